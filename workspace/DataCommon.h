@@ -1,0 +1,140 @@
+#pragma once
+// The one workspace of the program: the family, the structure row, sites, factor
+// sets, the property table, the results and every setting. Windows and dialogs
+// read and change its fields directly; shared operations are its methods.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "workspace/Types.h"
+#include "workspace/UserInterface.h"
+
+class DataCommon {
+public:
+    // Builds the workspace and loads the project "kelmor.cfg" of the current directory.
+    explicit DataCommon(UserInterface& ui);
+    ~DataCommon();
+    DataCommon(const DataCommon&) = delete;
+    DataCommon& operator=(const DataCommon&) = delete;
+
+    UserInterface& ui;
+
+    // ---- Life cycle (workspace/DataCommon.cpp)
+    void OpenProjectData();
+    // Asks to save a changed family, writes the settings file, frees the project.
+    void CloseProjectData();
+    // Guards the result table: 1 when work may go on, 0 when the user refused.
+    int Warning();
+    void InvalidateAll();
+    void Invalidate3D();
+    void ChangeFocus(int view);
+    // Shows a numbered text from the string table.
+    MsgAnswer Message(int stringId, const std::string& caption, MsgIcon icon,
+                      MsgButtons buttons = MsgButtons::Ok);
+
+    // ---- Settings and project files (app/Settings.cpp)
+    void ReadIni(const std::string& path);
+    // Returns false when the file could not be written.
+    bool WriteIni(const std::string& path);
+    static void GetFont(const std::string& text, LogFont& font);
+    static std::string PutFont(const LogFont& font);
+    void GetFactorFunction(const std::string& text, int set);
+    void GetFactorProperty(const std::string& text, int set);
+    std::string PutFactorFunction(int set) const;
+    std::string PutFactorProperty(int set) const;
+    void DelFactor();
+    // Palette index of a colour: the first of entries 0..14 that equals it, else 15.
+    int PaletteIndex(ColorRef colour) const;
+
+    // ---- Sites (workspace/Sites.cpp)
+    void BeginInsertFragment(int column);
+    void EndInsertFragment(int column);
+    void DeleteFragment();
+    void CutFragments();
+    void GetFragments(const std::string& text);
+    std::string PutFragments();
+    void PrepareToDrawFrag();
+
+    // ---- Fields
+    int stale3D = 0;
+    std::array<int, 8> branchFlags{};
+    std::vector<int> residueClass;   // kColumnBlock entries: drawing class of each structure residue
+    std::vector<int> neighbourFlags; // kColumnBlock entries: non-zero = spatial neighbour of the current site
+
+    int lineHeight = 0;
+    int changeAllowed = 0;
+    int showNeighbours = 0;
+    int familyChanged = 0;
+    int activeView = 1;
+    std::array<ColorRef, kPaletteSize> palette{};
+    int charWidth = 0;
+    int charHeight = 0;
+
+    std::string programDir; // current directory at start-up
+    std::string dataDir;    // directory of file dialogs and saves
+    std::string configPath; // settings file in use
+    std::string propertyFile;
+    std::string resultFile;
+    std::string familyFile;
+    std::string structureFile;
+
+    int drawNonActive3D = 0;
+    int gapMode = 0;
+    int nameWidth = 10;
+    int activityWidth = 5;
+    int statusProperty = 0;
+    int differMode = 0;
+    int maxFactors = 1;
+    int minFactors = 1;
+    std::array<Style3D, kStyles3D> style3D{};
+    ColorRef background3D = 0;
+    int showAtoms = 1;      // 0 all atoms, 1 CA atoms, 2 CA and CB atoms
+    int cutoffRadius = 5;
+    int cutoffAtoms = 1;    // kept only to be written back
+    int stereoAngle = 3;
+    int stereoDistance = 10;
+    int readResidues = 0;
+    int stereo = 0;
+    int sortOrder = 2;      // 0 increasing activity, 1 decreasing, 2 as in file
+    LogFont seqFont;
+    LogFont nameFont;
+    std::array<TextColours, kTextElements> textColours{};
+    std::array<FactorSet, kFactorSets> factorSet{};
+    int siteCount = 0;
+    std::array<Site, kMaxSites> site{};
+    int turnStep = 10;
+    double scaleStep = 1.3;
+
+    // Property table
+    std::vector<std::string> propertyNames;
+    std::vector<std::array<double, kPropertyColumns>> propertyValues;
+    int propertyCount = 0;
+
+    // Family
+    std::array<SequenceRecord, kMaxSeqHandles> seq{};
+    int alignLength = 0;
+    int seqCount = 0;
+    int activeCount = 0;
+
+    // Colour runs of the alignment columns, closed by {alignLength, 1}; the list grows
+    // with the alignment so no colouring is ever cut short.
+    std::vector<Segment> segments;
+    int segmentCount = 0;
+    int displaySwitched = 0;
+
+    // Structure row: the structure's residues laid on the alignment ('-' gap); empty without one.
+    std::string structSeq;
+    std::string structName;
+    int residueCount = 0;
+
+    int resultCount = 0;
+    int currentSite = 0;
+    std::string findPattern;
+
+private:
+    void FillPalette();
+};
+
+// New scroll position for the scroll handlers of both views.
+int scroll(int code, int thumb, int pos, int max, int page);

@@ -1,0 +1,79 @@
+#pragma once
+// Everything the core shows or asks goes through this interface: the Qt program
+// implements it with real dialogs, the tests with a scripted fake.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class MsgIcon { None, Information, Warning, Question, Stop };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+// Menu changes of the frame (the actions of its ChangeMenu handler).
+enum class MenuChange {
+    Gray = 3,
+    Enable = 4,
+    Check = 5,
+    Uncheck = 6,
+    RemoveSequenceItems = 7,
+    InsertSequenceItems = 8,
+    Remove3DItem = 9,
+    Insert3DItem = 10,
+    RetitleScreenMode = 1059,
+    RetitleChangeAllowed = 1065,
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;
+    // Filters as pairs of description and patterns separated by ';' ("*.nsa;*.aln").
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filterIndex = 0;          // 0-based filter shown first
+    std::string directory;        // directory the dialog opens in
+    std::string fileName;         // proposed file name
+    std::string defaultExtension; // without the dot
+};
+
+struct FileDialogAnswer {
+    std::string path;
+    int filterIndex = 0; // the filter the user left selected
+};
+
+struct FontMetrics {
+    int charWidth = 0;  // average character width
+    int charHeight = 0; // height plus external leading
+};
+
+struct LogFont;
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    virtual MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
+                                 MsgButtons buttons) = 0;
+    virtual std::optional<FileDialogAnswer> askFileName(const FileDialogRequest& request) = 0;
+    virtual void setWaitCursor(bool on) = 0;
+
+    // Font measuring for the sequence window's cell size; nullopt when the font cannot be made.
+    virtual std::optional<FontMetrics> measureFont(const LogFont& font) = 0;
+    // Vertical resolution of the display in pixels.
+    virtual int displayHeight() = 0;
+
+    // Redraw requests to the views.
+    virtual void redrawSequenceView() = 0;
+    virtual void redrawStructureStrip() = 0;
+    virtual void redraw3D() = 0;
+    // True while the keyboard focus is on the 3D window or its palette.
+    virtual bool focusOn3D() = 0;
+    // True while a mouse drag turns the structure in the 3D window.
+    virtual bool dragIn3D() = 0;
+
+    // Frame menu and tool bar.
+    virtual void changeMenu(MenuChange change, int commandId) = 0;
+    // The active child changed: 1 = sequence window, anything else = 3D window.
+    virtual void changeFocus(int view) = 0;
+    // A fatal error: the frame closes itself.
+    virtual void closeFrame() = 0;
+};
