@@ -56,6 +56,18 @@ public:
     std::string PutFragments();
     void PrepareToDrawFrag();
 
+    // ---- Alignment editing, search, sort and status texts (workspace/)
+
+    // ---- Native family file and property file (formats/)
+
+    // ---- Plug-in host (formats/)
+
+    // ---- Structure model, mapping and view geometry (struct3d/)
+
+    // ---- Factor functions (factors/)
+
+    // ---- Analysis run, result details and reports (analysis/)
+
     // ---- Fields
     int stale3D = 0;
     std::array<int, 8> branchFlags{};
@@ -131,6 +143,12 @@ public:
     int resultCount = 0;
     int currentSite = 0;
     std::string findPattern;
+
+    // ---- Fields of the plug-in host (formats/)
+
+    // ---- Fields of the structure model (struct3d/)
+
+    // ---- Fields of the analysis (analysis/)
 
 private:
     void FillPalette();

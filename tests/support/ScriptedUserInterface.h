@@ -1,0 +1,88 @@
+#pragma once
+// A UserInterface for tests: records every message and request, answers questions
+// from a script and counts redraws.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workspace/Types.h"
+#include "workspace/UserInterface.h"
+
+class ScriptedUserInterface : public UserInterface {
+public:
+    struct Shown {
+        std::string caption;
+        std::string text;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+
+    std::vector<Shown> messages;
+    // Answers to message boxes in order; when empty, the first button (Ok or Yes) is taken.
+    std::deque<MsgAnswer> answers;
+    // Answers to file dialogs in order; when empty, the dialog is cancelled.
+    std::deque<std::optional<FileDialogAnswer>> fileAnswers;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<std::pair<MenuChange, int>> menuChanges;
+    std::vector<int> focusChanges;
+    int sequenceRedraws = 0;
+    int stripRedraws = 0;
+    int redraws3D = 0;
+    int waitCursorDepth = 0;
+    bool frameClosed = false;
+    bool focus3D = false;
+    bool drag3D = false;
+    bool fontsFail = false;
+    FontMetrics metrics{8, 16};
+    int screenHeight = 768;
+
+    MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
+                         MsgButtons buttons) override
+    {
+        messages.push_back({caption, text, icon, buttons});
+        if (!answers.empty()) {
+            MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        switch (buttons) {
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+        case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+        default: return MsgAnswer::Ok;
+        }
+    }
+    std::optional<FileDialogAnswer> askFileName(const FileDialogRequest& request) override
+    {
+        fileRequests.push_back(request);
+        if (fileAnswers.empty()) return std::nullopt;
+        auto a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+    void setWaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
+    std::optional<FontMetrics> measureFont(const LogFont&) override
+    {
+        if (fontsFail) return std::nullopt;
+        return metrics;
+    }
+    int displayHeight() override { return screenHeight; }
+    void redrawSequenceView() override { ++sequenceRedraws; }
+    void redrawStructureStrip() override { ++stripRedraws; }
+    void redraw3D() override { ++redraws3D; }
+    bool focusOn3D() override { return focus3D; }
+    bool dragIn3D() override { return drag3D; }
+    void changeMenu(MenuChange change, int commandId) override { menuChanges.push_back({change, commandId}); }
+    void changeFocus(int view) override { focusChanges.push_back(view); }
+    void closeFrame() override { frameClosed = true; }
+
+    // Texts of every message shown so far, for compact assertions.
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : messages) out.push_back(m.text);
+        return out;
+    }
+};
