@@ -1,5 +1,6 @@
 #pragma once
-// The numbered texts of the program: message texts, menu help texts, function names.
+// The numbered texts of the program: message texts, menu help texts, function names,
+// element names. Id 104 is a file-dialog filter of description|pattern pairs.
 
 #include <string>
 
