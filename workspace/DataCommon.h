@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "factors/FactorSlot.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
 
@@ -65,6 +66,39 @@ public:
     // ---- Structure model, mapping and view geometry (struct3d/)
 
     // ---- Factor functions (factors/)
+    // Each fills the column of slot k in factorValues (one value per sequence of the
+    // family) and its missing flags, for the slot's property and frame.
+    void CalcAve(int k);
+    void CalcMin(int k);
+    void CalcMax(int k);
+    void CalcMax_Min(int k);
+    void CalcSum(int k);
+    // Periodicity moment; period 0..4 for codes 5..9.
+    void CalcDisper(int k, int period);
+    // Computes slot k through its function code; an unknown code computes nothing.
+    void CalcFactor(int k);
+    // Puts the first factor of the set into slot k and computes it.
+    void InitCalcFactor(int set, int k);
+    // Advances slot k to the set's next factor and computes it; 0 when the set is exhausted.
+    int GetCalcFactor(int set, int k);
+    // Number of function codes on offer: the spatial ones need a structure.
+    int NumFunc() const;
+    // 1 when the set can be used now; drops codes and properties that are not on offer,
+    // copies the site bounds, and clears the ready mark of an unusable set.
+    int IsTrueFactor(int set);
+    // Validates the ready sets in order, deleting the unusable ones; returns how many remain.
+    int CompactFactorSets();
+    // Moves the ready sets to the front, keeping their order.
+    void PackFactorSets();
+    // Fields: the factor of each combination slot, its set, the site bounds of each set
+    // for the run, and the factor columns (column of slot k at k * seqCount) with their
+    // missing flags (1 = the sequence has no value).
+    std::array<FactorSlot, kMaxFactors> factorSlot{}; // not "slots": Qt reserves that word
+    std::array<int, kMaxFactors> slotSet{};
+    std::array<int, kFactorSets> setSiteBegin{};
+    std::array<int, kFactorSets> setSiteEnd{};
+    std::vector<double> factorValues;
+    std::vector<int> missing;
 
     // ---- Analysis run, result details and reports (analysis/)
 

@@ -1,0 +1,156 @@
+// Factor values over a moving frame of alignment columns: one value per sequence.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "workspace/AminoAcids.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+using PropertyRow = std::array<double, kPropertyColumns>;
+
+// Angle per residue of the periodicity moments, in radians (100, 360/4.3, 180,
+// 360/2.3 and 120 degrees, cut to six decimals).
+constexpr std::array<double, 5> kMomentAngle = {1.745329, 1.461205, 3.141592, 2.731819, 2.094395};
+
+struct Average {
+    double sum = 0.0;
+    void fold(double v, int) { sum += v; }
+    double value(int residues) const { return sum / residues; }
+};
+
+struct Sum {
+    double sum = 0.0;
+    void fold(double v, int) { sum += v; }
+    double value(int) const { return sum; }
+};
+
+// The extremes start beyond every value, so that a frame holding only B or Z
+// residues still reports a value that occurs in it.
+struct Minimum {
+    double low = std::numeric_limits<double>::infinity();
+    void fold(double v, int) { low = std::min(low, v); }
+    double value(int) const { return low; }
+};
+
+struct Maximum {
+    double high = -std::numeric_limits<double>::infinity();
+    void fold(double v, int) { high = std::max(high, v); }
+    double value(int) const { return high; }
+};
+
+struct Amplitude {
+    Minimum low;
+    Maximum high;
+    void fold(double v, int j)
+    {
+        low.fold(v, j);
+        high.fold(v, j);
+    }
+    double value(int n) const { return high.value(n) - low.value(n); }
+};
+
+struct Moment {
+    double angle;
+    double c = 0.0;
+    double s = 0.0;
+    void fold(double v, int residueNumber)
+    {
+        c += v * std::cos(residueNumber * angle);
+        s += v * std::sin(residueNumber * angle);
+    }
+    double value(int residues) const { return std::sqrt(c * c + s * s) / residues; }
+};
+
+// The property row of a slot, or none when the index lies outside the loaded table.
+const PropertyRow* RowOf(const DataCommon& dc, int property)
+{
+    if (property < 0 || property >= dc.propertyCount ||
+        property >= static_cast<int>(dc.propertyValues.size()))
+        return nullptr;
+    return &dc.propertyValues[static_cast<std::size_t>(property)];
+}
+
+// Walks the frame of slot k in every sequence of the family. Residues are numbered
+// from 1 in frame order; gaps skipped in gap mode 0 take no number, and in gap mode 1
+// any gap leaves the sequence without a value. A fresh accumulator serves each sequence.
+template <typename Accumulator>
+void FillColumn(DataCommon& dc, int k, const Accumulator& fresh)
+{
+    if (k < 0 || k >= kMaxFactors) return;
+    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
+    if (dc.factorValues.size() < kMaxFactors * nSeq) dc.factorValues.resize(kMaxFactors * nSeq);
+    if (dc.missing.size() < kMaxFactors * nSeq) dc.missing.resize(kMaxFactors * nSeq);
+    double* values = dc.factorValues.data() + k * nSeq;
+    int* missing = dc.missing.data() + k * nSeq;
+
+    const PropertyRow* found = RowOf(dc, dc.factorSlot[k].property);
+    if (!found) {
+        std::fill(missing, missing + nSeq, 1);
+        return;
+    }
+    const PropertyRow row = *found;
+    const int first = dc.factorSlot[k].frameBegin;
+    const int end = std::min(dc.alignLength, first + dc.factorSlot[k].frameSize);
+
+    for (std::size_t i = 0; i < nSeq; ++i) {
+        const std::string& text = dc.seq[i].aligned;
+        Accumulator acc = fresh;
+        int gaps = 0;
+        bool dropped = false;
+        for (int c = first; c < end; ++c) {
+            const bool inText = c >= 0 && c < static_cast<int>(text.size());
+            const int a = inText ? NumberAA(text[static_cast<std::size_t>(c)]) : kGapIndex;
+            // Only letters have a property value; anything else counts as a gap.
+            if (a >= kPropertyColumns) {
+                if (dc.gapMode != 0) {
+                    dropped = true;
+                    break;
+                }
+                ++gaps;
+                continue;
+            }
+            acc.fold(row[static_cast<std::size_t>(a)], c - first - gaps + 1);
+        }
+        const int residues = (end - first) - gaps;
+        if (dropped || residues <= 0) {
+            missing[i] = 1;
+        } else {
+            missing[i] = 0;
+            values[i] = acc.value(residues);
+        }
+    }
+}
+
+} // namespace
+
+void DataCommon::CalcAve(int k) { FillColumn(*this, k, Average{}); }
+void DataCommon::CalcMin(int k) { FillColumn(*this, k, Minimum{}); }
+void DataCommon::CalcMax(int k) { FillColumn(*this, k, Maximum{}); }
+void DataCommon::CalcMax_Min(int k) { FillColumn(*this, k, Amplitude{}); }
+void DataCommon::CalcSum(int k) { FillColumn(*this, k, Sum{}); }
+
+void DataCommon::CalcDisper(int k, int period)
+{
+    if (period < 0 || period >= static_cast<int>(kMomentAngle.size())) return;
+    FillColumn(*this, k, Moment{kMomentAngle[static_cast<std::size_t>(period)]});
+}
+
+void DataCommon::CalcFactor(int k)
+{
+    if (k < 0 || k >= kMaxFactors) return;
+    const int code = factorSlot[k].function;
+    switch (code) {
+    case kFunctionAverage: CalcAve(k); break;
+    case kFunctionMinimum: CalcMin(k); break;
+    case kFunctionMaximum: CalcMax(k); break;
+    case kFunctionAmplitude: CalcMax_Min(k); break;
+    case kFunctionSum: CalcSum(k); break;
+    default:
+        if (code >= kFunctionFirstMoment && code <= kFunctionLastMoment)
+            CalcDisper(k, code - kFunctionFirstMoment);
+        break;
+    }
+}

@@ -1,0 +1,62 @@
+// The order in which the factors of one set are visited: the frame size runs fastest,
+// then the frame's first column, then the property, then the function.
+
+#include <algorithm>
+
+#include "workspace/DataCommon.h"
+
+namespace {
+
+bool ValidPlace(int set, int k) { return set >= 0 && set < kFactorSets && k >= 0 && k < kMaxFactors; }
+
+// Moves the slot to the set's next factor; false when the set is exhausted.
+bool Advance(FactorSlot& s, const FactorSet& t, int siteBegin, int siteEnd)
+{
+    if (s.frameBegin + s.frameSize < siteEnd && s.frameSize < t.maxFrame) {
+        ++s.frameSize;
+        return true;
+    }
+    s.frameSize = t.minFrame;
+    if (s.frameBegin + s.frameSize < siteEnd) {
+        ++s.frameBegin;
+        return true;
+    }
+    s.frameBegin = siteBegin;
+    if (s.propertyIndex < std::min(t.propertyCount, kMaxSetProperties) - 1) {
+        ++s.propertyIndex;
+        s.property = t.property[s.propertyIndex];
+        return true;
+    }
+    s.propertyIndex = 0;
+    s.property = t.property[0];
+    if (s.functionIndex < std::min(t.functionCount, kMaxSetFunctions) - 1) {
+        ++s.functionIndex;
+        s.function = t.function[s.functionIndex];
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void DataCommon::InitCalcFactor(int set, int k)
+{
+    if (!ValidPlace(set, k)) return;
+    const FactorSet& t = factorSet[set];
+    FactorSlot& s = factorSlot[k];
+    s.function = t.function[0];
+    s.property = t.property[0];
+    s.propertyIndex = 0;
+    s.functionIndex = 0;
+    s.frameSize = t.minFrame;
+    s.frameBegin = setSiteBegin[set];
+    CalcFactor(k);
+}
+
+int DataCommon::GetCalcFactor(int set, int k)
+{
+    if (!ValidPlace(set, k)) return 0;
+    if (!Advance(factorSlot[k], factorSet[set], setSiteBegin[set], setSiteEnd[set])) return 0;
+    CalcFactor(k);
+    return 1;
+}

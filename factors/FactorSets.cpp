@@ -1,0 +1,67 @@
+// The factor sets as the analysis sees them: which sets are usable, and keeping the
+// defined sets ahead of the empty ones.
+
+#include <algorithm>
+
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// Keeps the first count entries of list that lie in [0, limit), in order; returns how many.
+template <std::size_t N>
+int KeepBelow(std::array<int, N>& list, int count, int limit)
+{
+    const auto end = list.begin() + std::clamp(count, 0, static_cast<int>(N));
+    const auto kept = std::remove_if(list.begin(), end, [limit](int v) { return v < 0 || v >= limit; });
+    return static_cast<int>(kept - list.begin());
+}
+
+} // namespace
+
+int DataCommon::NumFunc() const { return residueCount > 0 ? kFunctionCount : kSequenceFunctionCount; }
+
+int DataCommon::IsTrueFactor(int set)
+{
+    if (set < 0 || set >= kFactorSets) return 0;
+    FactorSet& t = factorSet[set];
+    const bool usable = [&] {
+        if (alignLength <= 0 || seqCount <= 0) return false;
+        t.functionCount = KeepBelow(t.function, t.functionCount, NumFunc());
+        if (t.functionCount == 0) return false;
+        t.propertyCount = KeepBelow(t.property, t.propertyCount, propertyCount);
+        if (t.propertyCount == 0) return false;
+        if (t.site < 0 || t.site >= siteCount) return false;
+        t.siteBegin = site[t.site].begin;
+        t.siteEnd = site[t.site].end;
+        return true;
+    }();
+    if (!usable) t.ready = 0;
+    return usable ? 1 : 0;
+}
+
+int DataCommon::CompactFactorSets()
+{
+    int k = 0;
+    while (k < kFactorSets && factorSet[k].ready != 0) {
+        if (IsTrueFactor(k)) {
+            ++k;
+            continue;
+        }
+        std::move(factorSet.begin() + k + 1, factorSet.end(), factorSet.begin() + k);
+        factorSet[kFactorSets - 1].ready = 0;
+    }
+    return k;
+}
+
+void DataCommon::PackFactorSets()
+{
+    int place = 0;
+    for (int i = 0; i < kFactorSets; ++i) {
+        if (factorSet[i].ready == 0) continue;
+        if (i > place) {
+            factorSet[place] = factorSet[i];
+            factorSet[i].ready = 0;
+        }
+        ++place;
+    }
+}
