@@ -1,0 +1,39 @@
+#pragma once
+// The user-interface layer of the core, carried out with Qt dialogs and the program's windows.
+
+#include <functional>
+
+#include "workspace/UserInterface.h"
+
+class QWidget;
+
+class QtUserInterface : public UserInterface {
+public:
+    // Parent of message boxes and file dialogs; the frame sets it once it exists.
+    QWidget* owner = nullptr;
+
+    // Hooks the windows install as they are created.
+    std::function<void()> onRedrawSequenceView;
+    std::function<void()> onRedrawStructureStrip;
+    std::function<void()> onRedraw3D;
+    std::function<bool()> isFocusOn3D;
+    std::function<bool()> isDragIn3D;
+    std::function<void(MenuChange, int)> onChangeMenu;
+    std::function<void(int)> onChangeFocus;
+    std::function<void()> onCloseFrame;
+
+    MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
+                         MsgButtons buttons) override;
+    std::optional<FileDialogAnswer> askFileName(const FileDialogRequest& request) override;
+    void setWaitCursor(bool on) override;
+    std::optional<FontMetrics> measureFont(const LogFont& font) override;
+    int displayHeight() override;
+    void redrawSequenceView() override;
+    void redrawStructureStrip() override;
+    void redraw3D() override;
+    bool focusOn3D() override;
+    bool dragIn3D() override;
+    void changeMenu(MenuChange change, int commandId) override;
+    void changeFocus(int view) override;
+    void closeFrame() override;
+};

@@ -1,0 +1,248 @@
+// Reading and writing the settings file and project files.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/ProfileFile.h"
+#include "resources/StringTable.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// Names of the coloured text elements and 3D drawing elements are also their keys.
+constexpr int kTextElementNames = 40;
+constexpr int k3DElementNames = 20;
+constexpr size_t kListTextLimit = 79; // lists are held in 80-character buffers
+
+const char* const kTextColourDefaults[kTextElements] = {"0,15", "0,15", "0,2", "0,6", "4,5"};
+const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "5,1"}; // per group of three elements
+
+std::string cut(std::string text)
+{
+    if (text.size() > kListTextLimit) text.resize(kListTextLimit);
+    return text;
+}
+
+// Reads "%d,%d" leniently: a missing second field leaves it 0.
+std::pair<int, int> readPair(const std::string& text)
+{
+    const int first = ProfileFile::ParseInt(text);
+    const auto comma = text.find(',');
+    const int second = comma == std::string::npos ? 0 : ProfileFile::ParseInt(text.substr(comma + 1));
+    return {first, second};
+}
+
+int paletteIndex(int index)
+{
+    return (index >= 0 && index < kPaletteSize) ? index : 0;
+}
+
+std::string pair(int a, int b)
+{
+    return std::to_string(a) + "," + std::to_string(b);
+}
+
+bool hasNativeExtension(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".nsa";
+}
+
+} // namespace
+
+void DataCommon::GetFont(const std::string& text, LogFont& font)
+{
+    font = LogFont{};
+    int* fields[] = {&font.height, &font.width, &font.weight, &font.italic, &font.charSet, &font.pitchAndFamily};
+    size_t pos = 0;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        *fields[i] = ProfileFile::ParseInt(text.substr(pos));
+        const auto comma = text.find(',', pos);
+        if (comma == std::string::npos) return;
+        pos = comma + 1;
+    }
+    font.faceName = text.substr(pos);
+}
+
+std::string DataCommon::PutFont(const LogFont& font)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%d,%d,", font.height, font.width, font.weight, font.italic,
+                  font.charSet, font.pitchAndFamily);
+    return buffer + font.faceName;
+}
+
+namespace {
+
+// Parses "a,b,c" into at most `capacity` integers.
+int readList(const std::string& text, int* entries, int capacity)
+{
+    int count = 0;
+    size_t pos = 0;
+    while (pos < text.size() && count < capacity) {
+        entries[count++] = ProfileFile::ParseInt(text.substr(pos));
+        const auto comma = text.find(',', pos);
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    return count;
+}
+
+// Entries as "%d," while the text stays below 80 characters; an entry that does not fit is
+// skipped and later, shorter ones are still tried.
+std::string writeList(const int* entries, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const std::string entry = std::to_string(entries[i]) + ",";
+        if (text.size() + entry.size() <= kListTextLimit) text += entry;
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void DataCommon::GetFactorFunction(const std::string& text, int set)
+{
+    FactorSet& f = factorSet[set];
+    f.functionCount = readList(text, f.function.data(), kMaxSetFunctions);
+}
+
+void DataCommon::GetFactorProperty(const std::string& text, int set)
+{
+    FactorSet& f = factorSet[set];
+    f.propertyCount = readList(text, f.property.data(), kMaxSetProperties);
+}
+
+std::string DataCommon::PutFactorFunction(int set) const
+{
+    const FactorSet& f = factorSet[set];
+    return writeList(f.function.data(), std::clamp(f.functionCount, 0, kMaxSetFunctions));
+}
+
+std::string DataCommon::PutFactorProperty(int set) const
+{
+    const FactorSet& f = factorSet[set];
+    return writeList(f.property.data(), std::clamp(f.propertyCount, 0, kMaxSetProperties));
+}
+
+void DataCommon::DelFactor()
+{
+    for (FactorSet& f : factorSet) f.ready = 0;
+}
+
+int DataCommon::PaletteIndex(ColorRef colour) const
+{
+    for (int i = 0; i < kPaletteSize - 1; ++i)
+        if (palette[i] == colour) return i;
+    return kPaletteSize - 1;
+}
+
+void DataCommon::ReadIni(const std::string& path)
+{
+    const ProfileFile ini = ProfileFile::Load(path);
+
+    propertyFile = ini.GetString("COMMON", "PropertyFile", "");
+    statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
+    GetFragments(cut(ini.GetString("COMMON", "Fragments", "")));
+    gapMode = ini.GetInt("COMMON", "GapMode", 0);
+    maxFactors = ini.GetInt("COMMON", "MaxFactor", 1);
+    minFactors = ini.GetInt("COMMON", "MinFactor", 1);
+
+    for (int k = 0; k < kFactorSets; ++k) {
+        const std::string section = "Factor" + std::to_string(k + 1);
+        FactorSet& f = factorSet[k];
+        f.ready = ini.GetInt(section, "prReady", 0) == 1 ? 1 : 0;
+        GetFactorFunction(cut(ini.GetString(section, "Function", "")), k);
+        GetFactorProperty(cut(ini.GetString(section, "Property", "")), k);
+        f.site = ini.GetInt(section, "Frame", 0);
+        // A site index the list cannot hold reads as an empty site; the set is then refused
+        // when an analysis checks it.
+        const bool known = f.site >= 0 && f.site < kMaxSites;
+        f.siteBegin = known ? site[f.site].begin : 0;
+        f.siteEnd = known ? site[f.site].end : 0;
+        f.maxFrame = ini.GetInt(section, "MaxFrame", 6);
+        f.minFrame = ini.GetInt(section, "MinFrame", 6);
+    }
+
+    for (int i = 0; i < kTextElements; ++i) {
+        const auto [fg, bg] = readPair(ini.GetString("COLORS&SIZES", StringText(kTextElementNames + i),
+                                                     kTextColourDefaults[i]));
+        textColours[i] = {paletteIndex(fg), paletteIndex(bg)};
+    }
+    for (int i = 0; i < kStyles3D; ++i) {
+        const auto [index, size] = readPair(ini.GetString("COLORS&SIZES", StringText(k3DElementNames + i),
+                                                          k3DStyleDefaults[i / 3]));
+        style3D[i] = {palette[paletteIndex(index)], size};
+    }
+    background3D = palette[paletteIndex(ini.GetInt("COLORS&SIZES", "Background", 0))];
+    GetFont(ini.GetString("COLORS&SIZES", "Seq1D", "-13,0,400,0,0,49,Courier New"), seqFont);
+    GetFont(ini.GetString("COLORS&SIZES", "Name1D", "-13,0,400,0,0,34,Arial"), nameFont);
+
+    nameWidth = ini.GetInt("FAMILY", "LengthNamesInWin", 10);
+    activityWidth = ini.GetInt("FAMILY", "LengthActivityInWin", 5);
+    differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
+    sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
+    familyFile = ini.GetString("FAMILY", "FamilyFile", "");
+
+    cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
+    cutoffAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
+    stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
+    stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
+    drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
+    stereoDistance = ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10);
+    readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
+}
+
+bool DataCommon::WriteIni(const std::string& path)
+{
+    ProfileFile ini = ProfileFile::Load(path);
+
+    ini.Set("COMMON", "PropertyFile", propertyFile);
+    ini.SetInt("COMMON", "PropertyInStatusString", statusProperty);
+    ini.Set("COMMON", "Fragments", PutFragments());
+    ini.SetInt("COMMON", "GapMode", gapMode);
+    ini.SetInt("COMMON", "MaxFactor", maxFactors);
+    ini.SetInt("COMMON", "MinFactor", minFactors);
+
+    for (int k = 0; k < kFactorSets; ++k) {
+        const std::string section = "Factor" + std::to_string(k + 1);
+        const FactorSet& f = factorSet[k];
+        const bool ready = f.ready == 1;
+        ini.SetInt(section, "prReady", f.ready);
+        ini.Set(section, "Function", ready ? PutFactorFunction(k) : "");
+        ini.Set(section, "Property", ready ? PutFactorProperty(k) : "");
+        ini.Set(section, "Frame", ready ? std::to_string(f.site) : "");
+        ini.Set(section, "MaxFrame", ready ? std::to_string(f.maxFrame) : "");
+        ini.Set(section, "MinFrame", ready ? std::to_string(f.minFrame) : "");
+    }
+
+    for (int i = 0; i < kTextElements; ++i)
+        ini.Set("COLORS&SIZES", StringText(kTextElementNames + i), pair(textColours[i].fg, textColours[i].bg));
+    for (int i = 0; i < kStyles3D; ++i)
+        ini.Set("COLORS&SIZES", StringText(k3DElementNames + i), pair(PaletteIndex(style3D[i].colour), style3D[i].size));
+    ini.SetInt("COLORS&SIZES", "Background", PaletteIndex(background3D));
+    ini.Set("COLORS&SIZES", "Seq1D", PutFont(seqFont));
+    ini.Set("COLORS&SIZES", "Name1D", PutFont(nameFont));
+
+    ini.SetInt("FAMILY", "LengthNamesInWin", nameWidth);
+    ini.SetInt("FAMILY", "LengthActivityInWin", activityWidth);
+    ini.SetInt("FAMILY", "ModeOfReflectSequ", differMode);
+    ini.SetInt("FAMILY", "SortOfFamily", sortOrder);
+    // Only a native family is named; after reading a foreign format the file keeps the last native one.
+    if (hasNativeExtension(familyFile)) ini.Set("FAMILY", "FamilyFile", familyFile);
+
+    ini.SetInt("3DSTRUCTURE", "CutoffRadius", cutoffRadius);
+    ini.SetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", cutoffAtoms);
+    ini.SetInt("3DSTRUCTURE", "prStereo", stereo);
+    ini.SetInt("3DSTRUCTURE", "StereoAngle", stereoAngle);
+    ini.SetInt("3DSTRUCTURE", "prDrawNonActiveWindow", drawNonActive3D);
+    ini.SetInt("3DSTRUCTURE", "DistanceBetweenStereo", stereoDistance);
+    ini.SetInt("3DSTRUCTURE", "prReadResid", readResidues);
+
+    return ini.Save(path);
+}

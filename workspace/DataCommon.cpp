@@ -1,0 +1,135 @@
+#include "workspace/DataCommon.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr int kStringMemoryError = 112;
+constexpr int kStringFamilyChanged = 111;
+constexpr int kCmdSaveResults = 1031;
+constexpr int kCmdResults = 1068;
+
+} // namespace
+
+DataCommon::DataCommon(UserInterface& userInterface) : ui(userInterface)
+{
+    residueClass.assign(kColumnBlock, 0);
+    neighbourFlags.assign(kColumnBlock, 0);
+    FillPalette();
+    programDir = std::filesystem::current_path().string();
+    dataDir = programDir;
+    configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
+    OpenProjectData();
+}
+
+DataCommon::~DataCommon()
+{
+    CloseProjectData();
+}
+
+void DataCommon::FillPalette()
+{
+    palette = {0x000000, 0x800000, 0x008000, 0x808000, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
+               0x000080, 0x800080, 0x008080, 0x808080, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+}
+
+MsgAnswer DataCommon::Message(int stringId, const std::string& caption, MsgIcon icon, MsgButtons buttons)
+{
+    return ui.messageBox(caption, StringText(stringId), icon, buttons);
+}
+
+void DataCommon::OpenProjectData()
+{
+    familyFile.clear();
+    structureFile.clear();
+    propertyFile.clear();
+    resultFile.clear();
+    structName.clear();
+    findPattern.clear();
+    resultCount = 0;
+    currentSite = 0;
+    residueCount = 0;
+    propertyCount = 0;
+    seqCount = 0;
+    alignLength = 0;
+    activeCount = 0;
+
+    ReadIni(configPath);
+    showAtoms = 1;
+    showNeighbours = 0;
+
+    const auto seqMetrics = ui.measureFont(seqFont);
+    const auto nameMetrics = ui.measureFont(nameFont);
+    if (!seqMetrics || !nameMetrics) {
+        Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
+        ui.closeFrame();
+        return;
+    }
+    charHeight = seqMetrics->charHeight;
+    charWidth = seqMetrics->charWidth;
+    lineHeight = charHeight + 4;
+
+    propertyNames.clear();
+    propertyValues.clear();
+    for (auto& record : seq) record = SequenceRecord{};
+    structSeq.clear();
+
+    familyChanged = 0;
+    resultFile = std::filesystem::path(familyFile).filename().replace_extension("res").string();
+    if (familyFile.empty()) resultFile.clear();
+}
+
+void DataCommon::CloseProjectData()
+{
+    // The settings are written only when the family is unchanged or has just been saved.
+    if (familyChanged == 1 &&
+        Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
+    WriteIni(configPath);
+}
+
+int DataCommon::Warning()
+{
+    if (resultCount == 0) return 1;
+    if (ui.messageBox("Kelmor", "Table of results will be lost", MsgIcon::Question, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok)
+        return 0;
+    ui.changeMenu(MenuChange::Gray, kCmdSaveResults);
+    ui.changeMenu(MenuChange::Gray, kCmdResults);
+    resultCount = 0;
+    return 1;
+}
+
+void DataCommon::InvalidateAll()
+{
+    PrepareToDrawFrag();
+    ui.redrawSequenceView();
+    ui.redrawStructureStrip();
+    if (drawNonActive3D || ui.focusOn3D()) Invalidate3D();
+}
+
+void DataCommon::Invalidate3D()
+{
+    if (drawNonActive3D || ui.focusOn3D()) ui.redraw3D();
+}
+
+void DataCommon::ChangeFocus(int view)
+{
+    ui.changeFocus(view);
+}
+
+int scroll(int code, int thumb, int pos, int max, int page)
+{
+    switch (code) {
+    case 0: return std::max(pos - 1, 0);
+    case 1: return std::min(pos + 1, max);
+    case 2: return std::max(pos - page, 0);
+    case 3: return std::min(pos + page, max);
+    case 4: return thumb;
+    default: return pos;
+    }
+}
