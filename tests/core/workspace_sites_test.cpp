@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+struct SitesTest : ::testing::Test {
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+
+    SitesTest() { dc.alignLength = 30; }
+
+    void mark(int from, int to)
+    {
+        dc.currentSite = dc.siteCount;
+        dc.BeginInsertFragment(from);
+        dc.EndInsertFragment(to);
+    }
+};
+
+} // namespace
+
+TEST_F(SitesTest, MarkingBackwardsCoversTheRangeBetween)
+{
+    mark(8, 5);
+    ASSERT_EQ(dc.siteCount, 1);
+    EXPECT_EQ(dc.site[0], (Site{5, 8}));
+    EXPECT_EQ(dc.stale3D, 1);
+    EXPECT_GT(ui.sequenceRedraws, 0);
+    // Marking beyond the alignment takes its last column.
+    mark(40, 40);
+    EXPECT_EQ(dc.site[1], (Site{29, 30}));
+}
+
+TEST_F(SitesTest, MarkingUpdatesTheSetsOfTheCurrentSite)
+{
+    for (FactorSet& f : dc.factorSet) f.site = 1;
+    dc.factorSet[3].site = 0;
+    mark(2, 6);
+    dc.currentSite = 0;
+    dc.BeginInsertFragment(10);
+    dc.EndInsertFragment(12);
+    EXPECT_EQ(dc.siteCount, 1);
+    EXPECT_EQ(dc.site[0], (Site{10, 12}));
+    EXPECT_EQ(dc.factorSet[3].siteBegin, 10);
+    EXPECT_EQ(dc.factorSet[3].siteEnd, 12);
+    EXPECT_EQ(dc.factorSet[4].siteEnd, 0);
+}
+
+TEST_F(SitesTest, NoFiftyFirstSite)
+{
+    for (int i = 0; i < kMaxSites; ++i) mark(0, 1);
+    ASSERT_EQ(dc.siteCount, kMaxSites);
+    mark(3, 9);
+    EXPECT_EQ(dc.siteCount, kMaxSites);
+    for (int i = 0; i < kMaxSites; ++i) EXPECT_EQ(dc.site[i], (Site{0, 1}));
+}
+
+TEST_F(SitesTest, DeleteFragmentClearsEverySetAndShiftsTheRest)
+{
+    mark(1, 3);
+    mark(4, 6);
+    mark(7, 9);
+    for (FactorSet& f : dc.factorSet) f.ready = 1;
+    dc.currentSite = 1;
+    dc.DeleteFragment();
+    EXPECT_EQ(dc.siteCount, 2);
+    EXPECT_EQ(dc.site[0], (Site{1, 3}));
+    EXPECT_EQ(dc.site[1], (Site{7, 9}));
+    EXPECT_EQ(dc.site[2], (Site{}));
+    EXPECT_EQ(dc.currentSite, 0);
+    for (const FactorSet& f : dc.factorSet) EXPECT_EQ(f.ready, 0);
+
+    // With no current site the last one goes.
+    dc.currentSite = dc.siteCount;
+    dc.DeleteFragment();
+    EXPECT_EQ(dc.siteCount, 1);
+    EXPECT_EQ(dc.site[0], (Site{1, 3}));
+    EXPECT_EQ(dc.site[1], (Site{}));
+    dc.DeleteFragment();
+    EXPECT_EQ(dc.siteCount, 0);
+    EXPECT_EQ(dc.site[0], (Site{}));
+}
+
+TEST_F(SitesTest, CutFragmentsDropsSitesBeyondAShortenedAlignment)
+{
+    dc.GetFragments("[0;5],[20;30],[10;15],[29;31]");
+    ASSERT_EQ(dc.siteCount, 4);
+    dc.currentSite = 2;
+    dc.alignLength = 16;
+    dc.CutFragments();
+    EXPECT_EQ(dc.siteCount, 2);
+    EXPECT_EQ(dc.site[0], (Site{0, 5}));
+    EXPECT_EQ(dc.site[1], (Site{10, 15}));
+    EXPECT_EQ(dc.site[2], (Site{}));
+    EXPECT_EQ(dc.currentSite, 0);
+}
+
+TEST_F(SitesTest, SiteTextReadsUpToTheFirstDefect)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"[3;10],[15;22]", 2}, {"", 0}, {"[3;10],[15", 1}, {"garbage", 0}, {"[1;2][3;4]", 2},
+    };
+    for (const auto& [text, count] : cases) {
+        dc.GetFragments(text);
+        EXPECT_EQ(dc.siteCount, count) << text;
+    }
+    dc.GetFragments("[3;10],[15;22]");
+    EXPECT_EQ(dc.PutFragments(), "[3;10],[15;22]");
+    dc.alignLength = 0;
+    EXPECT_EQ(dc.PutFragments(), "");
+}
+
+TEST_F(SitesTest, ColourRunsGiveCurrentOverNeighbourOverSite)
+{
+    dc.alignLength = 12;
+    dc.GetFragments("[1;4],[6;9]");
+    dc.currentSite = 1;
+    dc.showNeighbours = 1;
+    for (int c : {2, 3, 4, 7, 10}) dc.neighbourFlags[c] = 1;
+    dc.PrepareToDrawFrag();
+    const std::vector<Segment> expected = {{0, kPlainColumn}, {1, kSiteColumn},      {2, kNeighbourColumn},
+                                           {5, kPlainColumn}, {6, kCurrentSiteColumn}, {9, kPlainColumn},
+                                           {10, kNeighbourColumn}, {11, kPlainColumn}, {12, kPlainColumn}};
+    EXPECT_EQ(dc.segments, expected);
+    EXPECT_EQ(dc.segmentCount, 8);
+
+    // Without a current site neighbours are not shown.
+    dc.currentSite = 2;
+    dc.PrepareToDrawFrag();
+    EXPECT_EQ(dc.segments[1], (Segment{1, kSiteColumn}));
+    EXPECT_EQ(dc.segments[2], (Segment{4, kPlainColumn}));
+}
+
+TEST_F(SitesTest, ManyRunsAreNeverCutShort)
+{
+    dc.alignLength = 6499;
+    dc.GetFragments("[0;1]");
+    dc.currentSite = 0;
+    dc.showNeighbours = 1;
+    for (int c = 2; c < 6499; c += 2) dc.neighbourFlags[c] = 1;
+    dc.PrepareToDrawFrag();
+    EXPECT_EQ(dc.segmentCount, 6499);
+    EXPECT_EQ(dc.segments[6498], (Segment{6498, kNeighbourColumn}));
+    EXPECT_EQ(dc.segments.back(), (Segment{6499, kPlainColumn}));
+}
