@@ -1,0 +1,35 @@
+#pragma once
+// Multiple linear regression with an intercept, its Fisher statistic and the
+// confidence levels of the statistic and of every coefficient.
+//
+// Packed symmetric storage: the upper triangle by columns, m(m+1)/2 doubles; with
+// 1-based i ≤ j, element (i, j) sits at 0-based index j(j−1)/2 + i − 1.
+
+#include <array>
+
+#include "workspace/Limits.h"
+
+// Index of element (i, j), 1-based with i ≤ j, in packed storage.
+constexpr int PackedIndex(int i, int j) { return j * (j - 1) / 2 + i - 1; }
+
+// Replaces the packed symmetric positive definite m × m matrix a by its inverse
+// (Cholesky factorisation, then inversion in place). Codes: 1 not positive definite,
+// 2 zero pivot, 3 zero diagonal at the inversion, 4 m < 1, 5 m = 1 and a = 0.
+int InvertPacked(int m, double* a);
+
+// Least-squares fit of y on the n × m design matrix x (row after row). Writes the m
+// coefficients b, the packed inverse of XᵀX into a, the n fitted values into f (which
+// needs room for max(n, m) values) and the residual standard error s.
+// Codes: 1 m < 1, 2 n < m, 3 XᵀX could not be inverted, 4 negative residual variance.
+int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f,
+                 double& s);
+
+// Regression of the n activities y on the first k factor columns (1 ≤ k ≤ 8), each of n
+// values. Outputs k + 1 coefficients (intercept first) with the bounds of their confidence
+// intervals at `level`, Student statistics and confidence levels, the n fitted values
+// (room for max(n, k + 1)), Fisher's F and its confidence level.
+// Returns 0 when k is out of range or k + 1 ≥ n; otherwise 1, even when a numerical stop left
+// outputs unwritten: the caller sets `fisher` to 0 first and judges the fit by it.
+int er(int n, int k, double level, const std::array<const double*, kMaxFactors>& columns,
+       const double* y, double* fitted, double* coef, double* coefLow, double* coefHigh,
+       double* student, double* coefConfidence, double& fisher, double& confidence);

@@ -1,0 +1,244 @@
+// Packed inversion, least squares and the regression with its statistics.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "analysis/Distributions.h"
+#include "analysis/Regression.h"
+
+namespace {
+
+// Packed upper triangle of a full symmetric matrix given row by row.
+std::vector<double> Pack(int m, const std::vector<double>& full)
+{
+    std::vector<double> packed(m * (m + 1) / 2);
+    for (int j = 1; j <= m; ++j)
+        for (int i = 1; i <= j; ++i) packed[PackedIndex(i, j)] = full[(i - 1) * m + (j - 1)];
+    return packed;
+}
+
+double Unpacked(const std::vector<double>& packed, int i, int j)
+{
+    return i <= j ? packed[PackedIndex(i, j)] : packed[PackedIndex(j, i)];
+}
+
+// A data set of n observations with three factors and noise that is not in their span.
+struct Fixture {
+    int n = 12;
+    std::vector<double> x1, x2, x3, y;
+    Fixture()
+    {
+        for (int i = 0; i < n; ++i) {
+            x1.push_back(std::sin(1.3 * i) + 0.1 * i);
+            x2.push_back(std::cos(0.7 * i * i));
+            x3.push_back(0.5 * i - 0.03 * i * i);
+            y.push_back(2.0 + 1.5 * x1.back() - 0.8 * x2.back() + 0.2 * x3.back() + 0.3 * std::sin(5.1 * i * i + 1));
+        }
+    }
+    std::array<const double*, kMaxFactors> Columns() const
+    {
+        return {x1.data(), x2.data(), x3.data(), nullptr, nullptr, nullptr, nullptr, nullptr};
+    }
+};
+
+struct Outputs {
+    std::vector<double> fitted = std::vector<double>(20, -7.0);
+    std::array<double, 9> coef{}, low{}, high{}, student{}, confidence{};
+    double fisher = 0;
+    double fisherConfidence = -7.0;
+};
+
+int Fit(const Fixture& d, int n, int k, Outputs& o)
+{
+    return er(n, k, 0.95, d.Columns(), d.y.data(), o.fitted.data(), o.coef.data(), o.low.data(),
+              o.high.data(), o.student.data(), o.confidence.data(), o.fisher, o.fisherConfidence);
+}
+
+} // namespace
+
+TEST(InvertPacked, InvertsASymmetricPositiveDefiniteMatrix)
+{
+    const int m = 5;
+    std::vector<double> full(m * m);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j) full[i * m + j] = 1.0 / (i + j + 1) + (i == j ? 0.5 : 0.0);
+    std::vector<double> packed = Pack(m, full);
+    ASSERT_EQ(InvertPacked(m, packed.data()), 0);
+    for (int i = 1; i <= m; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            double product = 0;
+            for (int s = 1; s <= m; ++s) product += full[(i - 1) * m + (s - 1)] * Unpacked(packed, s, j);
+            EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-12) << i << "," << j;
+        }
+    }
+}
+
+TEST(InvertPacked, ReportsEachKindOfFailure)
+{
+    std::vector<double> one = {4.0};
+    EXPECT_EQ(InvertPacked(1, one.data()), 0);
+    EXPECT_EQ(one[0], 0.25);
+    std::vector<double> zero = {0.0};
+    EXPECT_EQ(InvertPacked(1, zero.data()), 5);
+    EXPECT_EQ(InvertPacked(0, zero.data()), 4);
+
+    // XᵀX of an intercept and a column of zeros: the second pivot vanishes.
+    std::vector<double> m2 = Pack(2, {3, 0, 0, 0});
+    EXPECT_EQ(InvertPacked(2, m2.data()), 3);
+    std::vector<double> m3 = Pack(3, {3, 0, 6, 0, 0, 0, 6, 0, 14});
+    EXPECT_EQ(InvertPacked(3, m3.data()), 2);
+    std::vector<double> negative = Pack(2, {-1, 0, 0, 1});
+    EXPECT_EQ(InvertPacked(2, negative.data()), 1);
+    std::vector<double> indefinite = Pack(3, {1, 2, 0, 2, 1, 0, 0, 0, 1});
+    EXPECT_EQ(InvertPacked(3, indefinite.data()), 1);
+}
+
+TEST(LeastSquares, ChecksItsArguments)
+{
+    std::vector<double> x = {1, 2, 1, 3}, y = {1, 2}, b(2), a(3), f(2);
+    double s = -1;
+    EXPECT_EQ(LeastSquares(2, 0, x.data(), y.data(), b.data(), a.data(), f.data(), s), 1);
+    EXPECT_EQ(LeastSquares(1, 2, x.data(), y.data(), b.data(), a.data(), f.data(), s), 2);
+    // n = m: an exact solution, the fitted values are the observations.
+    ASSERT_EQ(LeastSquares(2, 2, x.data(), y.data(), b.data(), a.data(), f.data(), s), 0);
+    EXPECT_EQ(s, 0.0);
+    EXPECT_NEAR(b[0], -1.0, 1e-12);
+    EXPECT_NEAR(b[1], 1.0, 1e-12);
+    EXPECT_EQ(f, y);
+}
+
+TEST(Regression, SatisfiesTheNormalEquationsAndItsStatisticsAreConsistent)
+{
+    Fixture d;
+    Outputs o;
+    const int k = 3, m = 4, nu = d.n - m;
+    ASSERT_EQ(Fit(d, d.n, k, o), 1);
+
+    // The residuals are orthogonal to the intercept and to every factor.
+    std::vector<const std::vector<double>*> columns = {&d.x1, &d.x2, &d.x3};
+    double sse = 0, sst = 0, mean = 0;
+    for (double v : d.y) mean += v / d.n;
+    std::array<double, 4> normal{};
+    for (int i = 0; i < d.n; ++i) {
+        double fit = o.coef[0];
+        for (int j = 0; j < k; ++j) fit += o.coef[j + 1] * (*columns[j])[i];
+        EXPECT_NEAR(o.fitted[i], fit, 1e-12);
+        const double r = d.y[i] - fit;
+        normal[0] += r;
+        for (int j = 0; j < k; ++j) normal[j + 1] += r * (*columns[j])[i];
+        sse += r * r;
+        sst += (d.y[i] - mean) * (d.y[i] - mean);
+    }
+    for (double v : normal) EXPECT_NEAR(v, 0.0, 1e-12);
+
+    const double f = (sst - sse) / k / (sse / nu);
+    EXPECT_NEAR(o.fisher, f, 1e-10 * f);
+    double level = 0;
+    ASSERT_EQ(IncompleteBeta(1.5, nu / 2.0, k * f / (k * f + nu), level), 0);
+    EXPECT_NEAR(o.fisherConfidence, level, 1e-12);
+
+    // Standard errors from the inverse of XᵀX computed here by Gauss–Jordan elimination.
+    std::array<std::array<double, 8>, 4> g{};
+    for (int a = 0; a < m; ++a) {
+        for (int b = 0; b < m; ++b)
+            for (int i = 0; i < d.n; ++i)
+                g[a][b] += (a ? (*columns[a - 1])[i] : 1.0) * (b ? (*columns[b - 1])[i] : 1.0);
+        g[a][m + a] = 1;
+    }
+    for (int c = 0; c < m; ++c) {
+        const double pivot = g[c][c];
+        for (double& v : g[c]) v /= pivot;
+        for (int r = 0; r < m; ++r) {
+            if (r == c) continue;
+            const double factor = g[r][c];
+            for (int col = 0; col < 2 * m; ++col) g[r][col] -= factor * g[c][col];
+        }
+    }
+    const double s = std::sqrt(sse / nu);
+    const double tcrit = StudentQuantile(nu, 0.975);
+    for (int j = 0; j < m; ++j) {
+        const double se = s * std::sqrt(g[j][m + j]);
+        EXPECT_NEAR(o.student[j], std::fabs(o.coef[j]) / se, 1e-9 * o.student[j]) << j;
+        EXPECT_NEAR(o.high[j] - o.coef[j], tcrit * se, 1e-12) << j;
+        EXPECT_NEAR(o.coef[j] - o.low[j], tcrit * se, 1e-12) << j;
+        const double t = o.student[j];
+        ASSERT_EQ(IncompleteBeta(0.5, nu / 2.0, t * t / (t * t + nu), level), 0);
+        EXPECT_NEAR(o.confidence[j], level, 1e-12) << j;
+    }
+}
+
+TEST(Regression, ConfidenceLevelsAgreeWithClosedFormDistributions)
+{
+    // With two factors, F(2, ν) has the distribution function 1 − (1 + 2F/ν)^(−ν/2);
+    // with ν = 2, Student's |T| ≤ t has probability t / √(2 + t²).
+    Fixture d;
+    Outputs o;
+    const int n = 5, nu = 2;
+    ASSERT_EQ(Fit(d, n, 2, o), 1);
+    ASSERT_GT(o.fisher, 0.0001);
+    EXPECT_NEAR(o.fisherConfidence, 1 - std::pow(1 + 2 * o.fisher / nu, -nu / 2.0), 1e-12);
+    for (int j = 0; j < 3; ++j) {
+        const double t = o.student[j];
+        EXPECT_NEAR(o.confidence[j], t / std::sqrt(2 + t * t), 1e-12) << j;
+    }
+}
+
+TEST(Regression, RefusesTooFewObservationsAndOutOfRangeFactorCounts)
+{
+    Fixture d;
+    for (auto [n, k] : {std::pair{4, 3}, std::pair{3, 3}, std::pair{12, 0}, std::pair{12, 9}}) {
+        Outputs o;
+        EXPECT_EQ(Fit(d, n, k, o), 0) << n << " " << k;
+        EXPECT_EQ(o.fisher, 0.0);
+        EXPECT_EQ(o.fisherConfidence, -7.0);
+        EXPECT_EQ(o.fitted[0], -7.0);
+        EXPECT_EQ(o.coef[0], 0.0);
+    }
+}
+
+TEST(Regression, AZeroFactorColumnStopsTheFitWithoutAStatistic)
+{
+    Fixture d;
+    std::vector<double> zeros(d.n, 0.0);
+    for (int k : {1, 2}) {
+        std::array<const double*, kMaxFactors> columns{};
+        columns[0] = d.x1.data();
+        columns[k - 1] = zeros.data();
+        Outputs o;
+        EXPECT_EQ(er(d.n, k, 0.95, columns, d.y.data(), o.fitted.data(), o.coef.data(), o.low.data(),
+                     o.high.data(), o.student.data(), o.confidence.data(), o.fisher, o.fisherConfidence),
+                  1);
+        EXPECT_EQ(o.fisher, 0.0);
+        EXPECT_EQ(o.fisherConfidence, -7.0);
+    }
+}
+
+TEST(Regression, AnExactFitIsNotReportedAsAStatistic)
+{
+    // Residual sum of squares exactly zero: F is undefined and stays at the caller's 0.
+    // (XᵀX has an exact Cholesky factor here, so every step is exact.)
+    std::vector<double> x = {0, 0, 1, 1}, y = {1, 1, 3, 3};
+    std::array<const double*, kMaxFactors> columns{x.data()};
+    Outputs o;
+    EXPECT_EQ(er(4, 1, 0.95, columns, y.data(), o.fitted.data(), o.coef.data(), o.low.data(),
+                 o.high.data(), o.student.data(), o.confidence.data(), o.fisher, o.fisherConfidence),
+              1);
+    EXPECT_EQ(o.fisher, 0.0);
+    EXPECT_EQ(o.fisherConfidence, -7.0);
+}
+
+TEST(Regression, NinetyNinePercentIntervalsUseTheWiderTable)
+{
+    Fixture d;
+    Outputs o95, o99;
+    ASSERT_EQ(Fit(d, d.n, 1, o95), 1);
+    ASSERT_EQ(er(d.n, 1, 0.99, d.Columns(), d.y.data(), o99.fitted.data(), o99.coef.data(), o99.low.data(),
+                 o99.high.data(), o99.student.data(), o99.confidence.data(), o99.fisher, o99.fisherConfidence),
+              1);
+    const double ratio = StudentQuantile(10, 0.995) / StudentQuantile(10, 0.975);
+    EXPECT_NEAR((o99.high[1] - o99.coef[1]) / (o95.high[1] - o95.coef[1]), ratio, 1e-12);
+}
