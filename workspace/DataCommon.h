@@ -58,6 +58,41 @@ public:
     void PrepareToDrawFrag();
 
     // ---- Alignment editing, search, sort and status texts (workspace/)
+    // Gap editing inside the current site; target 1 = protein row `row`, other = structure row.
+    void InsertGap(int column, int row, int target);
+    void DeleteGap(int column, int row, int target);
+    // Drops trailing columns that hold only gaps.
+    void CutGap();
+    // Brings the structure row and the protein rows to one length.
+    void CompleteSeq();
+    // Removes every gap from the structure row, before it is aligned to a new family.
+    void DeleteGapFrom3D();
+    // Overtypes one residue; residues changed by hand are kept in lower case.
+    void CharToBuf(char ch, int column, int row);
+    // 1 = differ display (residues equal to row 0 stored as '.'), 0 = total display.
+    void SequMode(int mode);
+    void Change(int a, int b);
+    void Shift(int from, int to);
+    // Where protein `a` goes in the other group's range; toggle 1 also flips its group.
+    int GetPos(int a, int toggle);
+    // Number of structure residues left of the column.
+    int GetNumOnlyCA(int column) const;
+
+    // A cell of the alignment; {-1, -1} when a search found nothing.
+    struct CellPos {
+        int column = -1;
+        int row = -1;
+        bool operator==(const CellPos&) const = default;
+    };
+    // view 3 = structure row, other = protein rows; direction 2 = backward.
+    CellPos Search(int view, int direction, CellPos start);
+    // 1 when `findPattern` matches protein row `row` from the column on.
+    int SearchInPos(int row, int column) const;
+    void Sort();
+    void SortByGroup();
+    void SortWithoutGroup();
+    // Computes the five status-bar texts for the cell; view 1 = sequence window, 3 = 3D window.
+    void SetStatus(int view, int column, int row);
 
     // ---- Native family file and property file (formats/)
 

@@ -2,6 +2,7 @@
 // Everything the core shows or asks goes through this interface: the Qt program
 // implements it with real dialogs, the tests with a scripted fake.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,4 +77,8 @@ public:
     virtual void changeFocus(int view) = 0;
     // A fatal error: the frame closes itself.
     virtual void closeFrame() = 0;
+
+    // The five parts of the frame's status bar: column, residue number, protein or residue
+    // label, property value, sites.
+    virtual void showStatusTexts(const std::array<std::string, 5>& parts) = 0;
 };

@@ -2,6 +2,7 @@
 // A UserInterface for tests: records every message and request, answers questions
 // from a script and counts redraws.
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
     int redraws3D = 0;
     int waitCursorDepth = 0;
     bool frameClosed = false;
+    std::array<std::string, 5> statusTexts;
+    int statusUpdates = 0;
     bool focus3D = false;
     bool drag3D = false;
     bool fontsFail = false;
@@ -77,6 +80,11 @@ public:
     void changeMenu(MenuChange change, int commandId) override { menuChanges.push_back({change, commandId}); }
     void changeFocus(int view) override { focusChanges.push_back(view); }
     void closeFrame() override { frameClosed = true; }
+    void showStatusTexts(const std::array<std::string, 5>& parts) override
+    {
+        statusTexts = parts;
+        ++statusUpdates;
+    }
 
     // Texts of every message shown so far, for compact assertions.
     std::vector<std::string> texts() const

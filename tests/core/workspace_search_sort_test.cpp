@@ -1,0 +1,275 @@
+// Motif search, ordering of the proteins and the status-bar texts.
+
+#include <gtest/gtest.h>
+
+#include "support/FamilyFixture.h"
+
+namespace {
+
+class SearchSort : public FamilyFixture {
+protected:
+    using Cell = DataCommon::CellPos;
+
+    // Sets activities, file positions and groups of the current family; the first
+    // `active` proteins form the active range.
+    void SetOrderKeys(const std::vector<double>& activities, const std::vector<int>& fileOrders, int active)
+    {
+        for (size_t i = 0; i < activities.size(); ++i) {
+            dc->seq[i].activity = activities[i];
+            dc->seq[i].fileOrder = fileOrders[i];
+            dc->seq[i].group = static_cast<int>(i) < active ? 1 : 0;
+        }
+        dc->activeCount = active;
+    }
+    std::vector<int> FileOrders() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < dc->seqCount; ++i) out.push_back(dc->seq[i].fileOrder);
+        return out;
+    }
+};
+
+TEST_F(SearchSort, MatchTestSkipsGapsButNeverStartsOnOne)
+{
+    struct Case {
+        std::string row;
+        std::string pattern;
+        int column;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"KAGCK", "A?C", 1, 1},
+        {"KA-G-CK", "A?C", 1, 1},
+        {"kagck", "A?C", 1, 1},
+        {"KAGCK", "a?c", 1, 1},
+        {"KAGDK", "A?C", 1, 0},
+        {"K-AGC", "A?C", 1, 0},  // starts on a gap
+        {"K-AGC", "A?C", 2, 1},
+        {"KKAG-", "AG?", 2, 0},  // a gap widens the window past the last column
+        {"KKAGC", "AGC", 2, 1},  // ends in the last column
+        {"KKAGC", "AGCK", 2, 0}, // would run past the last column
+        {"KAGCK", "A?C", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row + " / " + c.pattern + " @ " + std::to_string(c.column));
+        SetFamily({c.row});
+        dc->findPattern = c.pattern;
+        EXPECT_EQ(dc->SearchInPos(0, c.column), c.expected);
+    }
+}
+
+TEST_F(SearchSort, SearchWalksProteinRowsForwardAndBackward)
+{
+    SetFamily({"KKKKK", "KKKAC", "KACKK"});
+    dc->findPattern = "AC";
+    EXPECT_EQ(dc->Search(1, 0, {0, 0}), (Cell{3, 1}));
+    EXPECT_EQ(dc->Search(1, 1, {4, 1}), (Cell{1, 2}));
+    EXPECT_EQ(dc->Search(1, 2, {0, 2}), (Cell{3, 1}));
+    EXPECT_EQ(dc->Search(1, 2, {3, 1}), (Cell{3, 1})); // the start cell itself is tried
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A one-letter match in the last column, reached backward from the next row.
+    dc->findPattern = "c";
+    EXPECT_EQ(dc->Search(1, 2, {4, 2}), (Cell{2, 2}));
+    EXPECT_EQ(dc->Search(1, 2, {1, 2}), (Cell{4, 1}));
+
+    dc->findPattern = "AC";
+    EXPECT_EQ(dc->Search(1, 1, {2, 2}), (Cell{}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Pattern 'AC' not found");
+    EXPECT_EQ(ui.messages[0].caption, "Kelmor");
+    EXPECT_EQ(ui.messages[0].icon, MsgIcon::Warning);
+}
+
+TEST_F(SearchSort, SearchOnTheStructureRowAndWithAnEmptyPattern)
+{
+    SetFamily({"KKKKKK"});
+    SetStructureRow("GKA-CK");
+    dc->findPattern = "A?";
+    EXPECT_EQ(dc->Search(3, 0, {0, 0}), (Cell{2, 0}));
+    EXPECT_EQ(dc->Search(3, 2, {5, 0}), (Cell{2, 0}));
+    EXPECT_EQ(dc->Search(3, 0, {3, 0}), (Cell{}));
+    EXPECT_EQ(ui.messages.size(), 1u);
+
+    dc->findPattern.clear();
+    EXPECT_EQ(dc->Search(1, 0, {0, 0}), (Cell{}));
+    EXPECT_EQ(ui.messages.size(), 1u); // silently
+}
+
+TEST_F(SearchSort, ShiftAndChangeMoveRecords)
+{
+    SetFamily({"A", "C", "D", "E"});
+    dc->Shift(0, 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P2", "P3", "P0"}));
+    dc->Shift(3, 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P0", "P2", "P3"}));
+    dc->Change(0, 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P3", "P0", "P2", "P1"}));
+    EXPECT_EQ(dc->seq[0].aligned, "E");
+}
+
+TEST_F(SearchSort, GetPosPlacesAProteinInTheOtherRangeByFilePosition)
+{
+    SetFamily({"A", "C", "D", "E", "F"});
+    dc->sortOrder = 2;
+    SetOrderKeys({0, 0, 0, 0, 0}, {0, 2, 4, 3, 1}, 3);
+
+    // Re-activating the protein read second puts it between the first and third.
+    int p = dc->GetPos(4, 1);
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(dc->seq[4].group, 1);
+    dc->Shift(4, p);
+    ++dc->activeCount;
+    EXPECT_EQ(FileOrders(), (std::vector<int>{0, 1, 2, 4, 3}));
+
+    // Graying the one read fifth puts it behind the one read fourth.
+    p = dc->GetPos(3, 1);
+    EXPECT_EQ(dc->seq[3].group, 0);
+    dc->Shift(3, p);
+    --dc->activeCount;
+    EXPECT_EQ(FileOrders(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(dc->activeCount, 3);
+}
+
+TEST_F(SearchSort, GetPosByActivityGoesBeforeEqualActivities)
+{
+    SetFamily({"A", "C", "D", "E"});
+    dc->sortOrder = 0;
+    SetOrderKeys({1, 2, 3, 2}, {0, 1, 2, 3}, 3);
+    EXPECT_EQ(dc->GetPos(3, 0), 1);
+    dc->sortOrder = 1;
+    SetOrderKeys({3, 2, 1, 2}, {0, 1, 2, 3}, 3);
+    EXPECT_EQ(dc->GetPos(3, 0), 1);
+    EXPECT_EQ(dc->seq[3].group, 0); // toggle 0 keeps the group
+}
+
+TEST_F(SearchSort, SortingWithTiesThenAsInFileRestoresTheFileOrder)
+{
+    SetFamily({"AC", "AD", "AE", "AF", "AG", "AH"});
+    SetOrderKeys({2, 1, 2, 1, 3, 0}, {0, 1, 2, 3, 4, 5}, 4);
+    const std::vector<std::string> fileOrder = Names();
+
+    dc->sortOrder = 0;
+    dc->Sort();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P3", "P2", "P0", "P5", "P4"}));
+
+    dc->sortOrder = 1;
+    dc->Sort();
+    for (int i = 1; i < 4; ++i) EXPECT_GE(dc->seq[i - 1].activity, dc->seq[i].activity);
+    EXPECT_GE(dc->seq[4].activity, dc->seq[5].activity);
+
+    dc->sortOrder = 2;
+    dc->Sort();
+    EXPECT_EQ(Names(), fileOrder);
+    EXPECT_EQ(dc->activeCount, 4);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dc->seq[i].group, i < 4 ? 1 : 0);
+}
+
+TEST_F(SearchSort, SortInDifferModeKeepsEveryRowsResidues)
+{
+    SetFamily({"ACDE", "ACKE", "WCDY"});
+    SetOrderKeys({0, 0, 0}, {2, 1, 0}, 3);
+    dc->differMode = 1;
+    dc->SequMode(1);
+    dc->sortOrder = 2;
+    dc->Sort();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P2", "P1", "P0"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"WCDY", "A.KE", "A..E"}));
+    dc->SequMode(0);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"WCDY", "ACKE", "ACDE"}));
+}
+
+TEST_F(SearchSort, GroupingSeparatesAndMergesGrayedProteins)
+{
+    SetFamily({"A", "C", "D", "E", "F"});
+    dc->sortOrder = 2;
+    for (int i : {1, 3}) dc->seq[i].group = 0;
+    dc->SortByGroup();
+    EXPECT_EQ(dc->activeCount, 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P0", "P2", "P4", "P1", "P3"}));
+
+    dc->SortWithoutGroup();
+    EXPECT_EQ(dc->activeCount, 5);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P0", "P1", "P2", "P3", "P4"}));
+    EXPECT_EQ(dc->seq[1].group, 0);
+
+    dc->SortByGroup();
+    EXPECT_EQ(dc->activeCount, 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P0", "P2", "P4", "P1", "P3"}));
+}
+
+class StatusTexts : public FamilyFixture {
+protected:
+    // Property 0: the value of letter k is k + 0.25; property 1: 10 times that.
+    void SetProperties()
+    {
+        dc->propertyNames = {"first", "second"};
+        dc->propertyValues.assign(2, {});
+        for (int k = 0; k < kPropertyColumns; ++k) {
+            dc->propertyValues[0][k] = k + 0.25;
+            dc->propertyValues[1][k] = 10 * (k + 0.25);
+        }
+        dc->propertyCount = 2;
+    }
+    using Parts = std::array<std::string, 5>;
+};
+
+TEST_F(StatusTexts, SequenceViewShowsColumnResidueProteinAndProperty)
+{
+    SetFamily({"AC-DE", "A.-.K"});
+    SetProperties();
+    dc->differMode = 1;
+    dc->site[0] = {0, 2};
+    dc->site[1] = {2, 4};
+    dc->siteCount = 2;
+    dc->currentSite = 1;
+
+    dc->SetStatus(1, 3, 1); // a '.' stands for row 0's D, property column 2
+    EXPECT_EQ(ui.statusTexts, (Parts{"aa ali 4", "aa prot 3", "sequ  2", "ppt  2.25", "sites 2, current 2"}));
+
+    dc->statusProperty = 1;
+    dc->SetStatus(1, 4, 1); // K, property column 8
+    EXPECT_EQ(ui.statusTexts[3], "ppt  82.50");
+
+    dc->SetStatus(1, 2, 0); // a gap
+    EXPECT_EQ(ui.statusTexts, (Parts{"aa ali 3", "aa prot 2", "sequ  1", "ppt  NONE", "sites 2, current 2"}));
+
+    dc->propertyCount = 0;
+    dc->currentSite = 2;
+    dc->SetStatus(1, 0, 0);
+    EXPECT_EQ(ui.statusTexts, (Parts{"aa ali 1", "aa prot 1", "sequ  1", "ppt  NONE", "sites 2, current new"}));
+}
+
+TEST_F(StatusTexts, OutsideTheFamilyOnlyTheSitesPartIsShown)
+{
+    SetFamily({"ACDE"});
+    SetStructureRow("");
+    dc->siteCount = -3;
+    const std::vector<std::pair<int, std::pair<int, int>>> cells = {
+        {1, {4, 0}},  // beyond the last column
+        {1, {0, 1}},  // beyond the last protein
+        {3, {0, 0}},  // no structure
+    };
+    for (auto [view, cell] : cells) {
+        ui.statusTexts = {"x", "x", "x", "x", "x"};
+        dc->SetStatus(view, cell.first, cell.second);
+        EXPECT_EQ(ui.statusTexts, (Parts{"", "", "", "", "sites 0, current new"}));
+    }
+    EXPECT_EQ(dc->siteCount, 0);
+}
+
+TEST_F(StatusTexts, StructureViewCountsResiduesOfTheStructureRow)
+{
+    SetFamily({"KKKKK"});
+    SetStructureRow("-AC-D");
+    SetProperties();
+    dc->SetStatus(3, 3, 0); // a gap: the next residue is the third
+    EXPECT_EQ(ui.statusTexts[0], "aa ali 4");
+    EXPECT_EQ(ui.statusTexts[1], "aa prot 3");
+    EXPECT_EQ(ui.statusTexts[3], "ppt  NONE");
+    dc->SetStatus(3, 1, 0);
+    EXPECT_EQ(ui.statusTexts[1], "aa prot 1");
+    EXPECT_EQ(ui.statusTexts[3], "ppt  0.25");
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// A workspace in a fresh temporary current directory (so no "kelmor.cfg" is read) with a
+// small family filled in directly.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ScriptedUserInterface.h"
+#include "workspace/DataCommon.h"
+
+class FamilyFixture : public ::testing::Test {
+protected:
+    FamilyFixture()
+    {
+        previousDir = std::filesystem::current_path();
+        tempDir = std::filesystem::temp_directory_path() /
+                  ("kelmor-family-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(tempDir);
+        std::filesystem::create_directories(tempDir);
+        std::filesystem::current_path(tempDir);
+        dc = std::make_unique<DataCommon>(ui);
+    }
+    ~FamilyFixture() override
+    {
+        dc->familyChanged = 0; // nothing to save on the way out
+        dc.reset();
+        std::filesystem::current_path(previousDir);
+        std::filesystem::remove_all(tempDir);
+    }
+
+    // Rows of one length, all active; protein i is named "P<i>", read i-th, activity i.
+    void SetFamily(const std::vector<std::string>& rows)
+    {
+        dc->seqCount = static_cast<int>(rows.size());
+        dc->activeCount = dc->seqCount;
+        dc->alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            SequenceRecord& r = dc->seq[i];
+            r.name = "P" + std::to_string(i);
+            r.aligned = rows[i];
+            r.activity = static_cast<double>(i);
+            r.group = 1;
+            r.fileOrder = static_cast<int>(i);
+        }
+    }
+    void SetStructureRow(const std::string& row)
+    {
+        dc->structSeq = row;
+        dc->residueCount = static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '-'; }));
+    }
+    // One site, current.
+    void SetSite(int begin, int end)
+    {
+        dc->site[0] = {begin, end};
+        dc->siteCount = 1;
+        dc->currentSite = 0;
+    }
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dc->seqCount; ++i) out.push_back(dc->seq[i].aligned);
+        return out;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dc->seqCount; ++i) out.push_back(dc->seq[i].name);
+        return out;
+    }
+
+    ScriptedUserInterface ui;
+    std::unique_ptr<DataCommon> dc;
+
+private:
+    std::filesystem::path previousDir;
+    std::filesystem::path tempDir;
+};

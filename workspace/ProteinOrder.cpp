@@ -1,0 +1,108 @@
+// Order of the proteins: exchanging and moving them, sorting by activity or file position,
+// and keeping the active proteins before the grayed ones.
+
+#include <algorithm>
+#include <utility>
+
+#include "workspace/DataCommon.h"
+#include "workspace/TotalModeScope.h"
+
+namespace {
+
+constexpr int kIncreasingActivity = 0;
+constexpr int kDecreasingActivity = 1;
+constexpr int kAsInFile = 2;
+
+// True when protein `a` comes strictly before protein `b` under the sort order.
+bool SortsBefore(const SequenceRecord& a, const SequenceRecord& b, int sortOrder)
+{
+    switch (sortOrder) {
+    case kIncreasingActivity: return a.activity < b.activity;
+    case kDecreasingActivity: return a.activity > b.activity;
+    case kAsInFile: return a.fileOrder < b.fileOrder;
+    default: return false;
+    }
+}
+
+// Selection sort with exchanges over proteins first..last-1.
+void SortRange(DataCommon& dc, int first, int last)
+{
+    for (int j = first; j < last; ++j) {
+        int best = j;
+        for (int k = j + 1; k < last; ++k)
+            if (SortsBefore(dc.seq[k], dc.seq[best], dc.sortOrder)) best = k;
+        dc.Change(best, j);
+    }
+}
+
+} // namespace
+
+void DataCommon::Change(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= seqCount || b >= seqCount || a == b) return;
+    std::swap(seq[a], seq[b]);
+}
+
+void DataCommon::Shift(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= seqCount || to >= seqCount) return;
+    if (from < to) std::rotate(seq.begin() + from, seq.begin() + from + 1, seq.begin() + to + 1);
+    else if (from > to) std::rotate(seq.begin() + to, seq.begin() + from, seq.begin() + from + 1);
+}
+
+int DataCommon::GetPos(int a, int toggle)
+{
+    if (a < 0 || a >= seqCount) return 0;
+    const bool fromActive = a < activeCount;
+    const int first = fromActive ? activeCount : 0;
+    const int last = fromActive ? seqCount : activeCount;
+    if (toggle == 1) seq[a].group = fromActive ? 0 : 1;
+
+    // The first protein of the target range that `a` must precede.
+    auto precedes = [&](const SequenceRecord& other) {
+        switch (sortOrder) {
+        case kIncreasingActivity: return other.activity >= seq[a].activity;
+        case kDecreasingActivity: return other.activity <= seq[a].activity;
+        case kAsInFile: return other.fileOrder > seq[a].fileOrder;
+        default: return false;
+        }
+    };
+    int position = last;
+    for (int i = first; i < last; ++i) {
+        if (precedes(seq[i])) {
+            position = i;
+            break;
+        }
+    }
+    // Taking `a` out of the active range shifts the grayed range down by one.
+    if (fromActive) --position;
+    return std::max(position, 0);
+}
+
+void DataCommon::Sort()
+{
+    TotalModeScope total(*this); // row 0, the differ reference, may change
+    const int split = std::clamp(activeCount, 0, std::max(seqCount, 0));
+    SortRange(*this, 0, split);
+    SortRange(*this, split, seqCount);
+}
+
+void DataCommon::SortByGroup()
+{
+    for (int i = 0; i < activeCount && i < seqCount;) {
+        if (seq[i].group == 0) {
+            Shift(i, seqCount - 1);
+            --activeCount;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void DataCommon::SortWithoutGroup()
+{
+    for (int i = activeCount; i < seqCount; ++i) {
+        Shift(i, GetPos(i, 0));
+        ++activeCount;
+    }
+}

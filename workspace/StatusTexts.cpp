@@ -1,0 +1,62 @@
+// The five texts of the frame's status bar for the cell under the caret.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "workspace/AminoAcids.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+enum StatusPart { kAlignColumn, kResidueNumber, kRowName, kPropertyValue, kSites };
+
+std::string PropertyText(const DataCommon& dc, char residue)
+{
+    const int column = NumberAA(residue);
+    const bool known = dc.propertyCount > 0 && dc.statusProperty >= 0 &&
+                       dc.statusProperty < static_cast<int>(dc.propertyValues.size()) &&
+                       column < kPropertyColumns;
+    if (!known) return "ppt  NONE";
+    char text[400];
+    std::snprintf(text, sizeof text, "ppt  %.2f", dc.propertyValues[dc.statusProperty][column]);
+    return text;
+}
+
+char CharAt(const std::string& row, int column)
+{
+    return column < static_cast<int>(row.size()) ? row[column] : '\0';
+}
+
+} // namespace
+
+void DataCommon::SetStatus(int view, int column, int row)
+{
+    std::array<std::string, 5> parts;
+    siteCount = std::max(siteCount, 0);
+    parts[kSites] = "sites " + std::to_string(siteCount) + ", current " +
+                    (currentSite >= 0 && currentSite < siteCount ? std::to_string(currentSite + 1) : "new");
+
+    const bool structureView = view == 3;
+    const bool outside = column < 0 || column >= alignLength ||
+                         (structureView ? residueCount <= 0 : row < 0 || row >= seqCount);
+    if (!outside) {
+        parts[kAlignColumn] = "aa ali " + std::to_string(column + 1);
+        if (!structureView) {
+            const std::string& text = seq[row].aligned;
+            const int upTo = std::min(column + 1, static_cast<int>(text.size()));
+            const auto residues = std::count_if(text.begin(), text.begin() + upTo, [](char c) { return c != '-'; });
+            parts[kResidueNumber] = "aa prot " + std::to_string(residues);
+            parts[kRowName] = "sequ  " + std::to_string(row + 1);
+            // A differ mark stands for row 0's residue.
+            char residue = CharAt(text, column);
+            if (residue == '.') residue = CharAt(seq[0].aligned, column);
+            parts[kPropertyValue] = PropertyText(*this, residue);
+        } else {
+            parts[kResidueNumber] = "aa prot " + std::to_string(GetNumOnlyCA(column) + 1);
+            parts[kPropertyValue] = PropertyText(*this, CharAt(structSeq, column));
+        }
+    }
+    ui.showStatusTexts(parts);
+}
