@@ -142,3 +142,8 @@ void QtUserInterface::closeFrame()
 {
     if (onCloseFrame) onCloseFrame();
 }
+
+void QtUserInterface::showStatusTexts(const std::array<std::string, 5>& parts)
+{
+    if (onShowStatusTexts) onShowStatusTexts(parts);
+}

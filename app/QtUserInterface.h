@@ -21,6 +21,7 @@ public:
     std::function<void(MenuChange, int)> onChangeMenu;
     std::function<void(int)> onChangeFocus;
     std::function<void()> onCloseFrame;
+    std::function<void(const std::array<std::string, 5>&)> onShowStatusTexts;
 
     MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
                          MsgButtons buttons) override;
@@ -36,4 +37,5 @@ public:
     void changeMenu(MenuChange change, int commandId) override;
     void changeFocus(int view) override;
     void closeFrame() override;
+    void showStatusTexts(const std::array<std::string, 5>& parts) override;
 };
