@@ -5,33 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
 #include "workspace/DataCommon.h"
 
 class FamilyFixture : public ::testing::Test {
 protected:
-    FamilyFixture()
-    {
-        previousDir = std::filesystem::current_path();
-        tempDir = std::filesystem::temp_directory_path() /
-                  ("kelmor-family-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(tempDir);
-        std::filesystem::create_directories(tempDir);
-        std::filesystem::current_path(tempDir);
-        dc = std::make_unique<DataCommon>(ui);
-    }
+    FamilyFixture() : dc(std::make_unique<DataCommon>(ui)) {}
     ~FamilyFixture() override
     {
         dc->familyChanged = 0; // nothing to save on the way out
-        dc.reset();
-        std::filesystem::current_path(previousDir);
-        std::filesystem::remove_all(tempDir);
     }
 
     // Rows of one length, all active; protein i is named "P<i>", read i-th, activity i.
@@ -74,10 +61,7 @@ protected:
         return out;
     }
 
+    TempDir dir; // made current before the workspace reads its settings
     ScriptedUserInterface ui;
     std::unique_ptr<DataCommon> dc;
-
-private:
-    std::filesystem::path previousDir;
-    std::filesystem::path tempDir;
 };
