@@ -95,6 +95,21 @@ public:
     void SetStatus(int view, int column, int row);
 
     // ---- Native family file and property file (formats/)
+    // 1 when familyFile is a native family file that fits beside the proteins already
+    // loaded (add = 1) or in place of them (add = 0); sizes it and allocates its records.
+    int IsValidFile(int add);
+    // Reads the file IsValidFile accepted; grayed proteins go behind the active ones.
+    int FamInMem();
+    // Asks for a file name and saves the family: 1 when saved or nothing to save.
+    int SaveSequences();
+    // Saves the family to `path` as Save Family does, in the format of its extension
+    // (".aln" ClustalV, ".ssq" Pearson, anything else native); 0 when it could not be written.
+    int SaveSequencesAs(const std::string& path);
+    // Records for nNum proteins of nLen columns (formats/Loader.h); pads loaded rows to nLen.
+    int GetSeqMem(int add);
+    void FreeSeqMem();
+    // Replaces the property table by the contents of propertyFile.
+    void PropertyInMemory();
 
     // ---- Plug-in host (formats/)
 

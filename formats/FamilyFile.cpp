@@ -1,0 +1,158 @@
+// Reading the native family file and the per-sequence memory every family reader uses.
+
+#include <algorithm>
+#include <new>
+
+#include "formats/FamilyFormat.h"
+#include "formats/Loader.h"
+#include "formats/TextInput.h"
+#include "resources/StringTable.h"
+#include "workspace/DataCommon.h"
+
+int nLen = 0;
+int nNum = 0;
+int nEnd = 0;
+
+namespace {
+
+constexpr int kStringTooManySequences = 122;
+constexpr int kStringInvalidFormat = 123;
+constexpr int kStringTooLongSequences = 124;
+constexpr int kStringMemoryError = 112;
+constexpr const char* kReadErrorCaption = "Read Family ERROR";
+
+bool IsComment(const std::string& line)
+{
+    return line.starts_with("//");
+}
+
+// The next line that is not a comment; false at the end of the file.
+bool ReadDataLine(TextFileReader& file, std::string& line)
+{
+    while (file.readLine(line, kFamilyLineLimit))
+        if (!IsComment(line)) return true;
+    return false;
+}
+
+// Eight integers: the first at the start of the line, each further one after the next
+// space; values the line does not hold are 0.
+std::array<int, 8> ParseBranchFlags(const std::string& line)
+{
+    std::array<int, 8> flags{};
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        if (k > 0) {
+            pos = line.find(' ', pos);
+            if (pos == std::string::npos) break;
+            ++pos;
+        }
+        flags[k] = LeadingInt(std::string_view(line).substr(pos));
+    }
+    return flags;
+}
+
+} // namespace
+
+int DataCommon::IsValidFile(int add)
+{
+    TextFileReader file(familyFile);
+    if (!file.isOpen()) return 0;
+
+    auto fail = [this](int stringId) {
+        seqCount = 0;
+        Message(stringId, kReadErrorCaption, MsgIcon::None);
+        return 0;
+    };
+
+    std::string line;
+    int dataLines = 0;
+    while (file.readLine(line, kFamilyLineLimit))
+        if (!IsComment(line)) ++dataLines;
+    nNum = (dataLines - 2) / 4;
+    if (nNum + seqCount > kMaxSequences) return fail(kStringTooManySequences);
+
+    file.rewind();
+    if (!file.readLine(line, kFamilyLineLimit) || !line.starts_with(kFamilyMarker.substr(0, kFamilyMarkerCompared)))
+        return fail(kStringInvalidFormat);
+
+    // The first protein's sequence, the fifth data line, sets the length of all.
+    file.rewind();
+    nLen = 0;
+    for (int seen = 0; seen < 5 && ReadDataLine(file, line);)
+        if (++seen == 5) nLen = static_cast<int>(std::min<std::size_t>(line.size(), kMaxAlignLength + 1));
+    if (nLen > kMaxAlignLength) return fail(kStringTooLongSequences);
+
+    if (!GetSeqMem(add)) return fail(kStringMemoryError);
+    return 1;
+}
+
+int DataCommon::FamInMem()
+{
+    TextFileReader file(familyFile);
+    if (!file.isOpen()) return 0;
+
+    std::string line;
+    structureFile = ReadDataLine(file, line) ? line : std::string();
+    branchFlags = ParseBranchFlags(ReadDataLine(file, line) ? line : std::string());
+    structSeq = ReadDataLine(file, line) ? line.substr(0, kMaxAlignLength) : std::string();
+
+    // Records go to the memory that IsValidFile sized; the spare record after the last
+    // one takes an incomplete trailing record, and nothing is written beyond it.
+    const int spare = seqCount + nNum;
+    int j = seqCount;
+    int field = 0;
+    while (j <= spare && ReadDataLine(file, line)) {
+        SequenceRecord& record = seq[j];
+        switch (field) {
+        case 0:
+            record.name = line.substr(0, kMaxNameLength);
+            record.fileOrder = j;
+            break;
+        case 1:
+            line.resize(nLen, '-');
+            record.aligned = line;
+            break;
+        case 2: record.activity = LeadingDouble(line); break;
+        default:
+            record.group = LeadingInt(line);
+            ++j;
+            break;
+        }
+        field = (field + 1) % 4;
+    }
+
+    seqCount += nNum;
+    alignLength = nLen;
+    activeCount = seqCount;
+    SortByGroup();
+    Sort();
+    if (structureFile.empty()) residueCount = 0;
+    return 1;
+}
+
+int DataCommon::GetSeqMem(int add)
+{
+    if (seqCount + nNum >= kMaxSeqHandles) return 0;
+    try {
+        if (alignLength < nLen) {
+            for (int i = 0; i < seqCount; ++i) {
+                seq[i].aligned.resize(alignLength, '-');
+                seq[i].aligned.resize(nLen, '-');
+            }
+        }
+        nLen = std::max(nLen, alignLength);
+        for (int i = add ? seqCount : 0; i <= seqCount + nNum; ++i) {
+            seq[i] = SequenceRecord{};
+            seq[i].aligned.reserve(nLen + 10);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+void DataCommon::FreeSeqMem()
+{
+    seq.fill(SequenceRecord{});
+    seqCount = 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Layout of the native family file shared by its reader and its writer.
+
+#include <array>
+#include <string_view>
+
+// Lines are read with this limit (line feed included); a longer line continues as the next.
+constexpr std::size_t kFamilyLineLimit = 6579;
+
+// The first line of every family file; readers compare only its first characters.
+constexpr std::string_view kFamilyMarker = "//Kelmor data format";
+constexpr std::size_t kFamilyMarkerCompared = 14;
+
+// The comment header the writer puts before the data, the marker first.
+constexpr std::array<std::string_view, 13> kFamilyHeader = {
+    kFamilyMarker,
+    "//  1 string - 3D-structure in wich the family was stretched",
+    "//  2 string - used branches (empty string if structure is absent) ",
+    "//  3 string one-letter codes of structure ",
+    "//  \t  (empty string if structure is absent) ",
+    "//Below is situated the family of protein.",
+    "//Each sequence is discribed by 3 strokes:",
+    "//  1.Name(max length is 80);",
+    "//  2.Aligned sequence;",
+    "//  3.Activity.",
+    "//  4.Number of group.",
+    "//All sequences must has equal length.",
+    "//  From '//'is beginning the comment.",
+};

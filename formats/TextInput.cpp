@@ -1,0 +1,74 @@
+#include "formats/TextInput.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+
+TextFileReader::TextFileReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb"))
+{
+}
+
+bool TextFileReader::readLine(std::string& line, std::size_t limit)
+{
+    line.clear();
+    std::size_t taken = 0;
+    while (taken < limit) {
+        int c = std::getc(file_.get());
+        if (c == EOF) break;
+        ++taken;
+        if (c == '\r') {
+            int next = std::getc(file_.get());
+            if (next == '\n') return true;
+            if (next != EOF) std::ungetc(next, file_.get());
+        }
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+    }
+    return taken > 0;
+}
+
+void TextFileReader::rewind()
+{
+    std::rewind(file_.get());
+}
+
+namespace {
+
+std::string_view SkipSpaceAndPlus(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    text.remove_prefix(i);
+    // from_chars takes '-' but not '+'; a sign after '+' is no number.
+    if (!text.empty() && text[0] == '+' && (text.size() < 2 || text[1] != '-')) text.remove_prefix(1);
+    return text;
+}
+
+} // namespace
+
+double LeadingDouble(std::string_view text)
+{
+    text = SkipSpaceAndPlus(text);
+    double value = 0.0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+int LeadingInt(std::string_view text)
+{
+    text = SkipSpaceAndPlus(text);
+    long long value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) return text.starts_with('-') ? INT_MIN : INT_MAX;
+    if (result.ec != std::errc()) return 0;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::string FixedDecimals(double value, int decimals)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return std::string();
+    return std::string(buffer, result.ptr);
+}

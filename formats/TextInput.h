@@ -1,0 +1,39 @@
+#pragma once
+// Line and number reading for the program's text files. Lines are read the way a
+// text-mode reader with a fixed buffer reads them, so that a line longer than the
+// buffer continues as the next line; numbers follow the C conversion rules but never
+// depend on the process locale (the Qt program switches the locale to the user's).
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TextFileReader {
+public:
+    explicit TextFileReader(const std::string& path);
+    bool isOpen() const { return file_ != nullptr; }
+
+    // Reads at most `limit` characters, stopping after a line feed (CR LF counts as one
+    // line feed). The line is returned without its line end. False only when the end of
+    // the file came before any character: a last line without a line break is a line.
+    bool readLine(std::string& line, std::size_t limit);
+    void rewind();
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+};
+
+// The leading decimal number of a text, with atof rules: leading white space, an
+// optional sign, digits, fraction and exponent; 0 when the text holds no number.
+double LeadingDouble(std::string_view text);
+
+// The leading integer of a text, with atoi rules; 0 when there is none. Values beyond
+// the range of int are clamped.
+int LeadingInt(std::string_view text);
+
+// The value written with `decimals` digits after the point, as "%.*f" in the C locale.
+std::string FixedDecimals(double value, int decimals);

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+std::string DataFile(const std::string& name)
+{
+    return std::string(std::getenv("KELMOR_TEST_DATA")) + "/formats/" + name;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Protein {
+    std::string name;
+    std::string aligned;
+    double activity;
+    int group;
+    bool operator==(const Protein&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Protein& p)
+{
+    return out << p.name << ' ' << p.aligned << ' ' << p.activity << ' ' << p.group;
+}
+
+// A native family file of `count` proteins, one row of `length` columns each.
+std::string NativeFamily(int count, int length)
+{
+    std::string text = "//Kelmor data format\n\n\n\n";
+    for (int i = 0; i < count; ++i) text += "p" + std::to_string(i) + "\n" + std::string(length, 'A') + "\n1\n1\n";
+    return text;
+}
+
+class FamilyFileTest : public ::testing::Test {
+protected:
+    // Loads a family file the way the start-up does; the result of the reader.
+    int Load(const std::string& path, int add = 0)
+    {
+        dc.familyFile = path;
+        return dc.IsValidFile(add) && dc.FamInMem();
+    }
+    std::vector<Protein> Proteins() const
+    {
+        std::vector<Protein> out;
+        for (int i = 0; i < dc.seqCount; ++i)
+            out.push_back({dc.seq[i].name, dc.seq[i].aligned, dc.seq[i].activity, dc.seq[i].group});
+        return out;
+    }
+
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+};
+
+TEST_F(FamilyFileTest, ReadsRecordsAndPutsGrayedProteinsBehind)
+{
+    ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
+    EXPECT_EQ(Proteins(), (std::vector<Protein>{{"beta", "ACQDE", -3.25, 1},
+                                                {"delta", "SCQDE", 0.5, 1},
+                                                {"alpha", "AC-DE", 1.0, 0},
+                                                {"gamma", "A--DE", 7.123, 0}}));
+    EXPECT_EQ(dc.seqCount, 4);
+    EXPECT_EQ(dc.activeCount, 2);
+    EXPECT_EQ(dc.alignLength, 5);
+    EXPECT_EQ(dc.seq[0].fileOrder, 1);
+    EXPECT_EQ(dc.seq[3].fileOrder, 2);
+    EXPECT_TRUE(dc.structureFile.empty());
+    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
+{
+    dc.sortOrder = 1; // decreasing activity
+    ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
+    const auto sorted = Proteins();
+    EXPECT_EQ(sorted[0].name, "delta");
+    dc.differMode = 1;
+    dc.SequMode(1);
+    const auto dotted = Proteins();
+    dc.familyChanged = 1;
+
+    const std::string out = dir.file("copy.nsa");
+    ASSERT_EQ(dc.SaveSequencesAs(out), 1);
+    // Written in file order, active and grayed mixed, without any '.' of the differ display.
+    EXPECT_EQ(ReadBytes(out), ReadBytes(DataFile("mixed_groups.nsa")));
+    EXPECT_EQ(Proteins(), dotted);
+    EXPECT_EQ(dc.sortOrder, 1);
+    EXPECT_EQ(dc.differMode, 1);
+    EXPECT_EQ(dc.activeCount, 2);
+    EXPECT_EQ(dc.familyChanged, 0);
+    EXPECT_EQ(dc.familyFile, out);
+}
+
+TEST_F(FamilyFileTest, RoundTripKeepsNamesRowsActivitiesToFourDecimalsAndGroups)
+{
+    ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
+    dc.seq[0].name = std::string(79, 'n');
+    dc.seq[1].activity = -1.234567;
+    dc.seq[2].activity = 123456.00004;
+    const auto before = Proteins();
+
+    ASSERT_EQ(dc.SaveSequencesAs(dir.file("again.nsa")), 1);
+    dc.FreeSeqMem();
+    ASSERT_EQ(Load(dir.file("again.nsa")), 1);
+    auto expected = before;
+    expected[1].activity = -1.2346;
+    expected[2].activity = 123456.0;
+    EXPECT_EQ(Proteins(), expected);
+}
+
+TEST_F(FamilyFileTest, PadsShortRowsCutsLongOnesAndSkipsComments)
+{
+    ASSERT_EQ(Load(DataFile("ragged.nsa")), 1);
+    // The last line has no line break and still gives the last group.
+    EXPECT_EQ(Proteins(), (std::vector<Protein>{{"first", "ACDEFG", 1.5, 1},
+                                                {"third", "ACDEFG", 0.0, 1},
+                                                {"second", "AC----", 22.5, 0}}));
+    EXPECT_EQ(dc.alignLength, 6);
+}
+
+TEST_F(FamilyFileTest, StructureLinesAreReadAndWrittenBack)
+{
+    ASSERT_EQ(Load(DataFile("structure_family.nsa")), 1);
+    EXPECT_EQ(dc.structureFile, "pdb/1ABC.pdb");
+    EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(dc.structSeq.size(), 75u);
+    EXPECT_EQ(dc.alignLength, 75);
+
+    dc.residueCount = 60; // as if the structure named there had been loaded
+    ASSERT_EQ(dc.SaveSequencesAs(dir.file("with-structure.nsa")), 1);
+    EXPECT_EQ(ReadBytes(dir.file("with-structure.nsa")), ReadBytes(DataFile("structure_family.nsa")));
+}
+
+TEST_F(FamilyFileTest, BranchFlagsMissingFromTheLineAreZero)
+{
+    dir.write("flags.nsa", "//Kelmor data format\n1abc.pdb\n3 4\n-AC\n");
+    ASSERT_EQ(Load(dir.file("flags.nsa")), 1);
+    EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{3, 4, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(dc.structSeq, "-AC");
+    EXPECT_EQ(dc.seqCount, 0); // header and structure lines only: no proteins
+}
+
+TEST_F(FamilyFileTest, ExportFormatFollowsTheExtension)
+{
+    ASSERT_EQ(Load(DataFile("structure_family.nsa")), 1);
+    struct Case {
+        std::string name;
+        std::string expected;
+        std::string familyFile;
+    };
+    const Case cases[] = {
+        {"out.aln", "structure_family.aln", "out.nsa"},
+        {"out.SSQ", "structure_family.ssq", "out.nsa"},
+        {"out.Aln", "structure_family.aln", "out.nsa"},
+        {"plain", "structure_family.nsa", "plain.nsa"},
+    };
+    dc.residueCount = 60;
+    for (const Case& c : cases) {
+        ASSERT_EQ(dc.SaveSequencesAs(dir.file(c.name)), 1) << c.name;
+        EXPECT_EQ(ReadBytes(dir.file(c.name)), ReadBytes(DataFile(c.expected))) << c.name;
+        EXPECT_EQ(dc.familyFile, dir.file(c.familyFile)) << c.name;
+    }
+}
+
+TEST_F(FamilyFileTest, OnlyANativeSaveClearsTheChangeMark)
+{
+    ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
+    dc.familyChanged = 1;
+    ASSERT_EQ(dc.SaveSequencesAs(dir.file("x.aln")), 1);
+    EXPECT_EQ(dc.familyChanged, 1); // activities and groups are not in an alignment file
+    ASSERT_EQ(dc.SaveSequencesAs(dir.file("x.nsa")), 1);
+    EXPECT_EQ(dc.familyChanged, 0);
+}
+
+TEST_F(FamilyFileTest, SaveSequencesAsksForTheFileWithTheFamilyFilters)
+{
+    dc.dataDir = dir.path().string();
+    dc.familyFile = "old.nsa";
+    dc.familyChanged = 1;
+    EXPECT_EQ(dc.SaveSequences(), 1); // nothing to save
+    EXPECT_TRUE(dc.familyFile.empty());
+    EXPECT_EQ(dc.familyChanged, 0);
+    EXPECT_TRUE(ui.fileRequests.empty());
+
+    ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
+    EXPECT_EQ(dc.SaveSequences(), 0); // dialog cancelled
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_TRUE(ui.fileRequests[0].save);
+    EXPECT_EQ(ui.fileRequests[0].directory, dir.path().string());
+    EXPECT_EQ(ui.fileRequests[0].filters, (std::vector<std::pair<std::string, std::string>>{
+                                              {"KELMOR files", "*.nsa"},
+                                              {"CLUSTALV files", "*.aln"},
+                                              {"PEARSON files", "*.ssq"}}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    ui.fileAnswers.push_back(FileDialogAnswer{dir.file("chosen.ssq"), 2});
+    EXPECT_EQ(dc.SaveSequences(), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("chosen.ssq")));
+}
+
+TEST_F(FamilyFileTest, RefusedFilesReportWhyAndLeaveNoProteins)
+{
+    dir.write("not-native.nsa", ">p1\nACDE\n");
+    dir.write("many.nsa", NativeFamily(150, 4));
+    dir.write("long.nsa", NativeFamily(1, 6500));
+    struct Case {
+        std::string file;
+        std::string message; // empty: refused without a message
+    };
+    const Case cases[] = {
+        {"missing.nsa", ""},
+        {"not-native.nsa", "Invalid file format"},
+        {"many.nsa", "Too many sequences"},
+        {"long.nsa", "Too long sequences"},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        dc.familyFile = dir.file(c.file);
+        EXPECT_EQ(dc.IsValidFile(0), 0) << c.file;
+        EXPECT_EQ(dc.seqCount, 0) << c.file;
+        if (c.message.empty()) {
+            EXPECT_TRUE(ui.messages.empty()) << c.file;
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u) << c.file;
+            EXPECT_EQ(ui.messages[0].text, c.message);
+            EXPECT_EQ(ui.messages[0].caption, "Read Family ERROR");
+        }
+    }
+    dir.write("most.nsa", NativeFamily(149, 6499));
+    EXPECT_EQ(Load(dir.file("most.nsa")), 1);
+    EXPECT_EQ(dc.seqCount, 149);
+}
+
+TEST_F(FamilyFileTest, AddingCountsTheLoadedProteinsAndPadsThemToLongerRows)
+{
+    dir.write("short.nsa", NativeFamily(100, 4));
+    dir.write("longer.nsa", "//Kelmor data format\n\n\n\nnew\nACDEFG\n2\n1\n");
+    ASSERT_EQ(Load(dir.file("short.nsa")), 1);
+    ASSERT_EQ(Load(dir.file("longer.nsa"), 1), 1);
+    EXPECT_EQ(dc.seqCount, 101);
+    EXPECT_EQ(dc.alignLength, 6);
+    EXPECT_EQ(dc.seq[0].aligned, "AAAA--");
+    EXPECT_EQ(dc.seq[100].aligned, "ACDEFG");
+    EXPECT_EQ(dc.seq[100].fileOrder, 100);
+
+    dc.familyFile = dir.file("short.nsa");
+    EXPECT_EQ(dc.IsValidFile(1), 0); // 101 + 100 > 149
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Too many sequences"});
+}
+
+// Where even root cannot write: a directory below a regular file.
+TEST_F(FamilyFileTest, FailedSaveIsReportedAndKeepsTheName)
+{
+    ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
+    dir.write("plain-file", "x");
+    dc.familyChanged = 1;
+    const std::string name = dc.familyFile;
+    EXPECT_EQ(dc.SaveSequencesAs(dir.file("plain-file/family.nsa")), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("not saved"), std::string::npos);
+    EXPECT_EQ(dc.familyChanged, 1);
+    EXPECT_EQ(dc.familyFile, name);
+}
+
+// A write that fails half way (here: the file size limit, which binds root too) must
+// leave the previous file whole and no temporary file behind.
+TEST_F(FamilyFileTest, WriteFailureLeavesThePreviousFileIntact)
+{
+    ASSERT_EQ(Load(DataFile("structure_family.nsa")), 1);
+    const std::string previous = "//Kelmor data format\r\nthe family saved before\r\n";
+    dir.write("family.nsa", previous);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = dc.SaveSequencesAs(dir.file("family.nsa"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(dir.file("family.nsa")), previous);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// kelmor-batch convert IN OUT
+
+#include <iostream>
+
+#include "formats/TextInput.h"
+#include "tools/BatchCommands.h"
+#include "tools/BatchWorkspace.h"
+
+int RunConvert(const std::vector<std::string>& args)
+{
+    if (args.size() != 2) {
+        std::cerr << "usage: kelmor-batch convert IN OUT\n";
+        return 2;
+    }
+    auto workspace = BatchWorkspace::Create();
+    if (!workspace) return 1;
+    DataCommon& data = workspace->data();
+
+    data.familyFile = workspace->path(args[0]);
+    if (!TextFileReader(data.familyFile).isOpen()) {
+        std::cerr << "kelmor-batch: cannot read " << args[0] << '\n';
+        return 1;
+    }
+    // The reader reports what is wrong with the file itself.
+    if (!data.IsValidFile(0) || !data.FamInMem()) return 1;
+    return data.SaveSequencesAs(workspace->path(args[1])) ? 0 : 1;
+}

@@ -1,0 +1,38 @@
+// kelmor-batch: the workspace's file and analysis operations without a screen.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/BatchCommands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const std::vector<std::string>&);
+};
+
+const Command kCommands[] = {
+    {"convert", "convert IN OUT   write a family in the format of OUT's extension (.nsa, .aln, .ssq)", RunConvert},
+};
+
+int Usage()
+{
+    std::cerr << "usage: kelmor-batch COMMAND ARGUMENTS...\n";
+    for (const Command& command : kCommands) std::cerr << "  " << command.usage << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return Usage();
+    const std::string name = argv[1];
+    for (const Command& command : kCommands)
+        if (name == command.name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
+    std::cerr << "kelmor-batch: unknown command '" << name << "'\n";
+    return Usage();
+}

@@ -1,0 +1,43 @@
+#include "tools/BatchWorkspace.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<BatchWorkspace> BatchWorkspace::Create()
+{
+    std::error_code ec;
+    fs::path startDir = fs::current_path(ec);
+    fs::path temp = fs::temp_directory_path(ec);
+    std::string pattern = (temp / "kelmor-batch-XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "kelmor-batch: cannot create a work directory: " << std::strerror(errno) << '\n';
+        return nullptr;
+    }
+    return std::unique_ptr<BatchWorkspace>(new BatchWorkspace(startDir, pattern));
+}
+
+BatchWorkspace::BatchWorkspace(fs::path startDir, fs::path workDir)
+    : startDir_(std::move(startDir)), workDir_(std::move(workDir))
+{
+    fs::current_path(workDir_);
+    data_ = std::make_unique<DataCommon>(ui_);
+}
+
+BatchWorkspace::~BatchWorkspace()
+{
+    // A batch command saves only what it is asked to save.
+    data_->familyChanged = 0;
+    data_.reset();
+    std::error_code ignored;
+    fs::current_path(startDir_, ignored);
+    fs::remove_all(workDir_, ignored);
+}
+
+std::string BatchWorkspace::path(const std::string& argument) const
+{
+    return (startDir_ / argument).lexically_normal().string();
+}

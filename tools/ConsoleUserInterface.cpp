@@ -1,0 +1,34 @@
+#include "tools/ConsoleUserInterface.h"
+
+#include <iostream>
+
+MsgAnswer ConsoleUserInterface::messageBox(const std::string& caption, const std::string& text, MsgIcon,
+                                           MsgButtons buttons)
+{
+    std::cerr << caption << ": " << text << '\n';
+    // The default button of each kind of box; a retry would only repeat what failed.
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: break;
+    }
+    return MsgAnswer::Ok;
+}
+
+std::optional<FileDialogAnswer> ConsoleUserInterface::askFileName(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+
+std::optional<FontMetrics> ConsoleUserInterface::measureFont(const LogFont&)
+{
+    // No screen: a fixed cell size keeps the layout arithmetic of the workspace defined.
+    return FontMetrics{8, 16};
+}
+
+int ConsoleUserInterface::displayHeight()
+{
+    return 768;
+}

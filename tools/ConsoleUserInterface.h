@@ -1,0 +1,29 @@
+#pragma once
+// The user interface of the batch tool: messages go to standard error, questions get
+// their default answer, file dialogs are cancelled and nothing is drawn.
+
+#include "workspace/UserInterface.h"
+
+class ConsoleUserInterface : public UserInterface {
+public:
+    MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
+                         MsgButtons buttons) override;
+    std::optional<FileDialogAnswer> askFileName(const FileDialogRequest& request) override;
+    void setWaitCursor(bool) override {}
+    std::optional<FontMetrics> measureFont(const LogFont& font) override;
+    int displayHeight() override;
+    void redrawSequenceView() override {}
+    void redrawStructureStrip() override {}
+    void redraw3D() override {}
+    bool focusOn3D() override { return false; }
+    bool dragIn3D() override { return false; }
+    void changeMenu(MenuChange, int) override {}
+    void changeFocus(int) override {}
+    void closeFrame() override { fatal_ = true; }
+
+    // True after an error that would have closed the program's frame.
+    bool fatal() const { return fatal_; }
+
+private:
+    bool fatal_ = false;
+};
