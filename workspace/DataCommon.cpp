@@ -77,6 +77,13 @@ void DataCommon::OpenProjectData()
     for (auto& record : seq) record = SequenceRecord{};
     structSeq.clear();
 
+    // A family file that is missing leaves the workspace empty without a word; one that
+    // is not a native file is reported by the reader.
+    ui.setWaitCursor(true);
+    if (IsValidFile(0)) FamInMem();
+    PropertyInMemory();
+    ui.setWaitCursor(false);
+
     familyChanged = 0;
     resultFile = std::filesystem::path(familyFile).filename().replace_extension("res").string();
     if (familyFile.empty()) resultFile.clear();
@@ -85,11 +92,19 @@ void DataCommon::OpenProjectData()
 void DataCommon::CloseProjectData()
 {
     // The settings are written only when the family is unchanged or has just been saved.
-    if (familyChanged == 1 &&
-        Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
-    configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
-    WriteIni(configPath);
+    bool writeSettings = true;
+    if (familyChanged == 1)
+        writeSettings = Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) ==
+                            MsgAnswer::Yes &&
+                        SaveSequences();
+    if (writeSettings) {
+        configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
+        WriteIni(configPath);
+    }
+    propertyNames.clear();
+    propertyValues.clear();
+    propertyCount = 0;
+    FreeSeqMem();
 }
 
 int DataCommon::Warning()
