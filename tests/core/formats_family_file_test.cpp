@@ -304,3 +304,60 @@ TEST_F(FamilyFileTest, WriteFailureLeavesThePreviousFileIntact)
 }
 
 } // namespace
+
+namespace {
+
+std::string SampleFile(const std::string& name)
+{
+    return std::string(std::getenv("KELMOR_TEST_DATA")) + "/../../resources/samples/" + name;
+}
+
+TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)
+{
+    TempDir dir;
+    for (const char* name : {"peptides.nsa", "aaindex.ppt"}) dir.write(name, ReadBytes(SampleFile(name)));
+    dir.write("kelmor.cfg", ReadBytes(SampleFile("sample.cfg")));
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+    EXPECT_EQ(dc.seqCount, 149);
+    EXPECT_EQ(dc.activeCount, 149);
+    EXPECT_EQ(dc.alignLength, 15);
+    EXPECT_EQ(dc.propertyCount, 16);
+    EXPECT_EQ(dc.propertyNames[0], "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)");
+    EXPECT_EQ(dc.propertyValues[0][9], 3.8); // leucine
+    EXPECT_EQ(dc.siteCount, 2);
+    EXPECT_EQ(dc.factorSet[0].ready + dc.factorSet[1].ready, 2);
+    EXPECT_EQ(dc.resultFile, "peptides.res");
+
+    // Real data survive a save unchanged, byte for byte.
+    ASSERT_EQ(dc.SaveSequencesAs(dir.file("copy.nsa")), 1);
+    EXPECT_EQ(dir.read("copy.nsa"), dir.read("peptides.nsa"));
+}
+
+TEST(ProjectLoading, ClosingWritesTheSettingsOnlyAfterTheChangedFamilyWasSaved)
+{
+    TempDir dir;
+    dir.write("family.nsa", ReadBytes(DataFile("mixed_groups.nsa")));
+    const std::string settings = "[FAMILY]\nFamilyFile=family.nsa\n";
+    dir.write("kelmor.cfg", settings);
+    ScriptedUserInterface ui;
+    {
+        DataCommon dc(ui);
+        ASSERT_EQ(dc.seqCount, 4);
+        dc.familyChanged = 1;
+        ui.answers = {MsgAnswer::Yes}; // save, then cancel the file dialog
+    }
+    EXPECT_EQ(dir.read("kelmor.cfg"), settings);
+    {
+        DataCommon dc(ui);
+        dc.familyChanged = 1;
+        ui.answers = {MsgAnswer::Yes};
+        ui.fileAnswers = {FileDialogAnswer{dir.file("saved.nsa"), 0}};
+    }
+    EXPECT_EQ(dir.read("saved.nsa"), dir.read("family.nsa"));
+    EXPECT_NE(dir.read("kelmor.cfg").find("FamilyFile=" + dir.file("saved.nsa")), std::string::npos);
+}
+
+} // namespace
