@@ -20,6 +20,7 @@ public:
     void changeMenu(MenuChange, int) override {}
     void changeFocus(int) override {}
     void closeFrame() override { fatal_ = true; }
+    void showStatusTexts(const std::array<std::string, 5>&) override {}
 
     // True after an error that would have closed the program's frame.
     bool fatal() const { return fatal_; }
