@@ -68,6 +68,16 @@ std::string Columns(const std::string& row, std::size_t length)
     return text;
 }
 
+// The proteins in the order they were read, whatever order the window shows.
+std::vector<const SequenceRecord*> InFileOrder(const DataCommon& data)
+{
+    std::vector<const SequenceRecord*> records;
+    for (int i = 0; i < data.seqCount; ++i) records.push_back(&data.seq[i]);
+    std::stable_sort(records.begin(), records.end(),
+                     [](const SequenceRecord* a, const SequenceRecord* b) { return a->fileOrder < b->fileOrder; });
+    return records;
+}
+
 void AppendLines(std::string& out, std::string_view text, std::size_t width)
 {
     for (std::size_t pos = 0; pos < text.size(); pos += width) {
@@ -93,8 +103,8 @@ std::string NativeText(const DataCommon& data)
     } else {
         for (int i = 0; i < 3; ++i) out += kLineEnd;
     }
-    for (int i = 0; i < data.seqCount; ++i) {
-        const SequenceRecord& record = data.seq[i];
+    for (const SequenceRecord* protein : InFileOrder(data)) {
+        const SequenceRecord& record = *protein;
         out += record.name;
         out += kLineEnd;
         out += Columns(record.aligned, data.alignLength);
@@ -117,8 +127,8 @@ std::string PearsonText(const DataCommon& data)
         out += kLineEnd;
         AppendLines(out, row, kPearsonLine);
     };
-    for (int i = 0; i < data.seqCount; ++i)
-        entry(data.seq[i].name, Columns(data.seq[i].aligned, data.alignLength));
+    for (const SequenceRecord* protein : InFileOrder(data))
+        entry(protein->name, Columns(protein->aligned, data.alignLength));
     std::string structure = NamePart(data.structureFile);
     if (!structure.empty()) entry(structure, data.structSeq);
     return out;
@@ -131,7 +141,7 @@ std::string ClustalText(const DataCommon& data)
 
     const std::size_t length = static_cast<std::size_t>(std::max(data.alignLength, 0));
     std::vector<std::pair<std::string, std::string>> rows;
-    for (int i = 0; i < data.seqCount; ++i) rows.emplace_back(data.seq[i].name, Columns(data.seq[i].aligned, length));
+    for (const SequenceRecord* protein : InFileOrder(data)) rows.emplace_back(protein->name, Columns(protein->aligned, length));
     std::string structure = NamePart(data.structureFile);
     if (!structure.empty()) rows.emplace_back(structure, data.structSeq.substr(0, length));
 
@@ -169,30 +179,18 @@ int DataCommon::SaveSequences()
 
 int DataCommon::SaveSequencesAs(const std::string& path)
 {
-    const int keptSortOrder = sortOrder;
+    // Written in file order from the rows as they are, so the workspace keeps its order
+    // and its active range exactly; only the differ display is lifted, so that no '.'
+    // reaches the file.
     const int keptDifferMode = differMode;
-
-    // Total mode, so that no '.' is written; file order, active and grayed proteins mixed.
     differMode = 0;
     SequMode(0);
-    if (sortOrder != 2) {
-        sortOrder = 2;
-        Sort();
-    }
-    SortWithoutGroup();
-
     const FamilyFormat format = FormatOfName(path);
     std::string text;
     switch (format) {
     case FamilyFormat::Native: text = NativeText(*this); break;
     case FamilyFormat::ClustalV: text = ClustalText(*this); break;
     case FamilyFormat::Pearson: text = PearsonText(*this); break;
-    }
-
-    SortByGroup();
-    if (keptSortOrder != 2) {
-        sortOrder = keptSortOrder;
-        Sort();
     }
     differMode = keptDifferMode;
     SequMode(differMode);

@@ -1,12 +1,13 @@
 // Reading the native family file and the per-sequence memory every family reader uses.
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <string>
 
 #include "formats/FamilyFormat.h"
 #include "formats/Loader.h"
 #include "formats/TextInput.h"
-#include "resources/StringTable.h"
 #include "workspace/DataCommon.h"
 
 int nLen = 0;

@@ -87,23 +87,29 @@ TEST_F(FamilyFileTest, ReadsRecordsAndPutsGrayedProteinsBehind)
 
 TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
 {
-    dc.sortOrder = 1; // decreasing activity
+    dc.sortOrder = 0; // increasing activity
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
-    const auto sorted = Proteins();
-    EXPECT_EQ(sorted[0].name, "delta");
+    EXPECT_EQ(dc.seq[0].name, "beta");
+    // As after the window's Open: every protein counts as active, the group flags stay as
+    // read; two activities tie.
+    dc.activeCount = dc.seqCount;
+    dc.seq[1].activity = dc.seq[0].activity;
     dc.differMode = 1;
     dc.SequMode(1);
-    const auto dotted = Proteins();
+    const auto before = Proteins();
+    ASSERT_NE(before[1].aligned.find('.'), std::string::npos);
     dc.familyChanged = 1;
 
     const std::string out = dir.file("copy.nsa");
     ASSERT_EQ(dc.SaveSequencesAs(out), 1);
     // Written in file order, active and grayed mixed, without any '.' of the differ display.
-    EXPECT_EQ(ReadBytes(out), ReadBytes(DataFile("mixed_groups.nsa")));
-    EXPECT_EQ(Proteins(), dotted);
-    EXPECT_EQ(dc.sortOrder, 1);
+    std::string expected = ReadBytes(DataFile("mixed_groups.nsa"));
+    expected.replace(expected.find("0.5000"), 6, "-3.2500");
+    EXPECT_EQ(ReadBytes(out), expected);
+    EXPECT_EQ(Proteins(), before);
+    EXPECT_EQ(dc.activeCount, 4);
+    EXPECT_EQ(dc.sortOrder, 0);
     EXPECT_EQ(dc.differMode, 1);
-    EXPECT_EQ(dc.activeCount, 2);
     EXPECT_EQ(dc.familyChanged, 0);
     EXPECT_EQ(dc.familyFile, out);
 }
@@ -328,7 +334,7 @@ TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)
     EXPECT_EQ(dc.propertyNames[0], "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)");
     EXPECT_EQ(dc.propertyValues[0][9], 3.8); // leucine
     EXPECT_EQ(dc.siteCount, 2);
-    EXPECT_EQ(dc.factorSet[0].ready + dc.factorSet[1].ready, 2);
+    EXPECT_EQ(dc.CompactFactorSets(), 2); // both factor sets are usable as they stand
     EXPECT_EQ(dc.resultFile, "peptides.res");
 
     // Real data survive a save unchanged, byte for byte.
