@@ -91,9 +91,10 @@ void FillColumn(DataCommon& dc, int k, const Accumulator& fresh)
         std::fill(missing, missing + nSeq, 1);
         return;
     }
-    const PropertyRow row = *found;
+    const PropertyRow& row = *found;
     const int first = dc.factorSlot[k].frameBegin;
-    const int end = std::min(dc.alignLength, first + dc.factorSlot[k].frameSize);
+    // Frame limits may come from a hand-edited project file: add without overflow.
+    const int end = static_cast<int>(std::min<long long>(dc.alignLength, 0LL + first + dc.factorSlot[k].frameSize));
 
     for (std::size_t i = 0; i < nSeq; ++i) {
         const std::string& text = dc.seq[i].aligned;

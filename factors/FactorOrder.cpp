@@ -9,15 +9,19 @@ namespace {
 
 bool ValidPlace(int set, int k) { return set >= 0 && set < kFactorSets && k >= 0 && k < kMaxFactors; }
 
+// Whether the frame ends before the site does; frame limits may come from a hand-edited
+// project file, so the sum must not overflow.
+bool EndsInside(int frameBegin, int frameSize, int siteEnd) { return 0LL + frameBegin + frameSize < siteEnd; }
+
 // Moves the slot to the set's next factor; false when the set is exhausted.
 bool Advance(FactorSlot& s, const FactorSet& t, int siteBegin, int siteEnd)
 {
-    if (s.frameBegin + s.frameSize < siteEnd && s.frameSize < t.maxFrame) {
+    if (EndsInside(s.frameBegin, s.frameSize, siteEnd) && s.frameSize < t.maxFrame) {
         ++s.frameSize;
         return true;
     }
     s.frameSize = t.minFrame;
-    if (s.frameBegin + s.frameSize < siteEnd) {
+    if (EndsInside(s.frameBegin, s.frameSize, siteEnd)) {
         ++s.frameBegin;
         return true;
     }
