@@ -1,0 +1,104 @@
+#include "plugins/clust/ClustalReader.h"
+
+#include "plugins/common/TextFunctions.h"
+
+namespace plugin {
+
+namespace {
+constexpr std::string_view kMagic = "CLUSTAL";
+constexpr size_t kNameField = 15;
+constexpr size_t kResidueColumn = 16; // 0-based start of the residue field
+} // namespace
+
+bool ClustalReader::HasMagic()
+{
+    return in.rewind() && StartsWith(in.text(), kMagic);
+}
+
+// The sequences are those of the first block.
+bool ClustalReader::ListEntries(std::vector<std::string>& names)
+{
+    if (!GotoFirstBlock()) return true;
+    do names.push_back(Name());
+    while (in.read() && HasName());
+    return true;
+}
+
+bool ClustalReader::Describe(int index, const std::string&, std::string& description)
+{
+    if (!GotoFirstBlock()) return false;
+    for (int i = 0; i < index; ++i)
+        if (!in.read()) return false;
+    description = Name();
+    return true;
+}
+
+// The length of the first sequence, which in an alignment is every sequence's length.
+int ClustalReader::MaxLength()
+{
+    if (!GotoFirstBlock()) return 0;
+    int sum = 0;
+    do sum += static_cast<int>(Data().size());
+    while (NextSection());
+    return sum;
+}
+
+std::string ClustalReader::EntryName(int entry)
+{
+    if (!GotoFirstBlock()) return {};
+    for (int i = 0; i < entry; ++i)
+        if (!in.read()) return {};
+    return Name();
+}
+
+bool ClustalReader::EntrySequence(int entry, int, std::string& text)
+{
+    text.clear();
+    if (!GotoFirstBlock()) return false;
+    for (;;) {
+        for (int i = 0; i < entry; ++i)
+            if (!in.read()) return true;
+        text += Data();
+        if (!NextSection()) return true;
+    }
+}
+
+// Some files have one blank line after the header instead of two: the first block
+// starts at the first line with a name after the header.
+bool ClustalReader::GotoFirstBlock()
+{
+    if (!in.rewind()) return false;
+    do {
+        if (!in.read()) return false;
+    } while (!HasName());
+    return true;
+}
+
+// Makes the first line of the next block current.
+bool ClustalReader::NextSection()
+{
+    while (HasName())
+        if (!in.read()) return false;
+    do {
+        if (!in.read()) return false;
+    } while (!HasName());
+    return true;
+}
+
+bool ClustalReader::HasName() const
+{
+    return !Trimmed(in.text().substr(0, kNameField)).empty();
+}
+
+std::string ClustalReader::Name() const
+{
+    return std::string(Trimmed(in.text().substr(0, kNameField)));
+}
+
+// Residues may come in groups of ten: a blank is never a residue.
+std::string ClustalReader::Data() const
+{
+    return JoinedWords(After(in.text(), kResidueColumn));
+}
+
+} // namespace plugin

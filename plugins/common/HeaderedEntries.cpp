@@ -1,0 +1,116 @@
+#include "plugins/common/HeaderedEntries.h"
+
+#include <algorithm>
+
+#include "plugins/common/TextFunctions.h"
+
+namespace plugin {
+
+namespace {
+constexpr std::string_view kEntryStart = ">";
+}
+
+bool HeaderedEntries::HasMagic()
+{
+    return in.rewind() && StartsWith(in.text(), layout_.dataHeader);
+}
+
+bool HeaderedEntries::ListEntries(std::vector<std::string>& names)
+{
+    in.rewind();
+    do {
+        std::string name = NameText(After(in.text(), layout_.nameStart));
+        if (name.empty()) {
+            ShowNotValid();
+            return false;
+        }
+        names.push_back(std::move(name));
+    } while (NextEntry());
+    return true;
+}
+
+// Counting looks only at the text after the '>'.
+int HeaderedEntries::CountEntries()
+{
+    in.rewind();
+    int count = 0;
+    do {
+        if (NameText(After(in.text(), kEntryStart.size())).empty()) {
+            ShowNotValid();
+            return 0;
+        }
+        ++count;
+    } while (NextEntry());
+    return count;
+}
+
+bool HeaderedEntries::Describe(int index, const std::string&, std::string& description)
+{
+    in.rewind();
+    for (int i = 0; i < index; ++i)
+        if (!NextEntry()) return false;
+    return DescribeHere(description);
+}
+
+// A header line always ends the residues before it, also when the entry has none,
+// so an empty entry never takes the next header for residues.
+int HeaderedEntries::MaxLength()
+{
+    in.rewind();
+    int longest = 0;
+    bool more = true;
+    while (more) {
+        if (AtDataHeader())
+            for (int i = 0; i < layout_.headerLines && more; ++i) more = in.read();
+        if (!more) break;
+        int sum = 0;
+        while (!AtDataHeader()) {
+            sum += static_cast<int>(JoinedWords(in.text()).size());
+            if (!in.read()) {
+                more = false;
+                break;
+            }
+        }
+        longest = std::max(longest, sum);
+    }
+    return layout_.terminated ? std::max(0, longest - 1) : longest;
+}
+
+std::string HeaderedEntries::EntryName(int entry)
+{
+    in.rewind();
+    for (int i = 0; i < entry; ++i)
+        if (!NextEntry()) return {};
+    return NameText(After(in.text(), layout_.nameStart));
+}
+
+bool HeaderedEntries::EntrySequence(int entry, int, std::string& text)
+{
+    text.clear();
+    in.rewind();
+    for (int i = 0; i < entry; ++i)
+        if (!NextEntry()) return false;
+    for (int i = 0; i < layout_.headerLines; ++i)
+        if (!in.read()) return true;
+    while (!AtDataHeader()) {
+        text += JoinedWords(in.text());
+        if (!in.read()) break;
+    }
+    if (layout_.terminated && !text.empty()) text.pop_back();
+    return true;
+}
+
+bool HeaderedEntries::NextEntry()
+{
+    do {
+        if (!in.read()) return false;
+    } while (!StartsWith(in.text(), kEntryStart));
+    return true;
+}
+
+bool HeaderedEntries::AtDataHeader() const
+{
+    return StartsWith(in.text(), layout_.dataHeader);
+}
+
+} // namespace plugin

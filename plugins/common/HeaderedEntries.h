@@ -1,0 +1,41 @@
+#pragma once
+// Formats whose entries begin with a header line starting with '>' and whose
+// residue lines hold blank-separated groups of residues (NBRF/PIR, Pearson).
+
+#include <string_view>
+
+#include "plugins/common/FormatReader.h"
+
+namespace plugin {
+
+class HeaderedEntries : public FormatReader {
+public:
+    struct Layout {
+        std::string_view dataHeader; // header that starts an entry's residues and ends the previous ones
+        size_t nameStart;            // position of the name in a header line
+        int headerLines;             // lines from the header to the first residue line
+        bool terminated;             // the residue text ends with a terminator character
+    };
+
+    explicit HeaderedEntries(const Layout& layout) : layout_(layout) {}
+
+    bool HasMagic() override;
+    bool ListEntries(std::vector<std::string>& names) override;
+    int CountEntries() override;
+    bool Describe(int index, const std::string& listText, std::string& description) override;
+    int MaxLength() override;
+    std::string EntryName(int entry) override;
+    bool EntrySequence(int entry, int limit, std::string& text) override;
+
+protected:
+    // The description once the entry's header line is current.
+    virtual bool DescribeHere(std::string& description) = 0;
+
+private:
+    bool NextEntry();
+    bool AtDataHeader() const;
+
+    Layout layout_;
+};
+
+} // namespace plugin

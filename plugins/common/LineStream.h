@@ -1,0 +1,49 @@
+#pragma once
+// A text file read line by line the way every reader needs it: lines of at most
+// 255 characters (a longer line arrives in pieces) for the tagged formats, and whole
+// lines for files whose lines are records of any length.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace plugin {
+
+class LineStream {
+public:
+    static constexpr int kLineSize = 256;
+    enum class OpenResult { Opened, NotOpened, StreamFailed };
+
+    LineStream() = default;
+    ~LineStream() { close(); }
+    LineStream(const LineStream&) = delete;
+    LineStream& operator=(const LineStream&) = delete;
+
+    // Only regular files are opened, so that a pipe or a device cannot block a reader.
+    OpenResult open(const std::string& path);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+
+    // Reads the next line (line break included) into the current line; false when
+    // nothing is left, and the current line is then empty. A last line without a
+    // line break is read like any other.
+    bool read();
+    // Back to the start, with the first line read.
+    bool rewind();
+    // Back to the start with nothing read.
+    bool seekStart();
+    // Whole physical lines without their line break (LF or CR LF).
+    bool readWhole(std::string& text);
+    bool skipWhole();
+
+    std::string_view text() const { return buffer_; }
+    // True when the last line read was the end of the file without a line break.
+    bool lastLineUnterminated() const { return unterminated_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    char buffer_[kLineSize] = {};
+    bool unterminated_ = false;
+};
+
+} // namespace plugin
