@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dlfcn.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +24,15 @@ namespace plugin {
 namespace {
 
 void* messageOwner = nullptr;
+
+// Qt's libraries are not made to be unloaded. When the program has no Qt of its
+// own (batch runs, tests) the module brought them in; they stay loaded after the
+// module is unloaded, like plug-in libraries of Qt itself.
+const bool qtKeptLoaded = [] {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&QApplication::allWidgets), &info) || !info.dli_fname) return false;
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}();
 
 QApplication* RunningApplication()
 {

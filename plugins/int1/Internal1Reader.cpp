@@ -34,6 +34,15 @@ std::string Companion(const std::string& path, const std::string& extension)
     return base + extension;
 }
 
+bool IsFamilyFile(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "seq" || extension == "ali" || extension == "act";
+}
+
 class Internal1Reader : public FormatReader {
 public:
     const char* DisplayName() const override { return "INTERNAL1"; }
@@ -43,6 +52,7 @@ public:
     LineStream::OpenResult Open(const std::string& path) override
     {
         Close();
+        path_ = path;
         for (auto [stream, extension] : {std::pair{&activities_, "act"}, {&alignment_, "ali"}, {&in, "seq"}}) {
             const auto result = stream->open(Companion(path, extension));
             if (result != LineStream::OpenResult::Opened) {
@@ -60,9 +70,11 @@ public:
         activities_.close();
     }
 
+    // Only one of the three files names the family: a file of another format that
+    // happens to share the base name of an Internal 1 family is left to its reader.
     bool HasMagic() override
     {
-        return alignment_.rewind() && StartsWith(alignment_.text(), kAlignmentMagic) && in.rewind() &&
+        return IsFamilyFile(path_) && alignment_.rewind() && StartsWith(alignment_.text(), kAlignmentMagic) && in.rewind() &&
                StartsWith(in.text(), kNameCode);
     }
 
@@ -147,6 +159,7 @@ private:
         return true;
     }
 
+    std::string path_;
     LineStream alignment_;
     LineStream activities_;
 };

@@ -15,6 +15,11 @@ public:
     const char* AboutText() const override { return "Pearson Import Filter. Version 1.1,1996."; }
     ReaderTraits Traits() const override { return {-1, {0, 0, true}}; }
 
+    // An NBRF/PIR file starts with '>' too, and this reader is tried before the
+    // NBRF/PIR one; read as Pearson its description and terminator would become
+    // residues, so it is left to its own reader.
+    bool HasMagic() override { return HeaderedEntries::HasMagic() && !StartsWith(in.text(), ">P1;"); }
+
 protected:
     const char* NotValidMessage() const override { return "Not valid PEARSON file.\n No name provided."; }
 

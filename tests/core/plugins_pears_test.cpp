@@ -1,0 +1,44 @@
+// The Pearson reader.
+
+#include <gtest/gtest.h>
+
+#include "support/ReaderModule.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(PluginPearson, TheWholeHeaderTextIsTheName)
+{
+    TempDir dir;
+    ReaderModule module("rdpears");
+    const std::string longName = "LONG " + std::string(120, 'x');
+    dir.write("names.ssq", ">  P1 kinase, human (partial)  \nACDEF\n>" + longName + "\nGHIK\n");
+    const auto family = module.readAll(dir.file("names.ssq"));
+    EXPECT_EQ(family.names, (std::vector<std::string>{"P1 kinase, human (partial)", longName.substr(0, 79)}));
+}
+
+// Nothing is removed from a text's end, the last line needs no line break, and an
+// entry without residues does not take the next header for residues.
+TEST(PluginPearson, ResiduesRunToTheNextHeaderOrTheEnd)
+{
+    TempDir dir;
+    ReaderModule module("rdpears");
+    dir.write("ends.ssq", ">E1\nACDEF GHIKL\nMN*\n>E2 empty\n>E3\nPQRST\nVW");
+    const auto family = module.readAll(dir.file("ends.ssq"));
+    EXPECT_EQ(family.maxLength, 13);
+    EXPECT_EQ(family.texts, (std::vector<std::string>{"ACDEFGHIKLMN*", "", "PQRSTVW"}));
+}
+
+TEST(PluginPearson, HeaderWithoutTextIsRefused)
+{
+    TempDir dir;
+    ReaderModule module("rdpears");
+    dir.write("bad.ssq", ">E1\nACD\n>   \nEFG\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(module.init(dir.file("bad.ssq")), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "PEARSON: Not valid PEARSON file.\n No name provided.\n");
+    EXPECT_EQ(module.count(), 0);
+    module.finish();
+}
+
+} // namespace
