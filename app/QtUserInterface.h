@@ -38,4 +38,5 @@ public:
     void changeFocus(int view) override;
     void closeFrame() override;
     void showStatusTexts(const std::array<std::string, 5>& parts) override;
+    void* ownerWindow() override { return owner; }
 };

@@ -146,6 +146,7 @@ void DataCommon::ReadIni(const std::string& path)
 {
     const ProfileFile ini = ProfileFile::Load(path);
 
+    FillFileTypes();
     propertyFile = ini.GetString("COMMON", "PropertyFile", "");
     statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
     GetFragments(cut(ini.GetString("COMMON", "Fragments", "")));

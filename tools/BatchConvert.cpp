@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "formats/TextInput.h"
+#include "plugins/common/PluginInterface.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
 
@@ -21,7 +22,14 @@ int RunConvert(const std::vector<std::string>& args)
         std::cerr << "kelmor-batch: cannot read " << args[0] << '\n';
         return 1;
     }
-    // The reader reports what is wrong with the file itself.
-    if (!data.IsValidFile(0) || !data.FamInMem()) return 1;
+    // Every format goes through the import modules as in the program; without a
+    // screen they take every entry of the file. The readers report what is wrong
+    // with the file itself.
+    data.pluginChoiceMode = plugin::kChooseAll;
+    if (!data.DoDLLLibrary(0)) {
+        std::cerr << "kelmor-batch: no family read from " << args[0] << '\n';
+        return 1;
+    }
+    data.activeCount = data.seqCount;
     return data.SaveSequencesAs(workspace->path(args[1])) ? 0 : 1;
 }

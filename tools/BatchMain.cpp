@@ -15,7 +15,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"convert", "convert IN OUT   write a family in the format of OUT's extension (.nsa, .aln, .ssq)", RunConvert},
+    {"convert", "convert IN OUT   read a family in any known format, write it in the format of OUT's extension (.nsa, .aln, .ssq)", RunConvert},
 };
 
 int Usage()

@@ -112,6 +112,16 @@ public:
     void PropertyInMemory();
 
     // ---- Plug-in host (formats/)
+    // The table of family file types, in the order DoDLLLibrary tries them.
+    void FillFileTypes();
+    // Open dialog for families; stores the choice in familyFile. 1 when a file was chosen.
+    int GetSeqFileName();
+    // Open (open = 1) or save dialog with `filter` ("description|pattern|..."); the
+    // chosen path goes to `destination`. 1 when a file was chosen.
+    int PrepareFileName(const std::string& filter, std::string& destination, int open);
+    // Reads familyFile through the first import module that accepts it, or the native
+    // reader; add = 0 replaces the family, 1 appends to it. 1 when sequences were read.
+    int DoDLLLibrary(int add);
 
     // ---- Structure model, mapping and view geometry (struct3d/)
 
@@ -229,6 +239,11 @@ public:
     std::string findPattern;
 
     // ---- Fields of the plug-in host (formats/)
+    int fileTypeCount = 0;
+    std::array<std::string, 8> fileTypeName;
+    std::array<std::string, 8> fileTypeModule; // module file name, "NULL" for the native format
+    int familyFilterIndex = 0;                 // filter of the family open dialog, kept for the run
+    int pluginChoiceMode = 0;                  // InitGetSeq mode: 0 the user chooses, 2 every entry
 
     // ---- Fields of the structure model (struct3d/)
 

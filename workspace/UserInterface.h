@@ -81,4 +81,8 @@ public:
     // The five parts of the frame's status bar: column, residue number, protein or residue
     // label, property value, sites.
     virtual void showStatusTexts(const std::array<std::string, 5>& parts) = 0;
+
+    // The frame window, handed to import modules as the owner of their dialogs; none
+    // where there is no screen.
+    virtual void* ownerWindow() { return nullptr; }
 };

@@ -52,13 +52,15 @@ TEST(BatchConvert, WritesTheFormatOfTheOutputExtension)
 TEST(BatchConvert, RefusesInputItCannotReadWithoutCreatingTheOutput)
 {
     TempDir dir;
-    dir.write("pearson.ssq", ">p1\nACDE\n");
+    dir.write("unknown.txt", "neither a family nor a sequence file\n");
+    dir.write("noname.ssq", ">p1\nACDE\n>\nFGH\n");
     struct Case {
         std::string input;
         std::string message;
     };
     const Case cases[] = {
-        {"pearson.ssq", "Invalid file format"},
+        {"unknown.txt", "Invalid file format"},
+        {"noname.ssq", "Not valid PEARSON file."},
         {"missing.nsa", "cannot read"},
     };
     for (const Case& c : cases) {
@@ -67,6 +69,36 @@ TEST(BatchConvert, RefusesInputItCannotReadWithoutCreatingTheOutput)
         EXPECT_FALSE(fs::exists(dir.file("out.aln"))) << c.input;
     }
     EXPECT_EQ(RunBatch("convert only-one-argument", dir.file("errors")), 2);
+}
+
+// Foreign formats are read through the import modules, every entry without a dialog.
+TEST(BatchConvert, ReadsEveryFormatThroughTheImportModules)
+{
+    struct Case {
+        const char* input;
+        std::vector<std::pair<std::string, std::string>> family; // names and padded texts
+    } cases[] = {
+        {"sample.seq", {{"Bradykinin analogue B1", "RPPGFSPFR---"}, {"Bradykinin analogue B2", "RPPGFS-FRK--"},
+                        {"Bradykinin analogue B3", "KRPPGFSPFRLA"}}},
+        {"sample.ssq", {{"SUBP1 substance P, tachykinin family", "RPKPQQFFGLM-"}, {"NKA neurokinin A", "HKTDSFVGLM--"},
+                        {"ELED eledoisin (frog) synthetic", "pEPSKDAFIGLM"}}},
+        {"sample.aln", {{"ENK_LEU", "YGGFL--RKQYGGFL---NQ"}, {"ENK_MET", "YGGFM--RRVYGGFM---GL"},
+                        {"DYN_A", "YGGFLRRIRPKLKWDNQ---"}}},
+        {"sample.ig", {{"OXYT_A", "CYIQNCPLG-----"}, {"VASO_B", "CYFQNCPRGGKRW-"}, {"OXYT_C", "CYIQNCPL------"}}},
+        {"sample.pir", {{"ANGI1", "DRVYIHPFHL"}, {"ANGI2", "DRVYIHPF--"}, {"ANGI3", "RVYIHPF---"}}},
+        {"sample.ref", {{"NXS1_TESTA     STANDARD;      PRT;    32 AA.", "LECHNQQSSQPPTTKTCSGETNCYKKWWSDHR---------"},
+                        {"NXS2_TESTB     STANDARD;      PRT;    25 AA.", "RICFNHQSSQPQTTKTCSPGESSCY----------------"},
+                        {"NXL1_TESTC     STANDARD;      PRT;    41 AA.", "IRCFITPDITSKDCPNGHVCYTKTWCDAFCSIRGKRVDLGK"}}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::string input = std::string(std::getenv("KELMOR_TEST_DATA")) + "/plugins/" + c.input;
+        ASSERT_EQ(RunBatch("convert '" + input + "' out.ssq", dir.file("errors")), 0) << ReadBytes(dir.file("errors"));
+        std::string expected;
+        for (const auto& [name, text] : c.family) expected += ">" + name + "\r\n" + text + "\r\n";
+        EXPECT_EQ(ReadBytes(dir.file("out.ssq")), expected);
+    }
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// One import module loaded from the program's own directory for as long as the
+// object lives. Entry points are looked up by name without regard to case.
+
+#include <string>
+
+class ImportModule {
+public:
+    // Loads `fileName` from the directory of the running program; never from the
+    // current directory or the library search path.
+    explicit ImportModule(const std::string& fileName);
+    ~ImportModule();
+    ImportModule(const ImportModule&) = delete;
+    ImportModule& operator=(const ImportModule&) = delete;
+
+    bool loaded() const { return handle_ != nullptr; }
+
+    // The entry point `name` ("IsValidFile" finds ISVALIDFILE), or null.
+    template <class Fn> Fn find(const std::string& name) const { return reinterpret_cast<Fn>(symbol(name)); }
+
+private:
+    void* symbol(const std::string& name) const;
+
+    void* handle_ = nullptr;
+};
+
+// The directory of the running program's executable.
+std::string ProgramDirectory();

@@ -1,0 +1,194 @@
+// The host side of the import modules: the file-type table, the file dialogs, and
+// reading a family through the first module that accepts the file.
+
+#include <cstring>
+#include <vector>
+
+#include "formats/ImportModule.h"
+#include "formats/Loader.h"
+#include "plugins/common/PluginInterface.h"
+#include "workspace/DataCommon.h"
+#include "workspace/Limits.h"
+
+namespace {
+
+constexpr const char* kNativeModule = "NULL";
+
+struct FileType {
+    const char* name;
+    const char* module;
+};
+
+constexpr FileType kFileTypes[] = {
+    {"Internal 1 files", "rdint1.so"},
+    {"PEARSON files", "rdpears.so"},
+    {"ClustalV files", "rdclust.so"},
+    {"SWISS-PROT(EMBL) files", "rdswiss.so"},
+    {"Intelligenetics files", "rdig.so"},
+    {"NBRF/PIR files", "rdpir.so"},
+    {"KELMOR files", kNativeModule},
+};
+
+const std::vector<std::pair<std::string, std::string>> kFamilyFilters = {
+    {"Internal 1 files", "*.seq"},
+    {"PEARSON files", "*.ssq"},
+    {"ClustalV files", "*.aln"},
+    {"SWISS-PROT(EMBL) files", "*.ref"},
+    {"Intelligenetics files", "*.ig"},
+    {"NBRF/PIR files", "*.pir"},
+    {"KELMOR files", "*.nsa"},
+    {"Sequence files", "*.pir;*.aln;*.seq;*.ref;*.ssq;*.ig;*.nsa"},
+    {"All files", "*.*"},
+};
+
+// "description|pattern|description|pattern" as pairs.
+std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t bar = filter.find('|'); bar != std::string::npos; bar = filter.find('|', start)) {
+        parts.push_back(filter.substr(start, bar - start));
+        start = bar + 1;
+    }
+    parts.push_back(filter.substr(start));
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
+    return pairs;
+}
+
+// The entry points a reading needs, all present or the module is not usable.
+struct ReadingEntries {
+    plugin::IsValidGetSeqDllFn isValidGetSeqDll;
+    plugin::InitGetSeqFn initGetSeq;
+    plugin::GetSeqMaxLengthFn getSeqMaxLength;
+    plugin::GetSeqNumSeqsFn getSeqNumSeqs;
+    plugin::GetSeqByNumFn getSeqByNum;
+    plugin::GetSeqNameByNumFn getSeqNameByNum;
+    plugin::GetActFn getAct;
+    plugin::GetGroupFn getGroup;
+};
+
+// Steps of a reading once a module has claimed the file; false at the first one
+// that fails. Records go to the memory GetSeqMem prepared, seqCount and
+// alignLength change only when every entry was read.
+bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
+{
+    const std::string& path = data.familyFile;
+    if (!entries.isValidGetSeqDll || entries.isValidGetSeqDll() == -1) return false;
+    if (!entries.initGetSeq || entries.initGetSeq(path.c_str(), data.ui.ownerWindow(),
+                                                  static_cast<int16_t>(data.pluginChoiceMode)) <= 0)
+        return false;
+    if (!entries.getSeqMaxLength) return false;
+    nLen = entries.getSeqMaxLength();
+    if (nLen <= 0 || nLen > kMaxAlignLength) return false;
+    if (!entries.getSeqNumSeqs) return false;
+    nNum = entries.getSeqNumSeqs();
+    if (nNum <= 0 || nNum + data.seqCount > kMaxSequences) return false;
+    if (!entries.getSeqByNum || !entries.getSeqNameByNum || !entries.getAct || !entries.getGroup) return false;
+    if (!data.GetSeqMem(add)) return false;
+
+    nEnd = data.seqCount + nNum;
+    // The module's buffer promise is its own maximum length; nLen may have grown to
+    // the loaded alignment's length, so the buffer holds both.
+    std::vector<char> text;
+    for (int j = data.seqCount; j < nEnd; ++j) {
+        const auto k = static_cast<int16_t>(j - data.seqCount + 1);
+        SequenceRecord& record = data.seq[j];
+        const char* name = entries.getSeqNameByNum(k);
+        record.name = name ? std::string(name, strnlen(name, kMaxNameLength)) : std::string();
+        text.assign(static_cast<size_t>(nLen) + 10, '\0');
+        entries.getSeqByNum(k, text.data());
+        text[static_cast<size_t>(nLen)] = '\0';
+        record.aligned = text.data();
+        if (record.aligned.empty() || record.name.empty()) return false;
+        record.aligned.resize(static_cast<size_t>(nLen), '-');
+        record.activity = entries.getAct(k);
+        record.group = entries.getGroup(k);
+        record.fileOrder = j;
+    }
+    data.seqCount = nEnd;
+    data.alignLength = nLen;
+    return true;
+}
+
+} // namespace
+
+void DataCommon::FillFileTypes()
+{
+    fileTypeCount = static_cast<int>(std::size(kFileTypes));
+    for (int i = 0; i < fileTypeCount; ++i) {
+        fileTypeName[i] = kFileTypes[i].name;
+        fileTypeModule[i] = kFileTypes[i].module;
+    }
+}
+
+int DataCommon::GetSeqFileName()
+{
+    FileDialogRequest request;
+    request.filters = kFamilyFilters;
+    request.filterIndex = familyFilterIndex;
+    request.directory = dataDir;
+    const auto answer = ui.askFileName(request);
+    if (!answer) return 0;
+    familyFile = answer->path;
+    if (answer->filterIndex >= 0 && answer->filterIndex < static_cast<int>(kFamilyFilters.size()))
+        familyFilterIndex = answer->filterIndex;
+    return 1;
+}
+
+int DataCommon::PrepareFileName(const std::string& filter, std::string& destination, int open)
+{
+    FileDialogRequest request;
+    request.save = open == 0;
+    request.filters = FilterPairs(filter);
+    request.directory = dataDir;
+    const auto answer = ui.askFileName(request);
+    if (!answer) return 0;
+    destination = answer->path;
+    return 1;
+}
+
+int DataCommon::DoDLLLibrary(int add)
+{
+    if (add == 0) {
+        alignLength = 0;
+        seqCount = 0;
+    }
+    nEnd = nNum = nLen = 0;
+
+    bool read = false;
+    for (int i = 0; i < fileTypeCount; ++i) {
+        if (fileTypeModule[i] == kNativeModule) {
+            if (IsValidFile(add)) return FamInMem();
+            continue;
+        }
+        ImportModule module(fileTypeModule[i]);
+        const auto isValidFile = module.find<plugin::IsValidFileFn>("IsValidFile");
+        if (!isValidFile) continue;
+        const auto finish = module.find<plugin::FinishGetSeqFn>("FinishGetSeq");
+        if (isValidFile(familyFile.c_str(), ui.ownerWindow()) == 0) {
+            if (finish) finish();
+            continue;
+        }
+
+        // This module handles the file: any failure from here on ends the search.
+        const ReadingEntries entries{
+            module.find<plugin::IsValidGetSeqDllFn>("IsValidGetSeqDLL"),
+            module.find<plugin::InitGetSeqFn>("InitGetSeq"),
+            module.find<plugin::GetSeqMaxLengthFn>("GetSeqMaxLength"),
+            module.find<plugin::GetSeqNumSeqsFn>("GetSeqNumSeqs"),
+            module.find<plugin::GetSeqByNumFn>("GetSeqByNum"),
+            module.find<plugin::GetSeqNameByNumFn>("GetSeqNameByNum"),
+            module.find<plugin::GetActFn>("GetAct"),
+            module.find<plugin::GetGroupFn>("GetGroup"),
+        };
+        read = ReadFromModule(*this, entries, add);
+        if (finish) finish();
+        break;
+    }
+    if (read) return 1;
+    nLen = nNum = 0;
+    alignLength = 0;
+    seqCount = 0;
+    return 0;
+}
