@@ -56,8 +56,12 @@ bool ClustalReader::EntrySequence(int entry, int, std::string& text)
     text.clear();
     if (!GotoFirstBlock()) return false;
     for (;;) {
+        // A block without this sequence's line means the file was cut inside it.
         for (int i = 0; i < entry; ++i)
-            if (!in.read()) return true;
+            if (!in.read() || !HasName()) {
+                text.clear();
+                return false;
+            }
         text += Data();
         if (!NextSection()) return true;
     }

@@ -8,6 +8,7 @@ namespace plugin {
 
 namespace {
 constexpr std::string_view kEntryStart = ">";
+constexpr char kTerminator = '*';
 }
 
 bool HeaderedEntries::HasMagic()
@@ -96,7 +97,15 @@ bool HeaderedEntries::EntrySequence(int entry, int, std::string& text)
         text += JoinedWords(in.text());
         if (!in.read()) break;
     }
-    if (layout_.terminated && !text.empty()) text.pop_back();
+    if (layout_.terminated) {
+        // A text without its terminator was cut short: the file ends inside the entry.
+        if (text.empty() || text.back() != kTerminator) {
+            text.clear();
+            ShowNotValid();
+            return false;
+        }
+        text.pop_back();
+    }
     return true;
 }
 

@@ -94,7 +94,12 @@ public:
             text += LineText();
             if (!Read()) break;
         }
-        if (!text.empty()) text.pop_back(); // the terminator
+        // A text without its terminator was cut short: the file ends inside the entry.
+        if (text.empty() || (text.back() != '1' && text.back() != '2')) {
+            text.clear();
+            return Invalid();
+        }
+        text.pop_back();
         return true;
     }
 

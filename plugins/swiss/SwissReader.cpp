@@ -58,7 +58,7 @@ public:
         // last "//" are not an entry without a length.
         while (FindCode(kNameCode)) {
             if (!FindCode(kSequenceCode)) return Invalid();
-            const int length = LeadingInt(Word(After(in.text(), 2), 2));
+            const int length = DeclaredLength();
             if (length <= 0) return Invalid();
             longest = std::max(longest, length);
             if (!NextEntry()) break;
@@ -81,9 +81,16 @@ public:
         for (int i = 0; i < entry; ++i)
             if (!NextEntry()) return false;
         if (!FindCode(kSequenceCode)) return Invalid();
+        const size_t declared = static_cast<size_t>(std::max(0, DeclaredLength()));
         while (FindCode(kDataCode)) {
             text += JoinedWords(After(in.text(), 2));
             if (!in.read()) break;
+        }
+        // The last entry may lack its "//", but a file cut inside the sequence data
+        // is refused rather than read as a shorter sequence.
+        if (!StartsWith(in.text(), kEntryEnd) && text.size() < declared) {
+            text.clear();
+            return Invalid();
         }
         return true;
     }
@@ -139,6 +146,9 @@ private:
     }
 
     std::string EntryNameHere() const { return NameText(After(in.text(), 2)); }
+
+    // The length on the current SQ line: its second word ("SEQUENCE 41 AA;").
+    int DeclaredLength() const { return LeadingInt(Word(After(in.text(), 2), 2)); }
 
     // The text of the current line after its code; with a key, the current or a
     // following line of the entry whose first word is the key, from the blank after it.

@@ -61,6 +61,20 @@ TEST(PluginClustal, NamesComeFromTheFifteenColumnField)
     EXPECT_EQ(family.texts, (std::vector<std::string>{"ACDEF", "GHIKL"}));
 }
 
+// A file cut inside a block leaves the sequences of the missing lines incomplete:
+// they give no text, and conservation marks are never taken for residues.
+TEST(PluginClustal, SequencesMissingFromABlockGiveNoText)
+{
+    TempDir dir;
+    ReaderModule module("rdclust");
+    dir.write("cut.aln", "CLUSTAL W (1.4)\n\n\nalpha            ACDEF\nbeta             ACDEF\n"
+                         "gamma            ACDEF\n                 *****\n\n"
+                         "alpha            GHIK\nbeta             GH-K\n                 ** *\n");
+    const auto family = module.readAll(dir.file("cut.aln"));
+    EXPECT_EQ(family.maxLength, 9);
+    EXPECT_EQ(family.texts, (std::vector<std::string>{"ACDEFGHIK", "ACDEFGH-K", ""}));
+}
+
 TEST(PluginClustal, HeaderAloneHasNoEntries)
 {
     TempDir dir;

@@ -38,15 +38,21 @@ TEST(PluginIntelliGenetics, ResidueLinesLongerThan79ContributeTheirFirst79)
     EXPECT_EQ(family.texts, (std::vector<std::string>{std::string(79, 'K') + "ACD"}));
 }
 
-// A last line without a line break is read only when it ends with the terminator.
+// A last line without a line break is read only when it ends with the terminator;
+// a file cut inside the residues gives the format's message and no text.
 TEST(PluginIntelliGenetics, UnterminatedLastLineCountsOnlyWithTerminator)
 {
     TempDir dir;
     ReaderModule module("rdig");
     dir.write("end.ig", "Intelligenetics\n; ID   E1\nE1\nACDEF\nGHI1");
     EXPECT_EQ(module.readAll(dir.file("end.ig")).texts, (std::vector<std::string>{"ACDEFGHI"}));
-    dir.write("end.ig", "Intelligenetics\n; ID   E1\nE1\nACDEF\nGHI");
-    EXPECT_EQ(module.readAll(dir.file("end.ig")).texts, (std::vector<std::string>{"ACDE"}));
+    for (const char* cut : {"Intelligenetics\n; ID   E1\nE1\nACDEF\nGHI", "Intelligenetics\n; ID   E1\nE1\nACDEF\n"}) {
+        dir.write("end.ig", cut);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(module.readAll(dir.file("end.ig")).texts, (std::vector<std::string>{""}));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Intelligenetics: Not valid Intelligenetics file.\n No name provided.\n");
+    }
 }
 
 TEST(PluginIntelliGenetics, EntriesWithoutNameOrResiduesAreRefused)

@@ -33,15 +33,20 @@ TEST(PluginPir, LastLineWithoutLineBreakIsRead)
     EXPECT_EQ(family.texts, (std::vector<std::string>{"ACDEF", "GHIKLMNPQ"}));
 }
 
-// An entry without residues ends at the next header instead of taking it for residues.
-TEST(PluginPir, AnEmptyEntryDoesNotTakeTheNextHeader)
+// An entry without residues ends at the next header instead of taking it for
+// residues, and an entry without its '*' was cut short: both give the format's
+// message and no text.
+TEST(PluginPir, IncompleteEntriesGiveNoText)
 {
     TempDir dir;
     ReaderModule module("rdpir");
-    dir.write("empty.pir", ">P1;E1\nno residues\n>P1;E2\nsecond\nGHIKL*\n");
+    dir.write("empty.pir", ">P1;E1\nno residues\n>P1;E2\nsecond\nGHIKL*\n>P1;E3\nthird\nMNPQ");
+    testing::internal::CaptureStderr();
     const auto family = module.readAll(dir.file("empty.pir"));
     EXPECT_EQ(family.maxLength, 5);
-    EXPECT_EQ(family.texts, (std::vector<std::string>{"", "GHIKL"}));
+    EXPECT_EQ(family.texts, (std::vector<std::string>{"", "GHIKL", ""}));
+    const std::string message = "NBRF/PIR: Not valid Make file.\n No name provided.\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + message);
 }
 
 // Counting takes the text after '>', so a header without a name is counted; its

@@ -83,7 +83,8 @@ TEST(PluginSwiss, EntriesWithoutNameOrLengthAreRefusedWithTheFormatsMessage)
     }
 }
 
-// The last entry may lack its "//", and empty lines after the last one are no entry.
+// The last entry may lack its "//", and empty lines after the last one are no
+// entry; a file cut inside the sequence data is refused.
 TEST(PluginSwiss, EndOfFileEndsTheLastEntry)
 {
     TempDir dir;
@@ -97,6 +98,10 @@ TEST(PluginSwiss, EndOfFileEndsTheLastEntry)
         EXPECT_EQ(family.names, (std::vector<std::string>{"A1", "A2"}));
         EXPECT_EQ(family.texts, (std::vector<std::string>{"ACD", "EFGH"}));
     }
+    dir.write("cut.ref", "ID   A1\nSQ   SEQUENCE 3 AA;\n     ACD\n//\nID   A2\nSQ   SEQUENCE 14 AA;\n     EFGHIKLMNP QR");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(module.readAll(dir.file("cut.ref")).texts, (std::vector<std::string>{"ACD", ""}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "SWISS-PROT: Not valid SWISS-PROT file.\n No name provided.\n");
 }
 
 } // namespace
