@@ -73,7 +73,7 @@ int16_t ReaderSession::Init(const char* path, void* owner, int mode, ChoiceStyle
 
 int16_t ReaderSession::NumSeqs() const
 {
-    return busy_ ? Clamp16(static_cast<int>(std::min<size_t>(chosen_.size(), INT16_MAX))) : 0;
+    return busy_ ? static_cast<int16_t>(std::min<size_t>(chosen_.size(), INT16_MAX)) : 0;
 }
 
 int ReaderSession::EntryAt(int position) const
