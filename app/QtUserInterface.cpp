@@ -147,3 +147,17 @@ void QtUserInterface::showStatusTexts(const std::array<std::string, 5>& parts)
 {
     if (onShowStatusTexts) onShowStatusTexts(parts);
 }
+
+void QtUserInterface::DetachWindows()
+{
+    owner = nullptr;
+    onRedrawSequenceView = nullptr;
+    onRedrawStructureStrip = nullptr;
+    onRedraw3D = nullptr;
+    isFocusOn3D = nullptr;
+    isDragIn3D = nullptr;
+    onChangeMenu = nullptr;
+    onChangeFocus = nullptr;
+    onCloseFrame = nullptr;
+    onShowStatusTexts = nullptr;
+}

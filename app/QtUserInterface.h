@@ -23,6 +23,9 @@ public:
     std::function<void()> onCloseFrame;
     std::function<void(const std::array<std::string, 5>&)> onShowStatusTexts;
 
+    // Forgets the owner and every hook: the windows are gone, the workspace may still talk.
+    void DetachWindows();
+
     MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
                          MsgButtons buttons) override;
     std::optional<FileDialogAnswer> askFileName(const FileDialogRequest& request) override;

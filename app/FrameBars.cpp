@@ -1,0 +1,115 @@
+// The frame's tool bar and five-part status bar.
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/CommandIds.h"
+#include "app/TFrame.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+// The sixteen button pictures, in the order the tool bar refers to them.
+constexpr const char* kButtonImages[16] = {
+    "open-sequences", "load-structure", "close-sequences", "close-structure", "change-activity", "align",
+    "find-backward",  "find",           "find-again",      "customize-sequences", "customize-3d", "sort",
+    "screen-mode",    "spatial-environment", "analysis",   "help",
+};
+
+struct ToolEntry {
+    int image; // -1 for a separator
+    int command;
+};
+
+constexpr ToolEntry kSeparator{-1, 0};
+
+constexpr ToolEntry kToolEntries[29] = {
+    {0, CmOpenSequences}, {1, CmLoadStructure}, {2, CmCloseSequences}, {3, CmCloseStructure},
+    {4, CmChangeActivity}, {5, CmAlign}, kSeparator, kSeparator,
+    {6, CmFindBackward}, {7, CmFind}, {8, CmFindAgain}, kSeparator, kSeparator,
+    {9, CmCustomizeSequences}, {10, CmCustomize3D}, {11, CmSortSequences}, {12, CmScreenMode},
+    {13, CmSpatialEnvironment}, kSeparator, kSeparator,
+    {14, CmAnalysis}, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator,
+    {15, CmHelpIndex},
+};
+
+// The status-bar parts are as wide as an "X" plus these samples.
+constexpr const char* kStatusSamples[5] = {"aa ali 1000", "aa prot 1000", "pdb NW 1000", "ppt 00.000",
+                                           "sites 00, current new"};
+
+} // namespace
+
+QAction* TFrame::toolAction(int id) const
+{
+    const auto found = toolActions_.find(id);
+    return found == toolActions_.end() ? nullptr : found->second;
+}
+
+void TFrame::MakeBars()
+{
+    QToolBar* tools = addToolBar("Tools");
+    tools->setObjectName("tools");
+    tools->setMovable(false);
+    tools->setFloatable(false);
+    tools->setIconSize(QSize(24, 24));
+    tools->setContextMenuPolicy(Qt::PreventContextMenu);
+    tools->setStyle(style_);
+    for (const ToolEntry& entry : kToolEntries) {
+        if (entry.image < 0) {
+            tools->widgetForAction(tools->addSeparator())->setStyle(style_);
+            continue;
+        }
+        const int id = entry.command;
+        auto* action = new QAction(QIcon(QString(":/icons/%1.svg").arg(kButtonImages[entry.image])),
+                                   QString::fromStdString(StringText(id)), this);
+        action->setData(id);
+        action->setEnabled(CanRun(id));
+        connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+        tools->addAction(action);
+        toolActions_[id] = action;
+        // A button held down shows its help text until it is released.
+        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action))) {
+            connect(button, &QToolButton::pressed, this, [this, id] { ShowMenuHelp(id); });
+            connect(button, &QToolButton::released, this, &TFrame::EndMenuHelp);
+        }
+    }
+
+    QStatusBar* status = statusBar();
+    const QFontMetrics metrics(status->font());
+    for (int part = 0; part < 5; ++part) {
+        auto* label = new QLabel(status);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setFixedWidth(metrics.horizontalAdvance("X") + metrics.horizontalAdvance(kStatusSamples[part]));
+        status->addWidget(label);
+        statusParts_[part] = label;
+    }
+}
+
+void TFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The opening text covers the parts until the first status texts or menu; it can only hide
+    // them once they are visible.
+    if (!shown_) {
+        shown_ = true;
+        statusBar()->showMessage("Protein anaysis system");
+    }
+}
+
+void TFrame::ChangeFocus(int view)
+{
+    const bool sequences = view == 1;
+    for (int id : {CmOpenSequences, CmCloseSequences, CmCustomizeSequences}) toolAction(id)->setVisible(sequences);
+    for (int id : {CmLoadStructure, CmCloseStructure, CmCustomize3D}) toolAction(id)->setVisible(!sequences);
+    for (int id : {CmSortSequences, CmScreenMode}) toolAction(id)->setEnabled(sequences && CanRun(id));
+}
+
+void TFrame::ShowStatusTexts(const std::array<std::string, 5>& parts)
+{
+    for (int part = 0; part < 5; ++part) statusParts_[part]->setText(QString::fromStdString(parts[part]));
+    // The parts replace the opening text, but not a menu help text on show.
+    if (!InMenuMode()) statusBar()->clearMessage();
+}

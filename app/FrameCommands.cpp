@@ -1,0 +1,137 @@
+// The commands the frame carries out itself, and the table that routes every command.
+
+#include <QMdiArea>
+#include <QMessageBox>
+
+#include "app/CommandIds.h"
+#include "app/HelpWindow.h"
+#include "app/QtUserInterface.h"
+#include "app/TFrame.h"
+#include "app/TSelPpt.h"
+#include "app/TShowSite.h"
+#include "workspace/DataCommon.h"
+
+void TFrame::RegisterCommands()
+{
+    const ChildCommands& child = children_.commands;
+    auto forward = [this](int id, const std::function<void()>& command) {
+        if (command) commands_[id] = command;
+    };
+    forward(CmOpenSequences, child.openFamily);
+    forward(CmAddSequences, child.addSequences);
+    forward(CmCloseSequences, child.closeFamily);
+    forward(CmCustomizeSequences, child.designSequenceWindow);
+    forward(CmLoadStructure, child.loadStructure);
+    forward(CmCloseStructure, child.closeStructure);
+    forward(CmCustomize3D, child.settings3D);
+    if (child.findInSequences || child.findInStructure) {
+        commands_[CmFind] = [this] { CMFind(0); };
+        commands_[CmFindAgain] = [this] { CMFind(1); };
+        commands_[CmFindBackward] = [this] { CMFind(2); };
+    }
+
+    commands_[CmLoadProject] = [this] { CMProjectOpen(); };
+    commands_[CmCloseProperty] = [this] { CMPptyClose(); };
+    commands_[CmExit] = [this] { close(); };
+    commands_[CmShowSites] = [this] { CMDelIns(); };
+    commands_[CmSpatialEnvironment] = [this] { CMMakeSite(); };
+    commands_[CmPropertyInStatus] = [this] { CMPptInStatus(); };
+    commands_[CmChangingAminoAcid] = [this] { CMChangingAminoAcid(); };
+    commands_[CmAbout] = [this] { CMAbout(); };
+    commands_[CmHelpIndex] = [] { ShowHelpIndex(); };
+    commands_[CmTile] = [this] { mdi_->tileSubWindows(); };
+    commands_[CmCascade] = [this] { mdi_->cascadeSubWindows(); };
+}
+
+void TFrame::ResetViews()
+{
+    if (children_.commands.resetSequenceView) children_.commands.resetSequenceView();
+}
+
+void TFrame::CMFind(int mode)
+{
+    const ChildCommands& child = children_.commands;
+    if (common.activeView == 1) {
+        if (child.findInSequences) child.findInSequences(mode);
+    } else if (child.findInStructure) {
+        child.findInStructure(mode);
+    }
+}
+
+void TFrame::CMPptyClose()
+{
+    if (!common.Warning()) return;
+    common.propertyCount = 0;
+    common.propertyNames.clear();
+    common.propertyValues.clear();
+    common.DelFactor();
+    ui_.redrawStructureStrip();
+}
+
+void TFrame::CMDelIns()
+{
+    if (common.siteCount <= 0) return;
+    const int sites = common.siteCount;
+    TShowSite dialog(common, this);
+    dialog.exec();
+    if (common.siteCount != sites) {
+        common.stale3D = 1;
+        common.InvalidateAll();
+    }
+}
+
+void TFrame::CMMakeSite()
+{
+    const bool validSite = common.currentSite >= 0 && common.currentSite < common.siteCount;
+    if (common.residueCount <= 0 || !validSite) return;
+    common.showNeighbours = common.showNeighbours ? 0 : 1;
+    common.stale3D = 1;
+    common.InvalidateAll();
+}
+
+void TFrame::CMPptInStatus()
+{
+    TSelPpt dialog(common, this);
+    dialog.exec();
+}
+
+void TFrame::CMChangingAminoAcid()
+{
+    common.changeAllowed = common.changeAllowed ? 0 : 1;
+    ChangeMenu(MenuChange::RetitleChangeAllowed, CmChangingAminoAcid);
+}
+
+void TFrame::CMProjectOpen()
+{
+    FileDialogRequest request;
+    request.title = "Load Project";
+    request.filters = {{"Config file", "*.cfg"}};
+    request.directory = common.dataDir;
+    const auto chosen = ui_.askFileName(request);
+    if (!chosen) return;
+
+    // The program's own settings keep the state being left; then the project replaces it.
+    const std::string ownSettings = common.configPath;
+    common.CloseProjectData();
+    common.configPath = chosen->path;
+    common.OpenProjectData();
+    common.configPath = ownSettings;
+
+    ResetViews();
+    ui_.redrawStructureStrip();
+    common.stale3D = 1;
+    common.InvalidateAll();
+}
+
+void TFrame::CMAbout()
+{
+    QMessageBox box(this);
+    box.setWindowTitle("About Kelmor");
+    box.setIconPixmap(QIcon(":/icons/kelmor.svg").pixmap(64, 64));
+    box.setTextFormat(Qt::RichText);
+    box.setText("<h3>Kelmor</h3><p>Protein analysis system, version 1.0</p>");
+    box.setInformativeText("Structure&ndash;activity relationships in families of proteins and peptides: "
+                           "regression of measured activities on amino-acid property factors of "
+                           "sequence sites and their spatial environments.");
+    box.exec();
+}

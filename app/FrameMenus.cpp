@@ -1,0 +1,244 @@
+// The frame's menu bar, its changes while the program runs, and the menu help texts.
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "app/CommandIds.h"
+#include "app/FrameStyle.h"
+#include "app/TFrame.h"
+#include "resources/StringTable.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr const char* kHelpIdProperty = "helpId";
+constexpr const char* kWindowListProperty = "windowList";
+
+// The results commands start grayed; an analysis with results enables them.
+bool startsGrayed(int id)
+{
+    return id == CmSaveResults || id == CmResults;
+}
+
+int helpIdOf(int id)
+{
+    switch (id) {
+    case CmCascade: return kCascadeHelp;
+    case CmTile: return kTileHelp;
+    default: return id;
+    }
+}
+
+} // namespace
+
+QAction* TFrame::menuAction(int id) const
+{
+    const auto found = menuActions_.find(id);
+    return found == menuActions_.end() ? nullptr : found->second;
+}
+
+QAction* TFrame::AddItem(QMenu* menu, int id, const char* text)
+{
+    auto* action = new QAction(QString::fromLatin1(text), this);
+    action->setData(id);
+    action->setProperty(kHelpIdProperty, helpIdOf(id));
+    action->setEnabled(CanRun(id) && !startsGrayed(id));
+    connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+    if (menu) menu->addAction(action);
+    menuActions_[id] = action;
+    return action;
+}
+
+QMenu* TFrame::AddPopup(int position, const char* title)
+{
+    QMenu* popup = menuBar()->addMenu(QString::fromLatin1(title));
+    popup->menuAction()->setProperty(kHelpIdProperty, kPopupHelpBase + position);
+    connect(popup, &QMenu::aboutToShow, this, [this, position] { ShowMenuHelp(kPopupHelpBase + position); });
+    connect(popup, &QMenu::aboutToHide, this, &TFrame::EndMenuHelp);
+    return popup;
+}
+
+void TFrame::MakeMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setStyle(style_);
+
+    QMenu* file = AddPopup(0, "&File");
+    QMenu* load = file->addMenu("&Load");
+    AddItem(load, CmOpenProperty, "Open Amino Acid &Property...")->setShortcut(Qt::Key_F4);
+    load->addSeparator();
+    AddItem(load, CmOpenSequences, "Open &Sequences ...")->setShortcut(Qt::Key_F5);
+    AddItem(load, CmAddSequences, "&Add Sequences ...");
+    load->addSeparator();
+    AddItem(load, CmLoadStructure, "Load &3D Structure...")->setShortcut(Qt::Key_F6);
+    load->addSeparator();
+    AddItem(load, CmLoadProject, "Load P&roject...");
+    AddItem(file, CmChangeActivity, "&Change Activity...");
+    QMenu* save = file->addMenu("&Save");
+    AddItem(save, CmSaveResults, "Save &Results...");
+    save->addSeparator();
+    AddItem(save, CmSaveFamily, "Save &Family of Sequences...");
+    AddItem(save, CmSaveCurrentSite, "Save &Current Site...");
+    save->addSeparator();
+    AddItem(save, CmSaveProject, "Save &Project...");
+    QMenu* close = file->addMenu("&Close");
+    AddItem(close, CmCloseProperty, "Close &Property");
+    close->addSeparator();
+    AddItem(close, CmCloseSequences, "Close &Sequences");
+    AddItem(close, CmDeleteGrayed, "Delete &Grayed Sequences");
+    close->addSeparator();
+    AddItem(close, CmCloseStructure, "Close &3D Structure");
+    AddItem(file, CmExit, "&Exit\tAlt+F4");
+    for (QMenu* sub : {load, save, close}) sub->menuAction()->setProperty(kHelpIdProperty, kPopupHelpBase);
+
+    QMenu* site = AddPopup(1, "S&ite");
+    AddItem(site, CmShowSites, "&Show Sites...");
+    site->addSeparator();
+    AddItem(site, CmSiteCut, "&Cut\tShift+ Del");
+    AddItem(site, CmSiteCopy, "C&opy\tCtrl+ Ins");
+    AddItem(site, CmSitePaste, "&Paste\tShift+ Ins");
+    AddItem(site, CmSiteClear, "C&lear\tCtrl + Del");
+
+    QMenu* search = AddPopup(2, "&Search");
+    AddItem(search, CmFind, "&Find...");
+    AddItem(search, CmFindAgain, "Find &Again");
+
+    QAction* align = AddItem(nullptr, CmAlign, "&Align");
+    align->setProperty(kHelpIdProperty, kPopupHelpBase + 3);
+    bar->addAction(align);
+
+    optionsMenu_ = AddPopup(4, "&Options");
+    AddItem(optionsMenu_, CmChangingAminoAcid, "&Changing Amino Acid \t off");
+    AddItem(optionsMenu_, CmPropertyInStatus, "&Property in Status String...");
+    // Items of the active child window, inserted while it has the focus.
+    AddItem(nullptr, CmSortSequences, "&Sort Sequences...");
+    AddItem(nullptr, CmScreenMode, "");
+    AddItem(nullptr, CmCustomizeSequences, "&Customize...");
+    AddItem(nullptr, CmCustomize3D, "&Customize...");
+
+    QMenu* calculation = AddPopup(5, "&Calculation");
+    AddItem(calculation, CmSettings3DFunctions, "Settings for 3D functions...");
+    AddItem(calculation, CmGapsMode, "&Gaps Treatment Mode...");
+    AddItem(calculation, CmFactorsDefinition, "&Factors Definition...");
+    AddItem(calculation, CmAnalysis, "&Analysis...");
+
+    QAction* results = AddItem(nullptr, CmResults, "&Results");
+    results->setProperty(kHelpIdProperty, kPopupHelpBase + 6);
+    bar->addAction(results);
+
+    QMenu* windows = AddPopup(7, "&Windows");
+    AddItem(windows, CmCascade, "&Cascade");
+    AddItem(windows, CmTile, "&Tile");
+    connect(windows, &QMenu::aboutToShow, this, [this, windows] { FillWindowList(windows); });
+
+    bar->addSeparator();
+    QMenu* help = AddPopup(8, "&Help");
+    AddItem(help, CmHelpIndex, "&Help Index")->setShortcut(Qt::Key_F1);
+    AddItem(help, CmAbout, "&About");
+
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::hovered, this,
+                [this](QAction* action) { ShowMenuHelp(action->property(kHelpIdProperty).toInt()); });
+    connect(bar, &QMenuBar::hovered, this, [this](QAction* action) {
+        if (InMenuMode()) ShowMenuHelp(action->property(kHelpIdProperty).toInt());
+    });
+    // Leaving the menu bar's keyboard mode without opening a menu.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == menuBar() && !QApplication::activePopupWidget()) EndMenuHelp();
+    });
+}
+
+// The MDI window list at the end of the Windows menu, numbered in the order of creation.
+void TFrame::FillWindowList(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (action->property(kWindowListProperty).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    QAction* separator = menu->addSeparator();
+    separator->setProperty(kWindowListProperty, true);
+    int number = 0;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        QAction* entry = menu->addAction(QString("&%1 %2").arg(++number).arg(sub->windowTitle()));
+        entry->setProperty(kWindowListProperty, true);
+        entry->setCheckable(true);
+        entry->setChecked(sub == mdi_->activeSubWindow());
+        connect(entry, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
+    }
+}
+
+QString TFrame::ScreenModeText() const
+{
+    return common.differMode == 1 ? "Screen &Mode  \t differ" : "Screen &Mode  \t total";
+}
+
+QString TFrame::ChangingAminoAcidText() const
+{
+    return common.changeAllowed ? "&Changing Amino Acid \t on" : "&Changing Amino Acid \t off";
+}
+
+void TFrame::ChangeMenu(MenuChange change, int id)
+{
+    QAction* item = menuAction(id);
+    QAction* before = menuAction(CmPropertyInStatus);
+    switch (change) {
+    case MenuChange::Gray:
+        if (item) item->setEnabled(false);
+        break;
+    case MenuChange::Enable:
+        if (item) item->setEnabled(CanRun(id));
+        break;
+    case MenuChange::Check:
+    case MenuChange::Uncheck:
+        if (item) {
+            item->setCheckable(true);
+            item->setChecked(change == MenuChange::Check);
+        }
+        break;
+    case MenuChange::RemoveSequenceItems:
+        for (int child : {CmSortSequences, CmScreenMode, CmCustomizeSequences})
+            optionsMenu_->removeAction(menuAction(child));
+        break;
+    case MenuChange::InsertSequenceItems:
+        menuAction(CmScreenMode)->setText(ScreenModeText());
+        for (int child : {CmSortSequences, CmScreenMode, CmCustomizeSequences})
+            optionsMenu_->insertAction(before, menuAction(child));
+        break;
+    case MenuChange::Remove3DItem:
+        optionsMenu_->removeAction(menuAction(CmCustomize3D));
+        break;
+    case MenuChange::Insert3DItem:
+        optionsMenu_->insertAction(before, menuAction(CmCustomize3D));
+        break;
+    case MenuChange::RetitleScreenMode:
+        menuAction(CmScreenMode)->setText(ScreenModeText());
+        break;
+    case MenuChange::RetitleChangeAllowed:
+        menuAction(CmChangingAminoAcid)->setText(ChangingAminoAcidText());
+        break;
+    }
+}
+
+// Menu help: while a menu is open the status bar shows one text across its width; the five
+// parts come back when the menu closes or a command starts.
+bool TFrame::InMenuMode() const
+{
+    return QApplication::activePopupWidget() != nullptr || menuBar()->hasFocus();
+}
+
+void TFrame::ShowMenuHelp(int helpId)
+{
+    const std::string& text = StringText(helpId);
+    // A command without a help text shows an empty bar, not the parts.
+    statusBar()->showMessage(text.empty() ? QString(" ") : QString::fromStdString(text));
+}
+
+void TFrame::EndMenuHelp()
+{
+    statusBar()->clearMessage();
+}
