@@ -1,0 +1,102 @@
+// Paint time of the sequence window for a large and a small family in one window size:
+// only the visible cells are drawn, so the two times stay close. Prints both times and
+// their ratio; with "--png <prefix>" it also saves both pictures.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "app/QtUserInterface.h"
+#include "seqview/T1D.h"
+#include "workspace/AminoAcids.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1100;
+constexpr int kWindowHeight = 700;
+constexpr int kRounds = 60;
+
+void FillFamily(DataCommon& dc, int proteins, int columns)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> residue(0, 19);
+    std::uniform_int_distribution<int> percent(0, 99);
+    dc.seqCount = proteins;
+    dc.activeCount = proteins - proteins / 5;
+    dc.alignLength = columns;
+    for (int i = 0; i < proteins; ++i) {
+        SequenceRecord& r = dc.seq[i];
+        r.name = "Protein_" + std::to_string(i + 1);
+        r.activity = 0.25 * i;
+        r.group = i < dc.activeCount ? 1 : 0;
+        r.fileOrder = i;
+        r.aligned.resize(columns);
+        for (char& c : r.aligned) c = percent(random) < 10 ? '-' : kAminoAcidLetters[residue(random)];
+    }
+    dc.structSeq = dc.seq[0].aligned;
+    dc.structName = "1XYZ";
+    dc.residueCount = columns;
+    // Sites across the visible part and beyond it.
+    dc.siteCount = 0;
+    for (int b = 3; b + 4 <= columns && dc.siteCount < kMaxSites; b += std::max(columns / 8, 9))
+        dc.site[dc.siteCount++] = {b, b + 4};
+    dc.currentSite = 1;
+    dc.InvalidateAll();
+}
+
+double MillisecondsPerPaint(DataCommon& dc, QtUserInterface& ui, int proteins, int columns, const char* pngPath)
+{
+    FillFamily(dc, proteins, columns);
+    T1D view(dc, ui);
+    view.resize(kWindowWidth, kWindowHeight);
+    view.show();
+    QApplication::processEvents();
+    view.MyBeginScr();
+    QImage image(view.size(), QImage::Format_RGB32);
+    view.render(&image); // warms the glyph caches
+    std::vector<double> times;
+    for (int k = 0; k < kRounds; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        view.render(&image);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (pngPath) image.save(QString::fromUtf8(pngPath));
+    std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
+    return times[kRounds / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::string pngPrefix;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--png") == 0) pngPrefix = QDir::current().absoluteFilePath(argv[i + 1]).toStdString();
+
+    // The workspace reads and writes "kelmor.cfg" in the current directory: use a fresh one.
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    QtUserInterface ui;
+    DataCommon dc(ui);
+    const std::string largePng = pngPrefix + "_large.png";
+    const std::string smallPng = pngPrefix + "_small.png";
+    const double large = MillisecondsPerPaint(dc, ui, 149, 6499, pngPrefix.empty() ? nullptr : largePng.c_str());
+    const double small = MillisecondsPerPaint(dc, ui, 10, 50, pngPrefix.empty() ? nullptr : smallPng.c_str());
+    std::printf("family 149 x 6499: %.3f ms per paint\n", large);
+    std::printf("family 10 x 50: %.3f ms per paint\n", small);
+    std::printf("ratio %.2f\n", large / small);
+    dc.familyChanged = 0;
+    return 0;
+}

@@ -1,0 +1,109 @@
+// What the sequence window draws: colour runs, grayed rows, differ dots, the empty window.
+
+#include <QtTest>
+
+#include "support/SeqViewFixture.h"
+
+namespace {
+
+const std::vector<std::string> kRows = {
+    "MKVLAAGIVGLLLAAQPAMAAEKTVLVFGS",
+    "MKVLSAGIVG-LLAAQPAMAAEKTILVFGS",
+    "MRVLAAGLVGLLLSAQPAMAAEKSVLVYGS",
+    "MKILAAGIVGLLLAAQPSMAAEKTVLVFGA",
+};
+
+} // namespace
+
+class SeqviewPaintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cellsTakeTheColoursOfTheirRuns()
+    {
+        SeqViewFixture f;
+        f.setFamily(kRows);
+        f.setStructure("MKVLAAGIVGLLLAAQPAMAAEKTVLVFGS");
+        // Plain, site, plain, current site, plain, neighbour, plain; closed at the alignment's end.
+        f.dc->segments = {{0, 1}, {2, 2}, {5, 1}, {8, 3}, {12, 1}, {15, 4}, {16, 1}, {30, 1}};
+        f.dc->segmentCount = 7;
+        const QImage image = f.render();
+        const int structureRow = f.view->nRowInWin + 2;
+        QVERIFY(structureRow > 5);
+        const std::vector<std::pair<int, int>> columnElements = {{0, 1}, {3, 2}, {6, 1}, {9, 3}, {11, 3},
+                                                                 {13, 1}, {15, 4}, {16, 1}};
+        for (const auto& [column, element] : columnElements)
+            for (int row : {2, 5, structureRow})
+                QCOMPARE(SeqViewFixture::dominant(image, f.cell(column, row)), f.elementBackground(element));
+        // The border line above the structure row is black.
+        QCOMPARE(image.pixel(f.view->posNames, structureRow * f.dc->charHeight) & 0xFFFFFF, 0u);
+    }
+
+    void grayedRowsAreWhiteOnSilverWithoutSites()
+    {
+        SeqViewFixture f;
+        f.setFamily(kRows, 2);
+        f.dc->segments = {{0, 3}, {30, 1}};
+        f.dc->segmentCount = 1;
+        const QImage image = f.render();
+        const QRgb silver = f.paletteRgb(4);
+        for (int column : {0, 7, 20}) {
+            QCOMPARE(SeqViewFixture::dominant(image, f.cell(column, 3)), f.elementBackground(3));
+            for (int row : {4, 5}) {
+                QCOMPARE(SeqViewFixture::dominant(image, f.cell(column, row)), silver);
+                // The letters are drawn lighter than the silver.
+                QVERIFY(SeqViewFixture::brightest(image, f.cell(column, row)) > qGray(silver) + 40);
+            }
+        }
+        // No row below the last protein.
+        QCOMPARE(SeqViewFixture::dominant(image, f.cell(0, 6)), f.elementBackground(1));
+    }
+
+    void differModeShowsDotsAndLeavesTheTextsAlone()
+    {
+        SeqViewFixture f;
+        f.setFamily(kRows);
+        const std::string structure = "MKVLSAGIVGLLLAAQPAMAAEKTVLVFGS";
+        f.setStructure(structure);
+        const QImage total = f.render();
+
+        // Texts held restored while differ mode is on: dots are made for the paint only.
+        f.dc->differMode = 1;
+        f.dc->displaySwitched = 1;
+        const QImage held = f.render();
+        QCOMPARE(f.dc->structSeq, structure);
+        QCOMPARE(f.dc->seq[1].aligned, kRows[1]);
+        QVERIFY(!SeqViewFixture::samePixels(held, total));
+
+        // The same family stored in the dotted form paints the same picture.
+        for (int i = 1; i < 4; ++i)
+            for (int c = 0; c < 30; ++c)
+                if (f.dc->seq[i].aligned[c] != '-' && f.dc->seq[i].aligned[c] == kRows[0][c]) f.dc->seq[i].aligned[c] = '.';
+        f.dc->displaySwitched = 0;
+        QVERIFY(SeqViewFixture::samePixels(f.render(), held));
+
+        // A dot in the structure row looks like a dot in a protein row; the first row keeps its residues.
+        // (Below the border line, which runs along the structure row's top pixels.)
+        const int structureRow = f.view->nRowInWin + 2;
+        auto below = [](QRect r) { return r.adjusted(0, 1, 0, 0); };
+        QVERIFY(SeqViewFixture::samePixels(held.copy(below(f.cell(0, structureRow))), held.copy(below(f.cell(0, 3)))));
+        QVERIFY(SeqViewFixture::samePixels(held.copy(f.cell(0, 2)), total.copy(f.cell(0, 2))));
+        QVERIFY(!SeqViewFixture::samePixels(held.copy(below(f.cell(4, structureRow))), held.copy(below(f.cell(4, 4))))); // S, not a dot
+    }
+
+    void emptyFamilyPaintsOnlyTheTwoBackgrounds()
+    {
+        SeqViewFixture f;
+        f.dc->textColours[0].bg = 12;
+        f.dc->textColours[1].bg = 5;
+        f.view->viewport()->update();
+        const QImage image = f.render();
+        const int posSeq = f.view->posSeq;
+        QVERIFY(posSeq > 0 && posSeq < image.width());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(image.pixel(x, y) & 0xFFFFFF, x < posSeq ? f.paletteRgb(12) : f.paletteRgb(5));
+    }
+};
+
+QTEST_MAIN(SeqviewPaintTest)
+#include "seqview_paint_test.moc"
