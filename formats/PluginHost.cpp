@@ -1,7 +1,9 @@
 // The host side of the import modules: the file-type table, the file dialogs, and
 // reading a family through the first module that accepts the file.
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "formats/ImportModule.h"
@@ -149,6 +151,26 @@ int DataCommon::PrepareFileName(const std::string& filter, std::string& destinat
 }
 
 int DataCommon::DoDLLLibrary(int add)
+{
+    // A failed add must not cost the user the family already in the workspace.
+    struct Family {
+        std::vector<SequenceRecord> records;
+        int seqCount, alignLength, activeCount;
+    };
+    std::optional<Family> before;
+    if (add != 0) before = Family{{seq.begin(), seq.begin() + seqCount}, seqCount, alignLength, activeCount};
+    const int result = ReadFamily(add);
+    if (result == 0 && before) {
+        std::copy(before->records.begin(), before->records.end(), seq.begin());
+        std::fill(seq.begin() + before->seqCount, seq.end(), SequenceRecord{});
+        seqCount = before->seqCount;
+        alignLength = before->alignLength;
+        activeCount = before->activeCount;
+    }
+    return result;
+}
+
+int DataCommon::ReadFamily(int add)
 {
     if (add == 0) {
         alignLength = 0;

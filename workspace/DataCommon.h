@@ -120,7 +120,8 @@ public:
     // chosen path goes to `destination`. 1 when a file was chosen.
     int PrepareFileName(const std::string& filter, std::string& destination, int open);
     // Reads familyFile through the first import module that accepts it, or the native
-    // reader; add = 0 replaces the family, 1 appends to it. 1 when sequences were read.
+    // reader; add = 0 replaces the family, 1 appends to it. 1 when sequences were read;
+    // a failed append leaves the family as it was.
     int DoDLLLibrary(int add);
 
     // ---- Structure model, mapping and view geometry (struct3d/)
@@ -251,6 +252,7 @@ public:
 
 private:
     void FillPalette();
+    int ReadFamily(int add);
 };
 
 // New scroll position for the scroll handlers of both views.

@@ -99,11 +99,24 @@ TEST(PluginHost, EveryFormatIsReadThroughTheTable)
 }
 
 // Adding pads the loaded family to the longer alignment and keeps the order of
-// reading; a load that fails leaves no sequences, also when adding.
-TEST(PluginHost, AddingAppendsAndAFailedAddLeavesNoSequences)
+// reading; an add that fails leaves the family exactly as it was.
+TEST(PluginHost, AddingAppendsAndAFailedAddKeepsTheFamily)
 {
     Host host;
     ASSERT_EQ(host.open(DataFile("sample.ssq")), 1);
+    const auto namesBefore = host.names();
+    const auto textsBefore = host.texts();
+    const int lengthBefore = host.data.alignLength;
+
+    // A header without a name is counted but gives an empty name: the whole add fails.
+    host.dir.write("noname.pir", ">P1;A1\nfirst\nACDEFGHIKLMNPQRSTVWYACDEF*\n>P1;\nsecond\nEFG*\n");
+    EXPECT_EQ(host.open(host.dir.file("noname.pir"), 1), 0);
+    EXPECT_EQ(host.names(), namesBefore);
+    EXPECT_EQ(host.texts(), textsBefore);
+    EXPECT_EQ(host.data.alignLength, lengthBefore);
+    EXPECT_EQ(host.data.seq[host.data.seqCount].name, "");
+    EXPECT_TRUE(host.ui.messages.empty());
+
     ASSERT_EQ(host.open(DataFile("sample.aln"), 1), 1);
     EXPECT_EQ(host.data.seqCount, 6);
     EXPECT_EQ(host.data.alignLength, 20);
@@ -112,14 +125,12 @@ TEST(PluginHost, AddingAppendsAndAFailedAddLeavesNoSequences)
     EXPECT_EQ(host.data.seq[5].fileOrder, 5);
     EXPECT_EQ(nEnd, 6);
 
-    // A header without a name is counted but gives an empty name: the whole load fails.
-    host.dir.write("noname.pir", ">P1;A1\nfirst\nACD*\n>P1;\nsecond\nEFG*\n");
-    EXPECT_EQ(host.open(host.dir.file("noname.pir"), 1), 0);
+    // Replacing the family with a file that fails leaves no sequences.
+    EXPECT_EQ(host.open(host.dir.file("noname.pir")), 0);
     EXPECT_EQ(host.data.seqCount, 0);
     EXPECT_EQ(host.data.alignLength, 0);
     EXPECT_EQ(nLen, 0);
     EXPECT_EQ(nNum, 0);
-    EXPECT_TRUE(host.ui.messages.empty());
 }
 
 TEST(PluginHost, LimitsAndRefusalsLoadNothing)
