@@ -10,10 +10,14 @@
 
 void CellText::setFont(const QFont& font, int cellWidth, int cellHeight)
 {
+    cellWidth = std::max(cellWidth, 1);
+    cellHeight = std::max(cellHeight, 1);
+    if (raw_.isValid() && font == font_ && cellWidth == cellWidth_ && cellHeight == cellHeight_) return;
+    font_ = font;
     raw_ = QRawFont::fromFont(font);
     ascent_ = QFontMetrics(font).ascent();
-    cellWidth_ = std::max(cellWidth, 1);
-    cellHeight_ = std::max(cellHeight, 1);
+    cellWidth_ = cellWidth;
+    cellHeight_ = cellHeight;
     glyphs_.fill(0);
     if (!raw_.isValid()) return;
     QString all;

@@ -18,7 +18,7 @@ class QPainter;
 
 class CellText {
 public:
-    // Cells of cellWidth x cellHeight pixels drawn with the font.
+    // Cells of cellWidth x cellHeight pixels drawn with the font; cheap when nothing changed.
     void setFont(const QFont& font, int cellWidth, int cellHeight);
     // Fills text.size() cells from (x, y) with the background and draws the characters in fg.
     void draw(QPainter& painter, int x, int y, std::string_view text, const QColor& fg, const QColor& bg);
@@ -26,6 +26,7 @@ public:
     void drawTransparent(QPainter& painter, int x, int y, std::string_view text, const QColor& fg);
 
 private:
+    QFont font_;
     QRawFont raw_;
     std::array<quint32, 256> glyphs_{};
     qreal ascent_ = 0;

@@ -13,8 +13,10 @@
 
 #include "app/QtFonts.h"
 #include "app/QtUserInterface.h"
+#include "app/TFindDialog.h"
 #include "seqview/SeqLayout.h"
 #include "seqview/TScrDialog.h"
+#include "workspace/AminoAcids.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -25,6 +27,11 @@ constexpr int kScrollPage = 5;
 enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumb = 4, kOther = 8 };
 
 constexpr int kCmdChangeAllowed = 1065;
+constexpr int kCmdScreenMode = 1059;
+constexpr int kStringFamilyChanged = 111;
+constexpr int kSequenceView = 1;
+constexpr int kProteinRow = 1;
+constexpr int kStructureRow = 3;
 constexpr int kStructureNameElement = 0;
 constexpr int kGrayedText = 15;       // white
 constexpr int kGrayedBackground = 4;  // silver
@@ -58,6 +65,10 @@ T1D::T1D(DataCommon& common, QtUserInterface& ui, QWidget* parent)
         resize(width > 20 ? width : 0, s.height() / 2);
     }
     ui_.onRedrawSequenceView = [this] { viewport()->update(); };
+    askPattern = [this] {
+        TFindDialog dialog(common_, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
 
     refreshFonts();
     SetCaret();
@@ -74,18 +85,13 @@ T1D::~T1D()
 
 void T1D::refreshFonts()
 {
-    const int w = std::max(common_.charWidth, 1);
-    const int h = std::max(common_.charHeight, 1);
-    if (fontsOf_[0] == common_.seqFont && fontsOf_[1] == common_.nameFont && cellsFor_[0] == w &&
-        cellsFor_[1] == h)
-        return;
-    fontsOf_[0] = common_.seqFont;
-    fontsOf_[1] = common_.nameFont;
-    cellsFor_[0] = w;
-    cellsFor_[1] = h;
-    seqFont_ = FontFromLogFont(common_.seqFont);
-    nameFont_ = FontFromLogFont(common_.nameFont);
-    cells_.setFont(seqFont_, w, h);
+    if (fontsOf_[0] != common_.seqFont || fontsOf_[1] != common_.nameFont) {
+        fontsOf_[0] = common_.seqFont;
+        fontsOf_[1] = common_.nameFont;
+        seqFont_ = FontFromLogFont(common_.seqFont);
+        nameFont_ = FontFromLogFont(common_.nameFont);
+    }
+    cells_.setFont(seqFont_, common_.charWidth, common_.charHeight);
 }
 
 void T1D::WMDefPos()
@@ -121,11 +127,18 @@ void T1D::MyBeginScr()
 {
     const std::string base = std::filesystem::path(common_.familyFile).stem().string();
     setWindowTitle(QString::fromStdString("Aligned sequences: " + base));
+    if (common_.differMode == 1) common_.SequMode(1);
     iCaretRow = iFirstRow = iCaretCol = iFirstCol = 0;
     prDrag = false;
     prDrawInt = false;
     updateScrollBars();
+    common_.SetStatus(kSequenceView, 0, 0);
     viewport()->update();
+}
+
+void T1D::setStatus()
+{
+    common_.SetStatus(kSequenceView, caretColumn(), caretProtein());
 }
 
 void T1D::WMScreen()
@@ -345,14 +358,20 @@ void T1D::WMKeyDown(int key, Qt::KeyboardModifiers modifiers)
         if (iFirstRow < common_.seqCount - nRowInWin) iFirstRow += nRowInWin - 1;
         break;
     default:
-        if (!marking) {
-            if (key == kKeyNumPlus) nextSite(1);
-            else if (key == kKeyNumMinus) nextSite(-1);
-            else if (key == Qt::Key_C && (modifiers & Qt::ControlModifier)) common_.DeleteFragment();
-        }
+        if (marking) break;
+        if (key == kKeyNumPlus) nextSite(1);
+        else if (key == kKeyNumMinus) nextSite(-1);
+        else if (key == Qt::Key_Space) toggleGroup();
+        else if (key == Qt::Key_Insert) editGap(true);
+        else if (key == Qt::Key_Delete) editGap(false);
+        else if (key == Qt::Key_C && (modifiers & Qt::ControlModifier)) common_.DeleteFragment();
+        else if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) break; // the frame's shortcuts
+        else if (key >= Qt::Key_A && key <= Qt::Key_Z) typeResidue(static_cast<char>(key));
+        else if (key == Qt::Key_Minus) typeResidue('-');
         break;
     }
     if (iFirstCol != oldFirstCol || iFirstRow != oldFirstRow) updateScrollBars();
+    setStatus();
     viewport()->update();
 }
 
@@ -385,6 +404,60 @@ void T1D::stepRows(int k)
     iFirstRow += k;
 }
 
+void T1D::toggleGroup()
+{
+    DataCommon& dc = common_;
+    const int protein = caretProtein();
+    // Nothing to switch on the structure row or below the family; only then may the
+    // results table have to go.
+    if (iCaretRow >= nRowInWin || protein < 0 || protein >= dc.seqCount) return;
+    if (!dc.Warning()) return;
+    if (dc.differMode == 1) dc.SequMode(0);
+    const bool wasActive = protein < dc.activeCount;
+    SequenceRecord& record = dc.seq[protein];
+    record.group = record.group == 1 ? 0 : 1;
+    dc.Shift(protein, dc.GetPos(protein, 1));
+    dc.activeCount += wasActive ? -1 : 1;
+    if (dc.differMode == 1) dc.SequMode(1);
+    dc.familyChanged = 1;
+    viewport()->update();
+}
+
+void T1D::editGap(bool insert)
+{
+    DataCommon& dc = common_;
+    const bool structureRow = iCaretRow >= nRowInWin;
+    const int row = structureRow ? 0 : caretProtein();
+    const int target = structureRow ? kStructureRow : kProteinRow;
+    if (insert) dc.InsertGap(caretColumn(), row, target);
+    else dc.DeleteGap(caretColumn(), row, target);
+    // A gap may lengthen or shorten the alignment: runs, strip and scroll range follow.
+    dc.stale3D = 1;
+    dc.InvalidateAll();
+    updateScrollBars();
+}
+
+void T1D::typeResidue(char letter)
+{
+    DataCommon& dc = common_;
+    if (letter != '-' && NumberAA(letter) == kGapIndex) return;
+    const int protein = caretProtein();
+    const int column = caretColumn();
+    if (iCaretRow >= nRowInWin || protein >= dc.seqCount || column >= dc.alignLength) return;
+    if (!dc.changeAllowed) {
+        if (dc.ui.messageBox("Kelmor", "You really wish to change the sequence?", MsgIcon::Question,
+                             MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+        dc.changeAllowed = 1;
+        dc.ui.changeMenu(MenuChange::RetitleChangeAllowed, kCmdChangeAllowed);
+    }
+    if (dc.differMode == 1) dc.SequMode(0);
+    dc.CharToBuf(letter, column, protein);
+    if (dc.differMode == 1) dc.SequMode(1);
+    dc.familyChanged = 1;
+    caretRight();
+}
+
 void T1D::nextSite(int step)
 {
     DataCommon& dc = common_;
@@ -414,6 +487,7 @@ void T1D::mousePressEvent(QMouseEvent* event)
     if (ptPos_.y() < 2 * H || ptPos_.y() > rcClient.bottom() - H / 2) return;
     iCaretCol = (ptPos_.x() - posSeq) / W;
     iCaretRow = std::min((ptPos_.y() - 2 * H) / H, std::max(nRowInWin, 0));
+    setStatus();
     viewport()->update();
 }
 
@@ -503,6 +577,7 @@ void T1D::scrollTo(Qt::Orientation orientation, int code, int thumb)
         WMKeyDown(horizontal ? Qt::Key_Left : Qt::Key_Up, modifiers);
     } else if (next != old) {
         first = next;
+        setStatus();
         viewport()->update();
     }
     // The bar shows our position, not the one the slider computed for itself.
@@ -520,7 +595,8 @@ void T1D::focusInEvent(QFocusEvent* event)
     common_.activeView = 1;
     prCaret = true;
     common_.ui.changeMenu(MenuChange::InsertSequenceItems, 0);
-    common_.ChangeFocus(1);
+    common_.ChangeFocus(kSequenceView);
+    setStatus();
     viewport()->update();
 }
 
@@ -535,4 +611,160 @@ void T1D::focusOutEvent(QFocusEvent* event)
     }
     common_.ui.changeMenu(MenuChange::RemoveSequenceItems, 0);
     viewport()->update();
+}
+
+// ---- Find
+
+void T1D::moveCaretTo(int column, int protein)
+{
+    if (column >= iFirstCol && column < iFirstCol + nColInWin) {
+        iCaretCol = column - iFirstCol;
+    } else {
+        iFirstCol = column;
+        iCaretCol = 0;
+    }
+    if (protein >= iFirstRow && protein < iFirstRow + nRowInWin) {
+        iCaretRow = protein - iFirstRow;
+    } else {
+        iFirstRow = protein;
+        iCaretRow = 0;
+    }
+    updateScrollBars();
+}
+
+void T1D::CMFind(int mode)
+{
+    DataCommon& dc = common_;
+    DataCommon::CellPos start{caretColumn(), caretProtein()};
+    if (mode == 2) {
+        if (--start.column < 0) {
+            start.column = dc.alignLength - 1;
+            --start.row;
+        }
+    } else if (++start.column >= dc.alignLength) {
+        start.column = 0;
+        ++start.row;
+    }
+    if (start.row < 0 || start.row >= dc.seqCount) return;
+
+    const bool patternGiven = mode != 0 || askPattern();
+    // The search reads real residues: the display stays in total mode from here on.
+    if (dc.differMode == 1) {
+        dc.differMode = 0;
+        dc.SequMode(0);
+        dc.ui.changeMenu(MenuChange::RetitleScreenMode, kCmdScreenMode);
+    }
+    if (patternGiven) {
+        const DataCommon::CellPos found = dc.Search(kSequenceView, mode, start);
+        if (found != DataCommon::CellPos{}) moveCaretTo(found.column, found.row);
+    }
+    setStatus();
+    viewport()->update();
+}
+
+// ---- Opening, adding and closing the family
+
+namespace {
+
+// What reading a family may change before it fails.
+struct FamilySnapshot {
+    explicit FamilySnapshot(const DataCommon& dc)
+        : seq(dc.seq), seqCount(dc.seqCount), alignLength(dc.alignLength), activeCount(dc.activeCount),
+          siteCount(dc.siteCount), currentSite(dc.currentSite), familyChanged(dc.familyChanged),
+          familyFile(dc.familyFile), structureFile(dc.structureFile), structSeq(dc.structSeq),
+          residueCount(dc.residueCount), branchFlags(dc.branchFlags)
+    {
+    }
+    void restore(DataCommon& dc) const
+    {
+        dc.seq = seq;
+        dc.seqCount = seqCount;
+        dc.alignLength = alignLength;
+        dc.activeCount = activeCount;
+        dc.siteCount = siteCount;
+        dc.currentSite = currentSite;
+        dc.familyChanged = familyChanged;
+        dc.familyFile = familyFile;
+        dc.structureFile = structureFile;
+        dc.structSeq = structSeq;
+        dc.residueCount = residueCount;
+        dc.branchFlags = branchFlags;
+    }
+    std::array<SequenceRecord, kMaxSeqHandles> seq;
+    int seqCount, alignLength, activeCount, siteCount, currentSite, familyChanged;
+    std::string familyFile, structureFile, structSeq;
+    int residueCount;
+    std::array<int, 8> branchFlags;
+};
+
+} // namespace
+
+bool T1D::familyMayBeDropped()
+{
+    DataCommon& dc = common_;
+    if (dc.familyChanged != 1 || dc.seqCount <= 0) return true;
+    if (dc.Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return true;
+    return dc.SaveSequences() == 1;
+}
+
+bool T1D::readFamily(int add)
+{
+    DataCommon& dc = common_;
+    if (!dc.Warning()) return false;
+    if (add == 0 && !familyMayBeDropped()) return false;
+    const FamilySnapshot before(dc);
+    if (!dc.GetSeqFileName()) return false;
+    if (add == 0) {
+        dc.FreeSeqMem();
+        dc.currentSite = dc.siteCount = 0;
+        dc.DeleteGapFrom3D();
+    }
+    if (!dc.DoDLLLibrary(add)) {
+        // The reader has said what was wrong; the family that was loaded stays.
+        before.restore(dc);
+        dc.InvalidateAll();
+        updateScrollBars();
+        return false;
+    }
+    std::filesystem::path result(dc.resultFile);
+    const std::string extension = result.has_extension() ? result.extension().string() : ".res";
+    result.replace_filename(std::filesystem::path(dc.familyFile).stem().string() + extension);
+    dc.resultFile = result.string();
+    dc.CompleteSeq();
+    dc.activeCount = dc.seqCount;
+    dc.familyChanged = 1;
+    if (add == 1) dc.CutFragments();
+    dc.stale3D = 1;
+    dc.InvalidateAll();
+    emit familyReset();
+    MyBeginScr();
+    return true;
+}
+
+void T1D::CMSeqOpen()
+{
+    readFamily(0);
+}
+
+void T1D::CMAddSeq()
+{
+    readFamily(1);
+}
+
+void T1D::CMSeqClose()
+{
+    DataCommon& dc = common_;
+    if (!familyMayBeDropped()) return;
+    dc.FreeSeqMem();
+    dc.alignLength = 0;
+    dc.activeCount = 0;
+    dc.familyFile.clear();
+    dc.resultFile.clear();
+    dc.currentSite = dc.siteCount = 0;
+    dc.familyChanged = 0;
+    dc.stale3D = 1;
+    dc.InvalidateAll();
+    MyBeginScr();
+    emit familyReset();
 }

@@ -3,6 +3,8 @@
 // groups on the left and the structure row at the bottom; the caret, marking of sites,
 // editing keys and the window's side of opening, adding, closing and searching a family.
 
+#include <functional>
+
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPoint>
@@ -48,6 +50,10 @@ public:
     int caretColumn() const { return iFirstCol + iCaretCol; }
     int caretProtein() const { return iFirstRow + iCaretRow; }
 
+    // Asks for the search pattern; false when the user cancelled. Runs the Find dialog
+    // unless replaced.
+    std::function<bool()> askPattern;
+
     // Handles one key as the keyboard or the drag timer delivers it (Qt key codes).
     void WMKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void WMKeyUp(int key);
@@ -57,6 +63,11 @@ public:
 public slots:
     void MyBeginScr();
     void WMScreen();
+    void CMSeqOpen();
+    void CMAddSeq();
+    void CMSeqClose();
+    // mode 0 asks for a pattern, 1 searches forward again, 2 backward.
+    void CMFind(int mode);
 
 signals:
     // The family was opened, added to or closed: the 3D window resets its view.
@@ -95,14 +106,20 @@ private:
     void toggleGroup();
     void typeResidue(char letter);
     void nextSite(int step);
+    void editGap(bool insert);
+    void setStatus();
+    void moveCaretTo(int column, int protein);
+    // Reads a family through the import modules; a failed read leaves the family as it was.
+    bool readFamily(int add);
+    // Before the family is replaced or closed: a changed family may be saved first.
+    bool familyMayBeDropped();
 
     DataCommon& common_;
     QtUserInterface& ui_;
     CellText cells_;
     QFont seqFont_;
     QFont nameFont_;
-    LogFont fontsOf_[2];
-    int cellsFor_[2] = {0, 0};
+    LogFont fontsOf_[2]; // the settings the two fonts were made from
     QTimer dragTimer_;
     QPoint ptPos_;
     QPoint ptPosOld_;

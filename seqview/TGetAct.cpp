@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/HelpWindow.h"
 #include "seqview/Activities.h"
 #include "workspace/DataCommon.h"
 
 namespace {
 
+constexpr int kHelpContext = 111;
 constexpr int kFamilyNotSelected = 115;
 constexpr int kConstantChars = 8;
 constexpr int kEditChars = 48;
@@ -37,13 +39,19 @@ TQuest::TQuest(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Prepare  activities");
     constantEdit = new QLineEdit(this);
+    auto* help = new QPushButton("Help", this);
     auto* ok = new QPushButton("Ok", this);
     ok->setDefault(true);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(ok);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Enter the constant C:", this));
     layout->addWidget(constantEdit);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
 }
 
 double TQuest::constant() const
@@ -81,9 +89,13 @@ TGetAct::TGetAct(DataCommon& common, QWidget* parent) : QDialog(parent), common_
         connect(transformButtons[k], &QPushButton::clicked, this, [this, id] { transform(id); });
     }
 
+    auto* help = new QPushButton("Help", this);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
     cancelButton = new QPushButton("Cancel", this);
     okButton = new QPushButton("Ok", this);
+    putButton->setDefault(true); // Enter in the edit puts the value
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
     buttons->addStretch();
     buttons->addWidget(cancelButton);
     buttons->addWidget(okButton);

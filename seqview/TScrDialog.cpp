@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/HelpWindow.h"
 #include "app/QtFonts.h"
 #include "resources/StringTable.h"
 #include "seqview/CellText.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+constexpr int kHelpContext = 164;
 constexpr int kElementNames = 40;
 constexpr int kNameWidthRange = 117;
 constexpr int kActivityWidthRange = 118;
@@ -179,12 +181,14 @@ TScrDialog::TScrDialog(DataCommon& common, QWidget* parent) : QDialog(parent), c
     widthForm->addWidget(new QLabel("of Activities:", widths), 1, 0);
     widthForm->addWidget(activityWidthEdit, 1, 1);
     defaultsButton = new QPushButton("Default settings", this);
+    auto* help = new QPushButton("Help", this);
     auto* ok = new QPushButton("Ok", this);
     ok->setDefault(true);
     auto* side = new QVBoxLayout;
     side->addWidget(widths);
     side->addWidget(defaultsButton);
     side->addStretch();
+    side->addWidget(help);
     side->addWidget(ok);
 
     auto* exampleBox = new QGroupBox("Example", this);
@@ -206,6 +210,7 @@ TScrDialog::TScrDialog(DataCommon& common, QWidget* parent) : QDialog(parent), c
     connect(nameWidthEdit, &QLineEdit::editingFinished, this, &TScrDialog::LenName);
     connect(activityWidthEdit, &QLineEdit::editingFinished, this, &TScrDialog::LenAct);
     connect(defaultsButton, &QPushButton::clicked, this, &TScrDialog::WMPutDef);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     nameWidthEdit->setText(QString::number(common_.nameWidth));

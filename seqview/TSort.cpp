@@ -1,11 +1,19 @@
 #include "seqview/TSort.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/HelpWindow.h"
 #include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr int kHelpContext = 164;
+
+} // namespace
 
 TSort::TSort(DataCommon& common, QWidget* parent) : QDialog(parent), common_(common)
 {
@@ -16,12 +24,18 @@ TSort::TSort(DataCommon& common, QWidget* parent) : QDialog(parent), common_(com
     asInFile = new QRadioButton("as in file", box);
     auto* boxLayout = new QVBoxLayout(box);
     for (QRadioButton* b : {increasing, decreasing, asInFile}) boxLayout->addWidget(b);
+    auto* help = new QPushButton("Help", this);
     auto* ok = new QPushButton("Ok", this);
     ok->setDefault(true);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
     connect(ok, &QPushButton::clicked, this, &TSort::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(ok);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
 
     (common_.sortOrder == 0 ? increasing : common_.sortOrder == 1 ? decreasing : asInFile)->setChecked(true);
 }

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "seqview/TTextStr.h"
 #include "support/SeqViewFixture.h"
 
 namespace {
@@ -88,6 +89,41 @@ private slots:
         QVERIFY(SeqViewFixture::samePixels(held.copy(below(f.cell(0, structureRow))), held.copy(below(f.cell(0, 3)))));
         QVERIFY(SeqViewFixture::samePixels(held.copy(f.cell(0, 2)), total.copy(f.cell(0, 2))));
         QVERIFY(!SeqViewFixture::samePixels(held.copy(below(f.cell(4, structureRow))), held.copy(below(f.cell(4, 4))))); // S, not a dot
+    }
+
+    void structureStripPaintsTheRowInRunColours()
+    {
+        SeqViewFixture f;
+        f.setFamily(kRows);
+        TTextStr strip(*f.dc);
+        strip.resize(300, f.dc->lineHeight);
+        const int W = f.dc->charWidth;
+        const int H = f.dc->charHeight;
+        const int cellTop = (f.dc->lineHeight - H) / 2 + 1;
+        auto stripCell = [&](int column) { return QRect((column - strip.iFirstCol) * W, cellTop, W, H - 1); };
+
+        // Without a structure: one plain colour below the border line.
+        QImage plain = strip.grab().toImage();
+        QCOMPARE(plain.pixel(0, 0) & 0xFFFFFF, 0u);
+        QCOMPARE(SeqViewFixture::dominant(plain, QRect(5 * W, 1, 10 * W, H)), f.elementBackground(1));
+
+        f.setStructure("MKVLAAGIVGLLLAAQPAMAAEKTVLVFGS");
+        f.dc->segments = {{0, 1}, {4, 3}, {8, 1}, {30, 1}};
+        f.dc->segmentCount = 3;
+        strip.CMInvalidText(1, 2);
+        const QImage image = strip.grab().toImage();
+        QCOMPARE(SeqViewFixture::dominant(image, stripCell(6)), f.elementBackground(3));
+        QCOMPARE(SeqViewFixture::dominant(image, stripCell(9)), f.elementBackground(1));
+        // The caret: two inverted pixel columns at the start of its cell.
+        const QRect caret = stripCell(3);
+        QCOMPARE(image.pixel(caret.left() + 1, caret.top()) & 0xFFFFFF, 0u);
+
+        // Marking from the 3D window shows inverted between the anchor and the caret.
+        strip.marking = true;
+        strip.markAnchor = 6;
+        const QImage marked = strip.grab().toImage();
+        QCOMPARE(SeqViewFixture::dominant(marked, stripCell(4)), 0xFFFFFFu ^ f.elementBackground(3));
+        QCOMPARE(SeqViewFixture::dominant(marked, stripCell(7)), f.elementBackground(3));
     }
 
     void emptyFamilyPaintsOnlyTheTwoBackgrounds()
