@@ -44,7 +44,11 @@ std::vector<RunPiece> VisibleRuns(const std::vector<Segment>& segments, int segm
             pieces.push_back({from, to - from, kind});
     };
     int c = first;
-    for (int k = 0; k < runs && c < end; ++k) {
+    // Start at the last run that begins at or before the first shown column.
+    const auto from = std::upper_bound(segments.begin(), segments.begin() + std::max(runs, 0), first,
+                                       [](int column, const Segment& s) { return column < s.start; });
+    const int firstRun = std::max(static_cast<int>(from - segments.begin()) - 1, 0);
+    for (int k = firstRun; k < runs && c < end; ++k) {
         const int runEnd = k + 1 < static_cast<int>(segments.size()) ? segments[k + 1].start : alignLength;
         if (runEnd <= c) continue;
         if (segments[k].start > c) add(c, std::min(segments[k].start, end), kPlainColumn);

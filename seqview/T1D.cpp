@@ -370,6 +370,8 @@ void T1D::WMKeyDown(int key, Qt::KeyboardModifiers modifiers)
         else if (key == Qt::Key_Minus) typeResidue('-');
         break;
     }
+    // A window too narrow for one column still keeps the caret on the first one.
+    iCaretCol = std::max(iCaretCol, 0);
     if (iFirstCol != oldFirstCol || iFirstRow != oldFirstRow) updateScrollBars();
     setStatus();
     viewport()->update();

@@ -3,6 +3,7 @@
 // helpers to render it and to find the pixels of one cell.
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +24,11 @@ public:
     std::unique_ptr<DataCommon> dc = std::make_unique<DataCommon>(ui);
     std::unique_ptr<T1D> view;
 
+    std::array<std::string, 5> status; // the status bar's parts as last shown
+
     SeqViewFixture(int width = 640, int height = 360)
     {
+        ui.onShowStatusTexts = [this](const std::array<std::string, 5>& parts) { status = parts; };
         view = std::make_unique<T1D>(*dc, ui);
         view->resize(width, height);
         view->show();

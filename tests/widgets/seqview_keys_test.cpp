@@ -148,6 +148,9 @@ private slots:
 
         press(v, Qt::Key_Home);
         QCOMPARE(v->iFirstCol, 0);
+        press(v, Qt::Key_Tab); // Tab moves the caret, not the focus
+        QCOMPARE(v->iCaretCol, 8);
+        QCOMPARE(f.status[0], std::string("aa ali 9"));
         press(v, Qt::Key_End);
         QCOMPARE(v->iFirstCol + v->iCaretCol, 120);
         press(v, Qt::Key_PageDown);
