@@ -1,8 +1,11 @@
 // The commands the frame carries out itself, and the table that routes every command.
 
+#include <filesystem>
+
 #include <QMdiArea>
 #include <QMessageBox>
 
+#include "app/AlignSite.h"
 #include "app/CommandIds.h"
 #include "app/HelpWindow.h"
 #include "app/QtUserInterface.h"
@@ -10,6 +13,13 @@
 #include "app/TSelPpt.h"
 #include "app/TShowSite.h"
 #include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr int kPropertiesLoaded = 110;
+constexpr int kFamilyChanged = 111;
+
+} // namespace
 
 void TFrame::RegisterCommands()
 {
@@ -30,11 +40,16 @@ void TFrame::RegisterCommands()
         commands_[CmFindBackward] = [this] { CMFind(2); };
     }
 
+    commands_[CmOpenProperty] = [this] { CMPptyOpen(); };
     commands_[CmLoadProject] = [this] { CMProjectOpen(); };
+    commands_[CmSaveProject] = [this] { CMSaveCfg(); };
+    commands_[CmSaveFamily] = [this] { common.SaveSequences(); };
     commands_[CmCloseProperty] = [this] { CMPptyClose(); };
     commands_[CmExit] = [this] { close(); };
     commands_[CmShowSites] = [this] { CMDelIns(); };
     commands_[CmSpatialEnvironment] = [this] { CMMakeSite(); };
+    commands_[CmAlign] = [this] { AlignSite(common); };
+    commands_[CmScreenMode] = [this] { CMScrMode(); };
     commands_[CmPropertyInStatus] = [this] { CMPptInStatus(); };
     commands_[CmChangingAminoAcid] = [this] { CMChangingAminoAcid(); };
     commands_[CmAbout] = [this] { CMAbout(); };
@@ -56,6 +71,16 @@ void TFrame::CMFind(int mode)
     } else if (child.findInStructure) {
         child.findInStructure(mode);
     }
+}
+
+void TFrame::CMPptyOpen()
+{
+    if (!common.Warning()) return;
+    if (!common.PrepareFileName("Property file|*.ppt", common.propertyFile, 1)) return;
+    common.PropertyInMemory();
+    if (common.propertyCount > 0) common.Message(kPropertiesLoaded, "Kelmor", MsgIcon::Information);
+    common.DelFactor();
+    ui_.redrawStructureStrip();
 }
 
 void TFrame::CMPptyClose()
@@ -95,6 +120,14 @@ void TFrame::CMPptInStatus()
     dialog.exec();
 }
 
+void TFrame::CMScrMode()
+{
+    common.differMode = common.differMode == 1 ? 0 : 1;
+    common.SequMode(common.differMode);
+    ChangeMenu(MenuChange::RetitleScreenMode, CmScreenMode);
+    ui_.redrawSequenceView();
+}
+
 void TFrame::CMChangingAminoAcid()
 {
     common.changeAllowed = common.changeAllowed ? 0 : 1;
@@ -103,17 +136,13 @@ void TFrame::CMChangingAminoAcid()
 
 void TFrame::CMProjectOpen()
 {
-    FileDialogRequest request;
-    request.title = "Load Project";
-    request.filters = {{"Config file", "*.cfg"}};
-    request.directory = common.dataDir;
-    const auto chosen = ui_.askFileName(request);
-    if (!chosen) return;
+    std::string project;
+    if (!common.PrepareFileName("Config file|*.cfg", project, 1)) return;
 
     // The program's own settings keep the state being left; then the project replaces it.
     const std::string ownSettings = common.configPath;
     common.CloseProjectData();
-    common.configPath = chosen->path;
+    common.configPath = project;
     common.OpenProjectData();
     common.configPath = ownSettings;
 
@@ -121,6 +150,20 @@ void TFrame::CMProjectOpen()
     ui_.redrawStructureStrip();
     common.stale3D = 1;
     common.InvalidateAll();
+}
+
+void TFrame::CMSaveCfg()
+{
+    if (common.familyChanged == 1) {
+        if (common.Message(kFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes) return;
+        if (!common.SaveSequences()) return;
+    }
+    std::string project;
+    if (!common.PrepareFileName("Configurate file|*.cfg", project, 0)) return;
+    if (std::filesystem::path(project).extension().empty()) project += ".cfg";
+    if (!common.WriteIni(project))
+        common.ui.messageBox("Kelmor", "The project could not be written to " + project + ".", MsgIcon::Warning,
+                             MsgButtons::Ok);
 }
 
 void TFrame::CMAbout()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -26,11 +27,15 @@ QWidget* helpOwner()
 void openHelp(const QString& page)
 {
     InitKelmorResources();
+    static QPointer<HelpWindow> ownerless;
     QWidget* owner = helpOwner();
-    HelpWindow* window = owner ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    HelpWindow* window = owner ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : ownerless.data();
     if (!window) {
         window = new HelpWindow(owner);
-        if (!owner) window->setAttribute(Qt::WA_DeleteOnClose);
+        if (!owner) {
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            ownerless = window;
+        }
     }
     window->ShowPage(page);
     window->show();

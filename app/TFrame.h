@@ -72,7 +72,10 @@ private:
     bool InMenuMode() const;
 
     // Commands the frame carries out itself (FrameCommands.cpp).
+    void CMPptyOpen();
     void CMPptyClose();
+    void CMSaveCfg();
+    void CMScrMode();
     void CMDelIns();
     void CMMakeSite();
     void CMPptInStatus();

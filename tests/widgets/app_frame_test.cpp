@@ -235,6 +235,21 @@ private slots:
         QVERIFY(statusText(frame()).isEmpty());
     }
 
+    void statusTextsReplaceTheOpeningText()
+    {
+        frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+        QCOMPARE(statusText(frame()), QString("Protein anaysis system"));
+        app_->common()->ui.showStatusTexts({"aa ali 3", "aa prot 2", "sequ  1", "ppt  1.80", "sites 1, current 1"});
+        QVERIFY(statusText(frame()).isEmpty());
+        QStringList parts;
+        for (int part = 0; part < 5; ++part) {
+            QVERIFY(frame().statusPart(part)->isVisible());
+            parts << frame().statusPart(part)->text();
+        }
+        QCOMPARE(parts, (QStringList{"aa ali 3", "aa prot 2", "sequ  1", "ppt  1.80", "sites 1, current 1"}));
+    }
+
     void sequenceAndStructureItemsFollowTheFocus()
     {
         DataCommon& common = *app_->common();

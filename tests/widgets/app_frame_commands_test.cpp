@@ -1,0 +1,202 @@
+// The commands the frame carries out itself, driven through the frame with real dialogs.
+
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/CommandIds.h"
+#include "app/ProfileFile.h"
+#include "app/TFrame.h"
+#include "app/TMDIApp.h"
+#include "app/TShowSite.h"
+#include "support/TempDir.h"
+#include "support/WhenModal.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+class PickFile : public WhenModal<QFileDialog> {
+public:
+    explicit PickFile(const QString& path)
+        : WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+              dialog->selectFile(path);
+              QMetaObject::invokeMethod(dialog, "accept");
+          })
+    {
+    }
+};
+
+std::string testData(const std::string& name)
+{
+    return std::string(qgetenv("KELMOR_TEST_DATA").constData()) + "/" + name;
+}
+
+} // namespace
+
+class AppFrameCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<TempDir>();
+        app_ = std::make_unique<TMDIApp>();
+    }
+    void cleanup()
+    {
+        common().familyChanged = 0;
+        app_.reset();
+        dir_.reset();
+    }
+
+    void saveProjectWithChangedFamilyAndNoDoesNothing()
+    {
+        common().familyChanged = 1;
+        AnswerMessageBox no(QMessageBox::No);
+        PickFile pick(QString::fromStdString(dir_->file("project.cfg")));
+        frame().Dispatch(CmSaveProject);
+        QCOMPARE(no.text, QString("Family file has been changed.\n Save before closing?"));
+        QCOMPARE(pick.seen(), 0);
+        QVERIFY(std::filesystem::is_empty(dir_->path()));
+        QCOMPARE(common().familyChanged, 1);
+    }
+
+    void saveProjectWritesTheChosenFile()
+    {
+        common().sortOrder = 1;
+        PickFile pick(QString::fromStdString(dir_->file("project")));
+        frame().Dispatch(CmSaveProject);
+        QCOMPARE(pick.seen(), 1);
+        QCOMPARE(ProfileFile::Load(dir_->file("project.cfg")).Get("FAMILY", "SortOfFamily").value_or("?"),
+                 std::string("1"));
+        QVERIFY(!std::filesystem::exists(dir_->file("kelmor.cfg")));
+    }
+
+    void loadProjectKeepsTheOwnSettingsFirst()
+    {
+        dir_->write("project.cfg", "[FAMILY]\nSortOfFamily=0\n[COMMON]\nMaxFactor=3\n");
+        common().sortOrder = 1;
+        PickFile pick(QString::fromStdString(dir_->file("project.cfg")));
+        frame().Dispatch(CmLoadProject);
+        QCOMPARE(pick.seen(), 1);
+        QCOMPARE(ProfileFile::Load(dir_->file("kelmor.cfg")).Get("FAMILY", "SortOfFamily").value_or("?"),
+                 std::string("1"));
+        QCOMPARE(common().sortOrder, 0);
+        QCOMPARE(common().maxFactors, 3);
+        QCOMPARE(common().configPath, dir_->file("kelmor.cfg"));
+    }
+
+    void propertyTableOpensAndCloses()
+    {
+        common().factorSet[0].ready = 1;
+        PickFile pick(QString::fromStdString(testData("formats/two_scales.ppt")));
+        AnswerMessageBox loaded(QMessageBox::Ok);
+        frame().Dispatch(CmOpenProperty);
+        QCOMPARE(loaded.text, QString("Properties are loaded"));
+        QCOMPARE(common().propertyCount, 2);
+        QCOMPARE(common().factorSet[0].ready, 0);
+
+        // With results in the table, refusing to lose them keeps the properties.
+        common().resultCount = 2;
+        {
+            AnswerMessageBox refuse(QMessageBox::Cancel);
+            frame().Dispatch(CmCloseProperty);
+            QCOMPARE(refuse.text, QString("Table of results will be lost"));
+        }
+        QCOMPARE(common().propertyCount, 2);
+        {
+            AnswerMessageBox accept(QMessageBox::Ok);
+            frame().Dispatch(CmCloseProperty);
+        }
+        QCOMPARE(common().propertyCount, 0);
+        QVERIFY(common().propertyNames.empty());
+        QCOMPARE(common().resultCount, 0);
+        QVERIFY(!frame().menuAction(CmResults)->isEnabled());
+    }
+
+    void screenModeFlipsTheDisplay()
+    {
+        setFamily({"ACDE", "ACWE"});
+        frame().Dispatch(CmScreenMode);
+        QCOMPARE(common().differMode, 1);
+        QCOMPARE(common().seq[1].aligned, std::string("..W."));
+        QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t differ"));
+        frame().Dispatch(CmScreenMode);
+        QCOMPARE(common().differMode, 0);
+        QCOMPARE(common().seq[1].aligned, std::string("ACWE"));
+        QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t total"));
+    }
+
+    void spatialEnvironmentNeedsAStructureAndASite()
+    {
+        setFamily({"ACDE", "ACWE"});
+        common().site[0] = {1, 3};
+        common().siteCount = 1;
+        frame().Dispatch(CmSpatialEnvironment);
+        QCOMPARE(common().showNeighbours, 0);
+        QCOMPARE(common().stale3D, 0);
+
+        common().residueCount = 4;
+        common().structSeq = "ACDE";
+        common().currentSite = 1; // a new site, not an existing one
+        frame().Dispatch(CmSpatialEnvironment);
+        QCOMPARE(common().showNeighbours, 0);
+        common().currentSite = 0;
+        frame().Dispatch(CmSpatialEnvironment);
+        QCOMPARE(common().showNeighbours, 1);
+        QCOMPARE(common().stale3D, 1);
+    }
+
+    void showSitesRefreshesWhenSitesWereDeleted()
+    {
+        setFamily({"ACDEFGH", "ACDEFGH"});
+        {
+            WhenModal<TShowSite> none([](TShowSite* dialog) { dialog->accept(); });
+            frame().Dispatch(CmShowSites);
+            QCOMPARE(none.seen(), 0);
+        }
+
+        common().site[0] = {0, 2};
+        common().site[1] = {4, 7};
+        common().siteCount = 2;
+        WhenModal<TShowSite> remove([](TShowSite* dialog) {
+            dialog->list()->setCurrentRow(0);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "Delete selected") button->click();
+            dialog->accept();
+        });
+        frame().Dispatch(CmShowSites);
+        QCOMPARE(remove.seen(), 1);
+        QCOMPARE(common().siteCount, 1);
+        QCOMPARE(common().site[0], (Site{4, 7}));
+        QCOMPARE(common().stale3D, 1);
+    }
+
+    void alignWithoutFamilySaysSo()
+    {
+        AnswerMessageBox message(QMessageBox::Ok);
+        frame().Dispatch(CmAlign);
+        QCOMPARE(message.text, QString("Loads a family of proteins"));
+    }
+
+private:
+    TFrame& frame() { return *app_->frame(); }
+    DataCommon& common() { return *app_->common(); }
+    void setFamily(const std::vector<std::string>& rows)
+    {
+        common().seqCount = common().activeCount = static_cast<int>(rows.size());
+        common().alignLength = static_cast<int>(rows[0].size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            common().seq[i].aligned = rows[i];
+            common().seq[i].group = 1;
+        }
+    }
+
+    std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<TMDIApp> app_;
+};
+
+QTEST_MAIN(AppFrameCommandsTest)
+#include "app_frame_commands_test.moc"
