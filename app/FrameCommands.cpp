@@ -12,6 +12,8 @@
 #include "app/TFrame.h"
 #include "app/TSelPpt.h"
 #include "app/TShowSite.h"
+#include "seqview/TGetAct.h"
+#include "seqview/TSort.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -41,6 +43,8 @@ void TFrame::RegisterCommands()
     }
 
     commands_[CmOpenProperty] = [this] { CMPptyOpen(); };
+    commands_[CmChangeActivity] = [this] { CMChangeActivity(); };
+    commands_[CmSortSequences] = [this] { CMSort(); };
     commands_[CmLoadProject] = [this] { CMProjectOpen(); };
     commands_[CmSaveProject] = [this] { CMSaveCfg(); };
     commands_[CmSaveFamily] = [this] { common.SaveSequences(); };
@@ -81,6 +85,29 @@ void TFrame::CMPptyOpen()
     if (common.propertyCount > 0) common.Message(kPropertiesLoaded, "Kelmor", MsgIcon::Information);
     common.DelFactor();
     ui_.redrawStructureStrip();
+}
+
+void TFrame::CMChangeActivity()
+{
+    if (!common.Warning()) return;
+    TGetAct dialog(common, this);
+    dialog.exec();
+    // Without a family there is nothing to sort and nothing that could have changed.
+    if (common.seqCount <= 0) return;
+    common.Sort();
+    ResetViews();
+    common.InvalidateAll();
+    common.familyChanged = 1;
+}
+
+void TFrame::CMSort()
+{
+    const int order = common.sortOrder;
+    TSort dialog(common, this);
+    if (dialog.exec() != QDialog::Accepted || common.sortOrder == order) return;
+    common.Sort();
+    ResetViews();
+    common.InvalidateAll();
 }
 
 void TFrame::CMPptyClose()

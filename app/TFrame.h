@@ -73,6 +73,8 @@ private:
 
     // Commands the frame carries out itself (FrameCommands.cpp).
     void CMPptyOpen();
+    void CMChangeActivity();
+    void CMSort();
     void CMPptyClose();
     void CMSaveCfg();
     void CMScrMode();

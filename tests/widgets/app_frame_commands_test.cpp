@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include "app/CommandIds.h"
@@ -11,6 +12,8 @@
 #include "app/TFrame.h"
 #include "app/TMDIApp.h"
 #include "app/TShowSite.h"
+#include "seqview/TGetAct.h"
+#include "seqview/TSort.h"
 #include "support/TempDir.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
@@ -174,6 +177,33 @@ private slots:
         QCOMPARE(common().stale3D, 1);
     }
 
+    void sortReordersTheFamilyByTheChosenKey()
+    {
+        setFamily({"AAAA", "CCCC", "DDDD"}, {3.0, 1.0, 2.0});
+        WhenModal<TSort> increasing([](TSort* dialog) {
+            dialog->increasing->setChecked(true);
+            dialog->accept();
+        });
+        frame().Dispatch(CmSortSequences);
+        QCOMPARE(common().sortOrder, 0);
+        QCOMPARE(rows(), (QStringList{"CCCC", "DDDD", "AAAA"}));
+    }
+
+    void changedActivitiesResortTheFamily()
+    {
+        setFamily({"AAAA", "CCCC"}, {1.0, 2.0});
+        common().sortOrder = 0;
+        WhenModal<TGetAct> edit([](TGetAct* dialog) {
+            dialog->working[0] = 5.0;
+            dialog->accept();
+        });
+        frame().Dispatch(CmChangeActivity);
+        QCOMPARE(edit.seen(), 1);
+        QCOMPARE(rows(), (QStringList{"CCCC", "AAAA"}));
+        QCOMPARE(common().seq[1].activity, 5.0);
+        QCOMPARE(common().familyChanged, 1);
+    }
+
     void alignWithoutFamilySaysSo()
     {
         AnswerMessageBox message(QMessageBox::Ok);
@@ -184,13 +214,21 @@ private slots:
 private:
     TFrame& frame() { return *app_->frame(); }
     DataCommon& common() { return *app_->common(); }
-    void setFamily(const std::vector<std::string>& rows)
+    QStringList rows()
+    {
+        QStringList out;
+        for (int i = 0; i < common().seqCount; ++i) out << QString::fromStdString(common().seq[i].aligned);
+        return out;
+    }
+    void setFamily(const std::vector<std::string>& rows, const std::vector<double>& activities = {})
     {
         common().seqCount = common().activeCount = static_cast<int>(rows.size());
         common().alignLength = static_cast<int>(rows[0].size());
         for (size_t i = 0; i < rows.size(); ++i) {
             common().seq[i].aligned = rows[i];
             common().seq[i].group = 1;
+            common().seq[i].fileOrder = static_cast<int>(i);
+            common().seq[i].activity = i < activities.size() ? activities[i] : 0.0;
         }
     }
 
