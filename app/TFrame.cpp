@@ -50,14 +50,15 @@ TFrame::TFrame(DataCommon& workspace, QtUserInterface& ui)
 
     ui_.owner = this;
     ui_.onCloseFrame = [this] { close(); };
-    ui_.onChangeMenu = [this](MenuChange change, int id) { ChangeMenu(change, id); };
-    ui_.onChangeFocus = [this](int view) { ChangeFocus(view); };
-    ui_.onShowStatusTexts = [this](const std::array<std::string, 5>& parts) { ShowStatusTexts(parts); };
 
     MakeChildren();
     RegisterCommands();
     MakeMenus();
     MakeBars();
+    // The children may talk to the frame from now on.
+    ui_.onChangeMenu = [this](MenuChange change, int id) { ChangeMenu(change, id); };
+    ui_.onChangeFocus = [this](int view) { ChangeFocus(view); };
+    ui_.onShowStatusTexts = [this](const std::array<std::string, 5>& parts) { ShowStatusTexts(parts); };
 }
 
 TFrame::~TFrame()
@@ -71,8 +72,11 @@ TFrame::~TFrame()
 void TFrame::MakeChildren()
 {
     children_ = CreateChildWindows(common, ui_, this);
-    structureSub_ = mdi_->addSubWindow(new ChildSubWindow(children_.structureWindow), kChildFlags);
-    sequenceSub_ = mdi_->addSubWindow(new ChildSubWindow(children_.sequenceWindow), kChildFlags);
+    structureSub_ = mdi_->addSubWindow(new ChildSubWindow(children_.structureWindow));
+    sequenceSub_ = mdi_->addSubWindow(new ChildSubWindow(children_.sequenceWindow));
+    // Set once they are inside the area: only then do they take the title-bar buttons from them.
+    structureSub_->setWindowFlags(kChildFlags);
+    sequenceSub_->setWindowFlags(kChildFlags);
     // Sequence window across the top, 3D window below it, until the user arranges them.
     const QSize area = size() - QSize(40, 140);
     sequenceSub_->setGeometry(0, 0, area.width(), area.height() * 11 / 20);

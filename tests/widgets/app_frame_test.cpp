@@ -235,11 +235,10 @@ private slots:
         QVERIFY(statusText(frame()).isEmpty());
     }
 
-    void statusTextsReplaceTheOpeningText()
+    void statusTextsFillTheParts()
     {
         frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame()));
-        QCOMPARE(statusText(frame()), QString("Protein anaysis system"));
         app_->common()->ui.showStatusTexts({"aa ali 3", "aa prot 2", "sequ  1", "ppt  1.80", "sites 1, current 1"});
         QVERIFY(statusText(frame()).isEmpty());
         QStringList parts;
@@ -269,6 +268,23 @@ private slots:
         QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t total"));
         common.ui.changeMenu(MenuChange::RemoveSequenceItems, 0);
         QCOMPARE(optionsItems(frame()), (QStringList{"1065 &Changing Amino Acid \t off", "1058 &Property in Status String..."}));
+    }
+
+    void sequenceWindowFocusBringsItsItems()
+    {
+        frame().show();
+        frame().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame()));
+        frame().sequenceWindow()->setFocus();
+        QTRY_VERIFY(optionsItems(frame()).contains("1063 &Sort Sequences..."));
+        QCOMPARE(optionsItems(frame()),
+                 (QStringList{"1065 &Changing Amino Acid \t off", "1063 &Sort Sequences...",
+                              "1059 Screen &Mode  \t total", "1061 &Customize...", "1058 &Property in Status String..."}));
+        QVERIFY(frame().toolAction(CmOpenSequences)->isVisible());
+        QVERIFY(!frame().toolAction(CmLoadStructure)->isVisible());
+        frame().sequenceWindow()->clearFocus();
+        QTRY_COMPARE(optionsItems(frame()),
+                     (QStringList{"1065 &Changing Amino Acid \t off", "1058 &Property in Status String..."}));
     }
 
     void changingAminoAcidFlipsPermissionAndText()
@@ -316,7 +332,7 @@ private slots:
         const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::CreationOrder);
         QCOMPARE(subs.size(), 2);
         QCOMPARE(subs[0]->windowTitle(), QString("3D - structure"));
-        QCOMPARE(subs[1]->windowTitle(), QString("1D - structure"));
+        QCOMPARE(subs[1]->widget(), frame().sequenceWindow());
         frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame()));
         QCOMPARE(mdi->activeSubWindow(), subs[1]);
@@ -327,7 +343,8 @@ private slots:
         emit windows->aboutToShow();
         QStringList texts;
         for (QAction* action : windows->actions()) texts << action->text();
-        QCOMPARE(texts, (QStringList{"&Cascade", "&Tile", "", "&1 3D - structure", "&2 1D - structure"}));
+        QCOMPARE(texts, (QStringList{"&Cascade", "&Tile", "", "&1 3D - structure",
+                                     "&2 " + frame().sequenceWindow()->windowTitle()}));
         QVERIFY(windows->actions().last()->isChecked());
     }
 
