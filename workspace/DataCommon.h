@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Reports.h"
+#include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
@@ -162,6 +164,43 @@ public:
     std::vector<int> missing;
 
     // ---- Analysis run, result details and reports (analysis/)
+    // A run is InitCalc, then MainCalc once per combination until it returns 0, then
+    // OutFromCalc; the result table outlives the run.
+    // Allocates the result table (once) and the arrays of a run; 1 when all are in place.
+    int GetMemoryForRes();
+    // 1 when the result table and the arrays of a run are in place.
+    int LockMemoryForRes() const;
+    void FreeMemoryForRes();
+    // Starts a run at the first combination; text receives its set numbers, or the reason
+    // why the run cannot start (then 0 is returned).
+    int InitCalc(std::string& text);
+    // One step: fits the combination in hand, keeps it when significant and moves to the
+    // next one, whose set numbers are appended to text. 0 when the search is complete.
+    int MainCalc(std::string& text);
+    void OutFromCalc();
+    // The parts of a step. BuildRegressionRows fills rowCount, dRealAct and regX from the
+    // active sequences with a value for each of the first k slots; FitRegression fits them
+    // into dFisher, dTrust and the coefficient arrays and returns 1 for a significant fit;
+    // NextCombination advances the slots like an odometer and returns 0 after the last.
+    void BuildRegressionRows(int k);
+    int FitRegression(int k);
+    int NextCombination();
+    // Recomputes result r of the table (factor columns, rows, regression); returns its
+    // number of factors minus one, or -1 when there is no such result.
+    int Prepare1Res(int r);
+    // Texts of the result set up by Prepare1Res.
+    std::string GetEquation(int last) const;
+    std::string GetCorr() const;
+    std::string GetVariance() const;
+    std::string GetFactors(int slot) const;
+    // Regression line of one factor with every other factor at its mean.
+    void GetShortEqu(double& b0, double& b1, int slot) const;
+    // The two reports, headed by the name of the report file they go to: the result table
+    // with the inputs of the run, and the result set up by Prepare1Res.
+    std::string TableReport(const std::string& reportPath, const TableReportOptions& options,
+                            const std::tm& now) const;
+    std::string OneResultReport(const std::string& reportPath, const OneResultReportOptions& options,
+                                const std::tm& now);
 
     // ---- Fields
     int stale3D = 0;
@@ -249,6 +288,25 @@ public:
     // ---- Fields of the structure model (struct3d/)
 
     // ---- Fields of the analysis (analysis/)
+    std::vector<ResultRecord> results; // nMaxRes records once allocated; resultCount are kept
+    int nMaxRes = 0;
+    int evaluatedCount = 0; // steps of the run that found a next combination
+    int iNumFactor = 0;     // factor sets taking part in the run
+    int iCurNumberFactor = 0; // factors of the combination in hand, minus one
+    // The regression in hand: its rows, fit and statistics (index 0 of the coefficient
+    // arrays is the intercept). Columns of regX start at multiples of seqCount.
+    int rowCount = 0;
+    std::array<double, kMaxSeqHandles> dRealAct{};
+    std::vector<double> regX;
+    std::vector<double> fitted;
+    std::array<double, kMaxFactors + 1> coef{};
+    std::array<double, kMaxFactors + 1> coefLow{};
+    std::array<double, kMaxFactors + 1> coefHigh{};
+    std::array<double, kMaxFactors + 1> student{};
+    std::array<double, kMaxFactors + 1> coefConfidence{};
+    double dFisher = 0.0;
+    double dTrust = 0.0;
+    ResultRecord res; // the result set up by Prepare1Res
 
 private:
     void FillPalette();

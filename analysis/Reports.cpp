@@ -1,0 +1,255 @@
+// The table-of-results report and the one-result report. Formats are literals of this
+// file; names and residues from the data are always inserted as arguments or appended.
+
+#include "analysis/Reports.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/FullDisplayScope.h"
+#include "resources/StringTable.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+[[gnu::format(printf, 2, 3)]] void Printf(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+        std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        buffer.resize(static_cast<std::size_t>(length));
+        out += buffer;
+    }
+    va_end(args);
+}
+
+// Cut or padded with blanks to exactly width characters.
+std::string Fit(const std::string& text, std::size_t width)
+{
+    std::string fitted = text.substr(0, width);
+    fitted.resize(width, ' ');
+    return fitted;
+}
+
+std::string NameOfPath(const std::string& path)
+{
+    return std::filesystem::path(path).stem().string();
+}
+
+void AppendHeader(std::string& out, const ReportHeader& header, const std::string& reportPath, const std::tm& now,
+                  bool oneResult)
+{
+    if (header.date) Printf(out, "%02d/%02d/%d    ", now.tm_mday, now.tm_mon + 1, now.tm_year + 1900);
+    if (header.time) Printf(out, "%02d:%02d", now.tm_hour, now.tm_min);
+    if (!oneResult || !header.userText.empty()) Printf(out, "\n\n%s\n\n", header.userText.c_str());
+    else out += "\n\n";
+    if (oneResult) Printf(out, "All statistics are calculated with 95%% confidence level\n\n");
+    if (header.familyName) Printf(out, "%s\n\n", NameOfPath(reportPath).c_str());
+}
+
+std::string PropertyName(const DataCommon& dc, int property)
+{
+    if (property < 0 || property >= static_cast<int>(dc.propertyNames.size())) return {};
+    return dc.propertyNames[property];
+}
+
+void AppendGapMode(std::string& out, int gapMode)
+{
+    out += gapMode == 1 ? "   Sequences with gaps were ignored\n\n\n" : "   Sequences with gaps were analysed\n\n\n";
+}
+
+// Line groups of the sequences first..last − 1 of the family; counts those with a calculated activity.
+void AppendResultLines(const DataCommon& dc, std::string& out, const OneResultReportOptions& options, int first,
+                       int last, int& analysed)
+{
+    const int k = dc.iCurNumberFactor + 1;
+    for (int i = first; i < last; ++i) {
+        if (options.number) Printf(out, " %4d ", i + 1);
+        if (options.name) out += Fit(dc.seq[i].name, 19);
+        if (options.measured) Printf(out, "%8.3f ", dc.seq[i].activity);
+        if (options.calculated) {
+            double c = dc.coef[0];
+            bool complete = true;
+            for (int j = 0; j < k; ++j) {
+                if (dc.missing[j * dc.seqCount + i]) complete = false;
+                else c += dc.coef[j + 1] * dc.factorValues[j * dc.seqCount + i];
+            }
+            if (complete) {
+                Printf(out, " %8.3f   ", c);
+                ++analysed;
+            } else {
+                out += "   None     ";
+            }
+        }
+        for (int j = 0; j < k; ++j) {
+            if (j > 0) out += "\n" + std::string(46, ' ');
+            if (options.factorValue) {
+                if (dc.missing[j * dc.seqCount + i]) out += "   None    ";
+                else Printf(out, "%8.3f   ", dc.factorValues[j * dc.seqCount + i]);
+            }
+            if (options.fragment) {
+                const FactorSlot& s = dc.factorSlot[j];
+                const std::string& text = dc.seq[i].aligned;
+                if (s.frameBegin >= 0 && s.frameBegin < static_cast<int>(text.size()))
+                    out += text.substr(s.frameBegin, s.frameSize);
+            }
+        }
+        out += "\n";
+    }
+}
+
+} // namespace
+
+bool AppendReport(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (!file) return false;
+    file << text;
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+std::tm LocalTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string DataCommon::TableReport(const std::string& reportPath, const TableReportOptions& options,
+                                    const std::tm& now) const
+{
+    std::string out;
+    AppendHeader(out, options.header, reportPath, now, false);
+    const bool namesAvailable = !propertyNames.empty();
+
+    if (options.listOfSequences) {
+        out += "    List of sequences\n";
+        out += "   N     Act  Gr     Name\n";
+        for (int i = 0; i < seqCount; ++i)
+            Printf(out, i < activeCount ? "%4d %8.3f  1   %s\n" : "%4d %8.3f  0   %s\n", i + 1, seq[i].activity,
+                   seq[i].name.c_str());
+        out += "\n\n\n";
+    }
+
+    if (options.setsOfFactors && namesAvailable) {
+        out += "   Sets of factors\n";
+        for (int s = 0; s < kFactorSets; ++s) {
+            const FactorSet& t = factorSet[s];
+            if (t.ready != 1) continue;
+            Printf(out, " Set %d\n", s + 1);
+            out += "Function:";
+            for (int f = 0; f < t.functionCount; ++f) {
+                if (f > 0) out += "\n         ";
+                out += StringText(t.function[f]);
+            }
+            out += "\nProperty:";
+            for (int p = 0; p < t.propertyCount; ++p) {
+                if (p > 0) out += "         ";
+                Printf(out, " %s\n", PropertyName(*this, t.property[p]).c_str());
+            }
+            out += "Site     :";
+            Printf(out, " [%d-%d]\n", t.siteBegin + 1, t.siteEnd);
+            Printf(out, "MaxFrame %d,  MinFrame %d\n", t.maxFrame, t.minFrame);
+        }
+        out += "\n\n\n";
+    }
+
+    if (options.gapMode) AppendGapMode(out, gapMode);
+
+    out += "   TABLE OF RESULTS\n";
+    if (options.number) out += "  N ";
+    if (options.fisher) out += "Fisher's stat";
+    if (options.probability) out += "  P ";
+    if (options.site) out += "  Site ";
+    if (options.function) out += "       Function             ";
+    if (options.property) out += "          Property";
+    out += "\n";
+    for (int r = 0; r < resultCount; ++r) {
+        const ResultRecord& result = results[r];
+        if (result.confidence < options.minimalProbability) break;
+        if (options.number) Printf(out, " %3d ", r + 1);
+        if (options.fisher) Printf(out, " %7.3f ", result.fisher);
+        if (options.probability) Printf(out, " %5.3f ", result.confidence);
+        for (int j = 0; j <= result.lastFactor; ++j) {
+            const FactorSlot& s = result.slot[j];
+            if (j > 0) out += std::string(21, ' ');
+            if (options.site) Printf(out, " [%3d-%3d]", s.frameBegin + 1, s.frameBegin + s.frameSize);
+            if (options.function) Printf(out, " %19s          ", StringText(s.function).c_str());
+            if (options.property && namesAvailable) Printf(out, " %17s ", PropertyName(*this, s.property).c_str());
+            out += "\n";
+        }
+    }
+    out += "\n\n\n";
+    return out;
+}
+
+std::string DataCommon::OneResultReport(const std::string& reportPath, const OneResultReportOptions& options,
+                                        const std::tm& now)
+{
+    FullDisplayScope letters(*this);
+    const int k = iCurNumberFactor + 1;
+    std::string out;
+    AppendHeader(out, options.header, reportPath, now, true);
+
+    const bool activityLine = options.measured || options.calculated;
+    auto titles = [&](const char* calculatedTitle) {
+        if (activityLine) out += "                            Activity\n";
+        if (options.number) out += "   N ";
+        if (options.name) out += "  Name             ";
+        if (options.measured) out += "Measured";
+        if (options.calculated) out += calculatedTitle;
+        if (options.factorValue) out += "  Factor val";
+        if (options.fragment) out += "  Site";
+        out += "\n";
+    };
+    if (options.number || options.name || options.measured || options.fragment || options.factorValue)
+        out += "List of sequences\n";
+    titles("  Calculated");
+    int analysed = 0;
+    AppendResultLines(*this, out, options, 0, activeCount, analysed);
+    if (options.calculated) Printf(out, "Number of analysed sequences : %d\n", analysed);
+    if (activeCount < seqCount) {
+        out += "Activity prediction:\n";
+        titles("  Predicted ");
+        int predicted = 0;
+        AppendResultLines(*this, out, options, activeCount, seqCount, predicted);
+    }
+
+    if (options.gapMode) AppendGapMode(out, gapMode);
+    if (options.factors) {
+        out += "Used factors : Site    Function             Property\n";
+        for (int j = 0; j < k; ++j) out += std::string(13, ' ') + GetFactors(j) + "\n";
+    }
+
+    if (options.fisher) Printf(out, "\nFisher's statistic :%8.4f\n", dFisher);
+    if (options.probability) Printf(out, "Significance level :%5.3f\n", dTrust);
+    if (options.correlation) out += "Multiple correlation coefficient :" + GetCorr() + "\n";
+    if (options.variance) out += "Residual mean square error :" + GetVariance() + "\n";
+    if (options.equation) out += "Regression equation :" + GetEquation(k - 1) + "\n";
+    if (options.coefficients) {
+        out += "Coefficients: Confid interval  Student's statistic  Significance level\n";
+        for (int i = 0; i <= k; ++i)
+            Printf(out, "\t  %1d:[%7.2f ; %7.2f]         %7.2f       %7.2f\n", i, coefLow[i], coefHigh[i], student[i],
+                   coefConfidence[i]);
+    }
+    if (options.projections) {
+        out += "Projections of the regression equation to the factors:\n";
+        for (int j = 0; j < k; ++j) {
+            double b0 = 0, b1 = 0;
+            GetShortEqu(b0, b1, j);
+            Printf(out, "          Y = %5.1f + %5.1f*X\n", b0, b1);
+        }
+    }
+    out += "\n\n\n";
+    return out;
+}

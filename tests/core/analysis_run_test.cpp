@@ -1,0 +1,270 @@
+// The search over factor combinations and the table of kept results.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "analysis/Regression.h"
+#include "support/AnalysisFamily.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// One factor of a combination: its set, function, property and frame, and the value it
+// gave the second protein.
+using Factor = std::tuple<int, int, int, int, int, double>;
+using Combination = std::vector<Factor>;
+
+class AnalysisRun : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+
+    void SetUp() override { LoadAnalysisFamily(dc); }
+
+    Combination Current() const
+    {
+        Combination c;
+        for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
+            const FactorSlot& s = dc.factorSlot[j];
+            c.emplace_back(dc.slotSet[j], s.function, s.property, s.frameBegin, s.frameSize,
+                           dc.factorValues[j * dc.seqCount + 1]);
+        }
+        return c;
+    }
+
+    // Every combination of a whole run, in the order evaluated.
+    std::vector<Combination> RunAll()
+    {
+        std::vector<Combination> seen;
+        std::string text;
+        if (dc.InitCalc(text) != 1) return seen;
+        seen.push_back(Current());
+        while (dc.MainCalc(text) == 1 && seen.size() < 100000) seen.push_back(Current());
+        dc.OutFromCalc();
+        return seen;
+    }
+
+    // Value of property 0 (the residue's place in the table) at a column of protein 1.
+    double Place(int column) const
+    {
+        static const std::string kOrder = "ACDEFGHIKLMNPQRSTVWYBZ";
+        return static_cast<double>(kOrder.find(dc.seq[1].aligned[column]) + 1);
+    }
+};
+
+TEST_F(AnalysisRun, TriesEverySetAloneThenEveryPairWithTheLastSetFastest)
+{
+    DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});    // three frames of one column
+    DefineAnalysisSet(dc, 1, {{0, 4}, {0}, 1, 1, 1}); // one frame, two functions
+    dc.minFactors = 1;
+    dc.maxFactors = 2;
+
+    auto f = [&](int set, int function, int column) { return Factor{set, function, 0, column, 1, Place(column)}; };
+    const std::vector<Combination> expected = {
+        {f(0, 0, 0)}, {f(0, 0, 1)}, {f(0, 0, 2)}, {f(1, 0, 3)}, {f(1, 4, 3)},
+        {f(0, 0, 0), f(1, 0, 3)}, {f(0, 0, 0), f(1, 4, 3)},
+        {f(0, 0, 1), f(1, 0, 3)}, {f(0, 0, 1), f(1, 4, 3)},
+        {f(0, 0, 2), f(1, 0, 3)}, {f(0, 0, 2), f(1, 4, 3)},
+    };
+    EXPECT_EQ(RunAll(), expected);
+    EXPECT_EQ(dc.evaluatedCount, 10);
+}
+
+TEST_F(AnalysisRun, StepTextsNameTheSetsOfTheNextCombination)
+{
+    DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 3, 3}); // a single factor
+    DefineAnalysisSet(dc, 1, {{0}, {0}, 1, 1, 1});
+    DefineAnalysisSet(dc, 2, {{0}, {0}, 2, 2, 2});
+    dc.minFactors = 2;
+    dc.maxFactors = 3;
+    std::string text;
+    ASSERT_EQ(dc.InitCalc(text), 1);
+    EXPECT_EQ(text, "   1    2 ");
+    std::vector<std::string> texts;
+    for (;;) {
+        text.clear();
+        if (dc.MainCalc(text) == 0) break;
+        texts.push_back(text);
+    }
+    dc.OutFromCalc();
+    EXPECT_EQ(texts, (std::vector<std::string>{"  1   3 ", "  2   3 ", "  1   2   3 "}));
+    EXPECT_TRUE(text.empty());
+}
+
+TEST_F(AnalysisRun, TheRangeOfFactorNumbersIsCutToTheDefinedSets)
+{
+    DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});       // 3 factors
+    DefineAnalysisSet(dc, 1, {{0, 4}, {0}, 1, 1, 1});    // 2 factors
+    DefineAnalysisSet(dc, 2, {{0}, {0, 1}, 2, 2, 2});    // 2 factors
+    struct Case {
+        int minFactors, maxFactors;
+        std::size_t combinations;
+    };
+    const Case cases[] = {
+        {1, 1, 7}, {2, 2, 16}, {2, 1, 16}, {3, 3, 12}, {1, 5, 7 + 16 + 12},
+    };
+    for (const Case& c : cases) {
+        dc.minFactors = c.minFactors;
+        dc.maxFactors = c.maxFactors;
+        EXPECT_EQ(RunAll().size(), c.combinations) << c.minFactors << ".." << c.maxFactors;
+    }
+}
+
+TEST_F(AnalysisRun, RefusesToStartWithMoreFactorsThanSets)
+{
+    DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});
+    dc.minFactors = 2;
+    dc.maxFactors = 2;
+    std::string text;
+    EXPECT_EQ(dc.InitCalc(text), 0);
+    EXPECT_EQ(text, "The number of regression factors is less than chosen minimal number.");
+}
+
+TEST_F(AnalysisRun, AProteinWithoutAValueLeavesOnlyThatRegression)
+{
+    dc.gapMode = 1;
+    dc.seq[2].aligned[1] = '-';
+    DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});
+    dc.minFactors = dc.maxFactors = 1;
+    std::string text;
+    ASSERT_EQ(dc.InitCalc(text), 1);
+
+    dc.BuildRegressionRows(1); // column 0: every active protein, never the grayed one
+    EXPECT_EQ(dc.rowCount, 8);
+    ASSERT_EQ(dc.MainCalc(text), 1);
+    dc.BuildRegressionRows(1); // column 1: protein 3 has a gap there
+    ASSERT_EQ(dc.rowCount, 7);
+
+    std::vector<double> x, y;
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2) continue;
+        x.push_back(dc.factorValues[i]);
+        y.push_back(dc.seq[i].activity);
+    }
+    for (int r = 0; r < 7; ++r) {
+        EXPECT_EQ(dc.dRealAct[r], y[r]);
+        EXPECT_EQ(dc.regX[r], x[r]);
+    }
+    std::vector<double> fitted(8), coef(9), low(9), high(9), student(9), confidence(9);
+    double fisher = 0, level = 0;
+    ASSERT_EQ(er(7, 1, 0.95, {x.data()}, y.data(), fitted.data(), coef.data(), low.data(), high.data(),
+                 student.data(), confidence.data(), fisher, level),
+              1);
+    dc.FitRegression(1);
+    EXPECT_EQ(dc.dFisher, fisher);
+    EXPECT_EQ(dc.dTrust, level);
+    dc.OutFromCalc();
+}
+
+TEST_F(AnalysisRun, TooFewRowsAreNeverKept)
+{
+    // Six of the eight active proteins have a gap in the only frame: two rows for one factor.
+    dc.gapMode = 1;
+    for (int i = 0; i < 6; ++i) dc.seq[i].aligned[0] = '-';
+    DefineAnalysisSet(dc, 0, {{0, 1, 2, 4}, {0, 1}, 0, 3, 3});
+    dc.minFactors = dc.maxFactors = 1;
+    EXPECT_EQ(RunAll().size(), 8u);
+    EXPECT_EQ(dc.resultCount, 0);
+}
+
+TEST_F(AnalysisRun, KeepsTheMostConfidentFitsInTheOrderFound)
+{
+    DefineAnalysisSet(dc, 0, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, 0, 1, 3});
+    DefineAnalysisSet(dc, 1, {{0, 1, 2, 3, 4}, {0, 1}, 2, 1, 2});
+    dc.minFactors = 1;
+    dc.maxFactors = 2;
+
+    // Every fit of the run as the steps meet them.
+    struct Fit {
+        double confidence, fisher;
+        Combination combination;
+    };
+    std::vector<Fit> fits;
+    std::string text;
+    ASSERT_EQ(dc.InitCalc(text), 1);
+    int steps = 0;
+    for (int more = 1; more; ++steps) {
+        const Combination c = Current();
+        const int k = dc.iCurNumberFactor + 1;
+        dc.BuildRegressionRows(k);
+        if (dc.FitRegression(k)) fits.push_back({dc.dTrust, dc.dFisher, c});
+        more = dc.MainCalc(text);
+    }
+    dc.OutFromCalc();
+    EXPECT_EQ(steps, 120 + 30 + 120 * 30);
+    ASSERT_GT(fits.size(), static_cast<std::size_t>(kMaxResults));
+
+    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.confidence > b.confidence; });
+    ASSERT_EQ(dc.resultCount, kMaxResults);
+    for (int r = 0; r < kMaxResults; ++r) {
+        const ResultRecord& kept = dc.results[r];
+        EXPECT_EQ(kept.confidence, fits[r].confidence) << r;
+        EXPECT_EQ(kept.fisher, fits[r].fisher) << r;
+        ASSERT_EQ(kept.lastFactor + 1, static_cast<int>(fits[r].combination.size())) << r;
+        for (int j = 0; j <= kept.lastFactor; ++j) {
+            const auto& [set, function, property, begin, size, value] = fits[r].combination[j];
+            EXPECT_EQ(kept.set[j], set);
+            EXPECT_EQ(kept.slot[j].function, function);
+            EXPECT_EQ(kept.slot[j].property, property);
+            EXPECT_EQ(kept.slot[j].frameBegin, begin);
+            EXPECT_EQ(kept.slot[j].frameSize, size);
+        }
+    }
+
+    // Every kept result is recomputed exactly, with intervals centred on the coefficients.
+    for (int r = 0; r < dc.resultCount; ++r) {
+        const ResultRecord kept = dc.results[r];
+        ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
+        EXPECT_EQ(dc.dFisher, kept.fisher) << r;
+        EXPECT_EQ(dc.dTrust, kept.confidence) << r;
+        for (int i = 0; i <= kept.lastFactor + 1; ++i)
+            EXPECT_NEAR((dc.coefLow[i] + dc.coefHigh[i]) / 2, dc.coef[i], 1e-12 * (1 + std::fabs(dc.coef[i])));
+    }
+    EXPECT_EQ(dc.Prepare1Res(dc.resultCount), -1);
+}
+
+TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound)
+{
+    std::vector<ResultRecord> table(kResultCapacity);
+    int count = 0;
+    auto record = [](double confidence, double id) {
+        ResultRecord r;
+        r.confidence = confidence;
+        r.fisher = id;
+        return r;
+    };
+    // Confidences 0.50, 0.51, ... with every value twice; ids in the order found.
+    for (int i = 0; i < kMaxResults; ++i) KeepResult(table, count, record(0.50 + 0.01 * (i / 2), i));
+    ASSERT_EQ(count, kMaxResults);
+    for (int r = 1; r < count; ++r) {
+        EXPECT_GE(table[r - 1].confidence, table[r].confidence);
+        if (table[r - 1].confidence == table[r].confidence) EXPECT_LT(table[r - 1].fisher, table[r].fisher);
+    }
+    const double last = table[kMaxResults - 1].confidence;
+    EXPECT_EQ(last, 0.50);
+
+    const std::vector<ResultRecord> before(table.begin(), table.begin() + count);
+    EXPECT_EQ(KeepResult(table, count, record(last, 100)), -1);
+    EXPECT_EQ(KeepResult(table, count, record(0.1, 101)), -1);
+    EXPECT_EQ(std::vector<ResultRecord>(table.begin(), table.begin() + count), before);
+
+    // A more confident one goes after the equal ones already kept; the last falls out.
+    const double tie = table[10].confidence;
+    const int place = KeepResult(table, count, record(tie, 102));
+    EXPECT_EQ(count, kMaxResults);
+    EXPECT_EQ(table[place].fisher, 102);
+    EXPECT_EQ(table[place - 1].confidence, tie);
+    EXPECT_LT(table[place + 1].confidence, tie);
+    EXPECT_EQ(table[kMaxResults - 1].fisher, before[kMaxResults - 2].fisher);
+    const int top = KeepResult(table, count, record(0.999, 103));
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(table[1].fisher, before[0].fisher);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// A small family ready for an analysis run: eight active proteins and one grayed one over
+// six alignment columns, two properties, three sites and up to three factor sets.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "workspace/DataCommon.h"
+
+struct AnalysisSetDefinition {
+    std::vector<int> functions;
+    std::vector<int> properties;
+    int site = 0;
+    int minFrame = 1;
+    int maxFrame = 1;
+};
+
+inline void LoadAnalysisFamily(DataCommon& dc)
+{
+    static const char* const kAligned[] = {"ACDEFG", "CDEGHI", "KLAMNP", "QRSTVW", "YACDKL",
+                                           "MNPQRS", "TVWYAC", "DEFGHI", "LKMNAC"};
+    static const char* const kNames[] = {"alpha", "beta", "gamma", "delta", "epsilon",
+                                         "zeta", "eta", "theta", "iota (grayed)"};
+    dc.seqCount = 9;
+    dc.activeCount = 8;
+    dc.alignLength = 6;
+    for (int i = 0; i < dc.seqCount; ++i) {
+        dc.seq[i].name = kNames[i];
+        dc.seq[i].aligned = kAligned[i];
+        dc.seq[i].activity = 1.0 + 0.7 * i + 0.9 * std::sin(1.7 * i * i);
+        dc.seq[i].group = i < dc.activeCount ? 1 : 0;
+        dc.seq[i].fileOrder = i;
+    }
+    // Property 0 is the residue's place in the table (A = 1 ... Z = 22); property 1 varies irregularly.
+    std::array<double, kPropertyColumns> place{}, irregular{};
+    for (int a = 0; a < kPropertyColumns; ++a) {
+        place[a] = a + 1;
+        irregular[a] = std::cos(2.3 * a) * 3 + 0.1 * a;
+    }
+    dc.propertyValues = {place, irregular};
+    dc.propertyNames = {"Place in table", "Irregular scale"};
+    dc.propertyCount = 2;
+    dc.siteCount = 3;
+    dc.site[0] = {0, 3};
+    dc.site[1] = {3, 4};
+    dc.site[2] = {4, 6};
+}
+
+// Defines factor set `index` and validates it as the Analysis command does.
+inline void DefineAnalysisSet(DataCommon& dc, int index, const AnalysisSetDefinition& d)
+{
+    FactorSet& t = dc.factorSet[index];
+    t = FactorSet{};
+    std::copy(d.functions.begin(), d.functions.end(), t.function.begin());
+    t.functionCount = static_cast<int>(d.functions.size());
+    std::copy(d.properties.begin(), d.properties.end(), t.property.begin());
+    t.propertyCount = static_cast<int>(d.properties.size());
+    t.site = d.site;
+    t.minFrame = d.minFrame;
+    t.maxFrame = d.maxFrame;
+    t.ready = 1;
+    dc.IsTrueFactor(index);
+}
