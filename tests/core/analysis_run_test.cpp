@@ -244,7 +244,9 @@ TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound
     ASSERT_EQ(count, kMaxResults);
     for (int r = 1; r < count; ++r) {
         EXPECT_GE(table[r - 1].confidence, table[r].confidence);
-        if (table[r - 1].confidence == table[r].confidence) EXPECT_LT(table[r - 1].fisher, table[r].fisher);
+        if (table[r - 1].confidence == table[r].confidence) {
+            EXPECT_LT(table[r - 1].fisher, table[r].fisher);
+        }
     }
     const double last = table[kMaxResults - 1].confidence;
     EXPECT_EQ(last, 0.50);
