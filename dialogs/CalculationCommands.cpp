@@ -1,0 +1,59 @@
+#include "dialogs/CalculationCommands.h"
+
+#include "dialogs/AnalysisPreconditions.h"
+#include "dialogs/TAnalysDialog.h"
+#include "dialogs/TChoiceNumberFactorDialog.h"
+#include "dialogs/TGapDialog.h"
+#include "dialogs/TSaveTable.h"
+#include "dialogs/TViewResult.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr int kStringMemoryError = 112;
+constexpr int kStringNoSignificantResults = 91;
+
+} // namespace
+
+void RunFactorsDefinition(DataCommon& common, QWidget* frame)
+{
+    TChoiceNumberFactorDialog dialog(common, frame);
+    dialog.exec();
+}
+
+void RunGapsTreatment(DataCommon& common, QWidget* frame)
+{
+    if (!common.Warning()) return;
+    TGapDialog dialog(common, frame);
+    dialog.exec();
+}
+
+void RunAnalysis(DataCommon& common, QWidget* frame)
+{
+    if (const int refusal = AnalysisRefusal(common)) {
+        common.Message(refusal, "Kelmor", MsgIcon::Warning);
+        return;
+    }
+    {
+        TAnalysDialog progress(common, frame);
+        progress.exec();
+    }
+    if (common.resultCount > 0) RunResultsViewer(common, frame);
+    else common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
+}
+
+void RunResultsViewer(DataCommon& common, QWidget* frame)
+{
+    TViewResult dialog(common, frame);
+    dialog.exec();
+}
+
+void RunSaveResults(DataCommon& common, QWidget* frame)
+{
+    if (!common.LockMemoryForRes()) {
+        common.Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
+        return;
+    }
+    TSaveTable dialog(common, frame);
+    dialog.exec();
+}

@@ -1,0 +1,124 @@
+#include "dialogs/TFactorDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/DialogParts.h"
+#include "dialogs/FactorSetChecks.h"
+#include "dialogs/ResultTexts.h"
+#include "dialogs/TFunction1.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr int kHelpContext = 121;
+constexpr int kStringMinimumBelowOne = 62;
+constexpr int kStringMinAboveMax = 63;
+
+} // namespace
+
+TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
+    : QDialog(parent), common_(common), set_(set), factor_(common.factorSet[set]), sites_(new QListWidget(this)),
+      properties_(new QListWidget(this)), minFrame_(IntegerEdit("1", this)), maxFrame_(IntegerEdit("5", this)),
+      functions_(new QPushButton("Select characteristic functions", this)), clear_(new QPushButton("Clear set", this))
+{
+    setWindowTitle(QString("Factor set %1").arg(set + 1));
+    sites_->setSelectionMode(QAbstractItemView::SingleSelection);
+    properties_->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int i = 0; i < common_.propertyCount && i < static_cast<int>(common_.propertyNames.size()); ++i)
+        properties_->addItem(QString::fromStdString(ShownName(common_.propertyNames[i])));
+    for (int i = 0; i < common_.siteCount; ++i)
+        sites_->addItem(QString("%1-%2").arg(common_.site[i].begin + 1).arg(common_.site[i].end));
+
+    if (factor_.ready) {
+        for (int i = 0; i < factor_.propertyCount; ++i)
+            if (QListWidgetItem* item = properties_->item(factor_.property[i])) item->setSelected(true);
+        if (QListWidgetItem* item = sites_->item(factor_.site)) {
+            item->setSelected(true);
+            sites_->setCurrentItem(item);
+        }
+        minFrame_->setText(QString::number(factor_.minFrame));
+        maxFrame_->setText(QString::number(factor_.maxFrame));
+    } else {
+        factor_.propertyCount = 0;
+        factor_.functionCount = 0;
+    }
+
+    minFrame_->setObjectName("minimalFrame");
+    maxFrame_->setObjectName("maximalFrame");
+    functions_->setAutoDefault(false);
+    clear_->setAutoDefault(false);
+    connect(functions_, &QPushButton::clicked, this, &TFactorDialog::Function1);
+    connect(clear_, &QPushButton::clicked, this, &TFactorDialog::ClearSet);
+
+    auto* frames = new QFormLayout;
+    frames->addRow("Minimal frame:", minFrame_);
+    frames->addRow("Maximal frame:", maxFrame_);
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel("Sites:", this), 0, 0);
+    lists->addWidget(new QLabel("Properties:", this), 0, 1);
+    lists->addWidget(sites_, 1, 0);
+    lists->addWidget(properties_, 1, 1);
+    lists->setColumnStretch(1, 3);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    AddHelpButton(buttons, kHelpContext);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TFactorDialog::Ok);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    layout->addLayout(frames);
+    layout->addWidget(functions_);
+    layout->addWidget(clear_);
+    layout->addWidget(buttons);
+    resize(560, 380);
+}
+
+void TFactorDialog::Function1()
+{
+    TFunction1 dialog(factor_, common_.NumFunc(), this);
+    dialog.exec();
+}
+
+void TFactorDialog::ClearSet()
+{
+    factor_.ready = 0;
+    common_.factorSet[set_] = factor_;
+    accept();
+}
+
+void TFactorDialog::Ok()
+{
+    factor_.ready = 1;
+    factor_.minFrame = ReadSignedInteger(minFrame_->text().toStdString());
+    factor_.maxFrame = ReadSignedInteger(maxFrame_->text().toStdString());
+
+    int selected = 0;
+    for (int i = 0; i < properties_->count() && selected < kMaxSetProperties; ++i)
+        if (properties_->item(i)->isSelected()) factor_.property[selected++] = i;
+    factor_.propertyCount = selected;
+    const QList<QListWidgetItem*> site = sites_->selectedItems();
+    if (!site.isEmpty()) {
+        factor_.site = sites_->row(site.front());
+        factor_.siteBegin = common_.site[factor_.site].begin;
+        factor_.siteEnd = common_.site[factor_.site].end;
+    }
+
+    for (const ValueCheck& check : FactorSetChecks(factor_, selected > 0, !site.isEmpty())) {
+        if (!check.failed) continue;
+        if (check.stringId == kStringMinimumBelowOne) minFrame_->setText("1");
+        if (check.stringId == kStringMinAboveMax) maxFrame_->setText(QString::number(factor_.minFrame));
+        if (ReturnToDialog(common_, check.stringId)) return;
+        factor_.ready = 0;
+    }
+    common_.factorSet[set_] = factor_;
+    accept();
+}

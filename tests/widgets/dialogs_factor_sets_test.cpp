@@ -1,0 +1,260 @@
+// The factor-set dialogs: set buttons in order, packing, the checks and their warning boxes.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "dialogs/TChoiceNumberFactorDialog.h"
+#include "dialogs/TFactorDialog.h"
+#include "dialogs/TFunction1.h"
+#include "dialogs/TGapDialog.h"
+#include "support/AnalysisFamily.h"
+#include "support/ModalDialogs.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+QStringList ButtonTexts(const TChoiceNumberFactorDialog& d)
+{
+    QStringList texts;
+    for (int i = 0; i < 8; ++i) texts << d.setButton(i)->text() + (d.setButton(i)->isEnabled() ? "" : " (off)");
+    return texts;
+}
+
+} // namespace
+
+class DialogsFactorSetsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<ScriptedUserInterface> ui;
+    std::unique_ptr<DataCommon> dc;
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<TempDir>();
+        ui = std::make_unique<ScriptedUserInterface>();
+        dc = std::make_unique<DataCommon>(*ui);
+        LoadAnalysisFamily(*dc);
+    }
+    void cleanup()
+    {
+        dc.reset();
+        ui.reset();
+        dir.reset();
+    }
+
+    void refusesToOpenWithoutPropertiesOrSites()
+    {
+        dc->propertyCount = 0;
+        TChoiceNumberFactorDialog noProperties(*dc, nullptr);
+        QCOMPARE(noProperties.exec(), int(QDialog::Rejected));
+        dc->propertyCount = 2;
+        dc->siteCount = 0;
+        TChoiceNumberFactorDialog noSites(*dc, nullptr);
+        QCOMPARE(noSites.exec(), int(QDialog::Rejected));
+        QCOMPARE(ui->texts(), (std::vector<std::string>{"The set of amino acid properties is absent.",
+                                                        "Select a site in the sequences"}));
+        QCOMPARE(ui->messages[1].caption, std::string("ERROR"));
+    }
+
+    void emptySetsOpenInOrderAndClearingMovesTheNextSetUp()
+    {
+        DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
+        DefineAnalysisSet(*dc, 1, {{1}, {1}, 1, 1, 1});
+        DefineAnalysisSet(*dc, 2, {{2, 3}, {0, 1}, 2, 1, 2});
+        const FactorSet third = dc->factorSet[2];
+        TChoiceNumberFactorDialog dialog(*dc, nullptr);
+        QVERIFY(dialog.WMInitDialog());
+        QCOMPARE(ButtonTexts(dialog), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "Set 3 - Ok", "?", "? (off)", "? (off)",
+                                                   "? (off)", "? (off)"}));
+
+        OnModal<TFactorDialog>([](TFactorDialog* set) { set->clearButton()->click(); });
+        dialog.setButton(1)->click();
+        QCOMPARE(dc->factorSet[1], third);
+        QCOMPARE(dc->factorSet[2].ready, 0);
+        QCOMPARE(ButtonTexts(dialog), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "?", "? (off)", "? (off)", "? (off)",
+                                                   "? (off)", "? (off)"}));
+    }
+
+    void openingDropsUnusableSets()
+    {
+        // Only spatial functions and no structure: the set cannot be used and goes.
+        DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 1});
+        DefineAnalysisSet(*dc, 1, {{11, 12}, {0}, 0, 1, 1});
+        dc->factorSet[1].ready = 1;
+        DefineAnalysisSet(*dc, 2, {{1}, {1}, 1, 1, 1});
+        TChoiceNumberFactorDialog dialog(*dc, nullptr);
+        QVERIFY(dialog.WMInitDialog());
+        QCOMPARE(dc->factorSet[1].function[0], 1);
+        QCOMPARE(ButtonTexts(dialog).mid(0, 3), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "?"}));
+    }
+
+    void numberChecksReturnToTheDialogOrAcceptTheValue()
+    {
+        DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
+        DefineAnalysisSet(*dc, 1, {{1}, {1}, 1, 1, 1});
+        dc->minFactors = 1;
+        dc->maxFactors = 2;
+        TChoiceNumberFactorDialog dialog(*dc, nullptr);
+        QVERIFY(dialog.WMInitDialog());
+        QCOMPARE(dialog.minimalEdit()->text(), QString("1"));
+        QCOMPARE(dialog.maximalEdit()->text(), QString("2"));
+        dialog.show();
+
+        // OK in the box: back to the dialog, nothing stored.
+        dialog.minimalEdit()->setText("0");
+        ui->answers = {MsgAnswer::Ok};
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(ui->texts(), std::vector<std::string>{"Minimum < 1"});
+        QCOMPARE(ui->messages[0].buttons, MsgButtons::OkCancel);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dc->minFactors, 1);
+
+        // Cancel in "Min > Max" accepts a minimum above the maximum.
+        dialog.minimalEdit()->setText("2");
+        dialog.maximalEdit()->setText("1");
+        ui->messages.clear();
+        ui->answers = {MsgAnswer::Cancel};
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(ui->texts(), std::vector<std::string>{"Min > Max"});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dc->minFactors, 2);
+        QCOMPARE(dc->maxFactors, 1);
+    }
+
+    void numberChecksComeInOrder()
+    {
+        DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
+        TChoiceNumberFactorDialog dialog(*dc, nullptr);
+        QVERIFY(dialog.WMInitDialog());
+        dialog.minimalEdit()->setText("3");
+        dialog.maximalEdit()->setText("9");
+        dialog.show();
+        ui->answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(ui->texts(), (std::vector<std::string>{"Maximal Number > 8", "Number of Factors < Minimal Number"}));
+        QCOMPARE(dc->maxFactors, 9);
+    }
+
+    void zeroFrameMinimumIsSentBackWithOne()
+    {
+        TFactorDialog dialog(*dc, 0, nullptr);
+        QCOMPARE(dialog.minimalFrameEdit()->text(), QString("1"));
+        QCOMPARE(dialog.maximalFrameEdit()->text(), QString("5"));
+        dialog.show();
+        dialog.siteList()->item(2)->setSelected(true);
+        dialog.propertyList()->item(1)->setSelected(true);
+        dialog.Factor().function[0] = 4;
+        dialog.Factor().functionCount = 1;
+        dialog.minimalFrameEdit()->setText("0");
+        ui->answers = {MsgAnswer::Ok};
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(ui->texts(), std::vector<std::string>{"Minimum < 1"});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.minimalFrameEdit()->text(), QString("1"));
+        QCOMPARE(dc->factorSet[0].ready, 0);
+
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const FactorSet& set = dc->factorSet[0];
+        QCOMPARE(set.ready, 1);
+        QCOMPARE(set.minFrame, 1);
+        QCOMPARE(set.maxFrame, 5);
+        QCOMPARE(set.site, 2);
+        QCOMPARE(set.siteBegin, 4);
+        QCOMPARE(set.siteEnd, 6);
+        QCOMPARE(set.propertyCount, 1);
+        QCOMPARE(set.property[0], 1);
+        QCOMPARE(set.functionCount, 1);
+        QCOMPARE(set.function[0], 4);
+    }
+
+    void cancelInASetWarningStoresTheSetEmpty()
+    {
+        DefineAnalysisSet(*dc, 0, {{0, 2}, {0, 1}, 1, 2, 3});
+        TFactorDialog dialog(*dc, 0, nullptr);
+        // A defined set shows what it holds.
+        QCOMPARE(dialog.siteList()->selectedItems().size(), 1);
+        QCOMPARE(dialog.siteList()->row(dialog.siteList()->selectedItems()[0]), 1);
+        QCOMPARE(dialog.propertyList()->selectedItems().size(), 2);
+        QCOMPARE(dialog.minimalFrameEdit()->text(), QString("2"));
+        QCOMPARE(dialog.maximalFrameEdit()->text(), QString("3"));
+        dialog.show();
+
+        dialog.maximalFrameEdit()->setText("1");
+        dialog.propertyList()->clearSelection();
+        ui->answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(ui->texts(), (std::vector<std::string>{"Min > Max", "Property is not specified"}));
+        QCOMPARE(dialog.maximalFrameEdit()->text(), QString("2"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dc->factorSet[0].ready, 0);
+        QCOMPARE(dc->factorSet[0].maxFrame, 1);
+    }
+
+    void cancelLeavesTheSetAsItWas()
+    {
+        DefineAnalysisSet(*dc, 0, {{0, 2}, {0, 1}, 1, 2, 3});
+        const FactorSet before = dc->factorSet[0];
+        TFactorDialog dialog(*dc, 0, nullptr);
+        dialog.show();
+        dialog.minimalFrameEdit()->setText("3");
+        dialog.siteList()->item(0)->setSelected(true);
+        dialog.reject();
+        QCOMPARE(dc->factorSet[0], before);
+    }
+
+    void functionsWithoutStructureKeepTheSequenceFunctions()
+    {
+        FactorSet set;
+        set.function = {0, 3, 11, 12};
+        set.functionCount = 4;
+        TFunction1 dialog(set, 10, nullptr);
+        QCOMPARE(set.functionCount, 2);
+        for (int code = 0; code < 15; ++code) {
+            QCOMPARE(dialog.functionBox(code)->isEnabled(), code < 10);
+            QCOMPARE(dialog.functionBox(code)->isChecked(), code == 0 || code == 3);
+        }
+        QCOMPARE(dialog.functionBox(9)->text(), QString("3/10-helix Periodicity Moment "));
+        dialog.functionBox(0)->setChecked(false);
+        dialog.functionBox(7)->setChecked(true);
+        dialog.functionBox(5)->setChecked(true);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(set.functionCount, 3);
+        QCOMPARE((std::vector<int>(set.function.begin(), set.function.begin() + 3)), (std::vector<int>{3, 5, 7}));
+    }
+
+    void functionsWithStructureOfferEveryCode()
+    {
+        FactorSet set;
+        set.function = {1, 10};
+        set.functionCount = 2;
+        TFunction1 dialog(set, 15, nullptr);
+        QVERIFY(dialog.functionBox(14)->isEnabled());
+        QVERIFY(dialog.functionBox(10)->isChecked());
+        dialog.reject();
+        QCOMPARE(set.functionCount, 2);
+    }
+
+    void gapModeFollowsTheRadioButtons()
+    {
+        dc->gapMode = 1;
+        TGapDialog dialog(*dc, nullptr);
+        QVERIFY(dialog.ignoreButton()->isChecked());
+        dialog.useButton()->setChecked(true);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dc->gapMode, 0);
+    }
+};
+
+QTEST_MAIN(DialogsFactorSetsTest)
+#include "dialogs_factor_sets_test.moc"
