@@ -79,7 +79,7 @@ TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
     layout->addWidget(functions_);
     layout->addWidget(clear_);
     layout->addWidget(buttons);
-    resize(560, 380);
+    resize(720, 420);
 }
 
 void TFactorDialog::Function1()

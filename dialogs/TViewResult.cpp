@@ -49,7 +49,11 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
 
     auto* layout = new QHBoxLayout(this);
     auto* table = new QVBoxLayout;
-    table->addWidget(new QLabel("  Fisher       P          Set, [frame] of each factor", this));
+    // The titles line up with the columns of the list's lines.
+    auto* titles = new QLabel("  Fisher         P        Set, [frame] of each factor", this);
+    UseFixedFont(titles);
+    titles->setIndent(list_->frameWidth() + 2);
+    table->addWidget(titles);
     table->addWidget(list_);
     layout->addLayout(table, 1);
     layout->addWidget(commands);

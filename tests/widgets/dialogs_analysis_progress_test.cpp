@@ -1,0 +1,141 @@
+// The analysis progress dialog: a complete run, Cancel in the middle, and a run that
+// cannot start; and what the Analysis command shows afterwards.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialogs/CalculationCommands.h"
+#include "dialogs/TAnalysDialog.h"
+#include "dialogs/TViewResult.h"
+#include "support/AnalysisFamily.h"
+#include "support/ModalDialogs.h"
+#include "support/SampleProject.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+class DialogsAnalysisProgressTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<ScriptedUserInterface> ui;
+    std::unique_ptr<DataCommon> dc;
+
+    // Steps of a whole run of the sample project through the core alone.
+    int StepsOfAWholeRun()
+    {
+        std::string text;
+        if (!dc->InitCalc(text)) return -1;
+        while (dc->MainCalc(text)) text.clear();
+        dc->OutFromCalc();
+        return dc->evaluatedCount;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<TempDir>();
+        ui = std::make_unique<ScriptedUserInterface>();
+        dc = std::make_unique<DataCommon>(*ui);
+    }
+    void cleanup()
+    {
+        dc->familyChanged = 0;
+        dc.reset();
+        ui.reset();
+        dir.reset();
+    }
+
+    void completeRunShowsItsCounters()
+    {
+        LoadSampleProject(*dc, dir->path());
+        QCOMPARE(dc->CompactFactorSets(), 2);
+        const int steps = StepsOfAWholeRun();
+        const std::vector<ResultRecord> table(dc->results.begin(), dc->results.begin() + dc->resultCount);
+
+        TAnalysDialog run(*dc, nullptr);
+        QCOMPARE(run.windowTitle(), QString("Analysis"));
+        run.exec();
+        QVERIFY(run.Complete());
+        QCOMPARE(dc->evaluatedCount, steps);
+        QCOMPARE((std::vector<ResultRecord>(dc->results.begin(), dc->results.begin() + dc->resultCount)), table);
+        QCOMPARE(run.resultsText()->text(), QString::number(dc->resultCount));
+        QCOMPARE(run.evaluatedText()->text(), QString("%1").arg(steps, 6));
+        QVERIFY(ui->texts().empty());
+    }
+
+    void cancelKeepsTheResultsAndTheViewerShowsThem()
+    {
+        LoadSampleProject(*dc, dir->path());
+        dc->maxFactors = 2;
+        const int steps = StepsOfAWholeRun();
+
+        bool cancelled = false;
+        OnModal<TAnalysDialog>([&](TAnalysDialog* run) {
+            // Cancel once the run has made its first steps.
+            auto* watch = new QTimer(run);
+            connect(watch, &QTimer::timeout, run, [&, run, watch] {
+                if (dc->evaluatedCount == 0) return;
+                watch->stop();
+                cancelled = true;
+                run->cancelButton()->click();
+            });
+            watch->start(1);
+        });
+        int listed = -1;
+        OnModal<TViewResult>([&](TViewResult* viewer) {
+            listed = viewer->resultList()->count();
+            viewer->accept();
+        });
+        RunAnalysis(*dc, nullptr);
+        QVERIFY(cancelled);
+        QVERIFY(dc->evaluatedCount > 0);
+        QVERIFY(dc->evaluatedCount < steps);
+        QVERIFY(dc->resultCount > 0);
+        QCOMPARE(listed, dc->resultCount);
+        for (int r = 1; r < dc->resultCount; ++r) QVERIFY(dc->results[r - 1].confidence >= dc->results[r].confidence);
+        QVERIFY(ui->texts().empty());
+    }
+
+    void runWithoutSignificantResultsSaysSo()
+    {
+        LoadAnalysisFamily(*dc);
+        // Column 0 holds one residue in every protein: its factor is constant and fits nothing.
+        for (int i = 0; i < dc->seqCount; ++i) dc->seq[i].aligned[0] = 'A';
+        dc->site[0] = {0, 1};
+        DefineAnalysisSet(*dc, 0, {{0, 1}, {0, 1}, 0, 1, 1});
+        RunAnalysis(*dc, nullptr);
+        QCOMPARE(dc->resultCount, 0);
+        QCOMPARE(ui->texts(), std::vector<std::string>{"Significant results are absent"});
+        QVERIFY(ui->menuChanges.empty());
+    }
+
+    void analysisRefusedBeforeARun()
+    {
+        LoadAnalysisFamily(*dc);
+        DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 1});
+        dc->minFactors = 2;
+        RunAnalysis(*dc, nullptr);
+        QCOMPARE(ui->texts(),
+                 std::vector<std::string>{"The number of regression factors is less than chosen minimal number."});
+        QCOMPARE(ui->messages[0].caption, std::string("Kelmor"));
+    }
+
+    void runThatCannotStartShowsWhy()
+    {
+        LoadAnalysisFamily(*dc);
+        DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 1});
+        dc->minFactors = 2;
+        TAnalysDialog run(*dc, nullptr);
+        QCOMPARE(run.exec(), int(QDialog::Rejected));
+        QCOMPARE(run.cancelButton()->text(), QString("OK"));
+        QCOMPARE(ui->messages.size(), std::size_t(1));
+        QCOMPARE(ui->messages[0].caption, std::string("ERROR"));
+        QCOMPARE(ui->messages[0].text, std::string("The number of regression factors is less than chosen minimal number."));
+    }
+};
+
+QTEST_MAIN(DialogsAnalysisProgressTest)
+#include "dialogs_analysis_progress_test.moc"

@@ -1,0 +1,293 @@
+// The road of one analysis on the sample data, through the dialogs: define the sets and the
+// number of factors, run, list the results, describe one, plot it, save both reports, and
+// turn a result's frames into sites.
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialogs/CalculationCommands.h"
+#include "dialogs/ReportParts.h"
+#include "dialogs/ResultTexts.h"
+#include "dialogs/TAnalysDialog.h"
+#include "dialogs/TChoiceNumberFactorDialog.h"
+#include "dialogs/TFactorDialog.h"
+#include "dialogs/TFunction1.h"
+#include "dialogs/TGraph.h"
+#include "dialogs/TSave1Res.h"
+#include "dialogs/TSaveTable.h"
+#include "dialogs/TView1Result.h"
+#include "dialogs/TViewResult.h"
+#include "support/ModalDialogs.h"
+#include "support/SampleProject.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+struct SetChoice {
+    int site;
+    std::vector<int> properties;
+    std::vector<int> functions;
+    const char* minFrame;
+    const char* maxFrame;
+};
+
+void PressOk(QDialog* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+// Defines the set behind the button through the set dialog and its functions dialog.
+void DefineThroughDialogs(QPushButton* setButton, const SetChoice& choice)
+{
+    OnModal<TFactorDialog>([choice](TFactorDialog* set) {
+        set->siteList()->item(choice.site)->setSelected(true);
+        for (int p : choice.properties) set->propertyList()->item(p)->setSelected(true);
+        set->minimalFrameEdit()->setText(choice.minFrame);
+        set->maximalFrameEdit()->setText(choice.maxFrame);
+        OnModal<TFunction1>([choice](TFunction1* functions) {
+            for (int code : choice.functions) functions->functionBox(code)->setChecked(true);
+            PressOk(functions);
+        });
+        set->functionsButton()->click();
+        PressOk(set);
+    });
+    setButton->click();
+}
+
+QPushButton* Button(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// True when the pixel is the red of the axes, points and line.
+bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
+
+bool RedNear(const QImage& image, PixelPoint at, int radius)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (image.valid(at.x + dx, at.y + dy) && IsRed(image.pixel(at.x + dx, at.y + dy))) return true;
+    return false;
+}
+
+} // namespace
+
+class DialogsAnalysisRoadTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<ScriptedUserInterface> ui;
+    std::unique_ptr<DataCommon> dc;
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<TempDir>();
+        ui = std::make_unique<ScriptedUserInterface>();
+        dc = std::make_unique<DataCommon>(*ui);
+        LoadSampleProject(*dc, dir->path());
+        QCOMPARE(dc->seqCount, 149);
+        QVERIFY(dc->propertyCount > 11);
+        QCOMPARE(dc->siteCount, 2);
+        dc->DelFactor();
+    }
+    void cleanup()
+    {
+        dc->familyChanged = 0;
+        dc.reset();
+        ui.reset();
+        dir.reset();
+    }
+
+    void wholeRoadOfOneAnalysis()
+    {
+        // Two sets and N from 1 to 2.
+        {
+            TChoiceNumberFactorDialog numbers(*dc, nullptr);
+            QVERIFY(numbers.WMInitDialog());
+            numbers.show();
+            DefineThroughDialogs(numbers.setButton(0), {0, {0, 1}, {0, 1, 2}, "1", "2"});
+            DefineThroughDialogs(numbers.setButton(1), {1, {4, 11}, {0, 3}, "2", "3"});
+            QCOMPARE(numbers.setButton(1)->text(), QString("Set 2 - Ok"));
+            numbers.minimalEdit()->setText("1");
+            numbers.maximalEdit()->setText("2");
+            PressOk(&numbers);
+            QCOMPARE(numbers.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(dc->minFactors, 1);
+        QCOMPARE(dc->maxFactors, 2);
+        QCOMPARE(dc->factorSet[0].functionCount, 3);
+        QCOMPARE(dc->factorSet[1].propertyCount, 2);
+        QCOMPARE(dc->factorSet[1].property[1], 11);
+        QCOMPARE(dc->factorSet[2].ready, 0);
+
+        const std::string reportPath = dir->file("peptides.res");
+        std::vector<std::string> expectedReports; // each with the time before and after writing
+        bool viewerShown = false;
+        OnModal<TViewResult>([&](TViewResult* viewer) {
+            viewerShown = true;
+            QListWidget* list = viewer->resultList();
+            QCOMPARE(list->count(), dc->resultCount);
+            for (int r = 0; r < dc->resultCount; ++r)
+                QCOMPARE(list->item(r)->text().toStdString(), ResultLine(dc->results[r]));
+            const int chosen = 3;
+            list->setCurrentRow(chosen);
+            const ResultRecord result = dc->results[chosen];
+
+            // The description and the one-result report.
+            OnModal<TView1Result>([&](TView1Result* description) {
+                QCOMPARE(description->equationEdit()->text().toStdString(), dc->GetEquation(result.lastFactor));
+                QCOMPARE(description->coefficientList()->count(), result.lastFactor + 2);
+                QCOMPARE(description->factorList()->item(0)->text().toStdString(), dc->GetFactors(0));
+                QCOMPARE(description->fisherEdit()->text().trimmed().toDouble(), std::round(result.fisher * 1e4) / 1e4);
+                OnModal<TSave1Res>([&](TSave1Res* save) {
+                    save->header()->userText->setPlainText("Road test");
+                    save->findChild<QCheckBox*>("fragment")->setChecked(false);
+                    const OneResultReportOptions options = save->Options();
+                    QVERIFY(!options.fragment);
+                    expectedReports.push_back(dc->OneResultReport(reportPath, options, LocalTimeNow()));
+                    PressOk(save);
+                    expectedReports.push_back(dc->OneResultReport(reportPath, options, LocalTimeNow()));
+                    QCOMPARE(save->result(), int(QDialog::Accepted));
+                });
+                Button(description, "Save")->click();
+                description->accept();
+            });
+            Button(viewer, "Description")->click();
+            QCOMPARE(dc->res, result);
+
+            // Activity against each factor, with the projection line.
+            OnModal<TGraph>([&](TGraph* graph) {
+                QCOMPARE(graph->mode(), 1);
+                QCOMPARE(int(graph->plots().size()), result.lastFactor + 1);
+                QCOMPARE(graph->factorText(0)->text().toStdString(), FactorAxisText(result.slot[0]));
+                QCOMPARE(graph->propertyText(0)->text().toStdString(),
+                         ShownName(dc->propertyNames[result.slot[0].property]));
+                TPlotView* view = graph->plots()[0];
+                const QImage image = view->grab().toImage();
+                const PlotData& plot = view->plot();
+                QCOMPARE(int(plot.points.size()), dc->rowCount);
+                const ScreenPlotLayout layout = ScreenLayout(view->width(), view->height(), plot.range);
+                for (const PlotPoint& p : plot.points) QVERIFY(RedNear(image, layout.Map(plot.range, p), 2));
+                graph->reject();
+            });
+            Button(viewer, "Factor - Activity")->click();
+
+            // Measured against calculated activity, on one range.
+            OnModal<TGraph>([&](TGraph* graph) {
+                QCOMPARE(graph->mode(), 0);
+                QCOMPARE(graph->windowTitle(), QString("Measured - Calculated Activity Plot"));
+                QCOMPARE(graph->factorText(0)->text(), QString("X - calculated activity"));
+                const PlotRange r = graph->plots()[0]->plot().range;
+                QCOMPARE(r.xMin, r.yMin);
+                QCOMPARE(r.xMax, r.yMax);
+                graph->reject();
+            });
+            Button(viewer, "Calculated - Measured Activity")->click();
+
+            // The table report down to P = 0.9.
+            OnModal<TSaveTable>([&](TSaveTable* save) {
+                save->minimalSignificance()->setText("0.9");
+                const TableReportOptions options = save->Options();
+                QCOMPARE(options.minimalProbability, 0.9);
+                expectedReports.push_back(dc->TableReport(reportPath, options, LocalTimeNow()));
+                PressOk(save);
+                expectedReports.push_back(dc->TableReport(reportPath, options, LocalTimeNow()));
+            });
+            Button(viewer, "Save")->click();
+            viewer->accept();
+        });
+        RunAnalysis(*dc, nullptr);
+
+        QVERIFY(viewerShown);
+        QVERIFY(dc->resultCount > 3);
+        QVERIFY(ui->texts().empty());
+        const auto enabled = [&](int command) {
+            return std::count(ui->menuChanges.begin(), ui->menuChanges.end(), std::pair{MenuChange::Enable, command});
+        };
+        QCOMPARE(enabled(1031), 1L);
+        QCOMPARE(enabled(1068), 1L);
+
+        // Both reports went into one file, one after the other.
+        QCOMPARE(int(expectedReports.size()), 4);
+        const std::string written = ReadFile(reportPath);
+        const bool oneResult = written.rfind(expectedReports[0], 0) == 0 || written.rfind(expectedReports[1], 0) == 0;
+        QVERIFY(oneResult);
+        const std::size_t tableStart = written.rfind(expectedReports[0], 0) == 0 ? expectedReports[0].size()
+                                                                                 : expectedReports[1].size();
+        const std::string table = written.substr(tableStart);
+        QVERIFY(table == expectedReports[2] || table == expectedReports[3]);
+        QVERIFY(table.find("   TABLE OF RESULTS\n") != std::string::npos);
+    }
+
+    void sitesFromAThreeFactorResult()
+    {
+        // The sample's two sets and a third on a small frame of the second site.
+        const auto define = [&](int index, std::vector<int> functions, std::vector<int> properties, int site,
+                                int minFrame, int maxFrame) {
+            FactorSet& s = dc->factorSet[index];
+            s = FactorSet{};
+            std::copy(functions.begin(), functions.end(), s.function.begin());
+            s.functionCount = int(functions.size());
+            std::copy(properties.begin(), properties.end(), s.property.begin());
+            s.propertyCount = int(properties.size());
+            s.site = site;
+            s.minFrame = minFrame;
+            s.maxFrame = maxFrame;
+            s.ready = 1;
+        };
+        define(0, {0}, {0}, 0, 2, 2);
+        define(1, {3}, {4}, 1, 3, 3);
+        define(2, {2}, {11}, 1, 3, 3);
+        dc->minFactors = 3;
+        dc->maxFactors = 3;
+        QCOMPARE(dc->CompactFactorSets(), 3);
+        {
+            TAnalysDialog run(*dc, nullptr);
+            run.exec();
+            QVERIFY(run.Complete());
+        }
+        QVERIFY(dc->resultCount > 1);
+        const ResultRecord result = dc->results[1];
+        QCOMPARE(result.lastFactor, 2);
+
+        const int before = dc->siteCount;
+        TViewResult viewer(*dc, nullptr);
+        QVERIFY(viewer.WMInitDialog());
+        viewer.show();
+        viewer.resultList()->setCurrentRow(1);
+        Button(&viewer, "Create site")->click();
+        QCOMPARE(dc->siteCount, before + 3);
+        for (int j = 0; j < 3; ++j) {
+            const FactorSlot& s = result.slot[j];
+            QCOMPARE(dc->site[before + j], (Site{s.frameBegin, s.frameBegin + s.frameSize}));
+        }
+        QCOMPARE(dc->currentSite, before + 2);
+        QCOMPARE(ui->texts(), std::vector<std::string>{"Site is created"});
+        QCOMPARE(ui->messages[0].caption, std::string("Kelmor"));
+        QCOMPARE(dc->familyChanged, 1);
+        QVERIFY(ui->sequenceRedraws > 0);
+        viewer.accept();
+    }
+};
+
+QTEST_MAIN(DialogsAnalysisRoadTest)
+#include "dialogs_analysis_road_test.moc"
