@@ -10,7 +10,7 @@
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TViewResult.h"
 #include "support/AnalysisFamily.h"
-#include "support/ModalDialogs.h"
+#include "support/WhenModal.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -73,7 +73,7 @@ private slots:
         const int steps = StepsOfAWholeRun();
 
         bool cancelled = false;
-        OnModal<TAnalysDialog>([&](TAnalysDialog* run) {
+        WhenModal<TAnalysDialog> cancelEarly([&](TAnalysDialog* run) {
             // Cancel once the run has made its first steps.
             auto* watch = new QTimer(run);
             connect(watch, &QTimer::timeout, run, [&, run, watch] {
@@ -85,7 +85,7 @@ private slots:
             watch->start(1);
         });
         int listed = -1;
-        OnModal<TViewResult>([&](TViewResult* viewer) {
+        WhenModal<TViewResult> viewerShown([&](TViewResult* viewer) {
             listed = viewer->resultList()->count();
             viewer->accept();
         });

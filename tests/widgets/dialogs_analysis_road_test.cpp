@@ -23,7 +23,7 @@
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TView1Result.h"
 #include "dialogs/TViewResult.h"
-#include "support/ModalDialogs.h"
+#include "support/WhenModal.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -47,19 +47,21 @@ void PressOk(QDialog* dialog)
 // Defines the set behind the button through the set dialog and its functions dialog.
 void DefineThroughDialogs(QPushButton* setButton, const SetChoice& choice)
 {
-    OnModal<TFactorDialog>([choice](TFactorDialog* set) {
+    WhenModal<TFactorDialog> define([choice](TFactorDialog* set) {
         set->siteList()->item(choice.site)->setSelected(true);
         for (int p : choice.properties) set->propertyList()->item(p)->setSelected(true);
         set->minimalFrameEdit()->setText(choice.minFrame);
         set->maximalFrameEdit()->setText(choice.maxFrame);
-        OnModal<TFunction1>([choice](TFunction1* functions) {
+        WhenModal<TFunction1> chooseFunctions([choice](TFunction1* functions) {
             for (int code : choice.functions) functions->functionBox(code)->setChecked(true);
             PressOk(functions);
         });
         set->functionsButton()->click();
+        QCOMPARE(chooseFunctions.seen(), 1);
         PressOk(set);
     });
     setButton->click();
+    QCOMPARE(define.seen(), 1);
 }
 
 QPushButton* Button(QWidget* dialog, const QString& text)
@@ -141,9 +143,7 @@ private slots:
 
         const std::string reportPath = dir->file("peptides.res");
         std::vector<std::string> expectedReports; // each with the time before and after writing
-        bool viewerShown = false;
-        OnModal<TViewResult>([&](TViewResult* viewer) {
-            viewerShown = true;
+        WhenModal<TViewResult> viewerSteps([&](TViewResult* viewer) {
             QListWidget* list = viewer->resultList();
             QCOMPARE(list->count(), dc->resultCount);
             for (int r = 0; r < dc->resultCount; ++r)
@@ -153,12 +153,12 @@ private slots:
             const ResultRecord result = dc->results[chosen];
 
             // The description and the one-result report.
-            OnModal<TView1Result>([&](TView1Result* description) {
+            WhenModal<TView1Result> describe([&](TView1Result* description) {
                 QCOMPARE(description->equationEdit()->text().toStdString(), dc->GetEquation(result.lastFactor));
                 QCOMPARE(description->coefficientList()->count(), result.lastFactor + 2);
                 QCOMPARE(description->factorList()->item(0)->text().toStdString(), dc->GetFactors(0));
                 QCOMPARE(description->fisherEdit()->text().trimmed().toDouble(), std::round(result.fisher * 1e4) / 1e4);
-                OnModal<TSave1Res>([&](TSave1Res* save) {
+                WhenModal<TSave1Res> saveResult([&](TSave1Res* save) {
                     save->header()->userText->setPlainText("Road test");
                     save->findChild<QCheckBox*>("fragment")->setChecked(false);
                     const OneResultReportOptions options = save->Options();
@@ -169,13 +169,15 @@ private slots:
                     QCOMPARE(save->result(), int(QDialog::Accepted));
                 });
                 Button(description, "Save")->click();
+                QCOMPARE(saveResult.seen(), 1);
                 description->accept();
             });
             Button(viewer, "Description")->click();
+            QCOMPARE(describe.seen(), 1);
             QCOMPARE(dc->res, result);
 
             // Activity against each factor, with the projection line.
-            OnModal<TGraph>([&](TGraph* graph) {
+            WhenModal<TGraph> factorPlots([&](TGraph* graph) {
                 QCOMPARE(graph->mode(), 1);
                 QCOMPARE(int(graph->plots().size()), result.lastFactor + 1);
                 QCOMPARE(graph->factorText(0)->text().toStdString(), FactorAxisText(result.slot[0]));
@@ -190,9 +192,10 @@ private slots:
                 graph->reject();
             });
             Button(viewer, "Factor - Activity")->click();
+            QCOMPARE(factorPlots.seen(), 1);
 
             // Measured against calculated activity, on one range.
-            OnModal<TGraph>([&](TGraph* graph) {
+            WhenModal<TGraph> measuredCalculated([&](TGraph* graph) {
                 QCOMPARE(graph->mode(), 0);
                 QCOMPARE(graph->windowTitle(), QString("Measured - Calculated Activity Plot"));
                 QCOMPARE(graph->factorText(0)->text(), QString("X - calculated activity"));
@@ -202,9 +205,10 @@ private slots:
                 graph->reject();
             });
             Button(viewer, "Calculated - Measured Activity")->click();
+            QCOMPARE(measuredCalculated.seen(), 1);
 
             // The table report down to P = 0.9.
-            OnModal<TSaveTable>([&](TSaveTable* save) {
+            WhenModal<TSaveTable> saveTable([&](TSaveTable* save) {
                 save->minimalSignificance()->setText("0.9");
                 const TableReportOptions options = save->Options();
                 QCOMPARE(options.minimalProbability, 0.9);
@@ -213,11 +217,12 @@ private slots:
                 expectedReports.push_back(dc->TableReport(reportPath, options, LocalTimeNow()));
             });
             Button(viewer, "Save")->click();
+            QCOMPARE(saveTable.seen(), 1);
             viewer->accept();
         });
         RunAnalysis(*dc, nullptr);
 
-        QVERIFY(viewerShown);
+        QCOMPARE(viewerSteps.seen(), 1);
         QVERIFY(dc->resultCount > 3);
         QVERIFY(ui->texts().empty());
         const auto enabled = [&](int command) {

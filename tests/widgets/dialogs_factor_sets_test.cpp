@@ -12,7 +12,7 @@
 #include "dialogs/TFunction1.h"
 #include "dialogs/TGapDialog.h"
 #include "support/AnalysisFamily.h"
-#include "support/ModalDialogs.h"
+#include "support/WhenModal.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -75,8 +75,9 @@ private slots:
         QCOMPARE(ButtonTexts(dialog), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "Set 3 - Ok", "?", "? (off)", "? (off)",
                                                    "? (off)", "? (off)"}));
 
-        OnModal<TFactorDialog>([](TFactorDialog* set) { set->clearButton()->click(); });
+        WhenModal<TFactorDialog> clear([](TFactorDialog* set) { set->clearButton()->click(); });
         dialog.setButton(1)->click();
+        QCOMPARE(clear.seen(), 1);
         QCOMPARE(dc->factorSet[1], third);
         QCOMPARE(dc->factorSet[2].ready, 0);
         QCOMPARE(ButtonTexts(dialog), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "?", "? (off)", "? (off)", "? (off)",
