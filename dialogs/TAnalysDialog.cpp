@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,9 @@ namespace {
 constexpr qint64 kSliceNanoseconds = 25'000'000;
 // The counters are shown a few times a second; more often would only cost time.
 constexpr qint64 kRefreshMilliseconds = 200;
+// A run shorter than this ends before its dialog could be read, so the dialog only
+// appears when a run lasts longer.
+constexpr qint64 kUnseenMilliseconds = 300;
 constexpr int kCmdSaveResults = 1031;
 constexpr int kCmdResults = 1068;
 
@@ -51,6 +55,13 @@ TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
 int TAnalysDialog::exec()
 {
     if (!WMInitDialog()) return Rejected;
+    // Before the dialog appears the steps run with the program's painting and timers, but
+    // the user's input waits: without the dialog there would be no way to cancel.
+    QElapsedTimer unseen;
+    unseen.start();
+    while (running_ && unseen.elapsed() < kUnseenMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!running_) return result();
     return QDialog::exec();
 }
 

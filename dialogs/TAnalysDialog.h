@@ -19,7 +19,7 @@ class TAnalysDialog : public QDialog {
 public:
     TAnalysDialog(DataCommon& common, QWidget* parent);
 
-    // Starts the run and shows its progress until it ends or is cancelled.
+    // Runs the search; its progress is shown, with Cancel, once it lasts long enough to be read.
     int exec() override;
     // Starts the run; false (after the error box) when it cannot start.
     bool WMInitDialog();

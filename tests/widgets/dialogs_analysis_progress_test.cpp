@@ -68,8 +68,18 @@ private slots:
 
     void cancelKeepsTheResultsAndTheViewerShowsThem()
     {
+        // A third set and N up to 3: a run long enough for its dialog to appear.
         LoadSampleProject(*dc, dir->path());
-        dc->maxFactors = 2;
+        FactorSet& third = dc->factorSet[2];
+        third.function[0] = 2;
+        third.functionCount = 1;
+        third.property[0] = 11;
+        third.propertyCount = 1;
+        third.site = 1;
+        third.minFrame = third.maxFrame = 3;
+        third.ready = 1;
+        dc->maxFactors = 3;
+        QCOMPARE(dc->CompactFactorSets(), 3);
         const int steps = StepsOfAWholeRun();
 
         bool cancelled = false;

@@ -1,0 +1,128 @@
+// The cost of the analysis progress dialog: the sample project's run through the core's
+// steps alone and the same run driven by the dialog. The two runs of a round follow each
+// other (in turns, core first or dialog first), and the dialog's cost is the median of
+// the rounds' differences, so that what else the machine does weighs on both alike. A
+// longer run, whose dialog appears, adds a third factor set and N = 3; a run of one
+// regression shows the dialog's fixed cost. The sample directory may be given as the
+// first argument.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "app/QtUserInterface.h"
+#include "dialogs/TAnalysDialog.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+template <class Run>
+double Seconds(Run run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void CoreRun(DataCommon& dc)
+{
+    std::string text;
+    if (!dc.InitCalc(text)) return;
+    do text.clear();
+    while (dc.MainCalc(text));
+    dc.OutFromCalc();
+}
+
+void DialogRun(DataCommon& dc)
+{
+    TAnalysDialog dialog(dc, nullptr);
+    dialog.exec();
+}
+
+void Compare(const char* title, DataCommon& dc, int rounds)
+{
+    CoreRun(dc);
+    const int steps = dc.evaluatedCount;
+    std::vector<double> core, difference;
+    for (int i = 0; i < rounds; ++i) {
+        double alone = 0.0, driven = 0.0;
+        if (i % 2 == 0) {
+            alone = Seconds([&] { CoreRun(dc); });
+            driven = Seconds([&] { DialogRun(dc); });
+        } else {
+            driven = Seconds([&] { DialogRun(dc); });
+            alone = Seconds([&] { CoreRun(dc); });
+        }
+        core.push_back(alone);
+        difference.push_back(driven - alone);
+    }
+    if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the core's\n");
+    const double run = Median(core);
+    const double cost = Median(difference);
+    std::printf("%-24s %6d steps: core %8.2f ms, dialog's cost %6.3f ms", title, steps, run * 1e3, cost * 1e3);
+    if (steps > 0) std::printf(" = %5.2f %% of the run", 100.0 * cost / run);
+    std::printf("\n");
+}
+
+FactorSet OneFactorSet(int function, int property, int site, int frame)
+{
+    FactorSet s;
+    s.function[0] = function;
+    s.functionCount = 1;
+    s.property[0] = property;
+    s.propertyCount = 1;
+    s.site = site;
+    s.minFrame = s.maxFrame = frame;
+    s.ready = 1;
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::filesystem::path samples = argc > 1 ? argv[1] : KELMOR_SAMPLES;
+    QTemporaryDir work;
+    const std::filesystem::path dir = work.path().toStdString();
+    for (const char* name : {"peptides.nsa", "aaindex.ppt", "sample.cfg"})
+        std::filesystem::copy_file(samples / name, dir / name);
+    std::filesystem::current_path(dir);
+
+    QtUserInterface ui;
+    DataCommon dc(ui);
+    dc.configPath = (dir / "sample.cfg").string();
+    dc.OpenProjectData();
+    if (dc.CompactFactorSets() < 2) {
+        std::printf("the sample project did not load from %s\n", samples.c_str());
+        return 1;
+    }
+    Compare("sample project", dc, 41);
+
+    dc.factorSet[2] = OneFactorSet(2, 11, 1, 3);
+    dc.maxFactors = 3;
+    dc.CompactFactorSets();
+    Compare("third set, N up to 3", dc, 11);
+
+    dc.DelFactor();
+    dc.factorSet[0] = OneFactorSet(0, 0, 0, dc.site[0].end - dc.site[0].begin);
+    dc.minFactors = dc.maxFactors = 1;
+    dc.CompactFactorSets();
+    Compare("a single regression", dc, 41);
+    dc.familyChanged = 0;
+    return 0;
+}
