@@ -101,7 +101,8 @@ void TAnalysDialog::Calc()
 
 void TAnalysDialog::ShowCounters()
 {
-    sets_->setText(QString::fromStdString(text_));
+    // After the last step there is no next combination to name.
+    if (!text_.empty()) sets_->setText(QString::fromStdString(text_));
     results_->setText(QString::number(common_.resultCount));
     char count[32];
     std::snprintf(count, sizeof count, "%6d", common_.evaluatedCount);
