@@ -12,6 +12,7 @@
 #include "app/TFrame.h"
 #include "app/TSelPpt.h"
 #include "app/TShowSite.h"
+#include "dialogs/CalculationCommands.h"
 #include "seqview/TGetAct.h"
 #include "seqview/TSort.h"
 #include "workspace/DataCommon.h"
@@ -58,6 +59,11 @@ void TFrame::RegisterCommands()
     commands_[CmChangingAminoAcid] = [this] { CMChangingAminoAcid(); };
     commands_[CmAbout] = [this] { CMAbout(); };
     commands_[CmHelpIndex] = [] { ShowHelpIndex(); };
+    commands_[CmFactorsDefinition] = [this] { RunFactorsDefinition(common, this); };
+    commands_[CmGapsMode] = [this] { RunGapsTreatment(common, this); };
+    commands_[CmAnalysis] = [this] { RunAnalysis(common, this); };
+    commands_[CmResults] = [this] { RunResultsViewer(common, this); };
+    commands_[CmSaveResults] = [this] { RunSaveResults(common, this); };
     commands_[CmTile] = [this] { mdi_->tileSubWindows(); };
     commands_[CmCascade] = [this] { mdi_->cascadeSubWindows(); };
 }
