@@ -128,6 +128,8 @@ void T1D::MyBeginScr()
     const std::string base = std::filesystem::path(common_.familyFile).stem().string();
     setWindowTitle(QString::fromStdString("Aligned sequences: " + base));
     if (common_.differMode == 1) common_.SequMode(1);
+    // Sites read with a project have no colour runs yet.
+    common_.PrepareToDrawFrag();
     iCaretRow = iFirstRow = iCaretCol = iFirstCol = 0;
     prDrag = false;
     prDrawInt = false;

@@ -39,6 +39,17 @@ private slots:
         QCOMPARE(image.pixel(f.view->posNames, structureRow * f.dc->charHeight) & 0xFFFFFF, 0u);
     }
 
+    void sitesOfANewViewAreColoured()
+    {
+        SeqViewFixture f;
+        f.setFamily(kRows);
+        f.dc->site[0] = {4, 9};
+        f.dc->siteCount = 1;
+        f.dc->currentSite = 1;
+        f.view->MyBeginScr();
+        QCOMPARE(SeqViewFixture::dominant(f.render(), f.cell(5, 2)), f.elementBackground(2));
+    }
+
     void grayedRowsAreWhiteOnSilverWithoutSites()
     {
         SeqViewFixture f;
