@@ -105,6 +105,14 @@ int LeastSquares(int n, int m, const double* x, const double* y, double* b, doub
     return 0;
 }
 
+int FisherConfidence(int k, int nu2, double f, double& confidence)
+{
+    double a = k / 2.0;
+    const double b = nu2 / 2.0 < 0.5 ? 0.5 : nu2 / 2.0;
+    if (a < 0.5) a = 0.5;
+    return IncompleteBeta(a, b, k * f / (k * f + nu2), confidence);
+}
+
 int er(int n, int k, double level, const std::array<const double*, kMaxFactors>& columns,
        const double* y, double* fitted, double* coef, double* coefLow, double* coefHigh,
        double* student, double* coefConfidence, double& fisher, double& confidence)
@@ -145,10 +153,8 @@ int er(int n, int k, double level, const std::array<const double*, kMaxFactors>&
     fisher = f;
     if (f <= 0) return 1;
 
-    double a = k / 2.0;
+    if (FisherConfidence(k, nu2, f, confidence) != 0) return 1;
     const double b = nu2 / 2.0 < 0.5 ? 0.5 : nu2 / 2.0;
-    if (a < 0.5) a = 0.5;
-    if (IncompleteBeta(a, b, k * f / (k * f + nu2), confidence) != 0) return 1;
 
     for (int j = 1; j <= m; ++j) {
         const double d = packed[PackedIndex(j, j)];

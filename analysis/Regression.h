@@ -24,6 +24,11 @@ int InvertPacked(int m, double* a);
 int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f,
                  double& s);
 
+// Confidence level of Fisher's statistic f with k and nu2 degrees of freedom, the value of
+// the F(k, nu2) distribution function at f, as er computes it. Returns the code of the
+// incomplete beta function; confidence is written only with code 0 or 6.
+int FisherConfidence(int k, int nu2, double f, double& confidence);
+
 // Regression of the n activities y on the first k factor columns (1 ≤ k ≤ 8), each of n
 // values. Outputs k + 1 coefficients (intercept first) with the bounds of their confidence
 // intervals at `level`, Student statistics and confidence levels, the n fitted values

@@ -1,6 +1,8 @@
 // The order in which the factors of one set are visited: the frame size runs fastest,
 // then the frame's first column, then the property, then the function.
 
+#include "factors/FactorOrder.h"
+
 #include <algorithm>
 
 #include "workspace/DataCommon.h"
@@ -13,8 +15,21 @@ bool ValidPlace(int set, int k) { return set >= 0 && set < kFactorSets && k >= 0
 // project file, so the sum must not overflow.
 bool EndsInside(int frameBegin, int frameSize, int siteEnd) { return 0LL + frameBegin + frameSize < siteEnd; }
 
-// Moves the slot to the set's next factor; false when the set is exhausted.
-bool Advance(FactorSlot& s, const FactorSet& t, int siteBegin, int siteEnd)
+} // namespace
+
+FactorSlot FirstFactor(const FactorSet& t, int siteBegin)
+{
+    FactorSlot s;
+    s.function = t.function[0];
+    s.property = t.property[0];
+    s.propertyIndex = 0;
+    s.functionIndex = 0;
+    s.frameSize = t.minFrame;
+    s.frameBegin = siteBegin;
+    return s;
+}
+
+bool NextFactor(FactorSlot& s, const FactorSet& t, int siteBegin, int siteEnd)
 {
     if (EndsInside(s.frameBegin, s.frameSize, siteEnd) && s.frameSize < t.maxFrame) {
         ++s.frameSize;
@@ -41,26 +56,17 @@ bool Advance(FactorSlot& s, const FactorSet& t, int siteBegin, int siteEnd)
     return false;
 }
 
-} // namespace
-
 void DataCommon::InitCalcFactor(int set, int k)
 {
     if (!ValidPlace(set, k)) return;
-    const FactorSet& t = factorSet[set];
-    FactorSlot& s = factorSlot[k];
-    s.function = t.function[0];
-    s.property = t.property[0];
-    s.propertyIndex = 0;
-    s.functionIndex = 0;
-    s.frameSize = t.minFrame;
-    s.frameBegin = setSiteBegin[set];
+    factorSlot[k] = FirstFactor(factorSet[set], setSiteBegin[set]);
     CalcFactor(k);
 }
 
 int DataCommon::GetCalcFactor(int set, int k)
 {
     if (!ValidPlace(set, k)) return 0;
-    if (!Advance(factorSlot[k], factorSet[set], setSiteBegin[set], setSiteEnd[set])) return 0;
+    if (!NextFactor(factorSlot[k], factorSet[set], setSiteBegin[set], setSiteEnd[set])) return 0;
     CalcFactor(k);
     return 1;
 }

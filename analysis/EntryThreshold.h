@@ -1,0 +1,33 @@
+#pragma once
+// When can a fit no longer enter a full result table? For a fixed number of factors k and
+// residual degrees of freedom nu2 the confidence level grows with F, so every F whose
+// confidence level (by the reference distribution routine) is no higher than that of the
+// least confident kept result is a bound: fits at or below it stay out. The bound of each
+// (k, nu2) rises as fits come close to it, and stays valid as the table improves.
+
+#include <array>
+
+#include "workspace/Limits.h"
+
+class EntryThreshold {
+public:
+    // Fits with F at or below this are never kept.
+    static constexpr double kMinimalFisher = 0.0001;
+
+    // The table is full and its least confident result has this confidence level; only a
+    // fit of higher confidence can enter (an equal one comes later and goes after it).
+    void Raise(double worstConfidence);
+    // True when a fit with k factors, nu2 residual degrees of freedom and F at most
+    // `fisherBound` surely stays out of the table.
+    bool Excludes(int k, int nu2, double fisherBound);
+
+private:
+    bool full_ = false;
+    double worst_ = 0.0;
+    // F at or below which a fit stays out, by number of factors and residual freedom.
+    std::array<std::array<double, kMaxSeqHandles>, kMaxFactors + 1> bounds_ = [] {
+        std::array<std::array<double, kMaxSeqHandles>, kMaxFactors + 1> b{};
+        for (auto& row : b) row.fill(kMinimalFisher);
+        return b;
+    }();
+};

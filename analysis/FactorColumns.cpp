@@ -1,0 +1,132 @@
+#include "analysis/FactorColumns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "factors/FactorOrder.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr std::size_t kBytesPerSlot = sizeof(FactorSlot);
+
+} // namespace
+
+bool FactorColumns::List(DataCommon& dc, int setCount, std::size_t memoryLimit, std::mutex& lock)
+{
+    dc_ = &dc;
+    lock_ = &lock;
+    rows_ = std::clamp(dc.activeCount, 0, kMaxSeqHandles);
+    stride_ = std::max(4, (rows_ + 3) / 4 * 4);
+
+    activities_.assign(static_cast<std::size_t>(stride_), 0.0);
+    for (int i = 0; i < rows_; ++i) activities_[i] = dc.seq[i].activity;
+    double mean = 0;
+    for (int i = 0; i < rows_; ++i) mean += activities_[i];
+    mean = rows_ > 0 ? mean / rows_ : 0.0;
+    double spread = 0;
+    for (int i = 0; i < rows_; ++i) spread += (activities_[i] - mean) * (activities_[i] - mean);
+    scaledActivities_.assign(static_cast<std::size_t>(stride_), 0.0);
+    if (spread > 0) {
+        const double scale = 1 / std::sqrt(spread);
+        for (int i = 0; i < rows_; ++i) scaledActivities_[i] = (activities_[i] - mean) * scale;
+        activityScaleRatio_ = 1 + rows_ * mean * mean / spread;
+    } else {
+        activityScaleRatio_ = std::numeric_limits<double>::infinity();
+    }
+
+    bytesUsed_ = 2 * static_cast<std::size_t>(stride_) * sizeof(double);
+    sets_.assign(static_cast<std::size_t>(setCount), SetColumns{});
+    for (int set = 0; set < setCount; ++set) {
+        const FactorSet& t = dc.factorSet[set];
+        std::vector<FactorSlot>& slots = sets_[set].slots;
+        FactorSlot s = FirstFactor(t, dc.setSiteBegin[set]);
+        do {
+            bytesUsed_ += kBytesPerSlot;
+            if (bytesUsed_ > memoryLimit) {
+                sets_.clear();
+                return false;
+            }
+            slots.push_back(s);
+        } while (NextFactor(s, t, dc.setSiteBegin[set], dc.setSiteEnd[set]));
+        slots.shrink_to_fit();
+    }
+    return true;
+}
+
+void FactorColumns::Store(const std::vector<int>& preference, std::size_t memoryLimit)
+{
+    const std::size_t perColumn = static_cast<std::size_t>(stride_) * sizeof(double) + sizeof(RowMask) + sizeof(ColumnStats);
+    for (int set : preference) {
+        SetColumns& s = sets_[set];
+        const std::size_t count = s.slots.size();
+        if (count > (memoryLimit - std::min(memoryLimit, bytesUsed_)) / perColumn) continue;
+        bytesUsed_ += count * perColumn;
+        s.values.assign(count * static_cast<std::size_t>(stride_), 0.0);
+        s.present.assign(count, RowMask{});
+        s.stats.assign(count, ColumnStats{});
+        for (std::size_t i = 0; i < count; ++i) {
+            double* values = s.values.data() + i * static_cast<std::size_t>(stride_);
+            ComputeRaw(set, s.slots[i], values, s.present[i]);
+            s.stats[i] = Describe(values, s.present[i]);
+        }
+    }
+}
+
+ColumnView FactorColumns::Column(int set, std::int64_t index, ColumnBuffer& buffer) const
+{
+    if (Stored(set)) return StoredColumn(set, index);
+    buffer.values.assign(static_cast<std::size_t>(stride_), 0.0);
+    ComputeRaw(set, Slot(set, index), buffer.values.data(), buffer.present);
+    buffer.stats = Describe(buffer.values.data(), buffer.present);
+    return {buffer.values.data(), &buffer.present, &buffer.stats};
+}
+
+void FactorColumns::ComputeRaw(int set, const FactorSlot& slot, double* values, RowMask& present) const
+{
+    // Slot 0 of the workspace serves as the place of computation; it is put back afterwards.
+    const std::lock_guard<std::mutex> guard(*lock_);
+    DataCommon& dc = *dc_;
+    const FactorSlot keptSlot = dc.factorSlot[0];
+    const int keptSet = dc.slotSet[0];
+    dc.factorSlot[0] = slot;
+    dc.slotSet[0] = set;
+    dc.CalcFactor(0);
+    present = RowMask{};
+    for (int i = 0; i < rows_; ++i) {
+        const bool has = dc.missing[static_cast<std::size_t>(i)] == 0;
+        values[i] = has ? dc.factorValues[static_cast<std::size_t>(i)] : 0.0;
+        if (has) present.Set(i);
+    }
+    dc.factorSlot[0] = keptSlot;
+    dc.slotSet[0] = keptSet;
+}
+
+ColumnStats FactorColumns::Describe(const double* values, const RowMask& present) const
+{
+    ColumnStats st;
+    const int count = present.Count();
+    st.complete = count == rows_;
+    st.zero = std::all_of(values, values + rows_, [](double v) { return v == 0; });
+    if (count == 0) return st;
+    double sum = 0;
+    for (int i = 0; i < rows_; ++i) sum += values[i]; // rows without a value hold 0
+    st.mean = sum / count;
+    double spread = 0;
+    for (int i = 0; i < rows_; ++i)
+        if (present.Has(i)) spread += (values[i] - st.mean) * (values[i] - st.mean);
+    st.spread = spread;
+    if (spread > 0) {
+        st.inverseNorm = 1 / std::sqrt(spread);
+        st.scaleRatio = 1 + count * st.mean * st.mean / spread;
+    } else {
+        st.scaleRatio = std::numeric_limits<double>::infinity();
+    }
+    if (st.complete) {
+        double cross = 0;
+        for (int i = 0; i < rows_; ++i) cross += (values[i] - st.mean) * scaledActivities_[i];
+        st.crossActivity = cross;
+    }
+    return st;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The analysis run on every core: the same combinations as the step-by-step run and the
+// same result table, found without recomputing a factor or refitting a whole regression
+// for every combination.
+//
+// Factor columns are computed once (within a memory limit), the regression is extended by
+// one column as the fastest slot turns, and a fit goes to the step-by-step regression
+// routine only when it may enter the result table, so every kept F and confidence level is
+// the routine's own. Workers take chunks of combinations in visiting order and keep their
+// own tables; the run's table is their merge, ties ordered by visiting order.
+//
+// A run is Start, then Progress polled until Finished (or Cancel), then Finish; while it
+// runs the workspace must not change.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class DataCommon;
+
+struct FastEngineOptions {
+    // Worker threads; 0 takes every core.
+    int threads = 0;
+    // Upper bound of the memory the run takes for factor columns, factor lists and the
+    // workers' room (bytes). Sets whose columns do not fit are recomputed when needed.
+    std::size_t memoryLimit = std::size_t{1} << 30;
+};
+
+struct FastEngineProgress {
+    std::string sets;            // set numbers of the combinations being calculated
+    int resultsInTable = 0;
+    std::uint64_t calculated = 0; // combinations calculated so far
+    bool finished = false;
+};
+
+// Counts of one run, for measuring.
+struct FastEngineCounts {
+    std::uint64_t combinations = 0;
+    std::uint64_t referenceFits = 0; // fits decided by the step-by-step regression routine
+    std::size_t memoryBytes = 0;     // taken under the memory limit
+    int threads = 0;
+    bool allColumnsStored = false;
+};
+
+class FastEngine {
+public:
+    explicit FastEngine(DataCommon& dc, FastEngineOptions options = {});
+    ~FastEngine();
+    FastEngine(const FastEngine&) = delete;
+    FastEngine& operator=(const FastEngine&) = delete;
+
+    // Starts the run as InitCalc does; text receives the set numbers of the first
+    // combination. Returns 1, or 0 with the reason in text.
+    int Start(std::string& text);
+    FastEngineProgress Progress() const;
+    // Stops the workers at their next combination; the fits found so far are kept.
+    void Cancel();
+    bool Finished() const;
+    // Waits for the workers, puts the result table into the workspace and ends the run as
+    // OutFromCalc does.
+    void Finish();
+    // Counts of the run in hand, or of the last one finished.
+    FastEngineCounts Counts() const;
+
+    class Run;
+
+private:
+    DataCommon& dc_;
+    FastEngineOptions options_;
+    std::unique_ptr<Run> run_;
+    FastEngineCounts counts_; // of the last finished run
+};
+
+// A whole run, waiting for its end. Returns 1 with the results in the workspace, or 0 with
+// the reason in text.
+int RunFastAnalysis(DataCommon& dc, const FastEngineOptions& options, std::string& text);

@@ -1,0 +1,302 @@
+// The parallel engine against the step-by-step run on random projects: the same result
+// table, record for record, and the same count of evaluated combinations.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/EntryThreshold.h"
+#include "analysis/FactorColumns.h"
+#include "analysis/FastEngine.h"
+#include "analysis/IncrementalFit.h"
+#include "analysis/Regression.h"
+#include "support/RandomAnalysisProject.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+struct Table {
+    std::vector<ResultRecord> records;
+    int evaluated = 0;
+};
+
+Table CurrentTable(const DataCommon& dc)
+{
+    return {std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), dc.evaluatedCount};
+}
+
+Table StepByStep(DataCommon& dc)
+{
+    std::string text;
+    if (dc.InitCalc(text) != 1) return {};
+    while (dc.MainCalc(text) == 1) text.clear();
+    dc.OutFromCalc();
+    return CurrentTable(dc);
+}
+
+Table Fast(DataCommon& dc, int threads, std::size_t memoryLimit = FastEngineOptions{}.memoryLimit)
+{
+    std::string text;
+    if (RunFastAnalysis(dc, {threads, memoryLimit}, text) != 1) return {};
+    return CurrentTable(dc);
+}
+
+// Describes the first difference between two tables, or nothing.
+std::string Difference(const Table& expected, const Table& actual)
+{
+    if (expected.evaluated != actual.evaluated)
+        return "evaluated " + std::to_string(expected.evaluated) + " vs " + std::to_string(actual.evaluated);
+    if (expected.records.size() != actual.records.size())
+        return "results " + std::to_string(expected.records.size()) + " vs " + std::to_string(actual.records.size());
+    for (std::size_t r = 0; r < expected.records.size(); ++r) {
+        const ResultRecord& e = expected.records[r];
+        const ResultRecord& a = actual.records[r];
+        if (!(e == a))
+            return "record " + std::to_string(r) + ": confidence " + std::to_string(e.confidence) + " F "
+                   + std::to_string(e.fisher) + " vs confidence " + std::to_string(a.confidence) + " F "
+                   + std::to_string(a.fisher);
+    }
+    return {};
+}
+
+RandomSet Set(std::vector<int> functions, std::vector<int> properties, int begin, int end, int minFrame,
+              int maxFrame)
+{
+    return {std::move(functions), std::move(properties), begin, end, minFrame, maxFrame};
+}
+
+struct Case {
+    const char* name;
+    RandomProject project;
+    int minimalResults; // the step-by-step table must hold at least this many
+};
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    RandomProject p;
+
+    // Plain data, both gap modes; far more candidates than the table holds.
+    p = {};
+    p.sequences = 14;
+    p.columns = 10;
+    p.gapShare = 0.1;
+    p.sets = {Set({0, 1, 2, 5}, {0, 2}, 0, 5, 1, 3), Set({0, 3, 4, 7}, {0, 1}, 5, 10, 1, 2)};
+    cases.push_back({"gaps skipped", p, 49});
+    p.gapMode = 1;
+    cases.push_back({"gaps drop rows", p, 49});
+
+    // Three sets with rows missing in some columns and not others.
+    p = {};
+    p.sequences = 16;
+    p.grayed = 3;
+    p.columns = 12;
+    p.gapShare = 0.06;
+    p.gapMode = 1;
+    p.minFactors = 1;
+    p.maxFactors = 3;
+    p.sets = {Set({0, 9}, {0, 2}, 0, 4, 1, 2), Set({1, 6}, {0}, 4, 8, 2, 3), Set({4, 8}, {0, 1}, 8, 12, 1, 2)};
+    cases.push_back({"three sets, missing rows", p, 49});
+
+    // Minimal number of factors above the maximal one: only N = 3 is run.
+    p.minFactors = 3;
+    p.maxFactors = 2;
+    cases.push_back({"minimal above maximal", p, 20});
+
+    // Activities that follow one factor closely: many fits at confidence 1.0.
+    p = {};
+    p.sequences = 20;
+    p.columns = 9;
+    p.link = 400;
+    p.linkBegin = 0;
+    p.sets = {Set({0, 4}, {0}, 0, 6, 2, 4), Set({0, 1, 2}, {0, 2}, 3, 9, 1, 2)};
+    cases.push_back({"ties at confidence one", p, 49});
+
+    // Conserved columns (constant and zero columns), the same site in two sets (identical
+    // columns), and a scale far from zero (ill-conditioned normal equations).
+    p = {};
+    p.sequences = 13;
+    p.columns = 8;
+    p.conservedColumns = 3;
+    p.gapShare = 0.05;
+    p.minFactors = 1;
+    p.maxFactors = 3;
+    p.sets = {Set({0, 3}, {0, 1}, 0, 4, 1, 1), Set({0, 2}, {0, 1}, 0, 4, 1, 1), Set({0, 5}, {1, 2}, 2, 6, 1, 2)};
+    cases.push_back({"degenerate columns", p, 49});
+
+    // So few proteins that larger regressions have no residual freedom left.
+    p = {};
+    p.sequences = 6;
+    p.grayed = 1;
+    p.columns = 8;
+    p.gapShare = 0.15;
+    p.minFactors = 1;
+    p.maxFactors = 4;
+    p.sets = {Set({0, 1}, {0, 2}, 0, 2, 1, 2), Set({2}, {0, 1}, 2, 4, 1, 2), Set({4}, {0}, 4, 6, 1, 2),
+              Set({0}, {2}, 6, 8, 1, 2)};
+    cases.push_back({"few proteins", p, 10});
+    return cases;
+}
+
+TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    for (const Case& c : Cases()) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            std::mt19937 rng(seed);
+            MakeRandomProject(dc, rng, c.project);
+            const Table expected = StepByStep(dc);
+            ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, kMaxResults))
+                << c.name << " seed " << seed;
+            for (int threads : {1, 2, 5})
+                EXPECT_EQ(Difference(expected, Fast(dc, threads)), "") << c.name << " seed " << seed << ", "
+                                                                        << threads << " threads";
+        }
+    }
+}
+
+TEST(AnalysisFastEngine, RecomputesColumnsBeyondTheMemoryLimit)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 15;
+    p.columns = 12;
+    p.gapShare = 0.08;
+    p.gapMode = 1;
+    p.minFactors = 2;
+    p.maxFactors = 3;
+    p.sets = {Set({0, 2}, {0, 2}, 0, 4, 1, 2), Set({1, 5}, {0}, 4, 8, 1, 2), Set({0, 4}, {0, 1}, 8, 12, 1, 2)};
+    std::mt19937 rng(7);
+    MakeRandomProject(dc, rng, p);
+    const Table expected = StepByStep(dc);
+
+    // Room for the workers and the lists of factors only, then for some of the columns.
+    for (std::size_t limit : {std::size_t{200} << 10, std::size_t{260} << 10, std::size_t{400} << 10}) {
+        FastEngine engine(dc, {2, limit});
+        std::string text;
+        ASSERT_EQ(engine.Start(text), 1) << limit;
+        engine.Finish();
+        EXPECT_LE(engine.Counts().memoryBytes, limit);
+        EXPECT_EQ(Difference(expected, CurrentTable(dc)), "") << limit;
+    }
+    FastEngine tooSmall(dc, {2, 4096});
+    std::string text;
+    EXPECT_EQ(tooSmall.Start(text), 0);
+    EXPECT_EQ(text, "Memory error. Close the program and try again.");
+}
+
+TEST(AnalysisFastEngine, EstimateOfFBracketsTheStepByStepValue)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 30;
+    p.columns = 12;
+    p.gapShare = 0.03;
+    p.link = 3;
+    p.conservedColumns = 1;
+    p.minFactors = 1;
+    p.maxFactors = 4;
+    // Property 1 sits far from zero: nearly collinear with the intercept. Column 0 is
+    // conserved: its frames give constant columns.
+    p.sets = {Set({0, 1, 4, 5}, {0, 1, 2}, 0, 3, 1, 3), Set({0, 2, 6}, {0, 1}, 3, 6, 1, 2),
+              Set({0, 3}, {1, 2}, 6, 9, 1, 2), Set({0, 9}, {0, 2}, 9, 12, 2, 3)};
+    int estimated = 0, nearScale = 0, tight = 0, uncertain = 0;
+    for (int gapMode : {0, 1}) {
+        p.gapMode = gapMode;
+        std::mt19937 rng(11 + gapMode);
+        MakeRandomProject(dc, rng, p);
+        std::string text;
+        ASSERT_EQ(dc.InitCalc(text), 1);
+        std::mutex lock;
+        FactorColumns columns;
+        ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26, lock));
+        columns.Store({0, 1, 2, 3}, std::size_t{1} << 26);
+        IncrementalFit fit(columns);
+
+        for (int trial = 0; trial < 3000; ++trial) {
+            const int k = 1 + static_cast<int>(rng() % 4);
+            std::array<ColumnView, kMaxFactors> views{};
+            bool farScale = false;
+            for (int j = 0; j < k; ++j) {
+                const std::int64_t index = static_cast<std::int64_t>(rng() % columns.FactorCount(j));
+                views[j] = columns.StoredColumn(j, index);
+                farScale = farScale || columns.Slot(j, index).property == 1;
+            }
+            fit.SetFixed(views.data(), k - 1);
+            const FisherEstimate e = fit.Add(views[k - 1]);
+
+            std::vector<double> y, x(static_cast<std::size_t>(kMaxFactors * columns.Rows()));
+            for (int i = 0; i < columns.Rows(); ++i) {
+                if (!fit.Rows().Has(i)) continue;
+                for (int j = 0; j < k; ++j) x[j * columns.Rows() + y.size()] = views[j].values[i];
+                y.push_back(columns.Activities()[i]);
+            }
+            std::array<const double*, kMaxFactors> regressors{};
+            for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x.data() + j * columns.Rows();
+            std::vector<double> fitted(y.size() + kMaxFactors + 1), c(9), low(9), high(9), t(9), level(9);
+            double fisher = 0, confidence = 0;
+            const int done = er(static_cast<int>(y.size()), k, 0.95, regressors, y.data(), fitted.data(), c.data(),
+                                low.data(), high.data(), t.data(), level.data(), fisher, confidence);
+            switch (e.kind) {
+            case FisherEstimate::Kind::kNotFitted:
+                EXPECT_FALSE(done == 1 && fisher > EntryThreshold::kMinimalFisher) << trial;
+                break;
+            case FisherEstimate::Kind::kEstimated:
+                ++estimated;
+                EXPECT_EQ(e.rows, static_cast<int>(y.size()));
+                EXPECT_LE(std::fabs(e.fisher - fisher), e.error) << trial << " k " << k;
+                if (!farScale) {
+                    ++nearScale;
+                    if (e.error < 1e-9 * (1 + e.fisher)) ++tight;
+                }
+                break;
+            case FisherEstimate::Kind::kUncertain: ++uncertain; break;
+            }
+        }
+        dc.OutFromCalc();
+    }
+    EXPECT_GT(estimated, 4000);
+    // Without the far scale nearly every bound is tight.
+    EXPECT_GT(tight, nearScale * 9 / 10);
+    EXPECT_GT(uncertain, 0);
+}
+
+TEST(AnalysisFastEngine, ThresholdExcludesOnlyFitsNoMoreConfidentThanTheLeastKept)
+{
+    struct Case {
+        int k, nu2;
+        double fisher;
+    };
+    for (const Case& c : {Case{1, 10, 3.0}, Case{2, 30, 4.1}, Case{3, 140, 2.2}, Case{8, 5, 1.5}, Case{2, 12, 30}}) {
+        double kept = 0;
+        ASSERT_EQ(FisherConfidence(c.k, c.nu2, c.fisher, kept), 0);
+        EntryThreshold threshold;
+        // Before the table is full only fits with F at or below the minimum stay out.
+        EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher / 2));
+        EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher * 2));
+        threshold.Raise(kept);
+        for (int repeat = 0; repeat < 2; ++repeat) { // the second time from the raised bound
+            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, c.fisher * 0.5)) << c.k << " " << c.nu2;
+            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, c.fisher * (1 - 1e-6))) << c.k << " " << c.nu2;
+            EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, c.fisher * (1 + 1e-6))) << c.k << " " << c.nu2;
+        }
+    }
+    // A table full of certain fits takes no more.
+    EntryThreshold threshold;
+    threshold.Raise(1.0);
+    EXPECT_TRUE(threshold.Excludes(2, 40, 1e9));
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#pragma once
+// Random families with factor sets, for comparing analysis engines: residues drawn at
+// random with gaps and conserved columns, property scales far from and near zero, and
+// activities that may follow one factor closely.
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "workspace/DataCommon.h"
+
+struct RandomSet {
+    std::vector<int> functions;
+    std::vector<int> properties;
+    int siteBegin = 0;
+    int siteEnd = 1;
+    int minFrame = 1;
+    int maxFrame = 1;
+};
+
+struct RandomProject {
+    int sequences = 12;
+    int grayed = 1;
+    int columns = 12;
+    double gapShare = 0.0;       // chance of a gap at a residue
+    int conservedColumns = 0;    // the first columns hold one residue in every sequence
+    int gapMode = 0;
+    // Activities: noise plus `link` times the average of property 0 over columns
+    // linkBegin .. linkBegin + 2 (gaps count as 0).
+    double link = 0.0;
+    int linkBegin = 0;
+    int minFactors = 1;
+    int maxFactors = 2;
+    std::vector<RandomSet> sets;
+};
+
+// Property scales: 0 near zero, 1 far from zero with a small spread, 2 integers with ties.
+inline void FillRandomProperties(DataCommon& dc, std::mt19937& rng)
+{
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::array<double, kPropertyColumns> nearZero{}, farFromZero{}, steps{};
+    for (int a = 0; a < kPropertyColumns; ++a) {
+        nearZero[a] = normal(rng);
+        farFromZero[a] = 1000.0 + 0.05 * normal(rng);
+        steps[a] = static_cast<double>(static_cast<int>(rng() % 4));
+    }
+    dc.propertyValues = {nearZero, farFromZero, steps};
+    dc.propertyNames = {"Near zero", "Far from zero", "Steps"};
+    dc.propertyCount = 3;
+}
+
+inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomProject& p)
+{
+    static const std::string kLetters = "ACDEFGHIKLMNPQRSTVWY";
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    FillRandomProperties(dc, rng);
+
+    std::string conserved;
+    for (int c = 0; c < p.conservedColumns; ++c) conserved += kLetters[rng() % kLetters.size()];
+    dc.seqCount = p.sequences;
+    dc.activeCount = p.sequences - p.grayed;
+    dc.alignLength = p.columns;
+    dc.gapMode = p.gapMode;
+    for (int i = 0; i < p.sequences; ++i) {
+        std::string text;
+        for (int c = 0; c < p.columns; ++c) {
+            if (c < p.conservedColumns) text += conserved[static_cast<std::size_t>(c)];
+            else if (unit(rng) < p.gapShare) text += '-';
+            else text += kLetters[rng() % kLetters.size()];
+        }
+        double linked = 0;
+        for (int c = p.linkBegin; c < std::min(p.linkBegin + 3, p.columns); ++c) {
+            const std::size_t a = kLetters.find(text[static_cast<std::size_t>(c)]);
+            if (a != std::string::npos) linked += dc.propertyValues[0][a] / 3;
+        }
+        SequenceRecord& s = dc.seq[i];
+        s.name = "protein " + std::to_string(i + 1);
+        s.aligned = text;
+        s.activity = p.link * linked + normal(rng);
+        s.group = i < dc.activeCount ? 1 : 0;
+        s.fileOrder = i;
+    }
+
+    dc.siteCount = 0;
+    for (std::size_t k = 0; k < kFactorSets; ++k) dc.factorSet[k].ready = 0;
+    for (std::size_t k = 0; k < p.sets.size(); ++k) {
+        const RandomSet& r = p.sets[k];
+        dc.site[static_cast<std::size_t>(dc.siteCount)] = {r.siteBegin, r.siteEnd};
+        FactorSet& t = dc.factorSet[k];
+        t = FactorSet{};
+        std::copy(r.functions.begin(), r.functions.end(), t.function.begin());
+        t.functionCount = static_cast<int>(r.functions.size());
+        std::copy(r.properties.begin(), r.properties.end(), t.property.begin());
+        t.propertyCount = static_cast<int>(r.properties.size());
+        t.site = dc.siteCount++;
+        t.minFrame = r.minFrame;
+        t.maxFrame = r.maxFrame;
+        t.ready = 1;
+        dc.IsTrueFactor(static_cast<int>(k));
+    }
+    dc.minFactors = p.minFactors;
+    dc.maxFactors = p.maxFactors;
+}
