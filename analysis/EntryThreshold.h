@@ -19,9 +19,21 @@ public:
     void Raise(double worstConfidence);
     // True when a fit with k factors, nu2 residual degrees of freedom and F at most
     // `fisherBound` surely stays out of the table.
-    bool Excludes(int k, int nu2, double fisherBound);
+    bool Excludes(int k, int nu2, double fisherBound)
+    {
+        if (k < 1 || k > kMaxFactors || nu2 < 1 || nu2 >= kMaxSeqHandles) return false;
+        double& bound = bounds_[static_cast<std::size_t>(k)][static_cast<std::size_t>(nu2)];
+        return fisherBound < bound * (1 - kMargin) || (full_ && Raises(k, nu2, fisherBound, bound));
+    }
 
 private:
+    // Bounds are compared with this relative margin, for the rounding of F into the distribution.
+    static constexpr double kMargin = 1e-9;
+
+    // Whether F up to fisherBound is no more confident than the least kept result; if so the
+    // bound rises to it.
+    bool Raises(int k, int nu2, double fisherBound, double& bound) const;
+
     bool full_ = false;
     double worst_ = 0.0;
     // F at or below which a fit stays out, by number of factors and residual freedom.

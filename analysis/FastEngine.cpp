@@ -35,18 +35,21 @@ std::string SetNumbers(const CombinationChunk& chunk)
 }
 
 // The step-by-step regression routine on the rows of one combination, called as the run
-// calls it.
+// calls it; the confidence level, the costly part, only for a fit that may enter the table.
 class ReferenceFit {
 public:
     explicit ReferenceFit(int stride)
         : stride_(stride), x_(static_cast<std::size_t>(kMaxFactors * stride)), y_(static_cast<std::size_t>(stride)),
           fitted_(static_cast<std::size_t>(stride + kMaxFactors + 1))
     {
+        work_.design.reserve(static_cast<std::size_t>(stride * (kMaxFactors + 1)));
+        work_.packed.reserve((kMaxFactors + 1) * (kMaxFactors + 2) / 2);
     }
 
-    // True when the run keeps the fit, with its F and confidence level.
-    bool Keeps(const ColumnView* columns, int k, const RowMask& rows, const FactorColumns& all, double& fisher,
-               double& confidence)
+    // True when the run keeps the fit and it is not ruled out by `threshold`, with its F and
+    // confidence level.
+    bool Keeps(const ColumnView* columns, int k, const RowMask& rows, const FactorColumns& all,
+               EntryThreshold& threshold, double& fisher, double& confidence)
     {
         int n = 0;
         const double* activities = all.Activities();
@@ -60,15 +63,18 @@ public:
         for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x_.data() + j * stride_;
         fisher = 0;
         confidence = 0;
-        const int done = er(n, k, 0.95, regressors, y_.data(), fitted_.data(), coef_.data(), low_.data(), high_.data(),
-                            student_.data(), coefConfidence_.data(), fisher, confidence);
-        return done == 1 && fisher > EntryThreshold::kMinimalFisher;
+        if (FisherFit(n, k, regressors, y_.data(), fitted_.data(), coef_.data(), fisher, work_) != 2) return false;
+        if (fisher <= EntryThreshold::kMinimalFisher || threshold.Excludes(k, n - k - 1, fisher)) return false;
+        // As the run keeps it: a level the distribution routine did not write stays 0.
+        FisherConfidence(k, n - k - 1, fisher, confidence);
+        return true;
     }
 
 private:
     int stride_;
     std::vector<double> x_, y_, fitted_;
-    std::array<double, kMaxFactors + 1> coef_{}, low_{}, high_{}, student_{}, coefConfidence_{};
+    std::array<double, kMaxFactors + 1> coef_{};
+    RegressionWork work_;
 };
 
 } // namespace
@@ -114,12 +120,16 @@ public:
     explicit Worker(FastEngine::Run& run)
         : run_(run), found_(run.capacity), fit_(run.columns), reference_(run.columns.Stride())
     {
+        pending_.reserve(kPendingLimit + IncrementalFit::kPrefixes);
     }
 
-    // Memory a worker takes for a column stride, besides the object itself.
+    // Memory a worker takes for a column stride.
     static std::size_t Bytes(int stride)
     {
-        return sizeof(Worker) + static_cast<std::size_t>(40 * stride) * sizeof(double)
+        const std::size_t columns = IncrementalFit::kPrefixes * (kMaxFactors + 3) + 3 * kMaxFactors + 4
+                                    + IncrementalFit::kPrefixes * kMaxFactors + 1;
+        return sizeof(Worker) + columns * static_cast<std::size_t>(stride) * sizeof(double)
+               + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending)
                + (kMaxResults + 1) * sizeof(FoundFit);
     }
 
@@ -133,60 +143,153 @@ public:
     int Kept() const { return kept_.load(std::memory_order_relaxed); }
 
 private:
-    void LoadFixed(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& digits, int from)
-    {
-        for (int j = from; j < chunk.factors - 1; ++j)
-            views_[j] = run_.columns.Column(chunk.sets[j], digits[j], buffers_[j]);
-        fit_.SetFixed(views_.data(), chunk.factors - 1);
-    }
+    // Most estimates rule a fit out at once; the others wait here for their turn in
+    // visiting order. When too many wait, the prefixes are taken one at a time for a while.
+    static constexpr std::size_t kPendingLimit = 2048;
+    static constexpr int kBackOffGroups = 16;
+
+    // One prefix of a group: its slots' factors and its part of the last slot's factors.
+    struct Range {
+        std::array<std::int64_t, kMaxFactors> digits{};
+        std::int64_t begin = 0, end = 0; // factors of the last slot
+        std::int64_t offset = 0;         // of its first combination in the chunk
+    };
+    struct Pending {
+        int prefix;
+        std::int64_t factor;
+        FisherEstimate estimate;
+        bool operator<(const Pending& o) const { return prefix != o.prefix ? prefix < o.prefix : factor < o.factor; }
+    };
 
     void Process(const CombinationChunk& chunk)
     {
-        const FactorColumns& columns = run_.columns;
         const int k = chunk.factors;
-        const int lastSet = chunk.sets[k - 1];
-        const std::int64_t lastCount = columns.FactorCount(lastSet);
-        const bool stored = columns.Stored(lastSet);
+        const std::int64_t lastCount = run_.columns.FactorCount(chunk.sets[k - 1]);
         std::array<std::int64_t, kMaxFactors> digits = chunk.first;
         std::int64_t left = chunk.count;
         std::int64_t offset = 0;
-        LoadFixed(chunk, digits, 0);
-        for (;;) {
-            const std::int64_t begin = digits[k - 1];
-            const std::int64_t end = std::min(lastCount, begin + left);
-            for (std::int64_t i = begin; i < end; ++i, ++offset) {
-                views_[k - 1] = stored ? columns.StoredColumn(lastSet, i) : columns.Column(lastSet, i, buffers_[k - 1]);
-                digits[k - 1] = i;
-                Consider(chunk, digits, offset);
-                if ((offset & kCancelCheckMask) == kCancelCheckMask && run_.cancelled.load(std::memory_order_relaxed)) {
-                    run_.calculated += static_cast<std::uint64_t>(i + 1 - begin);
-                    return;
-                }
+        while (left > 0) {
+            if (run_.cancelled.load(std::memory_order_relaxed)) return;
+            // Prefixes go together once the table is full and rules most fits out.
+            const int wanted = k > 1 && found_.Full() && backOff_ == 0 ? IncrementalFit::kPrefixes : 1;
+            int prefixes = 0;
+            while (prefixes < wanted && left > 0) {
+                Range& r = ranges_[prefixes];
+                r.digits = digits;
+                r.begin = digits[k - 1];
+                r.end = std::min(lastCount, r.begin + left);
+                r.offset = offset;
+                for (int j = 0; j < k - 1; ++j)
+                    views_[prefixes][j] = run_.columns.Column(chunk.sets[j], digits[j], buffers_[prefixes][j]);
+                fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
+                left -= r.end - r.begin;
+                offset += r.end - r.begin;
+                ++prefixes;
+                if (left > 0) NextPrefix(chunk, digits);
             }
-            run_.calculated += static_cast<std::uint64_t>(end - begin);
-            left -= end - begin;
-            if (left == 0 || run_.cancelled.load(std::memory_order_relaxed)) return;
-            // Odometer of the fixed slots: the one before the last turns fastest.
-            digits[k - 1] = 0;
-            int turned = k - 2;
-            while (turned > 0 && ++digits[turned] == columns.FactorCount(chunk.sets[turned])) digits[turned--] = 0;
-            if (turned == 0) ++digits[0];
-            LoadFixed(chunk, digits, turned);
+            const bool done = prefixes == 1 ? RunPrefix(chunk, 0) : RunGroup(chunk, prefixes);
+            if (!done) return;
+            if (backOff_ > 0) --backOff_;
         }
     }
 
-    void Consider(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& digits,
-                  std::int64_t offset)
+    // Odometer of the fixed slots: the one before the last turns fastest.
+    void NextPrefix(const CombinationChunk& chunk, std::array<std::int64_t, kMaxFactors>& digits) const
     {
         const int k = chunk.factors;
-        const FisherEstimate e = fit_.Add(views_[k - 1]);
-        if (e.kind == FisherEstimate::Kind::kNotFitted) return;
-        if (e.kind == FisherEstimate::Kind::kEstimated && threshold_.Excludes(k, e.rows - k - 1, e.fisher + e.error))
-            return;
+        digits[k - 1] = 0;
+        int j = k - 2;
+        while (j > 0 && ++digits[j] == run_.columns.FactorCount(chunk.sets[j])) digits[j--] = 0;
+        if (j == 0) ++digits[0];
+    }
+
+    ColumnView Last(const CombinationChunk& chunk, std::int64_t factor)
+    {
+        const int lastSet = chunk.sets[chunk.factors - 1];
+        return run_.columns.Stored(lastSet) ? run_.columns.StoredColumn(lastSet, factor)
+                                            : run_.columns.Column(lastSet, factor, lastBuffer_);
+    }
+
+    // The combinations of one prefix in visiting order. False when cancelled.
+    bool RunPrefix(const CombinationChunk& chunk, int p)
+    {
+        const Range& r = ranges_[p];
+        for (std::int64_t i = r.begin; i < r.end; ++i) {
+            const ColumnView last = Last(chunk, i);
+            Decide(chunk, p, i, last, fit_.Add(p, last));
+            if (((i - r.begin) & kCancelCheckMask) == kCancelCheckMask && run_.cancelled.load(std::memory_order_relaxed)) {
+                run_.calculated += static_cast<std::uint64_t>(i + 1 - r.begin);
+                return false;
+            }
+        }
+        run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+        return true;
+    }
+
+    // The combinations of several prefixes: every column of the last slot is read once for
+    // all of them; the fits that may enter are then decided in visiting order.
+    bool RunGroup(const CombinationChunk& chunk, int prefixes)
+    {
+        const int k = chunk.factors;
+        std::int64_t low = ranges_[0].begin, high = ranges_[0].end;
+        for (int p = 1; p < prefixes; ++p) {
+            low = std::min(low, ranges_[p].begin);
+            high = std::max(high, ranges_[p].end);
+        }
+        pending_.clear();
+        std::array<FisherEstimate, IncrementalFit::kPrefixes> estimates;
+        const int lastSet = chunk.sets[k - 1];
+        const bool stored = run_.columns.Stored(lastSet);
+        const std::size_t lastBytes = static_cast<std::size_t>(run_.columns.Stride()) * sizeof(double);
+        for (std::int64_t i = low; i < high; ++i) {
+            // The next column is on its way from memory while this one is worked on.
+            if (stored && i + 1 < high) {
+                const char* next = reinterpret_cast<const char*>(run_.columns.StoredColumn(lastSet, i + 1).values);
+                for (std::size_t b = 0; b < lastBytes; b += 64) __builtin_prefetch(next + b);
+            }
+            fit_.AddToAll(Last(chunk, i), prefixes, estimates.data());
+            for (int p = 0; p < prefixes; ++p) {
+                if (i < ranges_[p].begin || i >= ranges_[p].end) continue;
+                const FisherEstimate& e = estimates[p];
+                if (!RuledOut(k, e)) pending_.push_back({p, i, e});
+            }
+            if (pending_.size() > kPendingLimit) {
+                backOff_ = kBackOffGroups;
+                for (int p = 0; p < prefixes; ++p)
+                    if (!RunPrefix(chunk, p)) return false;
+                return true;
+            }
+            if (((i - low) & kCancelCheckMask) == kCancelCheckMask && run_.cancelled.load(std::memory_order_relaxed))
+                return false;
+        }
+        std::sort(pending_.begin(), pending_.end());
+        for (const Pending& w : pending_) Decide(chunk, w.prefix, w.factor, Last(chunk, w.factor), w.estimate);
+        for (int p = 0; p < prefixes; ++p) run_.calculated += static_cast<std::uint64_t>(ranges_[p].end - ranges_[p].begin);
+        return true;
+    }
+
+    bool RuledOut(int k, const FisherEstimate& e)
+    {
+        if (e.kind == FisherEstimate::Kind::kNotFitted) return true;
+        return e.kind == FisherEstimate::Kind::kEstimated && threshold_.Excludes(k, e.rows - k - 1, e.fisher + e.error);
+    }
+
+    void Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const ColumnView& last,
+                const FisherEstimate& e)
+    {
+        const int k = chunk.factors;
+        if (RuledOut(k, e)) return;
         run_.referenceFits.fetch_add(1, std::memory_order_relaxed);
+        std::array<ColumnView, kMaxFactors> views = views_[p];
+        views[k - 1] = last;
         double fisher = 0, confidence = 0;
-        if (!reference_.Keeps(views_.data(), k, fit_.Rows(), run_.columns, fisher, confidence)) return;
-        FoundFit fit{run_.Record(chunk, digits, fisher, confidence), VisitIndex{chunk.sequence, offset}};
+        if (!reference_.Keeps(views.data(), k, fit_.Rows(p, last), run_.columns, threshold_, fisher, confidence))
+            return;
+        const Range& r = ranges_[p];
+        std::array<std::int64_t, kMaxFactors> digits = r.digits;
+        digits[k - 1] = factor;
+        const FoundFit fit{run_.Record(chunk, digits, fisher, confidence),
+                           VisitIndex{chunk.sequence, r.offset + (factor - r.begin)}};
         if (!found_.Offer(fit)) return;
         kept_.store(found_.Count(), std::memory_order_relaxed);
         if (found_.Full()) threshold_.Raise(found_.WorstConfidence());
@@ -197,8 +300,12 @@ private:
     EntryThreshold threshold_;
     IncrementalFit fit_;
     ReferenceFit reference_;
-    std::array<ColumnView, kMaxFactors> views_{};
-    std::array<ColumnBuffer, kMaxFactors> buffers_{};
+    std::array<Range, IncrementalFit::kPrefixes> ranges_{};
+    std::array<std::array<ColumnView, kMaxFactors>, IncrementalFit::kPrefixes> views_{};
+    std::array<std::array<ColumnBuffer, kMaxFactors>, IncrementalFit::kPrefixes> buffers_{};
+    ColumnBuffer lastBuffer_;
+    std::vector<Pending> pending_;
+    int backOff_ = 0;
     std::atomic<int> kept_{0};
 };
 
@@ -353,8 +460,7 @@ FastEngineCounts FastEngine::Counts() const
     c.referenceFits = run_->referenceFits;
     c.memoryBytes = run_->columns.BytesUsed() + run_->reserved;
     c.threads = run_->threadCount;
-    c.allColumnsStored = true;
-    for (int s = 0; s < run_->columns.SetCount(); ++s) c.allColumnsStored = c.allColumnsStored && run_->columns.Stored(s);
+    for (int s = 0; s < run_->columns.SetCount(); ++s) c.storedSets += run_->columns.Stored(s) ? 1 : 0;
     return c;
 }
 

@@ -44,7 +44,7 @@ struct FastEngineCounts {
     std::uint64_t referenceFits = 0; // fits decided by the step-by-step regression routine
     std::size_t memoryBytes = 0;     // taken under the memory limit
     int threads = 0;
-    bool allColumnsStored = false;
+    int storedSets = 0; // sets whose columns are kept; the others are recomputed when needed
 };
 
 class FastEngine {

@@ -1,5 +1,6 @@
 #include "analysis/IncrementalFit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,98 +15,106 @@ constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
 constexpr double kTrustedShare = 0.01;
 
 // Writes (raw - mean) / sqrt(spread) on the rows of mask, 0 elsewhere; returns the spread
-// (sum of squared deviations) and the ratio of raw to centred sums of squares.
-double ScaleOnRows(const double* raw, const RowMask& mask, int rows, int stride, double* out, double& ratio)
+// (sum of squared deviations), the ratio of raw to centred sums of squares and the mean
+// over the root of the spread.
+double ScaleOnRows(const double* raw, const RowMask& mask, int rows, int stride, double* out, double& ratio,
+                   double& meanOverScale)
 {
     const int n = mask.Count();
     double sum = 0;
-    for (int i = 0; i < rows; ++i)
-        if (mask.Has(i)) sum += raw[i];
+    mask.ForEach([&](int i) { sum += raw[i]; });
     const double mean = n > 0 ? sum / n : 0.0;
     double spread = 0;
-    for (int i = 0; i < rows; ++i)
-        if (mask.Has(i)) spread += (raw[i] - mean) * (raw[i] - mean);
+    mask.ForEach([&](int i) { spread += (raw[i] - mean) * (raw[i] - mean); });
     const double scale = spread > 0 ? 1 / std::sqrt(spread) : 0.0;
-    for (int i = 0; i < stride; ++i) out[i] = i < rows && mask.Has(i) ? (raw[i] - mean) * scale : 0.0;
+    for (int i = 0; i < stride; ++i) out[i] = 0.0;
+    mask.ForEach([&](int i) { out[i] = (raw[i] - mean) * scale; });
+    (void)rows;
     ratio = spread > 0 ? 1 + n * mean * mean / spread : std::numeric_limits<double>::infinity();
+    meanOverScale = mean * scale;
     return spread;
+}
+
+// Four doubles side by side; the compiler maps them onto the widest vector registers.
+typedef double Lanes __attribute__((vector_size(32)));
+
+inline void Load(Lanes& v, const double* p) { __builtin_memcpy(&v, p, sizeof v); }
+inline double Total(const Lanes& v) { return (v[0] + v[2]) + (v[1] + v[3]); }
+
+// Cross-products of z with `width` columns lying stride apart (stride a multiple of 4): z is
+// read once for all of them.
+template <int width>
+inline void CrossBlock(const double* z, const double* columns, int stride, double* out)
+{
+    Lanes acc[width] = {};
+    Lanes zi, ci;
+    for (int i = 0; i < stride; i += 4) {
+        Load(zi, z + i);
+        for (int j = 0; j < width; ++j) {
+            Load(ci, columns + static_cast<std::size_t>(j) * stride + i);
+            acc[j] += zi * ci;
+        }
+    }
+    for (int j = 0; j < width; ++j) out[j] = Total(acc[j]);
+}
+
+// Cross-products of z with `count` columns lying stride apart (stride a multiple of 4).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void CrossProducts(const double* z, const double* columns, int count, int stride, double* out)
+{
+    int m = 0;
+    for (; m + 8 <= count; m += 8) CrossBlock<8>(z, columns + static_cast<std::size_t>(m) * stride, stride, out + m);
+    if (m + 4 <= count) {
+        CrossBlock<4>(z, columns + static_cast<std::size_t>(m) * stride, stride, out + m);
+        m += 4;
+    }
+    for (; m < count; ++m) CrossBlock<1>(z, columns + static_cast<std::size_t>(m) * stride, stride, out + m);
 }
 
 double Dot(const double* a, const double* b, int stride)
 {
-    double acc[4] = {};
-    for (int i = 0; i < stride; i += 4)
-        for (int l = 0; l < 4; ++l) acc[l] += a[i + l] * b[i + l];
-    return (acc[0] + acc[2]) + (acc[1] + acc[3]);
+    double out = 0;
+    CrossProducts(a, b, 1, stride, &out);
+    return out;
 }
 
-// Cross-products of z with K columns of `fixed` (stride apart).
-template <int K>
-void CrossProducts(const double* z, const double* fixed, int stride, double* out)
+// Squared length of the activities' projection on `count` columns, from the centred
+// cross-products of the columns (gram), of the columns with the activities (cross) and of
+// the activities with themselves; also the growth of rounding errors through the pivots.
+// False when the columns are (numerically) dependent.
+bool Explained(int count, const std::array<std::array<double, kMaxFactors>, kMaxFactors>& gram,
+               const std::array<double, kMaxFactors>& cross, double& explained, double& pivotGrowth)
 {
-    double acc[K > 0 ? K : 1][4] = {};
-    for (int i = 0; i < stride; i += 4)
-        for (int j = 0; j < K; ++j)
-            for (int l = 0; l < 4; ++l) acc[j][l] += z[i + l] * fixed[j * stride + i + l];
-    for (int j = 0; j < K; ++j) out[j] = (acc[j][0] + acc[j][2]) + (acc[j][1] + acc[j][3]);
-}
-
-// As CrossProducts, and over the rows flagged 1: the sum and the sum of squares of z - mean
-// and its cross-product with the scaled activities (which are 0 off those rows).
-template <int K>
-void CrossProductsOnRows(const double* z, double mean, const double* fixed, const double* flags,
-                         const double* activities, int stride, double* out, double& sum, double& squares,
-                         double& activity)
-{
-    double acc[K > 0 ? K : 1][4] = {};
-    double s[4] = {}, q[4] = {}, a[4] = {};
-    for (int i = 0; i < stride; i += 4) {
-        for (int l = 0; l < 4; ++l) {
-            const double d = (z[i + l] - mean) * flags[i + l];
-            s[l] += d;
-            q[l] += d * d;
-            a[l] += d * activities[i + l];
+    // Only the parts in use are written and read.
+    std::array<std::array<double, kMaxFactors>, kMaxFactors> lower;
+    std::array<double, kMaxFactors> scale, projection;
+    for (int i = 0; i < count; ++i) {
+        if (!(gram[i][i] > 0)) return false;
+        scale[i] = 1 / std::sqrt(gram[i][i]);
+    }
+    explained = 0;
+    pivotGrowth = 1;
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            double v = gram[i][j] * scale[i] * scale[j];
+            for (int s = 0; s < j; ++s) v -= lower[i][s] * lower[j][s];
+            if (j < i) {
+                lower[i][j] = v / lower[j][j];
+            } else {
+                if (!(v > 0)) return false;
+                lower[i][i] = std::sqrt(v);
+                pivotGrowth /= v;
+            }
         }
-        for (int j = 0; j < K; ++j)
-            for (int l = 0; l < 4; ++l) acc[j][l] += z[i + l] * fixed[j * stride + i + l];
+        double v = cross[i] * scale[i];
+        for (int s = 0; s < i; ++s) v -= lower[i][s] * projection[s];
+        projection[i] = v / lower[i][i];
+        explained += projection[i] * projection[i];
     }
-    for (int j = 0; j < K; ++j) out[j] = (acc[j][0] + acc[j][2]) + (acc[j][1] + acc[j][3]);
-    sum = (s[0] + s[2]) + (s[1] + s[3]);
-    squares = (q[0] + q[2]) + (q[1] + q[3]);
-    activity = (a[0] + a[2]) + (a[1] + a[3]);
+    return true;
 }
-
-template <template <int> class Kernel, typename... Args>
-void ForFixedCount(int count, Args&&... args)
-{
-    switch (count) {
-    case 0: Kernel<0>::Run(args...); break;
-    case 1: Kernel<1>::Run(args...); break;
-    case 2: Kernel<2>::Run(args...); break;
-    case 3: Kernel<3>::Run(args...); break;
-    case 4: Kernel<4>::Run(args...); break;
-    case 5: Kernel<5>::Run(args...); break;
-    case 6: Kernel<6>::Run(args...); break;
-    default: Kernel<7>::Run(args...); break;
-    }
-}
-
-template <int K>
-struct CrossKernel {
-    static void Run(const double* z, const double* fixed, int stride, double* out)
-    {
-        CrossProducts<K>(z, fixed, stride, out);
-    }
-};
-
-template <int K>
-struct CrossOnRowsKernel {
-    static void Run(const double* z, double mean, const double* fixed, const double* flags, const double* activities,
-                    int stride, double* out, double& sum, double& squares, double& activity)
-    {
-        CrossProductsOnRows<K>(z, mean, fixed, flags, activities, stride, out, sum, squares, activity);
-    }
-};
 
 } // namespace
 
@@ -114,11 +123,14 @@ IncrementalFit::IncrementalFit(const FactorColumns& columns)
       allRows_(RowMask::FirstRows(columns.Rows()))
 {
     const std::size_t stride = static_cast<std::size_t>(stride_);
-    fixedScaled_.assign(kMaxFactors * stride, 0.0);
-    fixedActivities_.assign(stride, 0.0);
-    fixedRowFlags_.assign(stride, 0.0);
-    refitScaled_.assign(kMaxFactors * stride, 0.0);
-    refitActivities_.assign(stride, 0.0);
+    scaled_.assign(kPrefixes * kMaxFactors * stride, 0.0);
+    rowColumns_.assign(kPrefixes * (kMaxFactors + 1) * stride, 0.0);
+    rowFlags_.assign(kPrefixes * stride, 0.0);
+    cross_.assign(kPrefixes * kMaxFactors, 0.0);
+    shifted_.assign(stride, 0.0);
+    shiftedSquares_.assign(stride, 0.0);
+    rowSums_.assign(kPrefixes * (kMaxFactors + 1), 0.0);
+    rowSquares_.assign(kPrefixes, 0.0);
 }
 
 void IncrementalFit::Factorise(const ColumnView* columns, int count, const RowMask& mask, double* scaled,
@@ -132,10 +144,12 @@ void IncrementalFit::Factorise(const ColumnView* columns, int count, const RowMa
     double pivotGrowth = 1.0;
 
     double ratio = 0;
-    if (ScaleOnRows(columns_.Activities(), mask, rowCount_, stride_, activities, ratio) <= 0) f.degenerate = true;
+    if (ScaleOnRows(columns_.Activities(), mask, rowCount_, stride_, activities, ratio, f.activityMeanOverScale) <= 0)
+        f.degenerate = true;
     ratioSum += ratio;
     for (int j = 0; j < count; ++j) {
-        if (ScaleOnRows(columns[j].values, mask, rowCount_, stride_, scaled + j * stride_, ratio) <= 0)
+        if (ScaleOnRows(columns[j].values, mask, rowCount_, stride_, scaled + j * stride_, ratio,
+                        f.meanOverScale[j]) <= 0)
             f.degenerate = true;
         ratioSum += ratio;
     }
@@ -147,16 +161,18 @@ void IncrementalFit::Factorise(const ColumnView* columns, int count, const RowMa
         const double* xi = scaled + i * stride_;
         for (int j = 0; j <= i; ++j) {
             double v = Dot(xi, scaled + j * stride_, stride_);
+            f.gram[i][j] = f.gram[j][i] = v;
             const double diagonal = v;
             for (int s = 0; s < j; ++s) v -= f.lower[i][s] * f.lower[j][s];
             if (j < i) {
-                f.lower[i][j] = v / f.lower[j][j];
+                f.lower[i][j] = v * f.inversePivot[j];
             } else {
                 if (!(v > 0)) {
                     f.degenerate = true;
                     return;
                 }
                 f.lower[i][i] = std::sqrt(v);
+                f.inversePivot[i] = 1 / f.lower[i][i];
                 pivotGrowth *= diagonal / v;
             }
         }
@@ -164,8 +180,9 @@ void IncrementalFit::Factorise(const ColumnView* columns, int count, const RowMa
     double explained = 0;
     for (int i = 0; i < count; ++i) {
         double v = Dot(scaled + i * stride_, activities, stride_);
+        f.gramActivity[i] = v;
         for (int s = 0; s < i; ++s) v -= f.lower[i][s] * f.projection[s];
-        f.projection[i] = v / f.lower[i][i];
+        f.projection[i] = v * f.inversePivot[i];
         explained += f.projection[i] * f.projection[i];
     }
     f.explained = explained;
@@ -175,102 +192,225 @@ void IncrementalFit::Factorise(const ColumnView* columns, int count, const RowMa
     if (!std::isfinite(ratioSum * pivotGrowth)) f.degenerate = true;
 }
 
-void IncrementalFit::SetFixed(const ColumnView* fixed, int count)
+void IncrementalFit::SetFixed(int p, const ColumnView* fixed, int count)
 {
+    fixedCount_ = count;
+    Prefix& prefix = fixed_[p];
     RowMask mask = allRows_;
-    fixedDead_ = false;
+    prefix.dead = false;
     for (int j = 0; j < count; ++j) {
-        fixedViews_[j] = fixed[j];
+        prefix.views[j] = fixed[j];
         mask = mask & *fixed[j].present;
         // A column of zeros makes the step-by-step solver stop at a zero pivot.
-        if (fixed[j].stats->zero) fixedDead_ = true;
+        if (fixed[j].stats->zero) prefix.dead = true;
     }
-    Factorise(fixed, count, mask, fixedScaled_.data(), fixedActivities_.data(), fixed_);
-    if (fixed_.rows <= count + 2) fixedDead_ = true;
-    for (int i = 0; i < stride_; ++i) fixedRowFlags_[i] = i < rowCount_ && mask.Has(i) ? 1.0 : 0.0;
+    double* activities = RowColumn(p, count + 1);
+    Factorise(fixed, count, mask, Scaled(p), activities, prefix.f);
+    if (prefix.f.rows <= count + 2) prefix.dead = true;
+    const int k = count + 1;
+    prefix.degrees = static_cast<double>(prefix.f.rows - k - 1) / k;
+    prefix.errorScale = kErrorGrowth * prefix.f.rows * kRoundoff * prefix.f.pivotGrowth;
+    prefix.inverseActivityNorm = 1 / prefix.f.activityNorm;
+    for (int j = 0; j < count; ++j) std::copy_n(Scaled(p) + j * stride_, stride_, RowColumn(p, j));
+    double* flags = RowColumn(p, count);
+    for (int i = 0; i < stride_; ++i) flags[i] = i < rowCount_ && mask.Has(i) ? 1.0 : 0.0;
+    std::copy_n(flags, stride_, rowFlags_.data() + static_cast<std::size_t>(p * stride_));
     // On all rows the stored statistics of a column already hold its centred sums.
-    fixedActivityColumn_ = mask == allRows_ ? columns_.ScaledActivities() : fixedActivities_.data();
+    prefix.allRows = mask == allRows_;
+    prefix.activityColumn = activities;
 }
 
-FisherEstimate IncrementalFit::Add(const ColumnView& last)
+void IncrementalFit::SumsOnRows(const ColumnView& last, int first, int count)
 {
-    const int k = fixed_.count + 1;
-    FisherEstimate none;
-    if (fixedDead_ || last.stats->zero) return none;
-    rows_ = fixed_.mask & *last.present;
-    if (rows_ == fixed_.mask) {
-        none.rows = fixed_.rows;
-        if (fixed_.degenerate) return {FisherEstimate::Kind::kUncertain, fixed_.rows, 0.0, 0.0};
-        return ExtendFixed(last, k);
+    const double mean = last.stats->mean;
+    for (int i = 0; i < stride_; ++i) {
+        shifted_[i] = last.values[i] - mean;
+        shiftedSquares_[i] = shifted_[i] * shifted_[i];
     }
-    none.rows = rows_.Count();
-    if (none.rows <= k + 1) return none;
-    return RefitAll(last, k);
+    // Off a prefix's rows its row columns hold 0, so no flag is needed here.
+    const int width = fixedCount_ + 2;
+    CrossProducts(shifted_.data(), RowColumn(first, 0), count * width, stride_, rowSums_.data() + first * width);
+    CrossProducts(shiftedSquares_.data(), rowFlags_.data() + static_cast<std::size_t>(first * stride_), count, stride_,
+                  rowSquares_.data() + first);
 }
 
-FisherEstimate IncrementalFit::ExtendFixed(const ColumnView& last, int k)
+void IncrementalFit::AddToAll(const ColumnView& last, int prefixes, FisherEstimate* estimates)
 {
-    const int count = fixed_.count;
-    const int rows = fixed_.rows;
-    std::array<double, kMaxFactors> cross{};
-    double spread, activityCross, inverseNorm, ratio;
-    if (fixedActivityColumn_ == columns_.ScaledActivities() && last.stats->complete) {
-        ForFixedCount<CrossKernel>(count, last.values, fixedScaled_.data(), stride_, cross.data());
-        spread = last.stats->spread;
-        activityCross = last.stats->crossActivity;
-        inverseNorm = last.stats->inverseNorm;
-        ratio = last.stats->scaleRatio;
-    } else {
-        double sum, squares;
-        ForFixedCount<CrossOnRowsKernel>(count, last.values, last.stats->mean, fixedScaled_.data(),
-                                          fixedRowFlags_.data(), fixedActivityColumn_, stride_, cross.data(), sum,
-                                          squares, activityCross);
-        spread = squares - sum * sum / rows;
-        if (!(spread > 0)) return {FisherEstimate::Kind::kUncertain, rows, 0.0, 0.0};
-        inverseNorm = 1 / std::sqrt(spread);
-        const double mean = last.stats->mean + sum / rows;
-        ratio = 1 + rows * mean * mean / spread;
+    const ColumnStats& st = *last.stats;
+    const bool complete = st.complete && !st.zero;
+    bool anyFast = false, anyOnRows = false;
+    for (int p = 0; p < prefixes; ++p) {
+        const Prefix& prefix = fixed_[p];
+        const bool fast = complete && prefix.allRows && !prefix.dead && !prefix.f.degenerate;
+        anyFast = anyFast || fast;
+        anyOnRows = anyOnRows || (!fast && !prefix.dead && !st.zero);
     }
-    if (!(spread > 0)) return {FisherEstimate::Kind::kUncertain, rows, 0.0, 0.0};
+    if (anyFast) CrossProducts(last.values, scaled_.data(), prefixes * fixedCount_, stride_, cross_.data());
+    if (anyOnRows) SumsOnRows(last, 0, prefixes);
+    for (int p = 0; p < prefixes; ++p) {
+        const Prefix& prefix = fixed_[p];
+        if (prefix.dead || st.zero)
+            estimates[p] = {};
+        else if (complete && prefix.allRows && !prefix.f.degenerate)
+            estimates[p] = Extend(prefix, cross_.data() + p * fixedCount_, st.spread, st.crossActivity,
+                                  st.inverseNorm, st.scaleRatio);
+        else
+            estimates[p] = OnRows(p, last);
+    }
+}
 
+FisherEstimate IncrementalFit::Add(int p, const ColumnView& last)
+{
+    const Prefix& prefix = fixed_[p];
+    const ColumnStats& st = *last.stats;
+    if (prefix.dead || st.zero) return {};
+    if (st.complete && prefix.allRows && !prefix.f.degenerate) {
+        std::array<double, kMaxFactors> cross;
+        CrossProducts(last.values, Scaled(p), fixedCount_, stride_, cross.data());
+        return Extend(prefix, cross.data(), st.spread, st.crossActivity, st.inverseNorm, st.scaleRatio);
+    }
+    SumsOnRows(last, p, 1);
+    return OnRows(p, last);
+}
+
+FisherEstimate IncrementalFit::OnRows(int p, const ColumnView& last) const
+{
+    const Prefix& prefix = fixed_[p];
+    const int k = fixedCount_ + 1;
+    const RowMask rows = prefix.f.mask & *last.present;
+    const int n = rows == prefix.f.mask ? prefix.f.rows : rows.Count();
+    const FisherEstimate uncertain{FisherEstimate::Kind::kUncertain, n, 0.0, 0.0};
+    if (n <= k + 1) return {FisherEstimate::Kind::kNotFitted, n, 0.0, 0.0};
+    if (prefix.f.degenerate) return uncertain;
+    if (n != prefix.f.rows) return Downdate(p, last, rows);
+    // The last column has a value on every row of the prefix.
+    const double* sums = rowSums_.data() + p * (fixedCount_ + 2);
+    const double sum = sums[fixedCount_];
+    const double spread = rowSquares_[static_cast<std::size_t>(p)] - sum * sum / n;
+    if (!(spread > 0)) return uncertain;
+    const double mean = last.stats->mean + sum / n;
+    return Extend(prefix, sums, spread, sums[fixedCount_ + 1], 1 / std::sqrt(spread), 1 + n * mean * mean / spread);
+}
+
+FisherEstimate IncrementalFit::Extend(const Prefix& prefix, const double* cross, double spread, double activityCross,
+                                      double inverseNorm, double ratio) const
+{
+    const Factorised& f = prefix.f;
+    const FisherEstimate uncertain{FisherEstimate::Kind::kUncertain, f.rows, 0.0, 0.0};
+    if (!(spread > 0)) return uncertain;
     // The new row of the Cholesky factor, with the column scaled to unit length.
     double pivot = 1.0;
     double along = activityCross * inverseNorm;
-    std::array<double, kMaxFactors> row{};
-    for (int j = 0; j < count; ++j) {
+    std::array<double, kMaxFactors> row;
+    for (int j = 0; j < f.count; ++j) {
         double v = cross[j] * inverseNorm;
-        for (int s = 0; s < j; ++s) v -= fixed_.lower[j][s] * row[s];
-        row[j] = v / fixed_.lower[j][j];
+        for (int s = 0; s < j; ++s) v -= f.lower[j][s] * row[s];
+        row[j] = v * f.inversePivot[j];
         pivot -= row[j] * row[j];
-        along -= row[j] * fixed_.projection[j];
+        along -= row[j] * f.projection[j];
     }
-    if (!(pivot > 0)) return {FisherEstimate::Kind::kUncertain, rows, 0.0, 0.0};
-    const double explained = fixed_.explained + along * along / pivot;
-    return Estimate(rows, k, explained, fixed_.activityNorm, (fixed_.ratioSum + ratio) * fixed_.pivotGrowth / pivot);
+    if (!(pivot > 0)) return uncertain;
+    // As Estimate, with the prefix's constants.
+    const double inversePivot = 1 / pivot;
+    const double share = (f.explained + along * along * inversePivot) * prefix.inverseActivityNorm;
+    const double unexplained = 1 - share;
+    const double error = prefix.errorScale * (f.ratioSum + ratio) * inversePivot;
+    if (!(unexplained > 0) || !(error < kTrustedShare * unexplained)) return uncertain;
+    const double inverse = 1 / unexplained;
+    const double fisher = share * inverse * prefix.degrees;
+    return {FisherEstimate::Kind::kEstimated, f.rows, fisher,
+            prefix.degrees * error * inverse * inverse * 2 + fisher * 1e-12};
 }
 
-FisherEstimate IncrementalFit::RefitAll(const ColumnView& last, int k)
+FisherEstimate IncrementalFit::Downdate(int p, const ColumnView& last, const RowMask& rows) const
 {
-    std::array<ColumnView, kMaxFactors> views = fixedViews_;
-    views[k - 1] = last;
-    Factorised f;
-    Factorise(views.data(), k, rows_, refitScaled_.data(), refitActivities_.data(), f);
-    if (f.degenerate) return {FisherEstimate::Kind::kUncertain, f.rows, 0.0, 0.0};
-    return Estimate(f.rows, k, f.explained, f.activityNorm, f.ratioSum * f.pivotGrowth);
+    // The last column lacks values on some of the prefix's rows: the prefix's sums lose
+    // the contributions of those rows, and everything is centred anew on the rows left.
+    const Prefix& prefix = fixed_[p];
+    const Factorised& f = prefix.f;
+    const int count = fixedCount_;
+    const int k = count + 1;
+    const int n = rows.Count();
+    const RowMask dropped = f.mask.Without(*last.present);
+    const double* scaled = Scaled(p);
+    const double* activities = prefix.activityColumn;
+    const double mean = last.stats->mean;
+
+    const double* sums = rowSums_.data() + p * (count + 2);
+    std::array<double, kMaxFactors> cross;
+    std::copy_n(sums, count, cross.begin());
+    double sum = sums[count];
+    double activityCross = sums[count + 1];
+    double squares = rowSquares_[static_cast<std::size_t>(p)];
+
+    // Sums over the prefix's rows (centred there), and the parts of the dropped rows; a
+    // dropped row holds 0 in the last column, so its d is -mean.
+    // Only the parts in use are written and read.
+    std::array<double, kMaxFactors> columnSum;
+    double activitySum = 0, activitySquares = f.activityNorm;
+    std::array<std::array<double, kMaxFactors>, kMaxFactors> gram;
+    std::array<double, kMaxFactors> gramActivity;
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j) gram[i][j] = f.gram[i][j];
+        gramActivity[i] = f.gramActivity[i];
+        columnSum[i] = 0;
+    }
+    dropped.ForEach([&](int r) {
+        const double y = activities[r];
+        for (int i = 0; i < count; ++i) {
+            const double xi = scaled[i * stride_ + r];
+            for (int j = 0; j < count; ++j) gram[i][j] -= xi * scaled[j * stride_ + r];
+            gramActivity[i] -= xi * y;
+            columnSum[i] -= xi;
+            cross[i] += mean * xi;
+        }
+        activitySum -= y;
+        activitySquares -= y * y;
+        sum += mean;
+        squares -= mean * mean;
+        activityCross += mean * y;
+    });
+
+    // Centred on the rows left.
+    std::array<std::array<double, kMaxFactors>, kMaxFactors> centred;
+    std::array<double, kMaxFactors> centredActivity;
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j) centred[i][j] = gram[i][j] - columnSum[i] * columnSum[j] / n;
+        centred[i][count] = centred[count][i] = cross[i] - sum * columnSum[i] / n;
+        centredActivity[i] = gramActivity[i] - columnSum[i] * activitySum / n;
+    }
+    centred[count][count] = squares - sum * sum / n;
+    centredActivity[count] = activityCross - sum * activitySum / n;
+    const double activityNorm = activitySquares - activitySum * activitySum / n;
+    const FisherEstimate uncertain{FisherEstimate::Kind::kUncertain, n, 0.0, 0.0};
+    if (!(centred[count][count] > 0) || !(activityNorm > 0)) return uncertain;
+
+    double explained, pivotGrowth;
+    if (!Explained(k, centred, centredActivity, explained, pivotGrowth)) return uncertain;
+    // Raw-to-centred ratios on the rows left; the downdating loses digits as a column's
+    // spread shrinks, which 1 / spread accounts for.
+    auto ratio = [n](double meanOverScale, double columnSum, double spread) {
+        const double m = meanOverScale + columnSum / n;
+        return 1 + (n * m * m + 1) / spread;
+    };
+    double ratioSum = ratio(f.activityMeanOverScale, activitySum, activityNorm);
+    for (int i = 0; i < count; ++i) ratioSum += ratio(f.meanOverScale[i], columnSum[i], centred[i][i]);
+    const double lastMean = mean + sum / n;
+    ratioSum += 1 + n * lastMean * lastMean / centred[count][count];
+    return Estimate(n, k, explained, activityNorm, ratioSum * pivotGrowth);
 }
 
 FisherEstimate IncrementalFit::Estimate(int rows, int k, double explained, double activityNorm,
                                         double conditioning) const
 {
-    FisherEstimate e{FisherEstimate::Kind::kUncertain, rows, 0.0, 0.0};
     const double unexplained = (activityNorm - explained) / activityNorm;
     const double share = explained / activityNorm;
     const double error = kErrorGrowth * rows * kRoundoff * conditioning; // absolute, on the shares
-    if (!(unexplained > 0) || !(error < kTrustedShare * unexplained) || !std::isfinite(share)) return e;
+    if (!(unexplained > 0) || !(error < kTrustedShare * unexplained))
+        return {FisherEstimate::Kind::kUncertain, rows, 0.0, 0.0};
     const double degrees = static_cast<double>(rows - k - 1) / k;
-    e.kind = FisherEstimate::Kind::kEstimated;
-    e.fisher = share / unexplained * degrees;
+    const double fisher = share / unexplained * degrees;
     // F grows with the explained share as share / (1 - share); its slope is 1 / (1 - share)².
-    e.error = degrees * error / (unexplained * unexplained) * 2 + e.fisher * 1e-12;
-    return e;
+    return {FisherEstimate::Kind::kEstimated, rows, fisher,
+            degrees * error / (unexplained * unexplained) * 2 + fisher * 1e-12};
 }

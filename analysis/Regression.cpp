@@ -113,31 +113,26 @@ int FisherConfidence(int k, int nu2, double f, double& confidence)
     return IncompleteBeta(a, b, k * f / (k * f + nu2), confidence);
 }
 
-int er(int n, int k, double level, const std::array<const double*, kMaxFactors>& columns,
-       const double* y, double* fitted, double* coef, double* coefLow, double* coefHigh,
-       double* student, double* coefConfidence, double& fisher, double& confidence)
+int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& columns, const double* y, double* fitted,
+              double* coef, double& fisher, RegressionWork& work)
 {
     const int m = k + 1;
     if (k < 1 || k > kMaxFactors || m >= n) return 0;
-
-    std::vector<double> design;
-    std::vector<double> packed;
     try {
-        design.resize(static_cast<std::size_t>(n) * m);
-        packed.resize(static_cast<std::size_t>(m) * (m + 1) / 2);
+        work.design.resize(static_cast<std::size_t>(n) * m);
+        work.packed.resize(static_cast<std::size_t>(m) * (m + 1) / 2);
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    double* design = work.design.data();
     for (int r = 0; r < n; ++r) {
         design[r * m] = 1.0;
         for (int j = 0; j < k; ++j) design[r * m + j + 1] = columns[j][r];
     }
 
     const int nu2 = n - m;
-    const double p = level == 0.95 ? 0.975 : 0.995;
-    double s = 0;
-    if (LeastSquares(n, m, design.data(), y, coef, packed.data(), fitted, s) != 0) return 1;
-    const double halfWidth = s * StudentQuantile(nu2, p);
+    work.s = 0;
+    if (LeastSquares(n, m, design, y, coef, work.packed.data(), fitted, work.s) != 0) return 1;
 
     double mean = 0;
     for (int r = 0; r < n; ++r) mean += y[r];
@@ -147,17 +142,29 @@ int er(int n, int k, double level, const std::array<const double*, kMaxFactors>&
 
     // An exact fit leaves F undefined; it stops here with `fisher` untouched, so the
     // caller's 0 marks it as not fitted.
-    const double sse = s * s * nu2;
+    const double sse = work.s * work.s * nu2;
     if (sse <= 0) return 1;
     const double f = (sst / sse - 1) * nu2 / k;
     fisher = f;
-    if (f <= 0) return 1;
+    return f <= 0 ? 1 : 2;
+}
 
-    if (FisherConfidence(k, nu2, f, confidence) != 0) return 1;
+int er(int n, int k, double level, const std::array<const double*, kMaxFactors>& columns,
+       const double* y, double* fitted, double* coef, double* coefLow, double* coefHigh,
+       double* student, double* coefConfidence, double& fisher, double& confidence)
+{
+    RegressionWork work;
+    const int stage = FisherFit(n, k, columns, y, fitted, coef, fisher, work);
+    if (stage != 2) return stage;
+    const int m = k + 1;
+    const int nu2 = n - m;
+    if (FisherConfidence(k, nu2, fisher, confidence) != 0) return 1;
+
+    const double s = work.s;
+    const double halfWidth = s * StudentQuantile(nu2, level == 0.95 ? 0.975 : 0.995);
     const double b = nu2 / 2.0 < 0.5 ? 0.5 : nu2 / 2.0;
-
     for (int j = 1; j <= m; ++j) {
-        const double d = packed[PackedIndex(j, j)];
+        const double d = work.packed[PackedIndex(j, j)];
         if (d <= 0) return 1;
         const double r = std::sqrt(d);
         if (r <= 0) return 1;

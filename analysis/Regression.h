@@ -6,6 +6,7 @@
 // 1-based i ≤ j, element (i, j) sits at 0-based index j(j−1)/2 + i − 1.
 
 #include <array>
+#include <vector>
 
 #include "workspace/Limits.h"
 
@@ -28,6 +29,20 @@ int LeastSquares(int n, int m, const double* x, const double* y, double* b, doub
 // the F(k, nu2) distribution function at f, as er computes it. Returns the code of the
 // incomplete beta function; confidence is written only with code 0 or 6.
 int FisherConfidence(int k, int nu2, double f, double& confidence);
+
+// The work blocks of one fit: the design matrix, the packed inverse of its cross-products
+// and the residual standard error; reused from fit to fit by callers that keep them.
+struct RegressionWork {
+    std::vector<double> design;
+    std::vector<double> packed;
+    double s = 0.0;
+};
+
+// The steps of er up to Fisher's statistic. Returns 0 where er returns 0; 1 when the fit
+// stopped early (fisher left as er leaves it: untouched, or a value not above 0); 2 when a
+// positive F was written to fisher, and er would go on with the confidence levels.
+int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& columns, const double* y, double* fitted,
+              double* coef, double& fisher, RegressionWork& work);
 
 // Regression of the n activities y on the first k factor columns (1 ≤ k ≤ 8), each of n
 // values. Outputs k + 1 coefficients (intercept first) with the bounds of their confidence

@@ -32,6 +32,20 @@ public:
         for (int i = 0; i < kWords; ++i) m.words_[i] = words_[i] & other.words_[i];
         return m;
     }
+    // Rows of this set that are not in the other.
+    RowMask Without(const RowMask& other) const
+    {
+        RowMask m;
+        for (int i = 0; i < kWords; ++i) m.words_[i] = words_[i] & ~other.words_[i];
+        return m;
+    }
+    // Calls visit(row) for every row, in ascending order.
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        for (int i = 0; i < kWords; ++i)
+            for (std::uint64_t w = words_[i]; w != 0; w &= w - 1) visit(i * 64 + std::countr_zero(w));
+    }
     bool operator==(const RowMask&) const = default;
 
 private:

@@ -180,17 +180,27 @@ TEST(AnalysisFastEngine, RecomputesColumnsBeyondTheMemoryLimit)
     MakeRandomProject(dc, rng, p);
     const Table expected = StepByStep(dc);
 
-    // Room for the workers and the lists of factors only, then for some of the columns.
-    for (std::size_t limit : {std::size_t{200} << 10, std::size_t{260} << 10, std::size_t{400} << 10}) {
+    FastEngine unbounded(dc, {2, FastEngineOptions{}.memoryLimit});
+    std::string text;
+    ASSERT_EQ(unbounded.Start(text), 1);
+    unbounded.Finish();
+    ASSERT_EQ(unbounded.Counts().storedSets, 3);
+    const std::size_t everything = unbounded.Counts().memoryBytes;
+
+    // Less and less room: fewer sets are kept, down to the lists of factors alone.
+    std::vector<int> stored;
+    for (std::size_t limit = everything; limit > 4096; limit -= 4096) {
         FastEngine engine(dc, {2, limit});
-        std::string text;
-        ASSERT_EQ(engine.Start(text), 1) << limit;
+        if (engine.Start(text) != 1) break;
         engine.Finish();
         EXPECT_LE(engine.Counts().memoryBytes, limit);
         EXPECT_EQ(Difference(expected, CurrentTable(dc)), "") << limit;
+        stored.push_back(engine.Counts().storedSets);
     }
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.front(), 3);
+    EXPECT_EQ(stored.back(), 0);
     FastEngine tooSmall(dc, {2, 4096});
-    std::string text;
     EXPECT_EQ(tooSmall.Start(text), 0);
     EXPECT_EQ(text, "Memory error. Close the program and try again.");
 }
@@ -225,44 +235,58 @@ TEST(AnalysisFastEngine, EstimateOfFBracketsTheStepByStepValue)
         columns.Store({0, 1, 2, 3}, std::size_t{1} << 26);
         IncrementalFit fit(columns);
 
-        for (int trial = 0; trial < 3000; ++trial) {
+        for (int trial = 0; trial < 1500; ++trial) {
+            // Several prefixes of k - 1 fixed columns, each extended by the same last column.
             const int k = 1 + static_cast<int>(rng() % 4);
-            std::array<ColumnView, kMaxFactors> views{};
-            bool farScale = false;
-            for (int j = 0; j < k; ++j) {
-                const std::int64_t index = static_cast<std::int64_t>(rng() % columns.FactorCount(j));
-                views[j] = columns.StoredColumn(j, index);
-                farScale = farScale || columns.Slot(j, index).property == 1;
+            const int prefixes = 1 + static_cast<int>(rng() % IncrementalFit::kPrefixes);
+            auto pick = [&](int set, bool& farScale) {
+                const std::int64_t index = static_cast<std::int64_t>(rng() % columns.FactorCount(set));
+                farScale = farScale || columns.Slot(set, index).property == 1;
+                return columns.StoredColumn(set, index);
+            };
+            bool lastFar = false;
+            const ColumnView last = pick(k - 1, lastFar);
+            std::array<std::array<ColumnView, kMaxFactors>, IncrementalFit::kPrefixes> views{};
+            std::array<bool, IncrementalFit::kPrefixes> farScale{};
+            for (int p = 0; p < prefixes; ++p) {
+                farScale[p] = lastFar;
+                for (int j = 0; j < k - 1; ++j) views[p][j] = pick(j, farScale[p]);
+                views[p][k - 1] = last;
+                fit.SetFixed(p, views[p].data(), k - 1);
             }
-            fit.SetFixed(views.data(), k - 1);
-            const FisherEstimate e = fit.Add(views[k - 1]);
+            std::array<FisherEstimate, IncrementalFit::kPrefixes> estimates;
+            fit.AddToAll(last, prefixes, estimates.data());
 
-            std::vector<double> y, x(static_cast<std::size_t>(kMaxFactors * columns.Rows()));
-            for (int i = 0; i < columns.Rows(); ++i) {
-                if (!fit.Rows().Has(i)) continue;
-                for (int j = 0; j < k; ++j) x[j * columns.Rows() + y.size()] = views[j].values[i];
-                y.push_back(columns.Activities()[i]);
-            }
-            std::array<const double*, kMaxFactors> regressors{};
-            for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x.data() + j * columns.Rows();
-            std::vector<double> fitted(y.size() + kMaxFactors + 1), c(9), low(9), high(9), t(9), level(9);
-            double fisher = 0, confidence = 0;
-            const int done = er(static_cast<int>(y.size()), k, 0.95, regressors, y.data(), fitted.data(), c.data(),
-                                low.data(), high.data(), t.data(), level.data(), fisher, confidence);
-            switch (e.kind) {
-            case FisherEstimate::Kind::kNotFitted:
-                EXPECT_FALSE(done == 1 && fisher > EntryThreshold::kMinimalFisher) << trial;
-                break;
-            case FisherEstimate::Kind::kEstimated:
-                ++estimated;
-                EXPECT_EQ(e.rows, static_cast<int>(y.size()));
-                EXPECT_LE(std::fabs(e.fisher - fisher), e.error) << trial << " k " << k;
-                if (!farScale) {
-                    ++nearScale;
-                    if (e.error < 1e-9 * (1 + e.fisher)) ++tight;
+            for (int p = 0; p < prefixes; ++p) {
+                const FisherEstimate& e = estimates[p];
+                std::vector<double> y, x(static_cast<std::size_t>(kMaxFactors * columns.Rows()));
+                const RowMask rows = fit.Rows(p, last);
+                for (int i = 0; i < columns.Rows(); ++i) {
+                    if (!rows.Has(i)) continue;
+                    for (int j = 0; j < k; ++j) x[j * columns.Rows() + y.size()] = views[p][j].values[i];
+                    y.push_back(columns.Activities()[i]);
                 }
-                break;
-            case FisherEstimate::Kind::kUncertain: ++uncertain; break;
+                std::array<const double*, kMaxFactors> regressors{};
+                for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x.data() + j * columns.Rows();
+                std::vector<double> fitted(y.size() + kMaxFactors + 1), c(9), low(9), high(9), t(9), level(9);
+                double fisher = 0, confidence = 0;
+                const int done = er(static_cast<int>(y.size()), k, 0.95, regressors, y.data(), fitted.data(),
+                                    c.data(), low.data(), high.data(), t.data(), level.data(), fisher, confidence);
+                switch (e.kind) {
+                case FisherEstimate::Kind::kNotFitted:
+                    EXPECT_FALSE(done == 1 && fisher > EntryThreshold::kMinimalFisher) << trial;
+                    break;
+                case FisherEstimate::Kind::kEstimated:
+                    ++estimated;
+                    EXPECT_EQ(e.rows, static_cast<int>(y.size()));
+                    EXPECT_LE(std::fabs(e.fisher - fisher), e.error) << trial << " k " << k;
+                    if (!farScale[p]) {
+                        ++nearScale;
+                        if (e.error < 1e-9 * (1 + e.fisher)) ++tight;
+                    }
+                    break;
+                case FisherEstimate::Kind::kUncertain: ++uncertain; break;
+                }
             }
         }
         dc.OutFromCalc();

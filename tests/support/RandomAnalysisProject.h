@@ -32,11 +32,13 @@ struct RandomProject {
     int linkBegin = 0;
     int minFactors = 1;
     int maxFactors = 2;
+    int properties = 3; // beyond the first three, more scales near zero
     std::vector<RandomSet> sets;
 };
 
-// Property scales: 0 near zero, 1 far from zero with a small spread, 2 integers with ties.
-inline void FillRandomProperties(DataCommon& dc, std::mt19937& rng)
+// Property scales: 0 near zero, 1 far from zero with a small spread, 2 integers with ties,
+// and any further ones near zero.
+inline void FillRandomProperties(DataCommon& dc, std::mt19937& rng, int count)
 {
     std::normal_distribution<double> normal(0.0, 1.0);
     std::array<double, kPropertyColumns> nearZero{}, farFromZero{}, steps{};
@@ -47,7 +49,12 @@ inline void FillRandomProperties(DataCommon& dc, std::mt19937& rng)
     }
     dc.propertyValues = {nearZero, farFromZero, steps};
     dc.propertyNames = {"Near zero", "Far from zero", "Steps"};
-    dc.propertyCount = 3;
+    for (int p = 3; p < count; ++p) {
+        for (double& v : nearZero) v = normal(rng);
+        dc.propertyValues.push_back(nearZero);
+        dc.propertyNames.push_back("Scale " + std::to_string(p + 1));
+    }
+    dc.propertyCount = static_cast<int>(dc.propertyValues.size());
 }
 
 inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomProject& p)
@@ -55,7 +62,7 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
     static const std::string kLetters = "ACDEFGHIKLMNPQRSTVWY";
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::normal_distribution<double> normal(0.0, 1.0);
-    FillRandomProperties(dc, rng);
+    FillRandomProperties(dc, rng, p.properties);
 
     std::string conserved;
     for (int c = 0; c < p.conservedColumns; ++c) conserved += kLetters[rng() % kLetters.size()];

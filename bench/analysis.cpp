@@ -1,0 +1,241 @@
+// Speed of the analysis run: the step-by-step run, the parallel engine on one thread and
+// on every core, and a numpy peer (batched least squares over the same factor columns and
+// combinations), on generated families of 20 and 149 proteins with two and three factor
+// sets, one of them with rows missing. Prints combinations per second and peak memory of
+// each, and last the line "b/a X c/a Y c/d Z cores N" (geometric means over the workloads).
+// Long runs are measured on their first seconds.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/FactorColumns.h"
+#include "analysis/FastEngine.h"
+#include "support/RandomAnalysisProject.h"
+#include "support/ScriptedUserInterface.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kStepByStepSeconds = 1.5;
+constexpr double kOneThreadSeconds = 2.5;
+constexpr double kAllThreadsSeconds = 8.0;
+constexpr double kPeerSeconds = 2.5;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+    return 0;
+}
+
+// Starts a new peak of the resident set size.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMb() { return StatusKb("VmHWM") / 1024.0; }
+
+struct Workload {
+    const char* name;
+    RandomProject project;
+};
+
+struct Measure {
+    double rate = 0;   // combinations per second
+    double peakMb = 0; // peak resident set size of the process while measuring
+    std::string note;
+};
+
+Measure StepByStep(DataCommon& dc)
+{
+    ResetPeak();
+    std::string text;
+    const auto start = Clock::now();
+    dc.InitCalc(text);
+    std::int64_t steps = 1;
+    while (dc.MainCalc(text) == 1) {
+        text.clear();
+        ++steps;
+        if ((steps & 255) == 0 && Seconds(start) > kStepByStepSeconds) break;
+    }
+    const double elapsed = Seconds(start);
+    dc.OutFromCalc();
+    return {steps / elapsed, PeakMb(), ""};
+}
+
+Measure Fast(DataCommon& dc, int threads, double seconds)
+{
+    ResetPeak();
+    FastEngine engine(dc, {threads, FastEngineOptions{}.memoryLimit});
+    std::string text;
+    const auto start = Clock::now();
+    if (engine.Start(text) != 1) return {0, PeakMb(), "did not start: " + text};
+    while (!engine.Finished() && Seconds(start) < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    engine.Cancel();
+    engine.Finish();
+    const double elapsed = Seconds(start);
+    const FastEngineCounts counts = engine.Counts();
+    char note[160];
+    std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, %llu fits by the regression routine",
+                  counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20,
+                  static_cast<unsigned long long>(counts.referenceFits));
+    return {counts.combinations / elapsed, PeakMb(), note};
+}
+
+// Writes the run's factor columns and activities for the peer: int32 rows, sets, minimal
+// and maximal N; int64 factors per set; rows activities; then per set its values (factor
+// after factor, rows each) and their presence flags (uint8).
+void WriteColumns(DataCommon& dc, const std::string& path)
+{
+    std::string text;
+    dc.InitCalc(text);
+    std::mutex lock;
+    FactorColumns columns;
+    columns.List(dc, dc.iNumFactor, std::size_t{1} << 34, lock);
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
+    const int rows = columns.Rows();
+    put(static_cast<std::int32_t>(rows));
+    put(static_cast<std::int32_t>(columns.SetCount()));
+    put(static_cast<std::int32_t>(dc.minFactors));
+    put(static_cast<std::int32_t>(dc.maxFactors));
+    for (int s = 0; s < columns.SetCount(); ++s) put(static_cast<std::int64_t>(columns.FactorCount(s)));
+    out.write(reinterpret_cast<const char*>(columns.Activities()), rows * static_cast<std::streamsize>(sizeof(double)));
+    for (int s = 0; s < columns.SetCount(); ++s) {
+        std::vector<std::uint8_t> present;
+        ColumnBuffer buffer;
+        for (std::int64_t f = 0; f < columns.FactorCount(s); ++f) {
+            const ColumnView v = columns.Column(s, f, buffer);
+            out.write(reinterpret_cast<const char*>(v.values), rows * static_cast<std::streamsize>(sizeof(double)));
+            for (int i = 0; i < rows; ++i) present.push_back(v.present->Has(i) ? 1 : 0);
+        }
+        out.write(reinterpret_cast<const char*>(present.data()), static_cast<std::streamsize>(present.size()));
+    }
+    dc.OutFromCalc();
+}
+
+Measure Peer(DataCommon& dc, const std::filesystem::path& dir)
+{
+    const std::string data = (dir / "columns.bin").string();
+    WriteColumns(dc, data);
+    const std::string command = "'" KELMOR_PYTHON "' '" KELMOR_PEER_SCRIPT "' '" + data + "' "
+                                + std::to_string(kPeerSeconds) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {0, 0, "python could not be started"};
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+    std::filesystem::remove(data);
+    double combinations = 0, seconds = 0, peakKb = 0;
+    if (std::sscanf(output.c_str(), "combinations %lf seconds %lf peak_kb %lf", &combinations, &seconds, &peakKb) != 3
+        || seconds <= 0)
+        return {0, 0, "peer failed: " + output.substr(0, 200)};
+    return {combinations / seconds, peakKb / 1024.0, "python process"};
+}
+
+std::vector<Workload> Workloads()
+{
+    const std::vector<int> allSequenceFunctions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<int> fiveProperties = {0, 2, 3, 4, 5};
+    std::vector<Workload> w;
+    RandomProject p;
+
+    p = {};
+    p.sequences = 20;
+    p.grayed = 0;
+    p.columns = 80;
+    p.gapShare = 0.04;
+    p.properties = 8;
+    p.link = 2;
+    p.linkBegin = 10;
+    p.minFactors = 1;
+    p.maxFactors = 2;
+    p.sets = {{allSequenceFunctions, fiveProperties, 0, 40, 1, 10}, {allSequenceFunctions, fiveProperties, 40, 80, 1, 10}};
+    w.push_back({"20 proteins, 2 sets", p});
+
+    p.sequences = 149;
+    w.push_back({"149 proteins, 2 sets", p});
+
+    p.maxFactors = 3;
+    p.sets = {{allSequenceFunctions, {0, 2}, 0, 20, 1, 6}, {allSequenceFunctions, {0, 3}, 20, 40, 1, 6},
+              {allSequenceFunctions, {0, 4, 5}, 40, 80, 1, 8}};
+    w.push_back({"149 proteins, 3 sets", p});
+
+    p.gapShare = 0.015;
+    p.gapMode = 1;
+    p.maxFactors = 2;
+    p.sets = {{allSequenceFunctions, fiveProperties, 0, 40, 1, 10}, {allSequenceFunctions, fiveProperties, 40, 80, 1, 10}};
+    w.push_back({"149 proteins, 2 sets, rows missing", p});
+    return w;
+}
+
+void Print(const char* label, const Measure& m)
+{
+    std::printf("  %-22s %14.0f combinations/s  peak %7.1f MB  %s\n", label, m.rate, m.peakMb, m.note.c_str());
+}
+
+} // namespace
+
+int main()
+{
+    char pattern[] = "/tmp/kelmor-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::filesystem::path dir = pattern;
+    std::filesystem::current_path(dir);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    double logBA = 0, logCA = 0, logCD = 0;
+    int measured = 0, peerMeasured = 0;
+    {
+        ScriptedUserInterface ui;
+        DataCommon dc{ui};
+        for (const Workload& w : Workloads()) {
+            std::mt19937 rng(2024);
+            MakeRandomProject(dc, rng, w.project);
+            std::printf("%s: %d rows\n", w.name, dc.activeCount);
+            std::fflush(stdout);
+            const Measure a = StepByStep(dc);
+            Print("(a) step by step", a);
+            std::fflush(stdout);
+            const Measure b = Fast(dc, 1, kOneThreadSeconds);
+            Print("(b) fast, 1 thread", b);
+            std::fflush(stdout);
+            const Measure c = Fast(dc, 0, kAllThreadsSeconds);
+            Print(("(c) fast, " + std::to_string(cores) + " threads").c_str(), c);
+            std::fflush(stdout);
+            const Measure d = Peer(dc, dir);
+            Print("(d) numpy peer", d);
+            std::printf("  b/a %.1f c/a %.1f c/d %.1f\n", b.rate / a.rate, c.rate / a.rate, d.rate > 0 ? c.rate / d.rate : 0.0);
+            std::fflush(stdout);
+            logBA += std::log(b.rate / a.rate);
+            logCA += std::log(c.rate / a.rate);
+            ++measured;
+            if (d.rate > 0) {
+                logCD += std::log(c.rate / d.rate);
+                ++peerMeasured;
+            }
+        }
+    }
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(dir);
+    std::printf("b/a %.1f c/a %.1f c/d %.1f cores %d\n", std::exp(logBA / measured), std::exp(logCA / measured),
+                peerMeasured > 0 ? std::exp(logCD / peerMeasured) : 0.0, cores);
+    return 0;
+}
