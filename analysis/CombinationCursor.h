@@ -33,6 +33,9 @@ public:
 
     // The next chunk of at most `wanted` combinations; false when all are handed out.
     bool Next(std::int64_t wanted, CombinationChunk& chunk);
+    // Factors of the last set of the choice in hand: the combinations of one turn of the
+    // fastest slot.
+    std::int64_t SweepLength() const { return done_ ? 1 : counts_[static_cast<std::size_t>(sets_[factors_ - 1])]; }
     // Every combination of the run, or the largest int64 when there are more.
     std::int64_t Total() const;
 

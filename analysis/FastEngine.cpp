@@ -376,7 +376,10 @@ void FastEngine::Run::Launch()
 bool FastEngine::Run::NextChunk(CombinationChunk& chunk)
 {
     const std::lock_guard<std::mutex> guard(cursorLock);
-    if (!cursor->Next(chunkSize, chunk)) {
+    // Whole turns of the fastest slot, enough of them to work on several prefixes at once.
+    const std::int64_t sweep = cursor->SweepLength();
+    const std::int64_t sweeps = std::max<std::int64_t>(IncrementalFit::kPrefixes, (chunkSize + sweep - 1) / sweep);
+    if (!cursor->Next(sweep * sweeps, chunk)) {
         exhausted = true;
         return false;
     }

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/EntryThreshold.h"
@@ -130,6 +132,15 @@ std::vector<Case> Cases()
     p.sets = {Set({0, 3}, {0, 1}, 0, 4, 1, 1), Set({0, 2}, {0, 1}, 0, 4, 1, 1), Set({0, 5}, {1, 2}, 2, 6, 1, 2)};
     cases.push_back({"degenerate columns", p, 49});
 
+    // Constant columns before more factors than the engine keeps waiting at once.
+    p = {};
+    p.sequences = 18;
+    p.columns = 26;
+    p.conservedColumns = 3;
+    p.properties = 4;
+    p.sets = {Set({0}, {0}, 0, 6, 1, 1), Set({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 2, 3}, 6, 26, 1, 4)};
+    cases.push_back({"constant columns first", p, 49});
+
     // So few proteins that larger regressions have no residual freedom left.
     p = {};
     p.sequences = 6;
@@ -160,6 +171,56 @@ TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
                 EXPECT_EQ(Difference(expected, Fast(dc, threads)), "") << c.name << " seed " << seed << ", "
                                                                         << threads << " threads";
         }
+    }
+}
+
+TEST(AnalysisFastEngine, CancelKeepsTheFitsFoundSoFar)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 25;
+    p.columns = 30;
+    p.gapShare = 0.05;
+    p.minFactors = 1;
+    p.maxFactors = 3;
+    const std::vector<int> functions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    p.sets = {Set(functions, {0, 2}, 0, 10, 1, 4), Set(functions, {0, 2}, 10, 20, 1, 4),
+              Set(functions, {0, 2}, 20, 30, 1, 4)}; // 680 factors each: far too many to finish here
+    std::mt19937 rng(3);
+    MakeRandomProject(dc, rng, p);
+
+    FastEngine engine(dc, {2, FastEngineOptions{}.memoryLimit});
+    std::string text;
+    ASSERT_EQ(engine.Start(text), 1);
+    EXPECT_EQ(text, "   1 ");
+    std::uint64_t calculated = 0;
+    for (;;) {
+        const FastEngineProgress progress = engine.Progress();
+        EXPECT_GE(progress.calculated, calculated);
+        EXPECT_LE(progress.resultsInTable, kMaxResults);
+        calculated = progress.calculated;
+        if (calculated >= 200000 || progress.finished) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(engine.Progress().sets.empty());
+    engine.Cancel();
+    engine.Finish();
+    EXPECT_TRUE(engine.Finished());
+    EXPECT_GE(dc.evaluatedCount, 200000);
+    EXPECT_LT(dc.evaluatedCount, 680 * 680 * 680);
+
+    // The fits kept so far, most confident first, each as the step-by-step routine computes it.
+    ASSERT_EQ(dc.resultCount, kMaxResults);
+    for (int r = 0; r < dc.resultCount; ++r) {
+        const ResultRecord kept = dc.results[r];
+        if (r > 0) {
+            EXPECT_GE(dc.results[r - 1].confidence, kept.confidence);
+        }
+        ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
+        EXPECT_EQ(dc.dFisher, kept.fisher) << r;
+        EXPECT_EQ(dc.dTrust, kept.confidence) << r;
     }
 }
 
