@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
+#include "factors/FactorColumn.h"
 #include "factors/FactorOrder.h"
 #include "workspace/DataCommon.h"
 
@@ -55,7 +57,7 @@ bool FactorColumns::List(DataCommon& dc, int setCount, std::size_t memoryLimit, 
     return true;
 }
 
-void FactorColumns::Store(const std::vector<int>& preference, std::size_t memoryLimit)
+void FactorColumns::Store(const std::vector<int>& preference, std::size_t memoryLimit, int threads)
 {
     const std::size_t perColumn = static_cast<std::size_t>(stride_) * sizeof(double) + sizeof(RowMask) + sizeof(ColumnStats);
     for (int set : preference) {
@@ -66,11 +68,19 @@ void FactorColumns::Store(const std::vector<int>& preference, std::size_t memory
         s.values.assign(count * static_cast<std::size_t>(stride_), 0.0);
         s.present.assign(count, RowMask{});
         s.stats.assign(count, ColumnStats{});
-        for (std::size_t i = 0; i < count; ++i) {
-            double* values = s.values.data() + i * static_cast<std::size_t>(stride_);
-            ComputeRaw(set, s.slots[i], values, s.present[i]);
-            s.stats[i] = Describe(values, s.present[i]);
-        }
+        // Every thread takes every threads-th factor.
+        auto compute = [this, set, count, threads, &s](int first) {
+            ColumnScratch scratch;
+            for (std::size_t i = static_cast<std::size_t>(first); i < count; i += static_cast<std::size_t>(threads)) {
+                double* values = s.values.data() + i * static_cast<std::size_t>(stride_);
+                ComputeRaw(set, s.slots[i], values, s.present[i], scratch);
+                s.stats[i] = Describe(values, s.present[i]);
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(compute, t);
+        compute(0);
+        for (std::thread& h : helpers) h.join();
     }
 }
 
@@ -78,29 +88,41 @@ ColumnView FactorColumns::Column(int set, std::int64_t index, ColumnBuffer& buff
 {
     if (Stored(set)) return StoredColumn(set, index);
     buffer.values.assign(static_cast<std::size_t>(stride_), 0.0);
-    ComputeRaw(set, Slot(set, index), buffer.values.data(), buffer.present);
+    ComputeRaw(set, Slot(set, index), buffer.values.data(), buffer.present, buffer.scratch);
     buffer.stats = Describe(buffer.values.data(), buffer.present);
     return {buffer.values.data(), &buffer.present, &buffer.stats};
 }
 
-void FactorColumns::ComputeRaw(int set, const FactorSlot& slot, double* values, RowMask& present) const
+void FactorColumns::ComputeRaw(int set, const FactorSlot& slot, double* values, RowMask& present,
+                               ColumnScratch& scratch) const
 {
+    const DataCommon& dc = *dc_;
+    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
+    scratch.values.resize(nSeq);
+    scratch.missing.resize(nSeq);
+    auto take = [&](const double* computed, const int* missing) {
+        present = RowMask{};
+        for (int i = 0; i < rows_; ++i) {
+            const bool has = missing[i] == 0;
+            values[i] = has ? computed[i] : 0.0;
+            if (has) present.Set(i);
+        }
+    };
+    if (ComputeSequenceFactor(dc, slot, scratch.values.data(), scratch.missing.data())) {
+        take(scratch.values.data(), scratch.missing.data());
+        return;
+    }
     // Slot 0 of the workspace serves as the place of computation; it is put back afterwards.
     const std::lock_guard<std::mutex> guard(*lock_);
-    DataCommon& dc = *dc_;
-    const FactorSlot keptSlot = dc.factorSlot[0];
-    const int keptSet = dc.slotSet[0];
-    dc.factorSlot[0] = slot;
-    dc.slotSet[0] = set;
-    dc.CalcFactor(0);
-    present = RowMask{};
-    for (int i = 0; i < rows_; ++i) {
-        const bool has = dc.missing[static_cast<std::size_t>(i)] == 0;
-        values[i] = has ? dc.factorValues[static_cast<std::size_t>(i)] : 0.0;
-        if (has) present.Set(i);
-    }
-    dc.factorSlot[0] = keptSlot;
-    dc.slotSet[0] = keptSet;
+    DataCommon& workspace = *dc_;
+    const FactorSlot keptSlot = workspace.factorSlot[0];
+    const int keptSet = workspace.slotSet[0];
+    workspace.factorSlot[0] = slot;
+    workspace.slotSet[0] = set;
+    workspace.CalcFactor(0);
+    take(workspace.factorValues.data(), workspace.missing.data());
+    workspace.factorSlot[0] = keptSlot;
+    workspace.slotSet[0] = keptSet;
 }
 
 ColumnStats FactorColumns::Describe(const double* values, const RowMask& present) const

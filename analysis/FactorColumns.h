@@ -33,11 +33,18 @@ struct ColumnView {
     const ColumnStats* stats = nullptr;
 };
 
+// Working room for computing one column: a value and a flag per sequence of the family.
+struct ColumnScratch {
+    std::vector<double> values;
+    std::vector<int> missing;
+};
+
 // Room for a column that is recomputed rather than stored.
 struct ColumnBuffer {
     std::vector<double> values;
     RowMask present;
     ColumnStats stats;
+    ColumnScratch scratch;
 };
 
 class FactorColumns {
@@ -49,9 +56,9 @@ public:
     // whenever a column is computed.
     bool List(DataCommon& dc, int setCount, std::size_t memoryLimit, std::mutex& lock);
     // Computes and keeps the columns of whole sets, in the given order of preference, as
-    // long as everything kept stays within memoryLimit bytes; the other sets are recomputed
-    // when needed.
-    void Store(const std::vector<int>& preference, std::size_t memoryLimit);
+    // long as everything kept stays within memoryLimit bytes, on `threads` threads; the
+    // other sets are recomputed when needed.
+    void Store(const std::vector<int>& preference, std::size_t memoryLimit, int threads);
 
     int Rows() const { return rows_; }     // active proteins
     int Stride() const { return stride_; } // doubles between stored columns, a multiple of 4
@@ -84,8 +91,9 @@ private:
         std::vector<ColumnStats> stats;
     };
 
-    // Computes the raw column of a factor through the workspace into values and present.
-    void ComputeRaw(int set, const FactorSlot& slot, double* values, RowMask& present) const;
+    // Computes the raw column of a factor into values and present: sequence-site factors
+    // directly, the others through the workspace's slot 0 under the lock.
+    void ComputeRaw(int set, const FactorSlot& slot, double* values, RowMask& present, ColumnScratch& scratch) const;
     ColumnStats Describe(const double* values, const RowMask& present) const;
 
     DataCommon* dc_ = nullptr;

@@ -45,6 +45,10 @@ public:
         work_.design.reserve(static_cast<std::size_t>(stride * (kMaxFactors + 1)));
         work_.packed.reserve((kMaxFactors + 1) * (kMaxFactors + 2) / 2);
     }
+    static std::size_t Bytes(int stride)
+    {
+        return static_cast<std::size_t>((2 * kMaxFactors + 4) * stride + 64) * sizeof(double);
+    }
 
     // True when the run keeps the fit and it is not ruled out by `threshold`, with its F and
     // confidence level.
@@ -123,14 +127,13 @@ public:
         pending_.reserve(kPendingLimit + IncrementalFit::kPrefixes);
     }
 
-    // Memory a worker takes for a column stride.
+    // Memory a worker takes for a column stride, with room for recomputed columns.
     static std::size_t Bytes(int stride)
     {
-        const std::size_t columns = IncrementalFit::kPrefixes * (kMaxFactors + 3) + 3 * kMaxFactors + 4
-                                    + IncrementalFit::kPrefixes * kMaxFactors + 1;
-        return sizeof(Worker) + columns * static_cast<std::size_t>(stride) * sizeof(double)
-               + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending)
-               + (kMaxResults + 1) * sizeof(FoundFit);
+        const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
+        return sizeof(Worker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride)
+               + recomputed * static_cast<std::size_t>(stride) * (2 * sizeof(double) + sizeof(int))
+               + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + (kMaxResults + 1) * sizeof(FoundFit);
     }
 
     void Work()
@@ -362,7 +365,7 @@ void FastEngine::Run::Launch()
     for (int t = 0; t < threadCount; ++t) workers.push_back(std::make_unique<Worker>(*this));
     runner = std::thread([this] {
         try {
-            columns.Store(StoragePreference(), memoryLimit - reserved);
+            columns.Store(StoragePreference(), memoryLimit - reserved, threadCount);
             std::vector<std::thread> threads;
             for (auto& w : workers) threads.emplace_back([&w] { w->Work(); });
             for (std::thread& t : threads) t.join();

@@ -9,6 +9,7 @@
 // from those that only the step-by-step routine can decide.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "analysis/FactorColumns.h"
@@ -32,6 +33,11 @@ public:
     static constexpr int kPrefixes = 16;
 
     explicit IncrementalFit(const FactorColumns& columns);
+    // Bytes of the working columns for a column stride.
+    static std::size_t Bytes(int stride)
+    {
+        return (kPrefixes * (2 * kMaxFactors + 2) + 2) * static_cast<std::size_t>(stride) * sizeof(double);
+    }
 
     // Fixes the first `count` factor columns (count < kMaxFactors) of prefix p; the views
     // must stay valid until the prefix is fixed again. Every prefix fixes the same count.

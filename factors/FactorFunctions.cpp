@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "factors/FactorColumn.h"
 #include "workspace/AminoAcids.h"
 #include "workspace/DataCommon.h"
 
@@ -73,28 +74,23 @@ const PropertyRow* RowOf(const DataCommon& dc, int property)
     return &dc.propertyValues[static_cast<std::size_t>(property)];
 }
 
-// Walks the frame of slot k in every sequence of the family. Residues are numbered
-// from 1 in frame order; gaps skipped in gap mode 0 take no number, and in gap mode 1
-// any gap leaves the sequence without a value. A fresh accumulator serves each sequence.
+// Walks the frame of the slot in every sequence of the family, into values and missing
+// (one entry per sequence). Residues are numbered from 1 in frame order; gaps skipped in
+// gap mode 0 take no number, and in gap mode 1 any gap leaves the sequence without a
+// value. A fresh accumulator serves each sequence. Reads the workspace only.
 template <typename Accumulator>
-void FillColumn(DataCommon& dc, int k, const Accumulator& fresh)
+void FillColumn(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing, const Accumulator& fresh)
 {
-    if (k < 0 || k >= kMaxFactors) return;
     const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
-    if (dc.factorValues.size() < kMaxFactors * nSeq) dc.factorValues.resize(kMaxFactors * nSeq);
-    if (dc.missing.size() < kMaxFactors * nSeq) dc.missing.resize(kMaxFactors * nSeq);
-    double* values = dc.factorValues.data() + k * nSeq;
-    int* missing = dc.missing.data() + k * nSeq;
-
-    const PropertyRow* found = RowOf(dc, dc.factorSlot[k].property);
+    const PropertyRow* found = RowOf(dc, slot.property);
     if (!found) {
         std::fill(missing, missing + nSeq, 1);
         return;
     }
     const PropertyRow& row = *found;
-    const int first = dc.factorSlot[k].frameBegin;
+    const int first = slot.frameBegin;
     // Frame limits may come from a hand-edited project file: add without overflow.
-    const int end = static_cast<int>(std::min<long long>(dc.alignLength, 0LL + first + dc.factorSlot[k].frameSize));
+    const int end = static_cast<int>(std::min<long long>(dc.alignLength, 0LL + first + slot.frameSize));
 
     for (std::size_t i = 0; i < nSeq; ++i) {
         const std::string& text = dc.seq[i].aligned;
@@ -125,18 +121,45 @@ void FillColumn(DataCommon& dc, int k, const Accumulator& fresh)
     }
 }
 
+// The column of slot k in the workspace.
+template <typename Accumulator>
+void FillSlot(DataCommon& dc, int k, const Accumulator& fresh)
+{
+    if (k < 0 || k >= kMaxFactors) return;
+    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
+    if (dc.factorValues.size() < kMaxFactors * nSeq) dc.factorValues.resize(kMaxFactors * nSeq);
+    if (dc.missing.size() < kMaxFactors * nSeq) dc.missing.resize(kMaxFactors * nSeq);
+    FillColumn(dc, dc.factorSlot[k], dc.factorValues.data() + k * nSeq, dc.missing.data() + k * nSeq, fresh);
+}
+
 } // namespace
 
-void DataCommon::CalcAve(int k) { FillColumn(*this, k, Average{}); }
-void DataCommon::CalcMin(int k) { FillColumn(*this, k, Minimum{}); }
-void DataCommon::CalcMax(int k) { FillColumn(*this, k, Maximum{}); }
-void DataCommon::CalcMax_Min(int k) { FillColumn(*this, k, Amplitude{}); }
-void DataCommon::CalcSum(int k) { FillColumn(*this, k, Sum{}); }
+void DataCommon::CalcAve(int k) { FillSlot(*this, k, Average{}); }
+void DataCommon::CalcMin(int k) { FillSlot(*this, k, Minimum{}); }
+void DataCommon::CalcMax(int k) { FillSlot(*this, k, Maximum{}); }
+void DataCommon::CalcMax_Min(int k) { FillSlot(*this, k, Amplitude{}); }
+void DataCommon::CalcSum(int k) { FillSlot(*this, k, Sum{}); }
 
 void DataCommon::CalcDisper(int k, int period)
 {
     if (period < 0 || period >= static_cast<int>(kMomentAngle.size())) return;
-    FillColumn(*this, k, Moment{kMomentAngle[static_cast<std::size_t>(period)]});
+    FillSlot(*this, k, Moment{kMomentAngle[static_cast<std::size_t>(period)]});
+}
+
+bool ComputeSequenceFactor(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing)
+{
+    const int code = slot.function;
+    switch (code) {
+    case kFunctionAverage: FillColumn(dc, slot, values, missing, Average{}); return true;
+    case kFunctionMinimum: FillColumn(dc, slot, values, missing, Minimum{}); return true;
+    case kFunctionMaximum: FillColumn(dc, slot, values, missing, Maximum{}); return true;
+    case kFunctionAmplitude: FillColumn(dc, slot, values, missing, Amplitude{}); return true;
+    case kFunctionSum: FillColumn(dc, slot, values, missing, Sum{}); return true;
+    default:
+        if (code < kFunctionFirstMoment || code > kFunctionLastMoment) return false;
+        FillColumn(dc, slot, values, missing, Moment{kMomentAngle[static_cast<std::size_t>(code - kFunctionFirstMoment)]});
+        return true;
+    }
 }
 
 void DataCommon::CalcFactor(int k)

@@ -293,7 +293,7 @@ TEST(AnalysisFastEngine, EstimateOfFBracketsTheStepByStepValue)
         std::mutex lock;
         FactorColumns columns;
         ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26, lock));
-        columns.Store({0, 1, 2, 3}, std::size_t{1} << 26);
+        columns.Store({0, 1, 2, 3}, std::size_t{1} << 26, 3);
         IncrementalFit fit(columns);
 
         for (int trial = 0; trial < 1500; ++trial) {
