@@ -1,5 +1,7 @@
 // Kelmor: structure–activity relationships in protein families.
 
+#include <clocale>
+
 #include <QApplication>
 #include <QIcon>
 
@@ -10,6 +12,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kelmor");
+    // Qt takes the locale from the environment; files must keep decimal points whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     // The run ends with the frame, after the workspace has been closed, not with the last window.
     QApplication::setQuitOnLastWindowClosed(false);
 
