@@ -77,8 +77,10 @@ private:
 int StructureReader::Read()
 {
     const std::string& path = dc.structureFile;
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         failure = "Invalid path " + path;
         return 0;
     }
@@ -330,6 +332,8 @@ int DataCommon::StructInMemory(int interactive)
         ok = reader.Read();
     } catch (const std::bad_alloc&) {
         reader.failure = "Memory error";
+    } catch (const std::ios_base::failure&) {
+        reader.failure = "Invalid 3D Structure " + structureFile;
     }
     if (ok) return 1;
 

@@ -1,5 +1,6 @@
 // Turning, scaling and moving the structure: the stored coordinates are the view.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
