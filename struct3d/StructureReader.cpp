@@ -36,6 +36,17 @@ std::optional<Point> AtomPosition(const std::string& line)
     return Point{*x, *y, *z};
 }
 
+// A relative structure name in a family file is looked up beside the family file first,
+// so that a family travels together with its structure.
+std::filesystem::path StructurePath(const DataCommon& dc)
+{
+    const std::filesystem::path named(dc.structureFile);
+    if (named.empty() || named.is_absolute() || dc.familyFile.empty()) return named;
+    const std::filesystem::path beside = std::filesystem::path(dc.familyFile).parent_path() / named;
+    std::error_code error;
+    return std::filesystem::is_regular_file(beside, error) ? beside : named;
+}
+
 // What the first pass learns about a file.
 struct FileSurvey {
     int caLines = 0;
@@ -77,9 +88,10 @@ private:
 int StructureReader::Read()
 {
     const std::string& path = dc.structureFile;
+    const std::filesystem::path file = StructurePath(dc);
     std::error_code error;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (std::filesystem::is_regular_file(file, error)) in.open(file, std::ios::binary);
     if (!in.is_open()) {
         failure = "Invalid path " + path;
         return 0;
@@ -133,7 +145,13 @@ int StructureReader::Read()
         dc.firstAtom[stored] = dc.atomCount;
         dc.atomXStereo.assign(dc.atomX.size(), 0.0);
     }
-    if (interactive) dc.structSeq = dc.residueLetter;
+    // The row of a family file must hold the stored residues in order; one that does not
+    // (the structure file changed since) starts again ungapped from column 0.
+    std::string rowResidues = dc.structSeq;
+    std::erase(rowResidues, '-');
+    const bool rowMatches = rowResidues == dc.residueLetter;
+    if (interactive || !rowMatches) dc.structSeq = dc.residueLetter;
+    if (!interactive && !rowMatches) dc.CompleteSeq();
     dc.subunits = std::move(survey.subunits);
 
     CentreAndScale();
