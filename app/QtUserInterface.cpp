@@ -128,6 +128,13 @@ bool QtUserInterface::dragIn3D()
     return isDragIn3D && isDragIn3D();
 }
 
+std::vector<bool> QtUserInterface::chooseSubunits(const std::string& structurePath, int subunitCount,
+                                                  const std::vector<std::string>& entrySequences)
+{
+    if (onChooseSubunits) return onChooseSubunits(structurePath, subunitCount, entrySequences);
+    return std::vector<bool>(entrySequences.size(), true);
+}
+
 void QtUserInterface::changeMenu(MenuChange change, int commandId)
 {
     if (onChangeMenu) onChangeMenu(change, commandId);

@@ -22,6 +22,8 @@ public:
     std::function<void(int)> onChangeFocus;
     std::function<void()> onCloseFrame;
     std::function<void(const std::array<std::string, 5>&)> onShowStatusTexts;
+    // The 3D window's subunit dialog; without it every subunit is read.
+    std::function<std::vector<bool>(const std::string&, int, const std::vector<std::string>&)> onChooseSubunits;
 
     // Forgets the owner and every hook: the windows are gone, the workspace may still talk.
     void DetachWindows();
@@ -37,6 +39,8 @@ public:
     void redraw3D() override;
     bool focusOn3D() override;
     bool dragIn3D() override;
+    std::vector<bool> chooseSubunits(const std::string& structurePath, int subunitCount,
+                                     const std::vector<std::string>& entrySequences) override;
     void changeMenu(MenuChange change, int commandId) override;
     void changeFocus(int view) override;
     void closeFrame() override;

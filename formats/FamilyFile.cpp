@@ -96,6 +96,7 @@ int DataCommon::FamInMem()
     structureFile = ReadDataLine(file, line) ? line : std::string();
     branchFlags = ParseBranchFlags(ReadDataLine(file, line) ? line : std::string());
     structSeq = ReadDataLine(file, line) ? line.substr(0, kMaxAlignLength) : std::string();
+    Free3DBuf();
 
     // Records go to the memory that IsValidFile sized; the spare record after the last
     // one takes an incomplete trailing record, and nothing is written beyond it.
@@ -127,7 +128,8 @@ int DataCommon::FamInMem()
     activeCount = seqCount;
     SortByGroup();
     Sort();
-    if (structureFile.empty()) residueCount = 0;
+    // The structure keeps the chosen subunits and the aligned row of the file.
+    if (!structureFile.empty()) StructInMemory(0);
     return 1;
 }
 

@@ -21,6 +21,11 @@ public:
     void changeFocus(int) override {}
     void closeFrame() override { fatal_ = true; }
     void showStatusTexts(const std::array<std::string, 5>&) override {}
+    // Every subunit of a structure file is read.
+    std::vector<bool> chooseSubunits(const std::string&, int, const std::vector<std::string>& entrySequences) override
+    {
+        return std::vector<bool>(entrySequences.size(), true);
+    }
 
     // True after an error that would have closed the program's frame.
     bool fatal() const { return fatal_; }

@@ -71,11 +71,13 @@ void DataCommon::OpenProjectData()
     charHeight = seqMetrics->charHeight;
     charWidth = seqMetrics->charWidth;
     lineHeight = charHeight + 4;
+    viewCentre = ui.displayHeight() / 3;
 
     propertyNames.clear();
     propertyValues.clear();
     for (auto& record : seq) record = SequenceRecord{};
     structSeq.clear();
+    Free3DBuf();
 
     // A family file that is missing leaves the workspace empty without a word; one that
     // is not a native file is reported by the reader.

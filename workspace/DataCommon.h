@@ -10,6 +10,7 @@
 #include "analysis/Reports.h"
 #include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
+#include "struct3d/StructureModel.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
 
@@ -127,6 +128,35 @@ public:
     int DoDLLLibrary(int add);
 
     // ---- Structure model, mapping and view geometry (struct3d/)
+    // Reads `structureFile`. interactive = 1 (the 3D window's load command): every subunit is
+    // offered for choice, the structure row is rebuilt and failures are reported; 0 (a family
+    // or project file): the subunit choice and the structure row stay as read. 1 on success.
+    int StructInMemory(int interactive);
+    // Frees the structure's arrays; no structure is present afterwards.
+    void Free3DBuf();
+    // 1 when the structure's arrays are present and may be used.
+    int Lock3D() const;
+    // Re-sorts drawOrder by ascending depth (caZ); among equal depths the later entry first.
+    void SortCA();
+    // cutoffSquared and contactSquared from the radii and the current viewScale.
+    void SetDistanceBounds();
+    // Turns every residue and atom by the angles in degrees: about z, then y, then x;
+    // refreshes the stereo arrays when the stereo view is on.
+    void TurnAll(int ax, int ay, int az);
+    // Multiplies every coordinate, and the view scale, by the factor.
+    void Multi(double factor);
+    // Moves every point by (dx, dy) view units.
+    void Smesh(int dx, int dy);
+    // A turn to apply at the next paint; it replaces any turn still pending.
+    void RequestTurn(int ax, int ay, int az);
+    // The palette's turn buttons: code 5/6 about x, 7/8 about y, 9/10 about z, by +/- turnStep.
+    void PaletteTurn(int code);
+    // A mouse drag by (dx, dy) pixels over a picture of width x height pixels: the whole width
+    // turns by 180 degrees about y, the whole height by 30 degrees about x (upwards positive).
+    // Returns true when a turn is now pending.
+    bool DragTurn(int dx, int dy, int width, int height);
+    // The paint's step: applies the pending turn; 0 when the arrays are absent (the turn stays pending).
+    int ApplyPendingTurn();
 
     // ---- Factor functions (factors/)
     // Each fills the column of slot k in factorValues (one value per sequence of the
@@ -286,6 +316,27 @@ public:
     int pluginChoiceMode = 0;                  // InitGetSeq mode: 0 the user chooses, 2 every entry
 
     // ---- Fields of the structure model (struct3d/)
+    // Per stored residue (residueCount entries), in view units: ångströms minus the
+    // structure's centre, times viewScale. caXStereo is x as the second eye of the stereo pair sees it.
+    std::vector<double> caX, caXStereo, caY, caZ;
+    // Per stored atom other than CA (atomCount entries, all-atom reading only), in slot order.
+    std::vector<double> atomX, atomXStereo, atomY, atomZ;
+    std::string residueLetter;             // one-letter code of each stored residue
+    std::vector<int> firstAtom;            // residueCount + 1 entries when all atoms are read
+    std::vector<std::string> residueLabel; // columns 22-28 of the residue's first atom line
+    std::vector<int> linkedToPrevious;     // 1 when residue i is chained to residue i - 1
+    std::vector<int> drawOrder;            // residue indexes by ascending caZ
+    std::vector<StructureSubunit> subunits; // subunits of the file last read
+    int atomCount = 0;
+    double viewScale = 1.0;      // view units per ångström
+    double cutoffSquared = 0.0;  // (cutoffRadius * viewScale)^2
+    double contactSquared = 0.0; // (12 * viewScale)^2
+    int viewCentre = 0;          // pixel offset of the picture centre
+    // Pending turn of the view, applied at the next paint.
+    int rebuildView = 0;
+    int pendingTurnX = 0;
+    int pendingTurnY = 0;
+    int pendingTurnZ = 0;
 
     // ---- Fields of the analysis (analysis/)
     std::vector<ResultRecord> results; // nMaxRes records once allocated; resultCount are kept

@@ -71,6 +71,12 @@ public:
     // True while a mouse drag turns the structure in the 3D window.
     virtual bool dragIn3D() = 0;
 
+    // Subunit choice while a structure file with several subunits is read: one row per choice
+    // entry with its one-letter sequence (the last entry also covers any further subunits of a
+    // file with more than eight); the answer holds one checked state per entry.
+    virtual std::vector<bool> chooseSubunits(const std::string& structurePath, int subunitCount,
+                                             const std::vector<std::string>& entrySequences) = 0;
+
     // Frame menu and tool bar.
     virtual void changeMenu(MenuChange change, int commandId) = 0;
     // The active child changed: 1 = sequence window, anything else = 3D window.

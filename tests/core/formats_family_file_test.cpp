@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/resource.h>
 
+#include "support/PdbLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -148,14 +149,16 @@ TEST_F(FamilyFileTest, StructureLinesAreReadAndWrittenBack)
     EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(dc.structSeq.size(), 75u);
     EXPECT_EQ(dc.alignLength, 75);
+    // The structure beside the family file is read with chain A only, the row kept as stored.
+    EXPECT_EQ(dc.residueCount, 66);
 
-    dc.residueCount = 60; // as if the structure named there had been loaded
     ASSERT_EQ(dc.SaveSequencesAs(dir.file("with-structure.nsa")), 1);
     EXPECT_EQ(ReadBytes(dir.file("with-structure.nsa")), ReadBytes(DataFile("structure_family.nsa")));
 }
 
 TEST_F(FamilyFileTest, BranchFlagsMissingFromTheLineAreZero)
 {
+    dir.write("1abc.pdb", PdbText().backbone("ALA", 'A', 1, 0, 0, 0).backbone("CYS", 'A', 2, 3.8, 0, 0).text);
     dir.write("flags.nsa", "//Kelmor data format\n1abc.pdb\n3 4\n-AC\n");
     ASSERT_EQ(Load(dir.file("flags.nsa")), 1);
     EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{3, 4, 0, 0, 0, 0, 0, 0}));
@@ -177,7 +180,7 @@ TEST_F(FamilyFileTest, ExportFormatFollowsTheExtension)
         {"out.Aln", "structure_family.aln", "out.nsa"},
         {"plain", "structure_family.nsa", "plain.nsa"},
     };
-    dc.residueCount = 60;
+    ASSERT_EQ(dc.residueCount, 66);
     for (const Case& c : cases) {
         ASSERT_EQ(dc.SaveSequencesAs(dir.file(c.name)), 1) << c.name;
         EXPECT_EQ(ReadBytes(dir.file(c.name)), ReadBytes(DataFile(c.expected))) << c.name;

@@ -26,6 +26,14 @@ public:
     // Answers to file dialogs in order; when empty, the dialog is cancelled.
     std::deque<std::optional<FileDialogAnswer>> fileAnswers;
     std::vector<FileDialogRequest> fileRequests;
+    struct SubunitRequest {
+        std::string path;
+        int subunitCount;
+        std::vector<std::string> entrySequences;
+    };
+    // Answers to subunit choices in order; when empty, every entry stays checked.
+    std::deque<std::vector<bool>> subunitAnswers;
+    std::vector<SubunitRequest> subunitRequests;
     std::vector<std::pair<MenuChange, int>> menuChanges;
     std::vector<int> focusChanges;
     int sequenceRedraws = 0;
@@ -77,6 +85,15 @@ public:
     void redraw3D() override { ++redraws3D; }
     bool focusOn3D() override { return focus3D; }
     bool dragIn3D() override { return drag3D; }
+    std::vector<bool> chooseSubunits(const std::string& structurePath, int subunitCount,
+                                     const std::vector<std::string>& entrySequences) override
+    {
+        subunitRequests.push_back({structurePath, subunitCount, entrySequences});
+        if (subunitAnswers.empty()) return std::vector<bool>(entrySequences.size(), true);
+        auto a = subunitAnswers.front();
+        subunitAnswers.pop_front();
+        return a;
+    }
     void changeMenu(MenuChange change, int commandId) override { menuChanges.push_back({change, commandId}); }
     void changeFocus(int view) override { focusChanges.push_back(view); }
     void closeFrame() override { frameClosed = true; }
