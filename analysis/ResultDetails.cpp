@@ -69,21 +69,35 @@ std::string DataCommon::GetEquation(int last) const
     return text;
 }
 
-std::string DataCommon::GetCorr() const
+double DataCommon::CorrelationValue() const
 {
     const SumsOfSquares sums = Sums(*this);
-    return Fixed("%8.2f", 1 - sums.residual / sums.total);
+    return 1 - sums.residual / sums.total;
+}
+
+double DataCommon::ResidualMeanSquare() const
+{
+    const int k = iCurNumberFactor + 1;
+    return Sums(*this).residual / (rowCount - k - 1);
+}
+
+std::string DataCommon::GetCorr() const
+{
+    return Fixed("%8.2f", CorrelationValue());
 }
 
 std::string DataCommon::GetVariance() const
 {
-    const int k = iCurNumberFactor + 1;
-    return Fixed("%8.2f", Sums(*this).residual / (rowCount - k - 1));
+    return Fixed("%8.2f", ResidualMeanSquare());
 }
 
 std::string DataCommon::GetFactors(int slot) const
 {
-    const FactorSlot& s = factorSlot[slot];
+    return FactorDescription(factorSlot[slot]);
+}
+
+std::string DataCommon::FactorDescription(const FactorSlot& s) const
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, s.function >= kFunctionFirstSpatial ? "3D:[%d-%d] " : "[%d-%d] ",
                   s.frameBegin + 1, s.frameBegin + s.frameSize);

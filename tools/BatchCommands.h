@@ -7,3 +7,6 @@
 
 // convert IN OUT: reads a family and writes it in the format of OUT's extension.
 int RunConvert(const std::vector<std::string>& args);
+// analyze PROJECT.cfg [--report FILE.res] [--details]: runs the project's analysis, prints the
+// kept results and appends the reports.
+int RunAnalyze(const std::vector<std::string>& args);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -40,4 +41,24 @@ BatchWorkspace::~BatchWorkspace()
 std::string BatchWorkspace::path(const std::string& argument) const
 {
     return (startDir_ / argument).lexically_normal().string();
+}
+
+bool BatchWorkspace::loadProject(const std::string& projectPath)
+{
+    if (!std::ifstream(projectPath)) {
+        std::cerr << "kelmor-batch: cannot read " << projectPath << '\n';
+        return false;
+    }
+    std::error_code ec;
+    fs::current_path(fs::path(projectPath).parent_path(), ec);
+    if (ec) {
+        std::cerr << "kelmor-batch: cannot enter the directory of " << projectPath << '\n';
+        return false;
+    }
+    data_->configPath = projectPath;
+    data_->OpenProjectData();
+    // Back to the private directory, where closing writes its settings file.
+    fs::current_path(workDir_, ec);
+    data_->configPath = (workDir_ / "kelmor.cfg").string();
+    return !ui_.fatal();
 }

@@ -23,6 +23,10 @@ public:
     ConsoleUserInterface& ui() { return ui_; }
     // A file name from the command line as an absolute path.
     std::string path(const std::string& argument) const;
+    // Loads a project file and everything it names as the program's Load Project does, with
+    // the file names in it taken relative to the project's directory. False (after a
+    // message on standard error) when the project cannot be read.
+    bool loadProject(const std::string& projectPath);
 
 private:
     BatchWorkspace(std::filesystem::path startDir, std::filesystem::path workDir);

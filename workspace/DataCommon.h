@@ -218,11 +218,17 @@ public:
     // Recomputes result r of the table (factor columns, rows, regression); returns its
     // number of factors minus one, or -1 when there is no such result.
     int Prepare1Res(int r);
-    // Texts of the result set up by Prepare1Res.
+    // Figures and texts of the result set up by Prepare1Res. The correlation value is
+    // 1 − SSE/SST over its rows, the residual mean square SSE over the residual degrees
+    // of freedom.
+    double CorrelationValue() const;
+    double ResidualMeanSquare() const;
     std::string GetEquation(int last) const;
     std::string GetCorr() const;
     std::string GetVariance() const;
     std::string GetFactors(int slot) const;
+    // A factor as its columns, function and property: "[3-7] Average for site, Volume".
+    std::string FactorDescription(const FactorSlot& slot) const;
     // Regression line of one factor with every other factor at its mean.
     void GetShortEqu(double& b0, double& b1, int slot) const;
     // The two reports, headed by the name of the report file they go to: the result table

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/Combinations.h"
 #include "analysis/Regression.h"
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
@@ -113,6 +114,30 @@ TEST_F(AnalysisRun, TheRangeOfFactorNumbersIsCutToTheDefinedSets)
         dc.minFactors = c.minFactors;
         dc.maxFactors = c.maxFactors;
         EXPECT_EQ(RunAll().size(), c.combinations) << c.minFactors << ".." << c.maxFactors;
+        EXPECT_EQ(CombinationCount(dc.factorSet, 3, c.minFactors, c.maxFactors), static_cast<double>(c.combinations));
+    }
+}
+
+TEST(CombinationCount, CountsTheFramesOfASetAsTheRunVisitsThem)
+{
+    struct Case {
+        int siteBegin, siteEnd, minFrame, maxFrame;
+        double frames;
+    };
+    const Case cases[] = {
+        {0, 5, 2, 3, 7},  // sizes 2 and 3 from columns 0..2, size 2 from column 3
+        {0, 4, 6, 6, 1},  // a minimal frame longer than the site
+        {3, 4, 1, 1, 1},  {10, 20, 1, 10, 55}, {10, 20, 3, 2, 8}, // maximum below minimum: one size
+    };
+    for (const Case& c : cases) {
+        FactorSet set;
+        set.siteBegin = c.siteBegin;
+        set.siteEnd = c.siteEnd;
+        set.minFrame = c.minFrame;
+        set.maxFrame = c.maxFrame;
+        set.functionCount = 3;
+        set.propertyCount = 2;
+        EXPECT_EQ(FactorCount(set), 6 * c.frames) << c.siteBegin << "-" << c.siteEnd << " " << c.minFrame;
     }
 }
 

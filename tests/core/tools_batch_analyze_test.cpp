@@ -1,0 +1,101 @@
+// kelmor-batch analyze on the sample project.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SamplesDirectory()
+{
+    return fs::path(std::getenv("KELMOR_TEST_DATA")) / ".." / ".." / "resources" / "samples";
+}
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Runs kelmor-batch in the current directory; standard output and error go to files there.
+int RunBatch(const std::string& arguments)
+{
+    const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "kelmor-batch";
+    const std::string command = "'" + tool.string() + "' " + arguments + " >out.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class BatchAnalyze : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    void SetUp() override
+    {
+        for (const char* name : {"sample.cfg", "peptides.nsa", "aaindex.ppt"})
+            fs::copy_file(SamplesDirectory() / name, dir.path() / name);
+    }
+};
+
+TEST_F(BatchAnalyze, RunsTheProjectAndAppendsTheReportsBesideIt)
+{
+    const std::string project = Read(dir.path() / "sample.cfg");
+    ASSERT_EQ(RunBatch("analyze sample.cfg --details"), 0) << dir.read("errors.txt");
+
+    const std::string out = dir.read("out.txt");
+    EXPECT_NE(out.find("49 results kept of 4094 combinations\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n   1 "), std::string::npos) << out;
+    EXPECT_EQ(dir.read("errors.txt"), ""); // no progress line without a terminal
+
+    // The report goes to the family's name with .res beside the project.
+    const std::string report = dir.read("peptides.res");
+    EXPECT_EQ(Count(report, "   TABLE OF RESULTS\n"), 1u);
+    EXPECT_EQ(Count(report, "All statistics are calculated with 95% confidence level"), 49u);
+    EXPECT_EQ(Count(report, "\npeptides\n\n"), 50u);
+
+    // The project is read, never written; the tool's own settings stay in its private directory.
+    EXPECT_EQ(Read(dir.path() / "sample.cfg"), project);
+    EXPECT_FALSE(fs::exists(dir.path() / "kelmor.cfg"));
+
+    // A second run appends.
+    ASSERT_EQ(RunBatch("analyze sample.cfg --report study.res"), 0);
+    ASSERT_EQ(RunBatch("analyze sample.cfg --report study.res"), 0);
+    EXPECT_EQ(Count(dir.read("study.res"), "   TABLE OF RESULTS\n"), 2u);
+    EXPECT_EQ(Count(dir.read("study.res"), "All statistics"), 0u);
+}
+
+TEST_F(BatchAnalyze, FailedChecksAndBadArgumentsEndWithAnError)
+{
+    std::ofstream(dir.path() / "no-properties.cfg") << "[COMMON]\nPropertyFile=missing.ppt\n[FAMILY]\nFamilyFile=peptides.nsa\n";
+    EXPECT_EQ(RunBatch("analyze no-properties.cfg"), 1);
+    EXPECT_EQ(dir.read("errors.txt"), "Kelmor: The set of amino acid properties is absent.\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
+
+    EXPECT_EQ(RunBatch("analyze absent.cfg"), 1);
+    EXPECT_NE(dir.read("errors.txt").find("cannot read"), std::string::npos);
+
+    EXPECT_EQ(RunBatch("analyze sample.cfg --report no-such-directory/x.res"), 1);
+    EXPECT_NE(dir.read("errors.txt").find("cannot write the report"), std::string::npos);
+
+    EXPECT_EQ(RunBatch("analyze"), 2);
+    EXPECT_EQ(RunBatch("analyze sample.cfg --verbose"), 2);
+}
+
+} // namespace
