@@ -16,6 +16,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"convert", "convert IN OUT   read a family in any known format, write it in the format of OUT's extension (.nsa, .aln, .ssq)", RunConvert},
+    {"structure", "structure FILE [--ca-only]   list the subunits of a protein structure file", RunStructure},
 };
 
 int Usage()

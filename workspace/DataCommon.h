@@ -140,6 +140,28 @@ public:
     void SortCA();
     // cutoffSquared and contactSquared from the radii and the current viewScale.
     void SetDistanceBounds();
+    // The 3D window's load command once the file is chosen and the read dialog accepted: the
+    // sites are dropped, the structure is read interactively and its row laid on the alignment.
+    int Load3DStructure();
+    // The 3D window's close command: frees the structure and drops the columns only it used.
+    void Close3DStructure();
+    // Display class of every structure residue from the sites and the current site's neighbours.
+    void MakeInterTmp();
+    // Marks in neighbourFlags the columns near the frame [begin, end) in space, by CA atoms,
+    // CA and CB atoms, or all atoms; marks are only added, marked columns are not examined.
+    void MI3D(int begin, int end);
+    void MI3DCACB(int begin, int end);
+    void MI3DAll(int begin, int end);
+    // The search of the current atom mode (showAtoms), without the wait cursor.
+    void SearchNeighbours(int begin, int end);
+    // neighbourFlags = the current site and, when shown, its spatial neighbours.
+    void MakeInter();
+    // The simple functions over the spatial site of slot k's frame (codes 10 to 14).
+    void CalcAve3(int k);
+    void CalcMin3(int k);
+    void CalcMax3(int k);
+    void CalcMax_Min3(int k);
+    void CalcSum3(int k);
     // Turns every residue and atom by the angles in degrees: about z, then y, then x;
     // refreshes the stereo arrays when the stereo view is on.
     void TurnAll(int ax, int ay, int az);
