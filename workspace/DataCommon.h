@@ -10,6 +10,7 @@
 #include "analysis/Reports.h"
 #include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
+#include "struct3d/DrawingObjects.h"
 #include "struct3d/StructureModel.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
@@ -179,6 +180,18 @@ public:
     bool DragTurn(int dx, int dy, int width, int height);
     // The paint's step: applies the pending turn; 0 when the arrays are absent (the turn stays pending).
     int ApplyPendingTurn();
+
+    // ---- 3D picture (struct3d/)
+    // Describes the pens and brushes of the 3D picture from style3D and background3D.
+    void BrPen();
+    // Forgets them; BrPen makes them again.
+    void DelBrPen();
+    // The CA circle of a residue with its bonds CA-N and CA-C-O: a bond to an atom behind the
+    // CA lies under the circle, one to an atom level with it or nearer over it.
+    void DrawChainCA(PictureCanvas& canvas, int radius, AtomPoint ca, AtomPoint n, AtomPoint c, AtomPoint o) const;
+    // The side chain from the pen position at the CA; `atoms` are the residue's slots from N on.
+    // mode 2 ("CA & CB") draws only the bond to CB.
+    void DrawResid(PictureCanvas& canvas, char letter, const AtomPoint* atoms, int mode) const;
 
     // ---- Factor functions (factors/)
     // Each fills the column of slot k in factorValues (one value per sequence of the
@@ -359,6 +372,9 @@ public:
     int pendingTurnX = 0;
     int pendingTurnY = 0;
     int pendingTurnZ = 0;
+
+    // ---- Fields of the 3D picture (struct3d/)
+    DrawingObjects drawingObjects; // made by BrPen
 
     // ---- Fields of the analysis (analysis/)
     std::vector<ResultRecord> results; // nMaxRes records once allocated; resultCount are kept
