@@ -3,27 +3,17 @@
 #include <QWidget>
 
 #include "seqview/T1D.h"
-
-namespace {
-
-QWidget* plainWindow(const char* title, QWidget* frame)
-{
-    auto* window = new QWidget(frame);
-    window->setWindowTitle(title);
-    window->setAutoFillBackground(true);
-    return window;
-}
-
-} // namespace
+#include "struct3d/T3D.h"
 
 ChildWindows CreateChildWindows(DataCommon& common, QtUserInterface& ui, QWidget* frame)
 {
     // The structure window comes first, so the sequence window is the active one at start.
     ChildWindows children;
-    children.structureWindow = plainWindow("3D - structure", frame);
-
+    auto* structure = new T3D(common, ui, frame);
+    children.structureWindow = structure;
     auto* sequences = new T1D(common, ui, frame);
     children.sequenceWindow = sequences;
+
     ChildCommands& c = children.commands;
     c.openFamily = [sequences] { sequences->CMSeqOpen(); };
     c.addSequences = [sequences] { sequences->CMAddSeq(); };
@@ -31,5 +21,16 @@ ChildWindows CreateChildWindows(DataCommon& common, QtUserInterface& ui, QWidget
     c.findInSequences = [sequences](int mode) { sequences->CMFind(mode); };
     c.designSequenceWindow = [sequences] { sequences->WMScreen(); };
     c.resetSequenceView = [sequences] { sequences->MyBeginScr(); };
+    c.loadStructure = [structure] { structure->CM3DOpen(); };
+    c.closeStructure = [structure] { structure->CM3DClose(); };
+    c.findInStructure = [structure](int mode) { structure->CMFind(mode); };
+    c.settings3D = [structure] { structure->WMColor(); };
+    c.reset3DView = [structure] { structure->MyBeginScr(); };
+
+    // What one window changes, the other shows.
+    QObject::connect(sequences, &T1D::familyReset, structure, &T3D::MyBeginScr);
+    QObject::connect(sequences, &T1D::structureCloseRequested, structure, &T3D::CM3DClose);
+    QObject::connect(sequences, &T1D::cellSizeChanged, structure, &T3D::WMSize);
+    QObject::connect(structure, &T3D::structureChanged, sequences, &T1D::MyBeginScr);
     return children;
 }

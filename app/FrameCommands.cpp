@@ -71,6 +71,7 @@ void TFrame::RegisterCommands()
 void TFrame::ResetViews()
 {
     if (children_.commands.resetSequenceView) children_.commands.resetSequenceView();
+    if (children_.commands.reset3DView) children_.commands.reset3DView();
 }
 
 void TFrame::CMFind(int mode)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ranges>
+#include <vector>
 
 #include "factors/FactorColumn.h"
 #include "workspace/AminoAcids.h"
@@ -74,30 +76,30 @@ const PropertyRow* RowOf(const DataCommon& dc, int property)
     return &dc.propertyValues[static_cast<std::size_t>(property)];
 }
 
-// Walks the frame of the slot in every sequence of the family, into values and missing
-// (one entry per sequence). Residues are numbered from 1 in frame order; gaps skipped in
+// Walks the columns (ascending) in every sequence of the family, into values and missing
+// (one entry per sequence). Residues are numbered from 1 in walking order; gaps skipped in
 // gap mode 0 take no number, and in gap mode 1 any gap leaves the sequence without a
 // value. A fresh accumulator serves each sequence. Reads the workspace only.
-template <typename Accumulator>
-void FillColumn(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing, const Accumulator& fresh)
+template <typename Columns, typename Accumulator>
+void FillColumns(const DataCommon& dc, int property, const Columns& columns, double* values, int* missing,
+                 const Accumulator& fresh)
 {
     const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
-    const PropertyRow* found = RowOf(dc, slot.property);
+    const PropertyRow* found = RowOf(dc, property);
     if (!found) {
         std::fill(missing, missing + nSeq, 1);
         return;
     }
     const PropertyRow& row = *found;
-    const int first = slot.frameBegin;
-    // Frame limits may come from a hand-edited project file: add without overflow.
-    const int end = static_cast<int>(std::min<long long>(dc.alignLength, 0LL + first + slot.frameSize));
 
     for (std::size_t i = 0; i < nSeq; ++i) {
         const std::string& text = dc.seq[i].aligned;
         Accumulator acc = fresh;
+        int walked = 0;
         int gaps = 0;
         bool dropped = false;
-        for (int c = first; c < end; ++c) {
+        for (const int c : columns) {
+            ++walked;
             const bool inText = c >= 0 && c < static_cast<int>(text.size());
             const int a = inText ? NumberAA(text[static_cast<std::size_t>(c)]) : kGapIndex;
             // Only letters have a property value; anything else counts as a gap.
@@ -109,9 +111,9 @@ void FillColumn(const DataCommon& dc, const FactorSlot& slot, double* values, in
                 ++gaps;
                 continue;
             }
-            acc.fold(row[static_cast<std::size_t>(a)], c - first - gaps + 1);
+            acc.fold(row[static_cast<std::size_t>(a)], walked - gaps);
         }
-        const int residues = (end - first) - gaps;
+        const int residues = walked - gaps;
         if (dropped || residues <= 0) {
             missing[i] = 1;
         } else {
@@ -121,15 +123,51 @@ void FillColumn(const DataCommon& dc, const FactorSlot& slot, double* values, in
     }
 }
 
-// The column of slot k in the workspace.
+// One past the last column of the slot's frame, within the alignment.
+int FrameEnd(const DataCommon& dc, const FactorSlot& slot)
+{
+    // Frame limits may come from a hand-edited project file: add without overflow.
+    return static_cast<int>(std::min<long long>(dc.alignLength, 0LL + slot.frameBegin + slot.frameSize));
+}
+
+// The frame of the slot.
 template <typename Accumulator>
-void FillSlot(DataCommon& dc, int k, const Accumulator& fresh)
+void FillColumn(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing, const Accumulator& fresh)
+{
+    const int first = slot.frameBegin;
+    const int end = std::max(first, FrameEnd(dc, slot));
+    FillColumns(dc, slot.property, std::views::iota(first, end), values, missing, fresh);
+}
+
+// The spatial site of the slot, ascending: the frame's columns and every column whose
+// structure residue lies within the cutoff of one of the frame's residues. The marks stay
+// in neighbourFlags; the views recompute theirs afterwards.
+std::vector<int> SpatialSite(DataCommon& dc, const FactorSlot& slot)
+{
+    std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
+    const int columns = std::min(dc.alignLength, static_cast<int>(dc.neighbourFlags.size()));
+    const int end = std::min(FrameEnd(dc, slot), columns);
+    for (int c = std::max(slot.frameBegin, 0); c < end; ++c) dc.neighbourFlags[static_cast<std::size_t>(c)] = 1;
+    dc.SearchNeighbours(slot.frameBegin, end);
+    std::vector<int> site;
+    for (int c = 0; c < columns; ++c)
+        if (dc.neighbourFlags[static_cast<std::size_t>(c)]) site.push_back(c);
+    return site;
+}
+
+// The column of slot k in the workspace, over its frame or, spatially, over its spatial site.
+template <typename Accumulator>
+void FillSlot(DataCommon& dc, int k, const Accumulator& fresh, bool spatial = false)
 {
     if (k < 0 || k >= kMaxFactors) return;
     const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
     if (dc.factorValues.size() < kMaxFactors * nSeq) dc.factorValues.resize(kMaxFactors * nSeq);
     if (dc.missing.size() < kMaxFactors * nSeq) dc.missing.resize(kMaxFactors * nSeq);
-    FillColumn(dc, dc.factorSlot[k], dc.factorValues.data() + k * nSeq, dc.missing.data() + k * nSeq, fresh);
+    double* values = dc.factorValues.data() + k * nSeq;
+    int* missing = dc.missing.data() + k * nSeq;
+    const FactorSlot& slot = dc.factorSlot[k];
+    if (spatial) FillColumns(dc, slot.property, SpatialSite(dc, slot), values, missing, fresh);
+    else FillColumn(dc, slot, values, missing, fresh);
 }
 
 } // namespace
@@ -139,6 +177,12 @@ void DataCommon::CalcMin(int k) { FillSlot(*this, k, Minimum{}); }
 void DataCommon::CalcMax(int k) { FillSlot(*this, k, Maximum{}); }
 void DataCommon::CalcMax_Min(int k) { FillSlot(*this, k, Amplitude{}); }
 void DataCommon::CalcSum(int k) { FillSlot(*this, k, Sum{}); }
+
+void DataCommon::CalcAve3(int k) { FillSlot(*this, k, Average{}, true); }
+void DataCommon::CalcMin3(int k) { FillSlot(*this, k, Minimum{}, true); }
+void DataCommon::CalcMax3(int k) { FillSlot(*this, k, Maximum{}, true); }
+void DataCommon::CalcMax_Min3(int k) { FillSlot(*this, k, Amplitude{}, true); }
+void DataCommon::CalcSum3(int k) { FillSlot(*this, k, Sum{}, true); }
 
 void DataCommon::CalcDisper(int k, int period)
 {
@@ -172,6 +216,11 @@ void DataCommon::CalcFactor(int k)
     case kFunctionMaximum: CalcMax(k); break;
     case kFunctionAmplitude: CalcMax_Min(k); break;
     case kFunctionSum: CalcSum(k); break;
+    case kFunctionFirstSpatial + kFunctionAverage: CalcAve3(k); break;
+    case kFunctionFirstSpatial + kFunctionMinimum: CalcMin3(k); break;
+    case kFunctionFirstSpatial + kFunctionMaximum: CalcMax3(k); break;
+    case kFunctionFirstSpatial + kFunctionAmplitude: CalcMax_Min3(k); break;
+    case kFunctionFirstSpatial + kFunctionSum: CalcSum3(k); break;
     default:
         if (code >= kFunctionFirstMoment && code <= kFunctionLastMoment)
             CalcDisper(k, code - kFunctionFirstMoment);

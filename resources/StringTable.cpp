@@ -58,6 +58,8 @@ const std::map<int, std::string>& table()
         {69, "Empty search string"},
         {70, "X - calculated activity"},
         {73, "X - calculated, Y - measured   activity"},
+        {77, "The turn step must be a whole number of degrees from 1 to 359."},
+        {78, "The scale coefficient must be a number above 1 and not above 3."},
         {81, "You may delete only gap"},
         {84, "The number of regression factors is less than chosen minimal number."},
         {88, "Site is created"},

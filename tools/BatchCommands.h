@@ -7,6 +7,11 @@
 
 // convert IN OUT: reads a family and writes it in the format of OUT's extension.
 int RunConvert(const std::vector<std::string>& args);
+
 // analyze PROJECT.cfg [--report FILE.res] [--details]: runs the project's analysis, prints the
 // kept results and appends the reports.
 int RunAnalyze(const std::vector<std::string>& args);
+
+// structure FILE [--ca-only]: reads a structure as the 3D window does, every subunit chosen,
+// and prints each subunit's stored residues and the number of atoms.
+int RunStructure(const std::vector<std::string>& args);

@@ -84,6 +84,7 @@ void DataCommon::OpenProjectData()
     ui.setWaitCursor(true);
     if (IsValidFile(0)) FamInMem();
     PropertyInMemory();
+    BrPen();
     ui.setWaitCursor(false);
 
     familyChanged = 0;
@@ -107,6 +108,7 @@ void DataCommon::CloseProjectData()
     propertyValues.clear();
     propertyCount = 0;
     FreeSeqMem();
+    DelBrPen();
 }
 
 int DataCommon::Warning()

@@ -10,6 +10,7 @@
 #include "analysis/Reports.h"
 #include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
+#include "struct3d/DrawingObjects.h"
 #include "struct3d/StructureModel.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
@@ -140,6 +141,28 @@ public:
     void SortCA();
     // cutoffSquared and contactSquared from the radii and the current viewScale.
     void SetDistanceBounds();
+    // The 3D window's load command once the file is chosen and the read dialog accepted: the
+    // sites are dropped, the structure is read interactively and its row laid on the alignment.
+    int Load3DStructure();
+    // The 3D window's close command: frees the structure and drops the columns only it used.
+    void Close3DStructure();
+    // Display class of every structure residue from the sites and the current site's neighbours.
+    void MakeInterTmp();
+    // Marks in neighbourFlags the columns near the frame [begin, end) in space, by CA atoms,
+    // CA and CB atoms, or all atoms; marks are only added, marked columns are not examined.
+    void MI3D(int begin, int end);
+    void MI3DCACB(int begin, int end);
+    void MI3DAll(int begin, int end);
+    // The search of the current atom mode (showAtoms), without the wait cursor.
+    void SearchNeighbours(int begin, int end);
+    // neighbourFlags = the current site and, when shown, its spatial neighbours.
+    void MakeInter();
+    // The simple functions over the spatial site of slot k's frame (codes 10 to 14).
+    void CalcAve3(int k);
+    void CalcMin3(int k);
+    void CalcMax3(int k);
+    void CalcMax_Min3(int k);
+    void CalcSum3(int k);
     // Turns every residue and atom by the angles in degrees: about z, then y, then x;
     // refreshes the stereo arrays when the stereo view is on.
     void TurnAll(int ax, int ay, int az);
@@ -157,6 +180,18 @@ public:
     bool DragTurn(int dx, int dy, int width, int height);
     // The paint's step: applies the pending turn; 0 when the arrays are absent (the turn stays pending).
     int ApplyPendingTurn();
+
+    // ---- 3D picture (struct3d/)
+    // Describes the pens and brushes of the 3D picture from style3D and background3D.
+    void BrPen();
+    // Forgets them; BrPen makes them again.
+    void DelBrPen();
+    // The CA circle of a residue with its bonds CA-N and CA-C-O: a bond to an atom behind the
+    // CA lies under the circle, one to an atom level with it or nearer over it.
+    void DrawChainCA(PictureCanvas& canvas, int radius, AtomPoint ca, AtomPoint n, AtomPoint c, AtomPoint o) const;
+    // The side chain from the pen position at the CA; `atoms` are the residue's slots from N on.
+    // mode 2 ("CA & CB") draws only the bond to CB.
+    void DrawResid(PictureCanvas& canvas, char letter, const AtomPoint* atoms, int mode) const;
 
     // ---- Factor functions (factors/)
     // Each fills the column of slot k in factorValues (one value per sequence of the
@@ -343,6 +378,9 @@ public:
     int pendingTurnX = 0;
     int pendingTurnY = 0;
     int pendingTurnZ = 0;
+
+    // ---- Fields of the 3D picture (struct3d/)
+    DrawingObjects drawingObjects; // made by BrPen
 
     // ---- Fields of the analysis (analysis/)
     std::vector<ResultRecord> results; // nMaxRes records once allocated; resultCount are kept

@@ -331,7 +331,9 @@ private slots:
         QMdiArea* mdi = frame().mdiArea();
         const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::CreationOrder);
         QCOMPARE(subs.size(), 2);
-        QCOMPARE(subs[0]->windowTitle(), QString("3D - structure"));
+        QCOMPARE(subs[0]->widget(), frame().structureWindow());
+        // The 3D window names the structure it shows, here none.
+        QCOMPARE(subs[0]->windowTitle(), QString("3D structure: "));
         QCOMPARE(subs[1]->widget(), frame().sequenceWindow());
         frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame()));
@@ -343,7 +345,7 @@ private slots:
         emit windows->aboutToShow();
         QStringList texts;
         for (QAction* action : windows->actions()) texts << action->text();
-        QCOMPARE(texts, (QStringList{"&Cascade", "&Tile", "", "&1 3D - structure",
+        QCOMPARE(texts, (QStringList{"&Cascade", "&Tile", "", "&1 3D structure: ",
                                      "&2 " + frame().sequenceWindow()->windowTitle()}));
         QVERIFY(windows->actions().last()->isChecked());
     }

@@ -1,0 +1,71 @@
+// Tying the structure to the alignment: loading and closing it from the 3D window, and the
+// display classes of its residues.
+
+#include <algorithm>
+
+#include "workspace/DataCommon.h"
+
+namespace {
+
+bool InSite(const Site& s, int column)
+{
+    return s.begin <= column && column < s.end;
+}
+
+} // namespace
+
+int DataCommon::Load3DStructure()
+{
+    // The old column ranges no longer mean the same residues.
+    currentSite = 0;
+    siteCount = 0;
+    familyChanged = 1;
+    const int ok = structureFile.empty() ? 0 : StructInMemory(1);
+    CompleteSeq();
+    MakeInterTmp();
+    stale3D = 1;
+    return ok;
+}
+
+void DataCommon::Close3DStructure()
+{
+    Free3DBuf();
+    familyChanged = seqCount > 0 ? 1 : 0;
+    structureFile.clear();
+    structName.clear();
+    structSeq.clear();
+    CutGap();
+    CutFragments();
+    MakeInterTmp();
+}
+
+void DataCommon::MakeInterTmp()
+{
+    std::fill(residueClass.begin(), residueClass.end(), 0);
+    if (residueCount <= 0) return;
+    SetDistanceBounds();
+    if (currentSite < 0) currentSite = 0;
+    MakeInter();
+    if (siteCount <= 0) return;
+
+    const bool hasCurrent = currentSite < siteCount;
+    const int columns = std::min(alignLength, static_cast<int>(structSeq.size()));
+    const int residues = std::min(residueCount, static_cast<int>(residueClass.size()));
+    int gaps = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (structSeq[c] == '-') {
+            ++gaps;
+            continue;
+        }
+        const int r = c - gaps;
+        if (r >= residues) break;
+        if (hasCurrent && InSite(site[currentSite], c)) {
+            residueClass[r] = 2;
+        } else if (hasCurrent && showNeighbours && neighbourFlags[c]) {
+            residueClass[r] = 3;
+        } else {
+            for (int k = 0; k < siteCount; ++k)
+                if (k != currentSite && InSite(site[k], c)) residueClass[r] = 1;
+        }
+    }
+}

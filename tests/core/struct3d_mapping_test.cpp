@@ -1,0 +1,183 @@
+// The structure row: loading and closing a structure against a family, the display classes.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/PdbLines.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+class StructureMapping : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+
+    void family(const std::vector<std::string>& rows)
+    {
+        dc.seqCount = dc.activeCount = static_cast<int>(rows.size());
+        dc.alignLength = static_cast<int>(rows[0].size());
+        for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i] = SequenceRecord{"p" + std::to_string(i), 1.0, rows[i], 1, static_cast<int>(i)};
+    }
+    // A CA chain along x with the residues' one-letter codes; neighbours 3.8 Å apart.
+    std::string chain(const std::string& letters, double spacing = 3.8)
+    {
+        static const std::map<char, const char*> names{{'A', "ALA"}, {'C', "CYS"}, {'D', "ASP"}, {'E', "GLU"},
+                                                       {'G', "GLY"}, {'K', "LYS"}, {'S', "SER"}};
+        PdbText pdb;
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            pdb.backbone(names.at(letters[i]), 'A', static_cast<int>(i) + 1, spacing * i, 0, 0);
+        dir.write("chain.pdb", pdb.text);
+        return dir.file("chain.pdb");
+    }
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dc.seqCount; ++i) out.push_back(dc.seq[i].aligned.substr(0, dc.alignLength));
+        return out;
+    }
+    // The invariant: the row's letters, read left to right, are the stored residues.
+    void expectRowHoldsTheResidues()
+    {
+        std::string letters = dc.structSeq;
+        std::erase(letters, '-');
+        EXPECT_EQ(letters, dc.residueLetter);
+        EXPECT_EQ(static_cast<int>(dc.structSeq.size()), dc.alignLength);
+    }
+};
+
+TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
+{
+    family({"ACD", "A-D"});
+    dc.siteCount = 1;
+    dc.site[0] = {0, 2};
+    dc.structureFile = chain("GAS");
+    ASSERT_EQ(dc.Load3DStructure(), 1);
+    EXPECT_EQ(dc.structSeq, "GAS");
+    EXPECT_EQ(dc.siteCount, 0);
+    EXPECT_EQ(dc.familyChanged, 1);
+    EXPECT_EQ(dc.stale3D, 1);
+    expectRowHoldsTheResidues();
+
+    // A longer structure lengthens every sequence with gaps.
+    dc.structureFile = chain("GASKE");
+    ASSERT_EQ(dc.Load3DStructure(), 1);
+    EXPECT_EQ(dc.alignLength, 5);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"ACD--", "A-D--"}));
+    expectRowHoldsTheResidues();
+
+    // Closing keeps the family, drops the now empty columns and cuts the sites.
+    dc.siteCount = 2;
+    dc.site[0] = {0, 2};
+    dc.site[1] = {3, 5};
+    dc.currentSite = 0;
+    dc.familyChanged = 0;
+    dc.Close3DStructure();
+    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_TRUE(dc.structureFile.empty());
+    EXPECT_TRUE(dc.structName.empty());
+    EXPECT_TRUE(dc.structSeq.empty());
+    EXPECT_EQ(dc.alignLength, 3);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"ACD", "A-D"}));
+    EXPECT_EQ(dc.siteCount, 1);
+    EXPECT_EQ(dc.familyChanged, 1);
+}
+
+TEST_F(StructureMapping, AShorterStructureIsPaddedAndAFailedLoadLeavesNoRow)
+{
+    family({"ACDEKG"});
+    dc.structureFile = chain("GA");
+    ASSERT_EQ(dc.Load3DStructure(), 1);
+    EXPECT_EQ(dc.structSeq, "GA----");
+    expectRowHoldsTheResidues();
+
+    dc.structureFile = dir.file("none.pdb");
+    EXPECT_EQ(dc.Load3DStructure(), 0);
+    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_TRUE(dc.structSeq.empty());
+    EXPECT_EQ(dc.alignLength, 6);
+
+    // Closing without sequences leaves the (empty) family unchanged.
+    family({"A"});
+    dc.seqCount = 0;
+    dc.Close3DStructure();
+    EXPECT_EQ(dc.familyChanged, 0);
+}
+
+TEST_F(StructureMapping, DisplayClasses)
+{
+    // Residues 0..4 in columns 0, 1, 3, 4, 5; residue 4 lies near residue 2 only.
+    family({"ACDEFG"});
+    PdbText pdb;
+    pdb.backbone("ALA", 'A', 1, 0, 0, 0)
+        .backbone("CYS", 'A', 2, 30, 0, 0)
+        .backbone("ASP", 'A', 3, 60, 0, 0)
+        .backbone("GLU", 'A', 4, 90, 0, 0)
+        .backbone("GLY", 'A', 5, 60, 4, 0);
+    dir.write("classes.pdb", pdb.text);
+    dc.structureFile = dir.file("classes.pdb");
+    ASSERT_EQ(dc.Load3DStructure(), 1);
+    dc.structSeq = "AC-DEG";
+    dc.cutoffRadius = 5;
+
+    auto classes = [&] { return std::vector<int>(dc.residueClass.begin(), dc.residueClass.begin() + 5); };
+    // No sites: every residue is protein; the neighbour marks are still recomputed.
+    dc.siteCount = 0;
+    dc.neighbourFlags[2] = 7;
+    dc.MakeInterTmp();
+    EXPECT_EQ(classes(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(dc.neighbourFlags[2], 0);
+
+    struct Case {
+        int currentSite, showNeighbours;
+        std::vector<int> expected;
+    };
+    dc.siteCount = 2;
+    dc.site[0] = {0, 2}; // residues 0, 1
+    dc.site[1] = {2, 4}; // a gap column and residue 2
+    const Case cases[] = {
+        {1, 0, {1, 1, 2, 0, 0}},
+        {1, 1, {1, 1, 2, 0, 3}}, // residue 4 neighbours the current site
+        {0, 1, {2, 2, 1, 0, 0}},
+        {2, 1, {1, 1, 1, 0, 0}}, // no current site: every site in the site colours, no neighbours
+    };
+    for (const Case& c : cases) {
+        dc.currentSite = c.currentSite;
+        dc.showNeighbours = c.showNeighbours;
+        dc.MakeInterTmp();
+        EXPECT_EQ(classes(), c.expected) << "current " << c.currentSite << " neighbours " << c.showNeighbours;
+    }
+    // The current site wins over a neighbour.
+    dc.site[1] = {2, 6};
+    dc.currentSite = 1;
+    dc.MakeInterTmp();
+    EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
+}
+
+TEST_F(StructureMapping, AFamilyRowThatNoLongerMatchesIsRebuilt)
+{
+    chain("GAS");
+    const std::string header = "//Kelmor data format\n";
+    struct Case {
+        const char* row;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"G-A-S", "G-A-S"}, Case{"G-K-S", "GAS--"}, Case{"GA", "GAS--"}}) {
+        dir.write("family.nsa", header + "chain.pdb\n1 \n" + c.row + "\np1\nACDEF\n1.0\n1\n");
+        dc.familyFile = dir.file("family.nsa");
+        dc.FreeSeqMem();
+        ASSERT_EQ(dc.IsValidFile(0), 1);
+        ASSERT_EQ(dc.FamInMem(), 1);
+        EXPECT_EQ(dc.residueCount, 3) << c.row;
+        EXPECT_EQ(dc.structSeq, c.expected) << c.row;
+        expectRowHoldsTheResidues();
+    }
+}
+
+} // namespace

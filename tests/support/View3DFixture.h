@@ -1,0 +1,75 @@
+#pragma once
+// A 3D window over a workspace with a real structure and a one-protein family aligned to it,
+// in a fresh current directory.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QtTest>
+
+#include "app/QtUserInterface.h"
+#include "struct3d/T3D.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+inline std::string StructureTestData(const std::string& name)
+{
+    const char* root = std::getenv("KELMOR_TEST_DATA");
+    return std::string(root ? root : "tests/data") + "/struct3d/" + name;
+}
+
+class View3DFixture {
+public:
+    TempDir dir;
+    QtUserInterface ui;
+    std::unique_ptr<DataCommon> dc = std::make_unique<DataCommon>(ui);
+    std::unique_ptr<T3D> view;
+    std::array<std::string, 5> status;
+
+    explicit View3DFixture(QSize size = QSize(640, 480))
+    {
+        ui.onShowStatusTexts = [this](const std::array<std::string, 5>& parts) { status = parts; };
+        view = std::make_unique<T3D>(*dc, ui);
+        view->resize(size);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        focus();
+    }
+    ~View3DFixture()
+    {
+        view.reset();
+        dc->familyChanged = 0;
+        dc.reset();
+    }
+
+    void focus()
+    {
+        view->activateWindow();
+        view->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_VERIFY(view->hasFocus());
+    }
+
+    // Reads every subunit of a structure file and makes one protein of its residues.
+    void load(const std::string& file, int readAll = 1)
+    {
+        dc->structureFile = StructureTestData(file);
+        dc->readResidues = readAll;
+        dc->showAtoms = readAll ? 0 : 1;
+        dc->branchFlags.fill(1);
+        QVERIFY(dc->StructInMemory(0) == 1);
+        dc->seqCount = dc->activeCount = 1;
+        dc->seq[0].name = "Protein";
+        dc->seq[0].aligned = dc->structSeq;
+        dc->seq[0].group = 1;
+        dc->alignLength = static_cast<int>(dc->structSeq.size());
+        dc->stale3D = 1;
+        view->MyBeginScr();
+        paint();
+    }
+
+    // Paints the window now, as the event loop would.
+    void paint() { view->viewport()->repaint(); }
+};
