@@ -17,7 +17,7 @@ constexpr double kTrustedShare = 0.01;
 // Writes (raw - mean) / sqrt(spread) on the rows of mask, 0 elsewhere; returns the spread
 // (sum of squared deviations), the ratio of raw to centred sums of squares and the mean
 // over the root of the spread.
-double ScaleOnRows(const double* raw, const RowMask& mask, int rows, int stride, double* out, double& ratio,
+double ScaleOnRows(const double* raw, const RowMask& mask, int stride, double* out, double& ratio,
                    double& meanOverScale)
 {
     const int n = mask.Count();
@@ -29,7 +29,6 @@ double ScaleOnRows(const double* raw, const RowMask& mask, int rows, int stride,
     const double scale = spread > 0 ? 1 / std::sqrt(spread) : 0.0;
     for (int i = 0; i < stride; ++i) out[i] = 0.0;
     mask.ForEach([&](int i) { out[i] = (raw[i] - mean) * scale; });
-    (void)rows;
     ratio = spread > 0 ? 1 + n * mean * mean / spread : std::numeric_limits<double>::infinity();
     meanOverScale = mean * scale;
     return spread;
@@ -144,11 +143,11 @@ void IncrementalFit::Factorise(const ColumnView* columns, int count, const RowMa
     double pivotGrowth = 1.0;
 
     double ratio = 0;
-    if (ScaleOnRows(columns_.Activities(), mask, rowCount_, stride_, activities, ratio, f.activityMeanOverScale) <= 0)
+    if (ScaleOnRows(columns_.Activities(), mask, stride_, activities, ratio, f.activityMeanOverScale) <= 0)
         f.degenerate = true;
     ratioSum += ratio;
     for (int j = 0; j < count; ++j) {
-        if (ScaleOnRows(columns[j].values, mask, rowCount_, stride_, scaled + j * stride_, ratio,
+        if (ScaleOnRows(columns[j].values, mask, stride_, scaled + j * stride_, ratio,
                         f.meanOverScale[j]) <= 0)
             f.degenerate = true;
         ratioSum += ratio;
