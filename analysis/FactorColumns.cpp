@@ -20,7 +20,7 @@ bool FactorColumns::List(DataCommon& dc, int setCount, std::size_t memoryLimit, 
     dc_ = &dc;
     lock_ = &lock;
     rows_ = std::clamp(dc.activeCount, 0, kMaxSeqHandles);
-    stride_ = std::max(4, (rows_ + 3) / 4 * 4);
+    stride_ = StrideFor(rows_);
 
     activities_.assign(static_cast<std::size_t>(stride_), 0.0);
     for (int i = 0; i < rows_; ++i) activities_[i] = dc.seq[i].activity;

@@ -60,6 +60,9 @@ public:
     // other sets are recomputed when needed.
     void Store(const std::vector<int>& preference, std::size_t memoryLimit, int threads);
 
+    // Doubles between stored columns for a number of rows: a multiple of 4.
+    static int StrideFor(int rows) { return rows > 4 ? (rows + 3) / 4 * 4 : 4; }
+
     int Rows() const { return rows_; }     // active proteins
     int Stride() const { return stride_; } // doubles between stored columns, a multiple of 4
     const double* Activities() const { return activities_.data(); }

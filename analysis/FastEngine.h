@@ -22,6 +22,8 @@
 #include <vector>
 
 class DataCommon;
+class FastRun;
+class FastWorker;
 
 struct FastEngineOptions {
     // Worker threads; 0 takes every core.
@@ -67,12 +69,15 @@ public:
     // Counts of the run in hand, or of the last one finished.
     FastEngineCounts Counts() const;
 
-    class Run;
-
 private:
+    FastEngineCounts LiveCounts() const;
+
     DataCommon& dc_;
     FastEngineOptions options_;
-    std::unique_ptr<Run> run_;
+    std::unique_ptr<FastRun> run_;
+    std::vector<std::unique_ptr<FastWorker>> workers_;
+    std::thread runner_; // computes the columns, then runs the workers
+    std::atomic<bool> finished_{false};
     FastEngineCounts counts_; // of the last finished run
 };
 

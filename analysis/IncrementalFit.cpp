@@ -17,7 +17,7 @@ constexpr double kTrustedShare = 0.01;
 // Writes (raw - mean) / sqrt(spread) on the rows of mask, 0 elsewhere; returns the spread
 // (sum of squared deviations), the ratio of raw to centred sums of squares and the mean
 // over the root of the spread.
-double ScaleOnRows(const double* raw, const RowMask& mask, int rows, int stride, double* out, double& ratio,
+double ScaleOnRows(const double* raw, const RowMask& mask, int stride, double* out, double& ratio,
                    double& meanOverScale)
 {
     const int n = mask.Count();
@@ -29,7 +29,6 @@ double ScaleOnRows(const double* raw, const RowMask& mask, int rows, int stride,
     const double scale = spread > 0 ? 1 / std::sqrt(spread) : 0.0;
     for (int i = 0; i < stride; ++i) out[i] = 0.0;
     mask.ForEach([&](int i) { out[i] = (raw[i] - mean) * scale; });
-    (void)rows;
     ratio = spread > 0 ? 1 + n * mean * mean / spread : std::numeric_limits<double>::infinity();
     meanOverScale = mean * scale;
     return spread;
@@ -144,11 +143,11 @@ void IncrementalFit::Factorise(const ColumnView* columns, int count, const RowMa
     double pivotGrowth = 1.0;
 
     double ratio = 0;
-    if (ScaleOnRows(columns_.Activities(), mask, rowCount_, stride_, activities, ratio, f.activityMeanOverScale) <= 0)
+    if (ScaleOnRows(columns_.Activities(), mask, stride_, activities, ratio, f.activityMeanOverScale) <= 0)
         f.degenerate = true;
     ratioSum += ratio;
     for (int j = 0; j < count; ++j) {
-        if (ScaleOnRows(columns[j].values, mask, rowCount_, stride_, scaled + j * stride_, ratio,
+        if (ScaleOnRows(columns[j].values, mask, stride_, scaled + j * stride_, ratio,
                         f.meanOverScale[j]) <= 0)
             f.degenerate = true;
         ratioSum += ratio;
@@ -220,13 +219,17 @@ void IncrementalFit::SetFixed(int p, const ColumnView* fixed, int count)
     prefix.activityColumn = activities;
 }
 
-void IncrementalFit::SumsOnRows(const ColumnView& last, int first, int count)
+void IncrementalFit::Shift(const ColumnView& last)
 {
     const double mean = last.stats->mean;
     for (int i = 0; i < stride_; ++i) {
         shifted_[i] = last.values[i] - mean;
         shiftedSquares_[i] = shifted_[i] * shifted_[i];
     }
+}
+
+void IncrementalFit::SumsOnRows(int first, int count)
+{
     // Off a prefix's rows its row columns hold 0, so no flag is needed here.
     const int width = fixedCount_ + 2;
     CrossProducts(shifted_.data(), RowColumn(first, 0), count * width, stride_, rowSums_.data() + first * width);
@@ -238,24 +241,37 @@ void IncrementalFit::AddToAll(const ColumnView& last, int prefixes, FisherEstima
 {
     const ColumnStats& st = *last.stats;
     const bool complete = st.complete && !st.zero;
+    enum class Way { kNone, kFast, kOnRows };
+    std::array<Way, kPrefixes> way;
     bool anyFast = false, anyOnRows = false;
     for (int p = 0; p < prefixes; ++p) {
         const Prefix& prefix = fixed_[p];
-        const bool fast = complete && prefix.allRows && !prefix.dead && !prefix.f.degenerate;
-        anyFast = anyFast || fast;
-        anyOnRows = anyOnRows || (!fast && !prefix.dead && !st.zero);
+        if (prefix.dead || st.zero) way[p] = Way::kNone;
+        else if (complete && prefix.allRows && !prefix.f.degenerate) way[p] = Way::kFast;
+        else way[p] = Way::kOnRows;
+        anyFast = anyFast || way[p] == Way::kFast;
+        anyOnRows = anyOnRows || way[p] == Way::kOnRows;
     }
     if (anyFast) CrossProducts(last.values, scaled_.data(), prefixes * fixedCount_, stride_, cross_.data());
-    if (anyOnRows) SumsOnRows(last, 0, prefixes);
+    if (anyOnRows) {
+        // The sums on rows cost more: only for the prefixes that need them, in runs.
+        Shift(last);
+        for (int p = 0; p < prefixes;) {
+            int end = p;
+            while (end < prefixes && way[end] == Way::kOnRows) ++end;
+            if (end > p) SumsOnRows(p, end - p);
+            p = end + 1;
+        }
+    }
     for (int p = 0; p < prefixes; ++p) {
-        const Prefix& prefix = fixed_[p];
-        if (prefix.dead || st.zero)
-            estimates[p] = {};
-        else if (complete && prefix.allRows && !prefix.f.degenerate)
-            estimates[p] = Extend(prefix, cross_.data() + p * fixedCount_, st.spread, st.crossActivity,
+        switch (way[p]) {
+        case Way::kNone: estimates[p] = {}; break;
+        case Way::kFast:
+            estimates[p] = Extend(fixed_[p], cross_.data() + p * fixedCount_, st.spread, st.crossActivity,
                                   st.inverseNorm, st.scaleRatio);
-        else
-            estimates[p] = OnRows(p, last);
+            break;
+        case Way::kOnRows: estimates[p] = OnRows(p, last); break;
+        }
     }
 }
 
@@ -269,7 +285,8 @@ FisherEstimate IncrementalFit::Add(int p, const ColumnView& last)
         CrossProducts(last.values, Scaled(p), fixedCount_, stride_, cross.data());
         return Extend(prefix, cross.data(), st.spread, st.crossActivity, st.inverseNorm, st.scaleRatio);
     }
-    SumsOnRows(last, p, 1);
+    Shift(last);
+    SumsOnRows(p, 1);
     return OnRows(p, last);
 }
 

@@ -87,10 +87,12 @@ private:
                    Factorised& f) const;
     FisherEstimate Extend(const Prefix& prefix, const double* cross, double spread, double activityCross,
                           double inverseNorm, double ratio) const;
-    // Sums over the rows of prefixes first .. first + count - 1 of d = last - its mean: its
-    // cross-products with the prefix's columns, its sum and its cross-product with the
-    // activities (into rowSums_), and its sum of squares (into rowSquares_).
-    void SumsOnRows(const ColumnView& last, int first, int count);
+    // d = last - its mean, and its squares, for SumsOnRows.
+    void Shift(const ColumnView& last);
+    // Sums over the rows of prefixes first .. first + count - 1 of d: its cross-products
+    // with the prefix's columns, its sum and its cross-product with the activities (into
+    // rowSums_), and its sum of squares (into rowSquares_).
+    void SumsOnRows(int first, int count);
     // Estimate of a prefix whose rows the last column does not all have, or which lacks rows.
     FisherEstimate OnRows(int p, const ColumnView& last) const;
     FisherEstimate Downdate(int p, const ColumnView& last, const RowMask& rows) const;

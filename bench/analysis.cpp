@@ -5,6 +5,7 @@
 // each, and last the line "b/a X c/a Y c/d Z cores N" (geometric means over the workloads).
 // Long runs are measured on their first seconds.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,8 +48,12 @@ long StatusKb(const char* field)
     return 0;
 }
 
-// Starts a new peak of the resident set size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Starts a new peak of the resident set size, from what is in use now.
+void ResetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 double PeakMb() { return StatusKb("VmHWM") / 1024.0; }
 
 struct Workload {
@@ -134,8 +139,11 @@ Measure Peer(DataCommon& dc, const std::filesystem::path& dir)
 {
     const std::string data = (dir / "columns.bin").string();
     WriteColumns(dc, data);
-    const std::string command = "'" KELMOR_PYTHON "' '" KELMOR_PEER_SCRIPT "' '" + data + "' "
-                                + std::to_string(kPeerSeconds) + " 2>&1";
+    std::string command = "'" KELMOR_PYTHON "' '" KELMOR_PEER_SCRIPT "' '";
+    command += data;
+    command += "' ";
+    command += std::to_string(kPeerSeconds);
+    command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {0, 0, "python could not be started"};
     std::string output;

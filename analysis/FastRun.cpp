@@ -1,0 +1,103 @@
+#include "analysis/FastRun.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/IncrementalFit.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// Chunks are sized for a few milliseconds of work, and small enough to share a short run.
+constexpr std::int64_t kSmallestChunk = 1024;
+constexpr std::int64_t kLargestChunk = std::int64_t{1} << 18;
+
+std::string SetNumbers(const CombinationChunk& chunk)
+{
+    std::string text;
+    char buffer[16];
+    for (int j = 0; j < chunk.factors; ++j) {
+        std::snprintf(buffer, sizeof buffer, "  %1d ", chunk.sets[j] + 1);
+        text += buffer;
+    }
+    return text;
+}
+
+} // namespace
+
+FastRun::FastRun(DataCommon& dc, int threads, std::size_t memoryLimit)
+    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit)
+{
+}
+
+bool FastRun::Prepare(std::size_t reserved)
+{
+    reserved_ = reserved;
+    if (reserved >= memoryLimit_) return false;
+    if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved, workspaceLock_)) return false;
+    std::vector<std::int64_t> counts;
+    for (int s = 0; s < columns_.SetCount(); ++s) counts.push_back(columns_.FactorCount(s));
+    cursor_ = std::make_unique<CombinationCursor>(counts, dc_.minFactors, dc_.maxFactors);
+    chunkSize_ = std::clamp<std::int64_t>(cursor_->Total() / (static_cast<std::int64_t>(threads_) * 64),
+                                          kSmallestChunk, kLargestChunk);
+    return true;
+}
+
+void FastRun::Store() { columns_.Store(StoragePreference(), memoryLimit_ - reserved_, threads_); }
+
+std::vector<int> FastRun::StoragePreference() const
+{
+    // A set is worth storing by the number of sweeps in which it is the fastest slot:
+    // the products of the factor counts of the sets before it, over the choices of sets.
+    const int setCount = columns_.SetCount();
+    const int last = std::max(dc_.minFactors, std::min(dc_.maxFactors, setCount));
+    std::vector<double> sweeps(static_cast<std::size_t>(setCount), 0.0);
+    std::vector<double> sums(static_cast<std::size_t>(setCount) + 1, 0.0); // symmetric sums of the counts so far
+    sums[0] = 1;
+    for (int s = 0; s < setCount; ++s) {
+        for (int n = dc_.minFactors; n <= last; ++n) sweeps[static_cast<std::size_t>(s)] += sums[static_cast<std::size_t>(n - 1)];
+        for (int n = s + 1; n >= 1; --n)
+            sums[static_cast<std::size_t>(n)] += sums[static_cast<std::size_t>(n - 1)] * static_cast<double>(columns_.FactorCount(s));
+    }
+    std::vector<int> order(static_cast<std::size_t>(setCount));
+    for (int s = 0; s < setCount; ++s) order[static_cast<std::size_t>(s)] = s;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sweeps[a] > sweeps[b]; });
+    return order;
+}
+
+bool FastRun::NextChunk(CombinationChunk& chunk)
+{
+    const std::lock_guard<std::mutex> guard(cursorLock_);
+    // Whole turns of the fastest slot, enough of them to work on several prefixes at once.
+    const std::int64_t sweep = cursor_->SweepLength();
+    const std::int64_t sweeps = std::max<std::int64_t>(IncrementalFit::kPrefixes, (chunkSize_ + sweep - 1) / sweep);
+    if (!cursor_->Next(sweep * sweeps, chunk)) {
+        exhausted_ = true;
+        return false;
+    }
+    currentSets_ = SetNumbers(chunk);
+    return true;
+}
+
+std::string FastRun::CurrentSets() const
+{
+    const std::lock_guard<std::mutex> guard(cursorLock_);
+    return currentSets_;
+}
+
+ResultRecord FastRun::Record(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& factors,
+                             double fisher, double confidence) const
+{
+    ResultRecord r;
+    r.lastFactor = chunk.factors - 1;
+    // Slots beyond the regression hold what the step-by-step run leaves there: the first
+    // factor of the set of the same number.
+    for (int j = 0; j < columns_.SetCount(); ++j) {
+        const bool used = j < chunk.factors;
+        r.set[j] = used ? chunk.sets[j] : j;
+        r.slot[j] = columns_.Slot(r.set[j], used ? factors[j] : 0);
+    }
+    r.confidence = confidence;
+    r.fisher = fisher;
+    return r;
+}

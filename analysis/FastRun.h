@@ -1,0 +1,66 @@
+#pragma once
+// What the workers of one fast analysis run share: the factor columns, the combinations
+// still to hand out in visiting order, and the counters that the progress display reads.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "analysis/CombinationCursor.h"
+#include "analysis/FactorColumns.h"
+#include "analysis/ResultTable.h"
+
+class DataCommon;
+
+class FastRun {
+public:
+    // For a run that InitCalc has started in the workspace.
+    FastRun(DataCommon& dc, int threads, std::size_t memoryLimit);
+
+    // Lists the factors of the run's sets, keeping `reserved` bytes of the limit for the
+    // workers; false when that does not fit.
+    bool Prepare(std::size_t reserved);
+    // Computes the columns of the sets that fit into the limit, on every thread.
+    void Store();
+    // The next chunk of combinations, false when every one is handed out.
+    bool NextChunk(CombinationChunk& chunk);
+    // The record the step-by-step run keeps for the combination whose slots hold the given
+    // factors of the chunk's sets.
+    ResultRecord Record(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& factors,
+                        double fisher, double confidence) const;
+
+    const FactorColumns& Columns() const { return columns_; }
+    int Threads() const { return threads_; }
+    int Capacity() const { return capacity_; } // results the table keeps
+    std::size_t MemoryBytes() const { return columns_.BytesUsed() + reserved_; }
+    // Set numbers of the combinations handed out last, as the progress display shows them.
+    std::string CurrentSets() const;
+    // True once every combination was handed out.
+    bool Exhausted() const { return exhausted_; }
+
+    std::atomic<bool> cancelled{false};
+    std::atomic<std::uint64_t> calculated{0};    // combinations done
+    std::atomic<std::uint64_t> referenceFits{0}; // fits decided by the regression routine
+
+private:
+    // Sets in the order in which their columns are worth keeping.
+    std::vector<int> StoragePreference() const;
+
+    DataCommon& dc_;
+    int threads_;
+    int capacity_;
+    std::size_t memoryLimit_;
+    std::size_t reserved_ = 0;
+    std::mutex workspaceLock_;
+    FactorColumns columns_;
+    std::unique_ptr<CombinationCursor> cursor_;
+    std::int64_t chunkSize_ = 0;
+    mutable std::mutex cursorLock_;
+    std::string currentSets_;
+    std::atomic<bool> exhausted_{false};
+};

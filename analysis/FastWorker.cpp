@@ -1,0 +1,159 @@
+#include "analysis/FastWorker.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int64_t kCancelCheckMask = 4095;
+
+} // namespace
+
+FastWorker::FastWorker(FastRun& run)
+    : run_(run), found_(run.Capacity()), fit_(run.Columns()), reference_(run.Columns().Stride())
+{
+    pending_.reserve(kPendingLimit + IncrementalFit::kPrefixes);
+}
+
+std::size_t FastWorker::Bytes(int stride)
+{
+    const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
+    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride)
+           + recomputed * static_cast<std::size_t>(stride) * (2 * sizeof(double) + sizeof(int))
+           + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + (kMaxResults + 1) * sizeof(FoundFit);
+}
+
+void FastWorker::Work()
+{
+    CombinationChunk chunk;
+    while (!run_.cancelled.load(std::memory_order_relaxed) && run_.NextChunk(chunk)) Process(chunk);
+}
+
+void FastWorker::Process(const CombinationChunk& chunk)
+{
+    const int k = chunk.factors;
+    const std::int64_t lastCount = run_.Columns().FactorCount(chunk.sets[k - 1]);
+    std::array<std::int64_t, kMaxFactors> digits = chunk.first;
+    std::int64_t left = chunk.count;
+    std::int64_t offset = 0;
+    while (left > 0) {
+        if (run_.cancelled.load(std::memory_order_relaxed)) return;
+        // Prefixes go together once the table is full and rules most fits out.
+        const int wanted = k > 1 && found_.Full() && backOff_ == 0 ? IncrementalFit::kPrefixes : 1;
+        int prefixes = 0;
+        while (prefixes < wanted && left > 0) {
+            Range& r = ranges_[prefixes];
+            r.digits = digits;
+            r.begin = digits[k - 1];
+            r.end = std::min(lastCount, r.begin + left);
+            r.offset = offset;
+            for (int j = 0; j < k - 1; ++j)
+                views_[prefixes][j] = run_.Columns().Column(chunk.sets[j], digits[j], buffers_[prefixes][j]);
+            fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
+            left -= r.end - r.begin;
+            offset += r.end - r.begin;
+            ++prefixes;
+            if (left > 0) NextPrefix(chunk, digits);
+        }
+        const bool done = prefixes == 1 ? RunPrefix(chunk, 0) : RunGroup(chunk, prefixes);
+        if (!done) return;
+        if (backOff_ > 0) --backOff_;
+    }
+}
+
+void FastWorker::NextPrefix(const CombinationChunk& chunk, std::array<std::int64_t, kMaxFactors>& digits) const
+{
+    const int k = chunk.factors;
+    digits[k - 1] = 0;
+    int j = k - 2;
+    while (j > 0 && ++digits[j] == run_.Columns().FactorCount(chunk.sets[j])) digits[j--] = 0;
+    if (j == 0) ++digits[0];
+}
+
+ColumnView FastWorker::Last(const CombinationChunk& chunk, std::int64_t factor)
+{
+    const int lastSet = chunk.sets[chunk.factors - 1];
+    const FactorColumns& columns = run_.Columns();
+    return columns.Stored(lastSet) ? columns.StoredColumn(lastSet, factor) : columns.Column(lastSet, factor, lastBuffer_);
+}
+
+bool FastWorker::RunPrefix(const CombinationChunk& chunk, int p)
+{
+    const Range& r = ranges_[p];
+    for (std::int64_t i = r.begin; i < r.end; ++i) {
+        const ColumnView last = Last(chunk, i);
+        Decide(chunk, p, i, last, fit_.Add(p, last));
+        if (((i - r.begin) & kCancelCheckMask) == kCancelCheckMask && run_.cancelled.load(std::memory_order_relaxed)) {
+            run_.calculated += static_cast<std::uint64_t>(i + 1 - r.begin);
+            return false;
+        }
+    }
+    run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+    return true;
+}
+
+bool FastWorker::RunGroup(const CombinationChunk& chunk, int prefixes)
+{
+    const int k = chunk.factors;
+    std::int64_t low = ranges_[0].begin, high = ranges_[0].end;
+    for (int p = 1; p < prefixes; ++p) {
+        low = std::min(low, ranges_[p].begin);
+        high = std::max(high, ranges_[p].end);
+    }
+    pending_.clear();
+    std::array<FisherEstimate, IncrementalFit::kPrefixes> estimates;
+    const int lastSet = chunk.sets[k - 1];
+    const bool stored = run_.Columns().Stored(lastSet);
+    const std::size_t lastBytes = static_cast<std::size_t>(run_.Columns().Stride()) * sizeof(double);
+    for (std::int64_t i = low; i < high; ++i) {
+        // The next column is on its way from memory while this one is worked on.
+        if (stored && i + 1 < high) {
+            const char* next = reinterpret_cast<const char*>(run_.Columns().StoredColumn(lastSet, i + 1).values);
+            for (std::size_t b = 0; b < lastBytes; b += 64) __builtin_prefetch(next + b);
+        }
+        fit_.AddToAll(Last(chunk, i), prefixes, estimates.data());
+        for (int p = 0; p < prefixes; ++p) {
+            if (i < ranges_[p].begin || i >= ranges_[p].end) continue;
+            const FisherEstimate& e = estimates[p];
+            if (!RuledOut(k, e)) pending_.push_back({p, i, e});
+        }
+        if (pending_.size() > kPendingLimit) {
+            backOff_ = kBackOffGroups;
+            for (int p = 0; p < prefixes; ++p)
+                if (!RunPrefix(chunk, p)) return false;
+            return true;
+        }
+        if (((i - low) & kCancelCheckMask) == kCancelCheckMask && run_.cancelled.load(std::memory_order_relaxed))
+            return false;
+    }
+    std::sort(pending_.begin(), pending_.end());
+    for (const Pending& w : pending_) Decide(chunk, w.prefix, w.factor, Last(chunk, w.factor), w.estimate);
+    for (int p = 0; p < prefixes; ++p) run_.calculated += static_cast<std::uint64_t>(ranges_[p].end - ranges_[p].begin);
+    return true;
+}
+
+bool FastWorker::RuledOut(int k, const FisherEstimate& e)
+{
+    if (e.kind == FisherEstimate::Kind::kNotFitted) return true;
+    return e.kind == FisherEstimate::Kind::kEstimated && threshold_.Excludes(k, e.rows - k - 1, e.fisher + e.error);
+}
+
+void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const ColumnView& last,
+                        const FisherEstimate& e)
+{
+    const int k = chunk.factors;
+    if (RuledOut(k, e)) return;
+    run_.referenceFits.fetch_add(1, std::memory_order_relaxed);
+    std::array<ColumnView, kMaxFactors> views = views_[p];
+    views[k - 1] = last;
+    double fisher = 0, confidence = 0;
+    if (!reference_.Keeps(views.data(), k, fit_.Rows(p, last), run_.Columns(), threshold_, fisher, confidence))
+        return;
+    const Range& r = ranges_[p];
+    std::array<std::int64_t, kMaxFactors> digits = r.digits;
+    digits[k - 1] = factor;
+    const FoundFit fit{run_.Record(chunk, digits, fisher, confidence),
+                       VisitIndex{chunk.sequence, r.offset + (factor - r.begin)}};
+    if (!found_.Offer(fit)) return;
+    kept_.store(found_.Count(), std::memory_order_relaxed);
+    if (found_.Full()) threshold_.Raise(found_.WorstConfidence());
+}

@@ -1,0 +1,78 @@
+#pragma once
+// One worker thread of a fast analysis run. It takes chunks of combinations in visiting
+// order; within a chunk it fixes up to IncrementalFit::kPrefixes prefixes (all slots but
+// the last) and runs the last slot's factors past all of them at once. Estimates that
+// surely stay out of the table are dropped; the rest go, in visiting order, to the
+// step-by-step regression routine, and the fits it keeps go into the worker's own table.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/CombinationCursor.h"
+#include "analysis/EntryThreshold.h"
+#include "analysis/FactorColumns.h"
+#include "analysis/FastRun.h"
+#include "analysis/FoundFits.h"
+#include "analysis/IncrementalFit.h"
+#include "analysis/ReferenceFit.h"
+
+class FastWorker {
+public:
+    explicit FastWorker(FastRun& run);
+    // Memory a worker takes for a column stride, with room for recomputed columns.
+    static std::size_t Bytes(int stride);
+
+    // Works on chunks until none is left or the run is cancelled.
+    void Work();
+    const FoundFits& Found() const { return found_; }
+    // Fits in its table; may be read while it works.
+    int Kept() const { return kept_.load(std::memory_order_relaxed); }
+
+private:
+    // Most estimates rule a fit out at once; the others wait here for their turn in
+    // visiting order. When too many wait, the prefixes are taken one at a time for a while.
+    static constexpr std::size_t kPendingLimit = 2048;
+    static constexpr int kBackOffGroups = 16;
+
+    // One prefix of a group: its slots' factors and its part of the last slot's factors.
+    struct Range {
+        std::array<std::int64_t, kMaxFactors> digits{};
+        std::int64_t begin = 0, end = 0; // factors of the last slot
+        std::int64_t offset = 0;         // of its first combination in the chunk
+    };
+    struct Pending {
+        int prefix;
+        std::int64_t factor;
+        FisherEstimate estimate;
+        bool operator<(const Pending& o) const { return prefix != o.prefix ? prefix < o.prefix : factor < o.factor; }
+    };
+
+    void Process(const CombinationChunk& chunk);
+    // Odometer of the fixed slots: the one before the last turns fastest.
+    void NextPrefix(const CombinationChunk& chunk, std::array<std::int64_t, kMaxFactors>& digits) const;
+    ColumnView Last(const CombinationChunk& chunk, std::int64_t factor);
+    // The combinations of one prefix in visiting order. False when cancelled.
+    bool RunPrefix(const CombinationChunk& chunk, int p);
+    // The combinations of several prefixes: every column of the last slot is read once for
+    // all of them; the fits that may enter are then decided in visiting order.
+    bool RunGroup(const CombinationChunk& chunk, int prefixes);
+    bool RuledOut(int k, const FisherEstimate& e);
+    void Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const ColumnView& last,
+                const FisherEstimate& e);
+
+    FastRun& run_;
+    FoundFits found_;
+    EntryThreshold threshold_;
+    IncrementalFit fit_;
+    ReferenceFit reference_;
+    std::array<Range, IncrementalFit::kPrefixes> ranges_{};
+    std::array<std::array<ColumnView, kMaxFactors>, IncrementalFit::kPrefixes> views_{};
+    std::array<std::array<ColumnBuffer, kMaxFactors>, IncrementalFit::kPrefixes> buffers_{};
+    ColumnBuffer lastBuffer_;
+    std::vector<Pending> pending_;
+    int backOff_ = 0;
+    std::atomic<int> kept_{0};
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The step-by-step regression routine on the rows of one combination, called as the run
+// calls it; the confidence level, the costly part, only for a fit that may enter the table.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/EntryThreshold.h"
+#include "analysis/FactorColumns.h"
+#include "analysis/Regression.h"
+#include "analysis/RowMask.h"
+
+class ReferenceFit {
+public:
+    explicit ReferenceFit(int stride);
+    // Bytes of its working room for a column stride.
+    static std::size_t Bytes(int stride)
+    {
+        return static_cast<std::size_t>((2 * kMaxFactors + 4) * stride + 64) * sizeof(double);
+    }
+
+    // True when the run keeps the fit of `columns` (k of them) on `rows` and `threshold`
+    // does not rule it out; then with its F and confidence level.
+    bool Keeps(const ColumnView* columns, int k, const RowMask& rows, const FactorColumns& all,
+               EntryThreshold& threshold, double& fisher, double& confidence);
+
+private:
+    int stride_;
+    std::vector<double> x_, y_, fitted_;
+    std::array<double, kMaxFactors + 1> coef_{};
+    RegressionWork work_;
+};
