@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "analysis/FastEngine.h"
 #include "app/QtUserInterface.h"
 #include "dialogs/TAnalysDialog.h"
 #include "workspace/DataCommon.h"
@@ -39,10 +40,7 @@ double Median(std::vector<double> values)
 void CoreRun(DataCommon& dc)
 {
     std::string text;
-    if (!dc.InitCalc(text)) return;
-    do text.clear();
-    while (dc.MainCalc(text));
-    dc.OutFromCalc();
+    RunFastAnalysis(dc, {}, text);
 }
 
 void DialogRun(DataCommon& dc)
