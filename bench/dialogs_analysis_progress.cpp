@@ -2,8 +2,8 @@
 // engine alone and the same run driven by the dialog. The two runs of a round follow each
 // other (in turns, engine first or dialog first), and the dialog's cost is the median of
 // the rounds' differences, so that what else the machine does weighs on both alike. A
-// longer run, whose dialog appears, adds a third factor set and N = 3; a run of one
-// regression shows the dialog's fixed cost. The sample directory may be given as the
+// longer run adds a third factor set and N = 3; a run of one regression shows the
+// dialog's fixed cost. The sample directory may be given as the
 // first argument.
 
 #include <algorithm>
