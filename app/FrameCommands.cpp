@@ -61,6 +61,7 @@ void TFrame::RegisterCommands()
     commands_[CmHelpIndex] = [] { ShowHelpIndex(); };
     commands_[CmFactorsDefinition] = [this] { RunFactorsDefinition(common, this); };
     commands_[CmGapsMode] = [this] { RunGapsTreatment(common, this); };
+    commands_[CmSettings3DFunctions] = [this] { RunCutoffSettings(common, this); };
     commands_[CmAnalysis] = [this] { RunAnalysis(common, this); };
     commands_[CmResults] = [this] { RunResultsViewer(common, this); };
     commands_[CmSaveResults] = [this] { RunSaveResults(common, this); };

@@ -1,9 +1,9 @@
-// The cost of the analysis progress dialog: the sample project's run through the core's
-// steps alone and the same run driven by the dialog. The two runs of a round follow each
-// other (in turns, core first or dialog first), and the dialog's cost is the median of
+// The cost of the analysis progress dialog: the sample project's run by the analysis
+// engine alone and the same run driven by the dialog. The two runs of a round follow each
+// other (in turns, engine first or dialog first), and the dialog's cost is the median of
 // the rounds' differences, so that what else the machine does weighs on both alike. A
-// longer run, whose dialog appears, adds a third factor set and N = 3; a run of one
-// regression shows the dialog's fixed cost. The sample directory may be given as the
+// longer run adds a third factor set and N = 3; a run of one regression shows the
+// dialog's fixed cost. The sample directory may be given as the
 // first argument.
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "analysis/FastEngine.h"
 #include "app/QtUserInterface.h"
 #include "dialogs/TAnalysDialog.h"
 #include "workspace/DataCommon.h"
@@ -36,13 +37,10 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void CoreRun(DataCommon& dc)
+void EngineRun(DataCommon& dc)
 {
     std::string text;
-    if (!dc.InitCalc(text)) return;
-    do text.clear();
-    while (dc.MainCalc(text));
-    dc.OutFromCalc();
+    RunFastAnalysis(dc, {}, text);
 }
 
 void DialogRun(DataCommon& dc)
@@ -53,25 +51,25 @@ void DialogRun(DataCommon& dc)
 
 void Compare(const char* title, DataCommon& dc, int rounds)
 {
-    CoreRun(dc);
+    EngineRun(dc);
     const int steps = dc.evaluatedCount;
-    std::vector<double> core, difference;
+    std::vector<double> engine, difference;
     for (int i = 0; i < rounds; ++i) {
         double alone = 0.0, driven = 0.0;
         if (i % 2 == 0) {
-            alone = Seconds([&] { CoreRun(dc); });
+            alone = Seconds([&] { EngineRun(dc); });
             driven = Seconds([&] { DialogRun(dc); });
         } else {
             driven = Seconds([&] { DialogRun(dc); });
-            alone = Seconds([&] { CoreRun(dc); });
+            alone = Seconds([&] { EngineRun(dc); });
         }
-        core.push_back(alone);
+        engine.push_back(alone);
         difference.push_back(driven - alone);
     }
-    if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the core's\n");
-    const double run = Median(core);
+    if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
+    const double run = Median(engine);
     const double cost = Median(difference);
-    std::printf("%-24s %6d steps: core %8.2f ms, dialog's cost %6.3f ms", title, steps, run * 1e3, cost * 1e3);
+    std::printf("%-24s %6d steps: engine %8.2f ms, dialog's cost %6.3f ms", title, steps, run * 1e3, cost * 1e3);
     if (steps > 0) std::printf(" = %5.2f %% of the run", 100.0 * cost / run);
     std::printf("\n");
 }

@@ -3,6 +3,7 @@
 #include "dialogs/AnalysisPreconditions.h"
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TChoiceNumberFactorDialog.h"
+#include "dialogs/TCutoff.h"
 #include "dialogs/TGapDialog.h"
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TViewResult.h"
@@ -19,6 +20,14 @@ void RunFactorsDefinition(DataCommon& common, QWidget* frame)
 {
     TChoiceNumberFactorDialog dialog(common, frame);
     dialog.exec();
+}
+
+void RunCutoffSettings(DataCommon& common, QWidget* frame)
+{
+    TCutoff dialog(common, frame);
+    if (dialog.exec() != QDialog::Accepted) return;
+    common.stale3D = 1;
+    common.InvalidateAll();
 }
 
 void RunGapsTreatment(DataCommon& common, QWidget* frame)

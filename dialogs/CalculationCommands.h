@@ -7,6 +7,8 @@ class QWidget;
 
 // Factors Definition: the number of factors and the factor sets.
 void RunFactorsDefinition(DataCommon& common, QWidget* frame);
+// Settings for 3D functions: the cutoff radius and its atoms; the views are redrawn after OK.
+void RunCutoffSettings(DataCommon& common, QWidget* frame);
 // Gaps Treatment Mode, after the user has agreed to lose a result table.
 void RunGapsTreatment(DataCommon& common, QWidget* frame);
 // Analysis: checks the inputs, runs the search with its progress, then shows the results.

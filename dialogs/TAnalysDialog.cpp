@@ -1,8 +1,11 @@
 #include "dialogs/TAnalysDialog.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,14 +14,13 @@
 
 namespace {
 
-// A slice is short enough for the program to answer at once, long enough that the turns
-// of the event loop cost next to nothing.
-constexpr qint64 kSliceNanoseconds = 25'000'000;
 // The counters are shown a few times a second; more often would only cost time.
-constexpr qint64 kRefreshMilliseconds = 200;
+constexpr int kRefreshMilliseconds = 200;
 // A run shorter than this ends before its dialog could be read, so the dialog only
 // appears when a run lasts longer.
 constexpr qint64 kUnseenMilliseconds = 300;
+// How often the end of a run is looked for before its dialog appears.
+constexpr std::chrono::microseconds kUnseenPoll{250};
 constexpr int kCmdSaveResults = 1031;
 constexpr int kCmdResults = 1068;
 
@@ -34,7 +36,7 @@ QLabel* CounterText(QWidget* parent)
 } // namespace
 
 TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
-    : QDialog(parent), common_(common), sets_(CounterText(this)), results_(CounterText(this)),
+    : QDialog(parent), common_(common), engine_(common), sets_(CounterText(this)), results_(CounterText(this)),
       evaluated_(CounterText(this)), cancel_(new QPushButton("Cancel", this))
 {
     setWindowTitle("Analysis");
@@ -48,29 +50,35 @@ TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
     layout->addWidget(cancel_, 3, 0, 1, 2, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    steps_.setInterval(0);
-    connect(&steps_, &QTimer::timeout, this, &TAnalysDialog::Calc);
+    refresh_.setInterval(kRefreshMilliseconds);
+    connect(&refresh_, &QTimer::timeout, this, &TAnalysDialog::Calc);
 }
 
 int TAnalysDialog::exec()
 {
     if (!WMInitDialog()) return Rejected;
-    // Before the dialog appears the steps run with the program's painting and timers, but
-    // the user's input waits: without the dialog there would be no way to cancel.
+    // Before the dialog appears the program still paints and runs its timers, but the
+    // user's input waits: without the dialog there would be no way to cancel.
     QElapsedTimer unseen;
     unseen.start();
-    while (running_ && unseen.elapsed() < kUnseenMilliseconds)
+    while (running_ && unseen.elapsed() < kUnseenMilliseconds) {
+        if (engine_.Finished()) {
+            Calc();
+            break;
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(kUnseenPoll);
+    }
     if (!running_) return result();
     return QDialog::exec();
 }
 
 bool TAnalysDialog::WMInitDialog()
 {
-    text_.clear();
-    if (!common_.InitCalc(text_)) {
+    std::string text;
+    if (!engine_.Start(text)) {
         cancel_->setText("OK");
-        common_.ui.messageBox("ERROR", text_, MsgIcon::Warning, MsgButtons::Ok);
+        common_.ui.messageBox("ERROR", text, MsgIcon::Warning, MsgButtons::Ok);
         return false;
     }
     running_ = true;
@@ -78,44 +86,37 @@ bool TAnalysDialog::WMInitDialog()
     sets_->clear();
     results_->setText("0");
     evaluated_->setText("0");
-    sinceShown_.start();
-    steps_.start();
+    refresh_.start();
     return true;
 }
 
 void TAnalysDialog::Calc()
 {
-    QElapsedTimer slice;
-    slice.start();
-    do {
-        text_.clear();
-        if (!common_.MainCalc(text_)) {
-            complete_ = true;
-            ShowCounters();
-            done(Rejected);
-            return;
-        }
-    } while (slice.nsecsElapsed() < kSliceNanoseconds);
-    if (sinceShown_.elapsed() >= kRefreshMilliseconds) ShowCounters();
+    const FastEngineProgress progress = engine_.Progress();
+    ShowCounters(progress.sets, progress.resultsInTable, progress.calculated);
+    if (!progress.finished) return;
+    complete_ = true;
+    done(Rejected);
 }
 
-void TAnalysDialog::ShowCounters()
+void TAnalysDialog::ShowCounters(const std::string& sets, int results, unsigned long long evaluated)
 {
-    // After the last step there is no next combination to name.
-    if (!text_.empty()) sets_->setText(QString::fromStdString(text_));
-    results_->setText(QString::number(common_.resultCount));
+    if (!sets.empty()) sets_->setText(QString::fromStdString(sets));
+    results_->setText(QString::number(results));
     char count[32];
-    std::snprintf(count, sizeof count, "%6d", common_.evaluatedCount);
+    std::snprintf(count, sizeof count, "%6llu", evaluated);
     evaluated_->setText(count);
-    sinceShown_.restart();
 }
 
 void TAnalysDialog::done(int result)
 {
-    steps_.stop();
+    refresh_.stop();
     if (running_) {
         running_ = false;
-        common_.OutFromCalc();
+        // Cancel stops the workers at their next combination; what they found is kept.
+        if (!engine_.Finished()) engine_.Cancel();
+        engine_.Finish();
+        ShowCounters({}, common_.resultCount, static_cast<unsigned long long>(common_.evaluatedCount));
         if (common_.resultCount > 0) {
             common_.ui.changeMenu(MenuChange::Enable, kCmdSaveResults);
             common_.ui.changeMenu(MenuChange::Enable, kCmdResults);

@@ -1,14 +1,13 @@
 #pragma once
-// The progress of an analysis run. The run advances in slices of many steps between two
-// turns of the event loop, so it goes as fast as the search allows while the program
-// stays responsive and Cancel is answered at once; the counters refresh a few times a
-// second. Cancel keeps the results found so far.
-
-#include <string>
+// The progress of an analysis run. The search runs on the analysis engine's worker threads
+// while the dialog shows its counters a few times a second, so the run is as fast as the
+// engine allows and the program stays responsive; Cancel stops the workers and keeps the
+// results found so far.
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
+
+#include "analysis/FastEngine.h"
 
 class DataCommon;
 class QLabel;
@@ -34,18 +33,17 @@ public:
     QLabel* evaluatedText() const { return evaluated_; }
 
 private:
-    // Runs steps for one slice of time; closes the dialog after the last combination.
+    // Shows the run's progress; closes the dialog when the run is complete.
     void Calc();
-    void ShowCounters();
+    void ShowCounters(const std::string& sets, int results, unsigned long long evaluated);
 
     DataCommon& common_;
+    FastEngine engine_;
     QLabel* sets_;
     QLabel* results_;
     QLabel* evaluated_;
     QPushButton* cancel_;
-    QTimer steps_;
-    QElapsedTimer sinceShown_;
-    std::string text_;
+    QTimer refresh_;
     bool running_ = false;
     bool complete_ = false;
 };

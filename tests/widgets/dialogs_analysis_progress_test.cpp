@@ -16,6 +16,24 @@
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
 
+namespace {
+
+FactorSet SetOf(std::vector<int> functions, std::vector<int> properties, int site, int minFrame, int maxFrame)
+{
+    FactorSet s;
+    std::copy(functions.begin(), functions.end(), s.function.begin());
+    s.functionCount = static_cast<int>(functions.size());
+    std::copy(properties.begin(), properties.end(), s.property.begin());
+    s.propertyCount = static_cast<int>(properties.size());
+    s.site = site;
+    s.minFrame = minFrame;
+    s.maxFrame = maxFrame;
+    s.ready = 1;
+    return s;
+}
+
+} // namespace
+
 class DialogsAnalysisProgressTest : public QObject {
     Q_OBJECT
 
@@ -68,31 +86,24 @@ private slots:
 
     void cancelKeepsTheResultsAndTheViewerShowsThem()
     {
-        // A third set and N up to 3: a run long enough for its dialog to appear.
+        // Two more sets and N up to 4: a run far too long to wait for.
         LoadSampleProject(*dc, dir->path());
-        FactorSet& third = dc->factorSet[2];
-        third.function[0] = 2;
-        third.functionCount = 1;
-        third.property[0] = 11;
-        third.propertyCount = 1;
-        third.site = 1;
-        third.minFrame = third.maxFrame = 3;
-        third.ready = 1;
-        dc->maxFactors = 3;
-        QCOMPARE(dc->CompactFactorSets(), 3);
-        const int steps = StepsOfAWholeRun();
+        dc->factorSet[2] = SetOf({0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3);
+        dc->factorSet[3] = SetOf({1, 4}, {2, 5, 7}, 0, 1, 3);
+        dc->maxFactors = 4;
+        QCOMPARE(dc->CompactFactorSets(), 4);
 
-        bool cancelled = false;
-        WhenModal<TAnalysDialog> cancelEarly([&](TAnalysDialog* run) {
-            // Cancel once the run has made its first steps.
+        bool cancelledMidway = false;
+        WhenModal<TAnalysDialog> cancel([&](TAnalysDialog* run) {
+            // Cancel once the counters show the first combinations.
             auto* watch = new QTimer(run);
             connect(watch, &QTimer::timeout, run, [&, run, watch] {
-                if (dc->evaluatedCount == 0) return;
+                if (run->evaluatedText()->text().trimmed() == "0") return;
                 watch->stop();
-                cancelled = true;
                 run->cancelButton()->click();
+                cancelledMidway = !run->Complete();
             });
-            watch->start(1);
+            watch->start(5);
         });
         int listed = -1;
         WhenModal<TViewResult> viewerShown([&](TViewResult* viewer) {
@@ -100,9 +111,8 @@ private slots:
             viewer->accept();
         });
         RunAnalysis(*dc, nullptr);
-        QVERIFY(cancelled);
+        QVERIFY(cancelledMidway);
         QVERIFY(dc->evaluatedCount > 0);
-        QVERIFY(dc->evaluatedCount < steps);
         QVERIFY(dc->resultCount > 0);
         QCOMPARE(listed, dc->resultCount);
         for (int r = 1; r < dc->resultCount; ++r) QVERIFY(dc->results[r - 1].confidence >= dc->results[r].confidence);

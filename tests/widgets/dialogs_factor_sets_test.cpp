@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "dialogs/TChoiceNumberFactorDialog.h"
+#include "dialogs/TCutoff.h"
 #include "dialogs/TFactorDialog.h"
 #include "dialogs/TFunction1.h"
 #include "dialogs/TGapDialog.h"
@@ -243,6 +244,36 @@ private slots:
         QVERIFY(dialog.functionBox(10)->isChecked());
         dialog.reject();
         QCOMPARE(set.functionCount, 2);
+    }
+
+    void cutoffOfAStructureWithCaAtomsOnly()
+    {
+        dc->readResidues = 0;
+        dc->showAtoms = 2;
+        TCutoff dialog(*dc, nullptr);
+        QCOMPARE(dc->showAtoms, 1);
+        QVERIFY(dialog.caButton()->isChecked());
+        QVERIFY(!dialog.allAtomsButton()->isEnabled());
+        QVERIFY(!dialog.caCbButton()->isEnabled());
+    }
+
+    void cutoffTakesRadiusAndAtoms()
+    {
+        dc->readResidues = 1;
+        dc->showAtoms = 2;
+        dc->cutoffRadius = 5;
+        dc->viewScale = 2.5;
+        TCutoff dialog(*dc, nullptr);
+        QVERIFY(dialog.caCbButton()->isChecked());
+        QCOMPARE(dialog.radiusEdit()->text(), QString("5"));
+        dialog.radiusEdit()->setText("7");
+        dialog.allAtomsButton()->setChecked(true);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dc->cutoffRadius, 7);
+        QCOMPARE(dc->showAtoms, 0);
+        QCOMPARE(dc->cutoffSquared, 7 * 2.5 * 7 * 2.5);
     }
 
     void gapModeFollowsTheRadioButtons()
