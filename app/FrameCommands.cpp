@@ -180,6 +180,9 @@ void TFrame::CMProjectOpen()
     common.configPath = project;
     common.OpenProjectData();
     common.configPath = ownSettings;
+    // The results of the project that was left are gone with it.
+    ChangeMenu(MenuChange::Gray, CmSaveResults);
+    ChangeMenu(MenuChange::Gray, CmResults);
 
     ResetViews();
     ui_.redrawStructureStrip();

@@ -81,6 +81,9 @@ private slots:
     {
         dir_->write("project.cfg", "[FAMILY]\nSortOfFamily=0\n[COMMON]\nMaxFactor=3\n");
         common().sortOrder = 1;
+        common().resultCount = 1;
+        common().ui.changeMenu(MenuChange::Enable, CmResults);
+        QVERIFY(frame().menuAction(CmResults)->isEnabled());
         PickFile pick(QString::fromStdString(dir_->file("project.cfg")));
         frame().Dispatch(CmLoadProject);
         QCOMPARE(pick.seen(), 1);
@@ -89,6 +92,8 @@ private slots:
         QCOMPARE(common().sortOrder, 0);
         QCOMPARE(common().maxFactors, 3);
         QCOMPARE(common().configPath, dir_->file("kelmor.cfg"));
+        QCOMPARE(common().resultCount, 0);
+        QVERIFY(!frame().menuAction(CmResults)->isEnabled());
     }
 
     void propertyTableOpensAndCloses()
