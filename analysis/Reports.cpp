@@ -3,13 +3,16 @@
 
 #include "analysis/Reports.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "analysis/FullDisplayScope.h"
 #include "resources/StringTable.h"
+#include "struct3d/SpatialSite.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -104,6 +107,74 @@ void AppendResultLines(const DataCommon& dc, std::string& out, const OneResultRe
         }
         out += "\n";
     }
+}
+
+struct ColumnRun {
+    int begin, end; // [begin, end)
+};
+
+// Consecutive columns grouped into runs; the list holds at most 50 runs, as the report's
+// layout was made for, and a site that spreads wider is cut there.
+std::vector<ColumnRun> RunsOf(const std::vector<int>& columns)
+{
+    constexpr std::size_t kMaxRuns = 50;
+    std::vector<ColumnRun> runs;
+    for (int c : columns) {
+        if (!runs.empty() && runs.back().end == c) ++runs.back().end;
+        else if (runs.size() < kMaxRuns) runs.push_back({c, c + 1});
+        else break;
+    }
+    return runs;
+}
+
+std::size_t RunWidth(const ColumnRun& run)
+{
+    return static_cast<std::size_t>(std::max(run.end - run.begin + 2, 11));
+}
+
+// The letters of one row in every run, each padded to its run's width.
+std::string RunLetters(const std::string& row, const std::vector<ColumnRun>& runs)
+{
+    std::string out;
+    for (const ColumnRun& run : runs) {
+        const std::size_t begin = std::min<std::size_t>(run.begin, row.size());
+        out += Fit(row.substr(begin, static_cast<std::size_t>(run.end - run.begin)), RunWidth(run));
+    }
+    return out;
+}
+
+// The spatial site of every spatial factor of the result: the structure's residues and each
+// active sequence's residues over the runs of the site's columns. The site is searched in
+// neighbourFlags as the factor functions do; the views' marks are put back afterwards.
+void AppendSpatialSites(DataCommon& dc, std::string& out)
+{
+    if (!dc.Lock3D()) return;
+    const std::vector<int> viewMarks = dc.neighbourFlags;
+    for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
+        const FactorSlot& slot = dc.factorSlot[j];
+        if (slot.function < kFunctionFirstSpatial) continue;
+        Printf(out, "\nCutoff radius: %d\n", dc.cutoffRadius);
+        if (dc.showAtoms == 0) out += "Filter: All atoms\n";
+        else if (dc.showAtoms == 1) out += "Filter: CA atoms\n\n";
+        else if (dc.showAtoms == 2) out += "Filter: CA&CB atoms\n\n";
+        Printf(out, "Spatial site for %d factor:\n", j + 1);
+
+        const std::vector<ColumnRun> runs = RunsOf(SpatialSiteColumns(dc, slot));
+        out += "\n" + std::string(25, ' ');
+        for (const ColumnRun& run : runs) {
+            std::string title;
+            Printf(title, "[%3d-%3d]   ", run.begin + 1, run.end);
+            out += Fit(title, RunWidth(run));
+        }
+        out += "\n";
+        out += "Struc " + Fit(NameOfPath(dc.structureFile), 19) + RunLetters(dc.structSeq, runs) + "\n";
+        for (int i = 0; i < dc.activeCount; ++i) {
+            Printf(out, " %4d ", i + 1);
+            out += Fit(dc.seq[i].name.substr(0, 18), 19) + RunLetters(dc.seq[i].aligned, runs) + "\n";
+        }
+        out += "\n";
+    }
+    dc.neighbourFlags = viewMarks;
 }
 
 } // namespace
@@ -230,6 +301,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
         out += "Used factors : Site    Function             Property\n";
         for (int j = 0; j < k; ++j) out += std::string(13, ' ') + GetFactors(j) + "\n";
     }
+    AppendSpatialSites(*this, out);
 
     if (options.fisher) Printf(out, "\nFisher's statistic :%8.4f\n", dFisher);
     if (options.probability) Printf(out, "Significance level :%5.3f\n", dTrust);

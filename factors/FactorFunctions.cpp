@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "factors/FactorColumn.h"
+#include "struct3d/SpatialSite.h"
 #include "workspace/AminoAcids.h"
 #include "workspace/DataCommon.h"
 
@@ -139,22 +140,6 @@ void FillColumn(const DataCommon& dc, const FactorSlot& slot, double* values, in
     FillColumns(dc, slot.property, std::views::iota(first, end), values, missing, fresh);
 }
 
-// The spatial site of the slot, ascending: the frame's columns and every column whose
-// structure residue lies within the cutoff of one of the frame's residues. The marks stay
-// in neighbourFlags; the views recompute theirs afterwards.
-std::vector<int> SpatialSite(DataCommon& dc, const FactorSlot& slot)
-{
-    std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
-    const int columns = std::min(dc.alignLength, static_cast<int>(dc.neighbourFlags.size()));
-    const int end = std::min(FrameEnd(dc, slot), columns);
-    for (int c = std::max(slot.frameBegin, 0); c < end; ++c) dc.neighbourFlags[static_cast<std::size_t>(c)] = 1;
-    dc.SearchNeighbours(slot.frameBegin, end);
-    std::vector<int> site;
-    for (int c = 0; c < columns; ++c)
-        if (dc.neighbourFlags[static_cast<std::size_t>(c)]) site.push_back(c);
-    return site;
-}
-
 // The column of slot k in the workspace, over its frame or, spatially, over its spatial site.
 template <typename Accumulator>
 void FillSlot(DataCommon& dc, int k, const Accumulator& fresh, bool spatial = false)
@@ -166,7 +151,7 @@ void FillSlot(DataCommon& dc, int k, const Accumulator& fresh, bool spatial = fa
     double* values = dc.factorValues.data() + k * nSeq;
     int* missing = dc.missing.data() + k * nSeq;
     const FactorSlot& slot = dc.factorSlot[k];
-    if (spatial) FillColumns(dc, slot.property, SpatialSite(dc, slot), values, missing, fresh);
+    if (spatial) FillColumns(dc, slot.property, SpatialSiteColumns(dc, slot), values, missing, fresh);
     else FillColumn(dc, slot, values, missing, fresh);
 }
 

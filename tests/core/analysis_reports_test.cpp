@@ -205,6 +205,52 @@ TEST_F(Reports, SwitchedOffPartsAreLeftOut)
                   next + "Regression equation :Y =   0.50+   1.00*X1+   0.10*X2\n\n\n\n");
 }
 
+TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
+{
+    DefineResult(); // factor 2 is a spatial function over columns 5-6
+    // One view unit per angstrom. Column 1 lies near column 5 and column 8 near column 6,
+    // so the spatial site falls into three runs of columns.
+    const double x[] = {40, 100, 200, 300, 40, 50, 500, 53};
+    const double y[] = {3, 0, 0, 0, 0, 0, 0, 0};
+    dc.structureFile = dir.file("lysozyme.pdb");
+    dc.structSeq = "MKVFGRCE";
+    dc.residueCount = 8;
+    dc.caX.assign(x, x + 8);
+    dc.caXStereo = dc.caX;
+    dc.caY.assign(y, y + 8);
+    dc.caZ.assign(8, 0.0);
+    dc.drawOrder.assign(8, 0);
+    dc.viewScale = 1;
+    dc.cutoffRadius = 5;
+    dc.SetDistanceBounds();
+    dc.neighbourFlags[2] = 1; // the 3D window's own marks must survive the report
+    const std::vector<int> viewMarks = dc.neighbourFlags;
+
+    OneResultReportOptions options;
+    options.header = Header();
+    const std::string text = dc.OneResultReport("x.res", options, when);
+    const std::string runs = "\n" + std::string(25, ' ') + "[  1-  1]  [  5-  6]  [  8-  8]  \n";
+    const std::string site = "\nCutoff radius: 5\nFilter: CA atoms\n\nSpatial site for 2 factor:\n" + runs +
+                             "Struc lysozyme           M          GR         E          \n"
+                             "    1 first protein      A          FG         I          \n"
+                             "    2 a rather long prot A          FG         I          \n"
+                             "    3 third              K          PQ         S          \n"
+                             "    4 fourth             A          LM         P          \n"
+                             "    5 fifth              T          AC         E          \n\n";
+    const std::size_t at = text.find(site);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Used factors", at), text.find("Used factors"));
+    EXPECT_EQ(text.find("\nFisher's statistic"), at + site.size());
+    EXPECT_EQ(dc.neighbourFlags, viewMarks);
+
+    // All atoms: the filter line stands alone; without the structure the section is left out.
+    dc.showAtoms = 0;
+    EXPECT_NE(dc.OneResultReport("x.res", options, when).find("Filter: All atoms\nSpatial site for 2 factor:\n"),
+              std::string::npos);
+    dc.residueCount = 0;
+    EXPECT_EQ(dc.OneResultReport("x.res", options, when).find("Cutoff radius"), std::string::npos);
+}
+
 TEST_F(Reports, DataIsNeverReadAsAFormat)
 {
     dc.seq[0].name = "%s%n%d 100%";

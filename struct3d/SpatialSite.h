@@ -1,0 +1,14 @@
+#pragma once
+// The spatial site of a factor's frame, shared by the spatial factor functions and the
+// one-result report.
+
+#include <vector>
+
+#include "factors/FactorSlot.h"
+
+class DataCommon;
+
+// The columns of the slot's frame and every column whose structure residue lies within the
+// cutoff of one of the frame's residues in the current atom mode, ascending. The marks are
+// left in neighbourFlags.
+std::vector<int> SpatialSiteColumns(DataCommon& dc, const FactorSlot& slot);

@@ -1,0 +1,112 @@
+// kelmor-batch analyze on a project whose family names a structure: the spatial site
+// functions enter the run and give what the workspace's own run gives.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/BatchTool.h"
+#include "support/PdbLines.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchAnalyzeStructure : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    void SetUp() override
+    {
+        // An alpha helix of twelve residues: i and i+3, i+4 are spatial neighbours at 6.5 Å.
+        const char* names[] = {"ALA", "LEU", "LYS", "GLU", "ALA", "LEU", "LYS", "GLU", "ALA", "LEU", "LYS", "GLU"};
+        PdbText pdb;
+        for (int i = 0; i < 12; ++i) {
+            const double angle = i * 100.0 * M_PI / 180.0;
+            pdb.backbone(names[i], 'A', i + 1, 2.3 * std::cos(angle), 2.3 * std::sin(angle), 1.5 * i);
+        }
+        dir.write("helix.pdb", pdb.text);
+
+        // Sixteen variants of the helix with activities that follow the charge near the middle.
+        std::string family = "//Kelmor data format\nhelix.pdb\n1 0 0 0 0 0 0 0\nALKEALKEALKE\n";
+        const char* variants[] = {"ALKEALKEALKE", "ALKKALKEALKE", "ALEEALKEALKE", "ALKEAEKEALKE",
+                                  "AKKEALKEALKE", "ALKEALEEALKE", "ALKEALKKALKE", "ALKDALKEALKE",
+                                  "ALKEALKEAKKE", "ALREALKEALKE", "ALKEALKEALEE", "ALKEAKKEALKE",
+                                  "ALKE-LKEALKE", "ALKEALKDALKE", "ALKEALRKALKE", "ALEKALKEALKE"};
+        for (int i = 0; i < 16; ++i) {
+            double activity = 1.0;
+            for (char c : std::string(variants[i]).substr(3, 6)) activity += c == 'K' || c == 'R' ? 0.7 : c == 'E' || c == 'D' ? -0.4 : 0.1;
+            char line[64];
+            std::snprintf(line, sizeof line, "v%02d\n%s\n%.4f\n1\n", i + 1, variants[i], activity + 0.05 * (i % 3));
+            family += line;
+        }
+        dir.write("helix.nsa", family);
+        dir.write("scale.ppt", PropertyTable());
+        dir.write("helix.cfg", "[COMMON]\nPropertyFile=scale.ppt\nFragments=[0;12]\nGapMode=0\nMaxFactor=2\nMinFactor=1\n"
+                               "[Factor1]\nprReady=1\nFunction=10,14,0\nProperty=0,1\nFrame=0\nMaxFrame=2\nMinFrame=1\n"
+                               "[3DSTRUCTURE]\nCutoffRadius=7\n[FAMILY]\nFamilyFile=helix.nsa\n");
+    }
+
+    // The sample's published scales.
+    static std::string PropertyTable()
+    {
+        std::ifstream sample(fs::path(std::getenv("KELMOR_TEST_DATA")) / ".." / ".." / "resources" / "samples" / "aaindex.ppt");
+        std::ostringstream text;
+        text << sample.rdbuf();
+        return text.str();
+    }
+
+    // The workspace's own step-by-step run on the project, printed as kelmor-batch prints it.
+    std::string ReferenceTable()
+    {
+        ScriptedUserInterface ui;
+        DataCommon dc{ui};
+        const std::string ownSettings = dc.configPath;
+        dc.configPath = dir.file("helix.cfg");
+        dc.OpenProjectData();
+        dc.configPath = ownSettings;
+        EXPECT_EQ(dc.residueCount, 12);
+        std::string text;
+        EXPECT_EQ(dc.InitCalc(text), 1) << text;
+        long long combinations = 1;
+        while (dc.MainCalc(text) == 1) ++combinations;
+        dc.OutFromCalc();
+        std::ostringstream table;
+        table << dc.resultCount << " results kept of " << combinations << " combinations\n";
+        for (int r = 0; r < dc.resultCount; ++r) {
+            char head[64];
+            std::snprintf(head, sizeof head, " %3d %10.3f  %5.3f   ", r + 1, dc.results[r].fisher, dc.results[r].confidence);
+            table << head;
+            for (int j = 0; j <= dc.results[r].lastFactor; ++j)
+                table << (j > 0 ? std::string(25, ' ') : "") << dc.FactorDescription(dc.results[r].slot[j]) << '\n';
+        }
+        return table.str();
+    }
+};
+
+TEST_F(BatchAnalyzeStructure, SpatialFactorsEnterTheRunAndTheReports)
+{
+    const std::string expected = ReferenceTable();
+    ASSERT_NE(expected.find("3D:["), std::string::npos) << expected; // spatial factors were kept
+
+    ASSERT_EQ(RunBatch("analyze helix.cfg --details"), 0) << dir.read("errors.txt");
+    std::string out = dir.read("out.txt");
+    const std::size_t titles = out.find("   N     Fisher      P   Factors\n");
+    ASSERT_NE(titles, std::string::npos) << out;
+    out.erase(titles, std::string("   N     Fisher      P   Factors\n").size());
+    EXPECT_EQ(out, expected);
+
+    // Each one-result report of a spatial factor shows its spatial site over the structure.
+    const std::string report = dir.read("helix.res");
+    EXPECT_NE(report.find("\nCutoff radius: 7\n"), std::string::npos);
+    EXPECT_NE(report.find("Struc helix              "), std::string::npos);
+}
+
+} // namespace
