@@ -10,6 +10,7 @@
 #include "formats/Loader.h"
 #include "plugins/common/PluginInterface.h"
 #include "workspace/DataCommon.h"
+#include "workspace/FamilySnapshot.h"
 #include "workspace/Limits.h"
 
 namespace {
@@ -153,20 +154,10 @@ int DataCommon::PrepareFileName(const std::string& filter, std::string& destinat
 int DataCommon::DoDLLLibrary(int add)
 {
     // A failed add must not cost the user the family already in the workspace.
-    struct Family {
-        std::vector<SequenceRecord> records;
-        int seqCount, alignLength, activeCount;
-    };
-    std::optional<Family> before;
-    if (add != 0) before = Family{{seq.begin(), seq.begin() + seqCount}, seqCount, alignLength, activeCount};
+    std::optional<FamilySnapshot> before;
+    if (add != 0) before.emplace(*this);
     const int result = ReadFamily(add);
-    if (result == 0 && before) {
-        std::copy(before->records.begin(), before->records.end(), seq.begin());
-        std::fill(seq.begin() + before->seqCount, seq.end(), SequenceRecord{});
-        seqCount = before->seqCount;
-        alignLength = before->alignLength;
-        activeCount = before->activeCount;
-    }
+    if (result == 0 && before) before->restore(*this);
     return result;
 }
 

@@ -18,6 +18,7 @@
 #include "seqview/TScrDialog.h"
 #include "workspace/AminoAcids.h"
 #include "workspace/DataCommon.h"
+#include "workspace/FamilySnapshot.h"
 
 namespace {
 
@@ -667,41 +668,6 @@ void T1D::CMFind(int mode)
 }
 
 // ---- Opening, adding and closing the family
-
-namespace {
-
-// What reading a family may change before it fails.
-struct FamilySnapshot {
-    explicit FamilySnapshot(const DataCommon& dc)
-        : seq(dc.seq), seqCount(dc.seqCount), alignLength(dc.alignLength), activeCount(dc.activeCount),
-          siteCount(dc.siteCount), currentSite(dc.currentSite), familyChanged(dc.familyChanged),
-          familyFile(dc.familyFile), structureFile(dc.structureFile), structSeq(dc.structSeq),
-          residueCount(dc.residueCount), branchFlags(dc.branchFlags)
-    {
-    }
-    void restore(DataCommon& dc) const
-    {
-        dc.seq = seq;
-        dc.seqCount = seqCount;
-        dc.alignLength = alignLength;
-        dc.activeCount = activeCount;
-        dc.siteCount = siteCount;
-        dc.currentSite = currentSite;
-        dc.familyChanged = familyChanged;
-        dc.familyFile = familyFile;
-        dc.structureFile = structureFile;
-        dc.structSeq = structSeq;
-        dc.residueCount = residueCount;
-        dc.branchFlags = branchFlags;
-    }
-    std::array<SequenceRecord, kMaxSeqHandles> seq;
-    int seqCount, alignLength, activeCount, siteCount, currentSite, familyChanged;
-    std::string familyFile, structureFile, structSeq;
-    int residueCount;
-    std::array<int, 8> branchFlags;
-};
-
-} // namespace
 
 bool T1D::familyMayBeDropped()
 {
