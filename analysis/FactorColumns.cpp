@@ -15,10 +15,9 @@ constexpr std::size_t kBytesPerSlot = sizeof(FactorSlot);
 
 } // namespace
 
-bool FactorColumns::List(DataCommon& dc, int setCount, std::size_t memoryLimit, std::mutex& lock)
+bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryLimit)
 {
     dc_ = &dc;
-    lock_ = &lock;
     rows_ = std::clamp(dc.activeCount, 0, kMaxSeqHandles);
     stride_ = StrideFor(rows_);
 
@@ -69,11 +68,11 @@ void FactorColumns::Store(const std::vector<int>& preference, std::size_t memory
         s.present.assign(count, RowMask{});
         s.stats.assign(count, ColumnStats{});
         // Every thread takes every threads-th factor.
-        auto compute = [this, set, count, threads, &s](int first) {
+        auto compute = [this, count, threads, &s](int first) {
             ColumnScratch scratch;
             for (std::size_t i = static_cast<std::size_t>(first); i < count; i += static_cast<std::size_t>(threads)) {
                 double* values = s.values.data() + i * static_cast<std::size_t>(stride_);
-                ComputeRaw(set, s.slots[i], values, s.present[i], scratch);
+                ComputeRaw(s.slots[i], values, s.present[i], scratch);
                 s.stats[i] = Describe(values, s.present[i]);
             }
         };
@@ -84,45 +83,29 @@ void FactorColumns::Store(const std::vector<int>& preference, std::size_t memory
     }
 }
 
-ColumnView FactorColumns::Column(int set, std::int64_t index, ColumnBuffer& buffer) const
+ColumnView FactorColumns::Column(int set, std::int64_t index, ColumnBuffer& buffer, ColumnScratch& scratch) const
 {
     if (Stored(set)) return StoredColumn(set, index);
     buffer.values.assign(static_cast<std::size_t>(stride_), 0.0);
-    ComputeRaw(set, Slot(set, index), buffer.values.data(), buffer.present, buffer.scratch);
+    ComputeRaw(Slot(set, index), buffer.values.data(), buffer.present, scratch);
     buffer.stats = Describe(buffer.values.data(), buffer.present);
     return {buffer.values.data(), &buffer.present, &buffer.stats};
 }
 
-void FactorColumns::ComputeRaw(int set, const FactorSlot& slot, double* values, RowMask& present,
-                               ColumnScratch& scratch) const
+void FactorColumns::ComputeRaw(const FactorSlot& slot, double* values, RowMask& present, ColumnScratch& scratch) const
 {
-    const DataCommon& dc = *dc_;
-    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
+    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc_->seqCount, 0, kMaxSeqHandles));
     scratch.values.resize(nSeq);
     scratch.missing.resize(nSeq);
-    auto take = [&](const double* computed, const int* missing) {
-        present = RowMask{};
-        for (int i = 0; i < rows_; ++i) {
-            const bool has = missing[i] == 0;
-            values[i] = has ? computed[i] : 0.0;
-            if (has) present.Set(i);
-        }
-    };
-    if (ComputeSequenceFactor(dc, slot, scratch.values.data(), scratch.missing.data())) {
-        take(scratch.values.data(), scratch.missing.data());
-        return;
+    // Codes without a function never reach a run, whose sets are checked first: no values.
+    if (!ComputeFactor(*dc_, slot, scratch.values.data(), scratch.missing.data(), scratch.siteFlags))
+        std::fill(scratch.missing.begin(), scratch.missing.end(), 1);
+    present = RowMask{};
+    for (int i = 0; i < rows_; ++i) {
+        const bool has = scratch.missing[static_cast<std::size_t>(i)] == 0;
+        values[i] = has ? scratch.values[static_cast<std::size_t>(i)] : 0.0;
+        if (has) present.Set(i);
     }
-    // Slot 0 of the workspace serves as the place of computation; it is put back afterwards.
-    const std::lock_guard<std::mutex> guard(*lock_);
-    DataCommon& workspace = *dc_;
-    const FactorSlot keptSlot = workspace.factorSlot[0];
-    const int keptSet = workspace.slotSet[0];
-    workspace.factorSlot[0] = slot;
-    workspace.slotSet[0] = set;
-    workspace.CalcFactor(0);
-    take(workspace.factorValues.data(), workspace.missing.data());
-    workspace.factorSlot[0] = keptSlot;
-    workspace.slotSet[0] = keptSet;
 }
 
 ColumnStats FactorColumns::Describe(const double* values, const RowMask& present) const

@@ -1,12 +1,12 @@
 #pragma once
-// The factor columns of an analysis run, computed once through the workspace's own factor
+// The factor columns of an analysis run, computed once by the workspace's own factor
 // functions and kept for the whole run, with the row statistics the fast fit needs.
 // Memory is bounded: sets whose columns do not fit are kept as lists of factors, and
-// their columns are recomputed (one at a time, under the workspace lock) when needed.
+// their columns are recomputed when needed. Columns are computed without writing to the
+// workspace, so any number of threads compute them at once.
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "analysis/RowMask.h"
@@ -33,10 +33,14 @@ struct ColumnView {
     const ColumnStats* stats = nullptr;
 };
 
-// Working room for computing one column: a value and a flag per sequence of the family.
+// Working room for computing one column: a value and a flag per sequence of the family,
+// and the marks of a spatial site.
 struct ColumnScratch {
+    static constexpr std::size_t kMostBytes =
+        kMaxSeqHandles * (sizeof(double) + sizeof(int)) + kColumnBlock * sizeof(int);
     std::vector<double> values;
     std::vector<int> missing;
+    std::vector<int> siteFlags;
 };
 
 // Room for a column that is recomputed rather than stored.
@@ -44,7 +48,6 @@ struct ColumnBuffer {
     std::vector<double> values;
     RowMask present;
     ColumnStats stats;
-    ColumnScratch scratch;
 };
 
 class FactorColumns {
@@ -52,9 +55,8 @@ public:
     // Lists the factors of the first setCount sets of the run (site bounds from the
     // workspace's setSiteBegin and setSiteEnd) and takes the activities of the active
     // proteins. False when the lists would take more than memoryLimit bytes. The workspace
-    // must stay unchanged while the columns are in use; `lock` guards its factor slots
-    // whenever a column is computed.
-    bool List(DataCommon& dc, int setCount, std::size_t memoryLimit, std::mutex& lock);
+    // must stay unchanged while the columns are in use.
+    bool List(const DataCommon& dc, int setCount, std::size_t memoryLimit);
     // Computes and keeps the columns of whole sets, in the given order of preference, as
     // long as everything kept stays within memoryLimit bytes, on `threads` threads; the
     // other sets are recomputed when needed.
@@ -75,7 +77,7 @@ public:
     const FactorSlot& Slot(int set, std::int64_t index) const { return sets_[set].slots[static_cast<std::size_t>(index)]; }
     bool Stored(int set) const { return !sets_[set].stats.empty(); }
     // Column of factor `index` of the set: stored, or recomputed into `buffer`.
-    ColumnView Column(int set, std::int64_t index, ColumnBuffer& buffer) const;
+    ColumnView Column(int set, std::int64_t index, ColumnBuffer& buffer, ColumnScratch& scratch) const;
     // Stored column; only for stored sets.
     ColumnView StoredColumn(int set, std::int64_t index) const
     {
@@ -94,13 +96,11 @@ private:
         std::vector<ColumnStats> stats;
     };
 
-    // Computes the raw column of a factor into values and present: sequence-site factors
-    // directly, the others through the workspace's slot 0 under the lock.
-    void ComputeRaw(int set, const FactorSlot& slot, double* values, RowMask& present, ColumnScratch& scratch) const;
+    // Computes the raw column of a factor into values and present.
+    void ComputeRaw(const FactorSlot& slot, double* values, RowMask& present, ColumnScratch& scratch) const;
     ColumnStats Describe(const double* values, const RowMask& present) const;
 
-    DataCommon* dc_ = nullptr;
-    std::mutex* lock_ = nullptr;
+    const DataCommon* dc_ = nullptr;
     int rows_ = 0;
     int stride_ = 0;
     std::vector<double> activities_;

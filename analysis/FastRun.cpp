@@ -25,7 +25,7 @@ std::string SetNumbers(const CombinationChunk& chunk)
 
 } // namespace
 
-FastRun::FastRun(DataCommon& dc, int threads, std::size_t memoryLimit)
+FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit)
     : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit)
 {
 }
@@ -34,7 +34,7 @@ bool FastRun::Prepare(std::size_t reserved)
 {
     reserved_ = reserved;
     if (reserved >= memoryLimit_) return false;
-    if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved, workspaceLock_)) return false;
+    if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved)) return false;
     std::vector<std::int64_t> counts;
     for (int s = 0; s < columns_.SetCount(); ++s) counts.push_back(columns_.FactorCount(s));
     cursor_ = std::make_unique<CombinationCursor>(counts, dc_.minFactors, dc_.maxFactors);

@@ -20,7 +20,7 @@ class DataCommon;
 class FastRun {
 public:
     // For a run that InitCalc has started in the workspace.
-    FastRun(DataCommon& dc, int threads, std::size_t memoryLimit);
+    FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit);
 
     // Lists the factors of the run's sets, keeping `reserved` bytes of the limit for the
     // workers; false when that does not fit.
@@ -51,12 +51,11 @@ private:
     // Sets in the order in which their columns are worth keeping.
     std::vector<int> StoragePreference() const;
 
-    DataCommon& dc_;
+    const DataCommon& dc_;
     int threads_;
     int capacity_;
     std::size_t memoryLimit_;
     std::size_t reserved_ = 0;
-    std::mutex workspaceLock_;
     FactorColumns columns_;
     std::unique_ptr<CombinationCursor> cursor_;
     std::int64_t chunkSize_ = 0;

@@ -18,7 +18,7 @@ std::size_t FastWorker::Bytes(int stride)
 {
     const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
     return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride)
-           + recomputed * static_cast<std::size_t>(stride) * (2 * sizeof(double) + sizeof(int))
+           + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::kMostBytes
            + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + (kMaxResults + 1) * sizeof(FoundFit);
 }
 
@@ -47,7 +47,7 @@ void FastWorker::Process(const CombinationChunk& chunk)
             r.end = std::min(lastCount, r.begin + left);
             r.offset = offset;
             for (int j = 0; j < k - 1; ++j)
-                views_[prefixes][j] = run_.Columns().Column(chunk.sets[j], digits[j], buffers_[prefixes][j]);
+                views_[prefixes][j] = run_.Columns().Column(chunk.sets[j], digits[j], buffers_[prefixes][j], scratch_);
             fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
             left -= r.end - r.begin;
             offset += r.end - r.begin;
@@ -73,7 +73,7 @@ ColumnView FastWorker::Last(const CombinationChunk& chunk, std::int64_t factor)
 {
     const int lastSet = chunk.sets[chunk.factors - 1];
     const FactorColumns& columns = run_.Columns();
-    return columns.Stored(lastSet) ? columns.StoredColumn(lastSet, factor) : columns.Column(lastSet, factor, lastBuffer_);
+    return columns.Stored(lastSet) ? columns.StoredColumn(lastSet, factor) : columns.Column(lastSet, factor, lastBuffer_, scratch_);
 }
 
 bool FastWorker::RunPrefix(const CombinationChunk& chunk, int p)

@@ -72,6 +72,7 @@ private:
     std::array<std::array<ColumnView, kMaxFactors>, IncrementalFit::kPrefixes> views_{};
     std::array<std::array<ColumnBuffer, kMaxFactors>, IncrementalFit::kPrefixes> buffers_{};
     ColumnBuffer lastBuffer_;
+    ColumnScratch scratch_;
     std::vector<Pending> pending_;
     int backOff_ = 0;
     std::atomic<int> kept_{0};

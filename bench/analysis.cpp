@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -110,9 +109,8 @@ void WriteColumns(DataCommon& dc, const std::string& path)
 {
     std::string text;
     dc.InitCalc(text);
-    std::mutex lock;
     FactorColumns columns;
-    columns.List(dc, dc.iNumFactor, std::size_t{1} << 34, lock);
+    columns.List(dc, dc.iNumFactor, std::size_t{1} << 34);
     std::ofstream out(path, std::ios::binary);
     auto put = [&out](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
     const int rows = columns.Rows();
@@ -125,8 +123,9 @@ void WriteColumns(DataCommon& dc, const std::string& path)
     for (int s = 0; s < columns.SetCount(); ++s) {
         std::vector<std::uint8_t> present;
         ColumnBuffer buffer;
+        ColumnScratch scratch;
         for (std::int64_t f = 0; f < columns.FactorCount(s); ++f) {
-            const ColumnView v = columns.Column(s, f, buffer);
+            const ColumnView v = columns.Column(s, f, buffer, scratch);
             out.write(reinterpret_cast<const char*>(v.values), rows * static_cast<std::streamsize>(sizeof(double)));
             for (int i = 0; i < rows; ++i) present.push_back(v.present->Has(i) ? 1 : 0);
         }

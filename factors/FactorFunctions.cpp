@@ -175,18 +175,28 @@ void DataCommon::CalcDisper(int k, int period)
     FillSlot(*this, k, Moment{kMomentAngle[static_cast<std::size_t>(period)]});
 }
 
-bool ComputeSequenceFactor(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing)
+bool ComputeFactor(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing,
+                   std::vector<int>& siteFlags)
 {
     const int code = slot.function;
-    switch (code) {
-    case kFunctionAverage: FillColumn(dc, slot, values, missing, Average{}); return true;
-    case kFunctionMinimum: FillColumn(dc, slot, values, missing, Minimum{}); return true;
-    case kFunctionMaximum: FillColumn(dc, slot, values, missing, Maximum{}); return true;
-    case kFunctionAmplitude: FillColumn(dc, slot, values, missing, Amplitude{}); return true;
-    case kFunctionSum: FillColumn(dc, slot, values, missing, Sum{}); return true;
+    const bool spatial = code >= kFunctionFirstSpatial && code < kFunctionCount;
+    auto fill = [&](const auto& fresh) {
+        if (!spatial) {
+            FillColumn(dc, slot, values, missing, fresh);
+            return;
+        }
+        siteFlags.resize(dc.neighbourFlags.size());
+        FillColumns(dc, slot.property, SpatialSiteColumns(dc, slot, siteFlags), values, missing, fresh);
+    };
+    switch (spatial ? code - kFunctionFirstSpatial : code) {
+    case kFunctionAverage: fill(Average{}); return true;
+    case kFunctionMinimum: fill(Minimum{}); return true;
+    case kFunctionMaximum: fill(Maximum{}); return true;
+    case kFunctionAmplitude: fill(Amplitude{}); return true;
+    case kFunctionSum: fill(Sum{}); return true;
     default:
-        if (code < kFunctionFirstMoment || code > kFunctionLastMoment) return false;
-        FillColumn(dc, slot, values, missing, Moment{kMomentAngle[static_cast<std::size_t>(code - kFunctionFirstMoment)]});
+        if (spatial || code < kFunctionFirstMoment || code > kFunctionLastMoment) return false;
+        fill(Moment{kMomentAngle[static_cast<std::size_t>(code - kFunctionFirstMoment)]});
         return true;
     }
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "struct3d/SpatialNeighbours.h"
+
 #include "struct3d/ResidueTypes.h"
 #include "workspace/DataCommon.h"
 
@@ -54,11 +56,11 @@ bool Near(const std::vector<Point>& a, const std::vector<Point>& b, double cutof
     return false;
 }
 
-void MarkNear(DataCommon& dc, int begin, int end, int mode)
+void MarkNear(const DataCommon& dc, int begin, int end, int mode, std::vector<int>& flags)
 {
     if (!dc.Lock3D()) return;
     const int columns = std::min({dc.alignLength, static_cast<int>(dc.structSeq.size()),
-                                  static_cast<int>(dc.neighbourFlags.size())});
+                                  static_cast<int>(flags.size())});
     begin = std::max(begin, 0);
     end = std::min(end, columns);
 
@@ -81,13 +83,13 @@ void MarkNear(DataCommon& dc, int begin, int end, int mode)
             ++gaps;
             continue;
         }
-        if (dc.neighbourFlags[i]) continue;
+        if (flags[i]) continue;
         const int r = i - gaps;
         if (r >= dc.residueCount) break;
         ResiduePoints(dc, r, mode, points);
         for (const auto& framePoints : frame) {
             if (Near(points, framePoints, cutoff, giveUp)) {
-                dc.neighbourFlags[i] = 1;
+                flags[i] = 1;
                 break;
             }
         }
@@ -98,27 +100,30 @@ void MarkNear(DataCommon& dc, int begin, int end, int mode)
 
 void DataCommon::MI3D(int begin, int end)
 {
-    MarkNear(*this, begin, end, kCAAtoms);
+    MarkNear(*this, begin, end, kCAAtoms, neighbourFlags);
 }
 
 void DataCommon::MI3DCACB(int begin, int end)
 {
     ui.setWaitCursor(true);
-    MarkNear(*this, begin, end, kCAAndCBAtoms);
+    MarkNear(*this, begin, end, kCAAndCBAtoms, neighbourFlags);
     ui.setWaitCursor(false);
 }
 
 void DataCommon::MI3DAll(int begin, int end)
 {
     ui.setWaitCursor(true);
-    MarkNear(*this, begin, end, kAllAtoms);
+    MarkNear(*this, begin, end, kAllAtoms, neighbourFlags);
     ui.setWaitCursor(false);
 }
 
-void DataCommon::SearchNeighbours(int begin, int end)
+void SearchNeighboursInto(const DataCommon& dc, int begin, int end, std::vector<int>& flags)
 {
-    MarkNear(*this, begin, end, showAtoms == kAllAtoms || showAtoms == kCAAndCBAtoms ? showAtoms : kCAAtoms);
+    const int mode = dc.showAtoms == kAllAtoms || dc.showAtoms == kCAAndCBAtoms ? dc.showAtoms : kCAAtoms;
+    MarkNear(dc, begin, end, mode, flags);
 }
+
+void DataCommon::SearchNeighbours(int begin, int end) { SearchNeighboursInto(*this, begin, end, neighbourFlags); }
 
 void DataCommon::MakeInter()
 {

@@ -1,19 +1,26 @@
 #include "struct3d/SpatialSite.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "struct3d/SpatialNeighbours.h"
 #include "workspace/DataCommon.h"
 
 std::vector<int> SpatialSiteColumns(DataCommon& dc, const FactorSlot& slot)
 {
-    std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
-    const int columns = std::min(dc.alignLength, static_cast<int>(dc.neighbourFlags.size()));
+    return SpatialSiteColumns(std::as_const(dc), slot, dc.neighbourFlags);
+}
+
+std::vector<int> SpatialSiteColumns(const DataCommon& dc, const FactorSlot& slot, std::vector<int>& flags)
+{
+    std::fill(flags.begin(), flags.end(), 0);
+    const int columns = std::min(dc.alignLength, static_cast<int>(flags.size()));
     // Frame limits may come from a hand-edited project file: add without overflow.
     const int end = static_cast<int>(std::min<long long>(columns, 0LL + slot.frameBegin + slot.frameSize));
-    for (int c = std::max(slot.frameBegin, 0); c < end; ++c) dc.neighbourFlags[static_cast<std::size_t>(c)] = 1;
-    dc.SearchNeighbours(slot.frameBegin, end);
+    for (int c = std::max(slot.frameBegin, 0); c < end; ++c) flags[static_cast<std::size_t>(c)] = 1;
+    SearchNeighboursInto(dc, slot.frameBegin, end, flags);
     std::vector<int> site;
     for (int c = 0; c < columns; ++c)
-        if (dc.neighbourFlags[static_cast<std::size_t>(c)]) site.push_back(c);
+        if (flags[static_cast<std::size_t>(c)]) site.push_back(c);
     return site;
 }

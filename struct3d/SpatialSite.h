@@ -12,3 +12,8 @@ class DataCommon;
 // cutoff of one of the frame's residues in the current atom mode, ascending. The marks are
 // left in neighbourFlags.
 std::vector<int> SpatialSiteColumns(DataCommon& dc, const FactorSlot& slot);
+
+// The same site with its marks left in flags (one entry per column, sized as
+// neighbourFlags). Reads the workspace only, so several threads may search at once, each
+// with its own flags.
+std::vector<int> SpatialSiteColumns(const DataCommon& dc, const FactorSlot& slot, std::vector<int>& flags);

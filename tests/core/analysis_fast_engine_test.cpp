@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "analysis/EntryThreshold.h"
 #include "analysis/FactorColumns.h"
 #include "analysis/FastEngine.h"
+#include "analysis/FastWorker.h"
 #include "analysis/IncrementalFit.h"
 #include "analysis/Regression.h"
 #include "support/RandomAnalysisProject.h"
@@ -174,6 +176,71 @@ TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
     }
 }
 
+TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    // The two helices of the structure lie on columns 0..23; columns 24..27 have no residue.
+    RandomProject p;
+    p.sequences = 15;
+    p.columns = 28;
+    p.gapShare = 0.06;
+    p.link = 4;
+    p.linkBegin = 3;
+    p.minFactors = 1;
+    p.maxFactors = 3;
+    p.sets = {Set({10, 14}, {0, 2}, 0, 6, 1, 2), Set({11, 13}, {0}, 6, 12, 1, 1), Set({10, 5}, {2}, 18, 28, 1, 2)};
+    for (int gapMode : {0, 1}) {
+        for (int atoms : {0, 1, 2}) { // all atoms, CA atoms, CA and CB atoms
+            const std::string name = "gap mode " + std::to_string(gapMode) + ", atoms " + std::to_string(atoms);
+            p.gapMode = gapMode;
+            std::mt19937 rng(static_cast<unsigned>(5 + gapMode));
+            MakeRandomProject(dc, rng, p);
+            dc.structureFile = std::string(std::getenv("KELMOR_TEST_DATA")) + "/struct3d/3al1.pdb";
+            ASSERT_EQ(dc.Load3DStructure(), 1);
+            ASSERT_EQ(dc.alignLength, 28);
+            DefineRandomSets(dc, p); // loading a structure drops the sites
+            ASSERT_EQ(dc.factorSet[0].functionCount, 2) << "spatial functions are offered with a structure";
+            dc.showAtoms = atoms;
+            dc.cutoffRadius = 7;
+            dc.SetDistanceBounds();
+
+            // The spatial site of a one-column frame reaches beyond its neighbours in sequence.
+            dc.factorSlot[0] = FactorSlot{10, 0, 2, 1, 0, 0};
+            dc.CalcFactor(0);
+            EXPECT_GT(std::count(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 1), 3) << name;
+
+            const Table expected = StepByStep(dc);
+            ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults) << name;
+            const bool spatialKept = std::any_of(expected.records.begin(), expected.records.end(), [](const ResultRecord& r) {
+                for (int j = 0; j <= r.lastFactor; ++j)
+                    if (r.slot[j].function >= kFunctionFirstSpatial) return true;
+                return false;
+            });
+            EXPECT_TRUE(spatialKept) << name;
+
+            // The workers mark spatial sites in their own room: the workspace's marks stay
+            // as the start of the run leaves them.
+            std::string text;
+            ASSERT_EQ(dc.InitCalc(text), 1);
+            dc.OutFromCalc();
+            const std::vector<int> marks = dc.neighbourFlags;
+            for (int threads : {1, 3}) {
+                EXPECT_EQ(Difference(expected, Fast(dc, threads)), "") << name << ", " << threads << " threads";
+                EXPECT_EQ(dc.neighbourFlags, marks) << name;
+            }
+            // Room for the lists of factors only: every column is recomputed when needed.
+            const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.activeCount)) + 4096;
+            FastEngine engine(dc, {2, listsOnly});
+            ASSERT_EQ(engine.Start(text), 1) << name;
+            engine.Finish();
+            EXPECT_EQ(engine.Counts().storedSets, 0) << name;
+            EXPECT_EQ(Difference(expected, CurrentTable(dc)), "") << name << ", columns recomputed";
+        }
+    }
+}
+
 TEST(AnalysisFastEngine, CancelKeepsTheFitsFoundSoFar)
 {
     TempDir dir;
@@ -290,9 +357,8 @@ TEST(AnalysisFastEngine, EstimateOfFBracketsTheStepByStepValue)
         MakeRandomProject(dc, rng, p);
         std::string text;
         ASSERT_EQ(dc.InitCalc(text), 1);
-        std::mutex lock;
         FactorColumns columns;
-        ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26, lock));
+        ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26));
         columns.Store({0, 1, 2, 3}, std::size_t{1} << 26, 3);
         IncrementalFit fit(columns);
 

@@ -57,6 +57,31 @@ inline void FillRandomProperties(DataCommon& dc, std::mt19937& rng, int count)
     dc.propertyCount = static_cast<int>(dc.propertyValues.size());
 }
 
+// One site per set of the project, the sets checked as the Analysis command checks them.
+inline void DefineRandomSets(DataCommon& dc, const RandomProject& p)
+{
+    dc.siteCount = 0;
+    for (std::size_t k = 0; k < kFactorSets; ++k) dc.factorSet[k].ready = 0;
+    for (std::size_t k = 0; k < p.sets.size(); ++k) {
+        const RandomSet& r = p.sets[k];
+        dc.site[static_cast<std::size_t>(dc.siteCount)] = {r.siteBegin, r.siteEnd};
+        FactorSet& t = dc.factorSet[k];
+        t = FactorSet{};
+        std::copy(r.functions.begin(), r.functions.end(), t.function.begin());
+        t.functionCount = static_cast<int>(r.functions.size());
+        std::copy(r.properties.begin(), r.properties.end(), t.property.begin());
+        t.propertyCount = static_cast<int>(r.properties.size());
+        t.site = dc.siteCount++;
+        t.minFrame = r.minFrame;
+        t.maxFrame = r.maxFrame;
+        t.ready = 1;
+        dc.IsTrueFactor(static_cast<int>(k));
+    }
+    dc.minFactors = p.minFactors;
+    dc.maxFactors = p.maxFactors;
+}
+
+// The family, the properties and the sets of the project.
 inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomProject& p)
 {
     static const std::string kLetters = "ACDEFGHIKLMNPQRSTVWY";
@@ -90,23 +115,5 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
         s.fileOrder = i;
     }
 
-    dc.siteCount = 0;
-    for (std::size_t k = 0; k < kFactorSets; ++k) dc.factorSet[k].ready = 0;
-    for (std::size_t k = 0; k < p.sets.size(); ++k) {
-        const RandomSet& r = p.sets[k];
-        dc.site[static_cast<std::size_t>(dc.siteCount)] = {r.siteBegin, r.siteEnd};
-        FactorSet& t = dc.factorSet[k];
-        t = FactorSet{};
-        std::copy(r.functions.begin(), r.functions.end(), t.function.begin());
-        t.functionCount = static_cast<int>(r.functions.size());
-        std::copy(r.properties.begin(), r.properties.end(), t.property.begin());
-        t.propertyCount = static_cast<int>(r.properties.size());
-        t.site = dc.siteCount++;
-        t.minFrame = r.minFrame;
-        t.maxFrame = r.maxFrame;
-        t.ready = 1;
-        dc.IsTrueFactor(static_cast<int>(k));
-    }
-    dc.minFactors = p.minFactors;
-    dc.maxFactors = p.maxFactors;
+    DefineRandomSets(dc, p);
 }
