@@ -92,6 +92,7 @@ FastEngineCounts FastEngine::LiveCounts() const
     c.referenceFits = run_->referenceFits;
     c.memoryBytes = run_->MemoryBytes();
     c.threads = run_->Threads();
+    c.complete = run_->Exhausted() && !run_->cancelled;
     for (int s = 0; s < run_->Columns().SetCount(); ++s) c.storedSets += run_->Columns().Stored(s) ? 1 : 0;
     return c;
 }
@@ -105,12 +106,11 @@ void FastEngine::Finish()
     const std::vector<FoundFit> merged = FoundFits::Merge(tables, run_->Capacity());
     for (std::size_t r = 0; r < merged.size(); ++r) dc_.results[r] = merged[r].record;
     dc_.resultCount = static_cast<int>(merged.size());
-    // As the step-by-step run counts: every step but the last finds a next combination.
-    const std::uint64_t calculated = run_->calculated;
-    const bool complete = run_->Exhausted() && !run_->cancelled;
-    const std::uint64_t steps = complete && calculated > 0 ? calculated - 1 : calculated;
-    dc_.evaluatedCount = static_cast<int>(std::min<std::uint64_t>(steps, INT_MAX));
     counts_ = LiveCounts();
+    // As the step-by-step run counts: every step but the last finds a next combination.
+    const std::uint64_t calculated = counts_.combinations;
+    const std::uint64_t steps = counts_.complete && calculated > 0 ? calculated - 1 : calculated;
+    dc_.evaluatedCount = static_cast<int>(std::min<std::uint64_t>(steps, INT_MAX));
     workers_.clear();
     run_.reset();
     dc_.OutFromCalc();

@@ -47,6 +47,7 @@ struct FastEngineCounts {
     std::size_t memoryBytes = 0;     // taken under the memory limit
     int threads = 0;
     int storedSets = 0; // sets whose columns are kept; the others are recomputed when needed
+    bool complete = false; // every combination calculated: neither cancelled nor out of memory
 };
 
 class FastEngine {

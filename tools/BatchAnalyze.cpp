@@ -1,13 +1,17 @@
-// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details]
+// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]
 
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "analysis/Combinations.h"
+#include "analysis/FastEngine.h"
 #include "analysis/Reports.h"
 #include "dialogs/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
@@ -19,20 +23,47 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kStringNoResults = 91;
+constexpr int kStringMemoryError = 112;
+// More threads than this only divide the engine's memory among idle workers.
+constexpr int kMostThreads = 1024;
+// How often the run is looked at; the progress line is redrawn less often.
+constexpr std::chrono::milliseconds kPoll{20};
 
 struct AnalyzeArguments {
     std::string project;
     std::string report;
     bool details = false;
+    int threads = 0; // every core
 };
 
-bool ParseArguments(const std::vector<std::string>& args, AnalyzeArguments& parsed)
+// A whole number from 1 to kMostThreads, and nothing else.
+bool ParseThreads(const std::string& text, int& threads)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, threads);
+    return error == std::errc{} && stop == end && threads >= 1 && threads <= kMostThreads;
+}
+
+// False with a reason in `error`, or with `error` empty when the usage is what is wrong.
+bool ParseArguments(const std::vector<std::string>& args, AnalyzeArguments& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--details") parsed.details = true;
-        else if (args[i] == "--report" && i + 1 < args.size()) parsed.report = args[++i];
-        else if (!args[i].starts_with("--") && parsed.project.empty()) parsed.project = args[i];
-        else return false;
+        if (args[i] == "--details") {
+            parsed.details = true;
+        } else if (args[i] == "--report" && i + 1 < args.size()) {
+            parsed.report = args[++i];
+        } else if (args[i] == "--threads") {
+            const std::string value = i + 1 < args.size() ? args[++i] : "";
+            if (!ParseThreads(value, parsed.threads)) {
+                error = "--threads takes a whole number from 1 to " + std::to_string(kMostThreads)
+                        + (value.empty() ? "" : ", not '" + value + "'");
+                return false;
+            }
+        } else if (!args[i].starts_with("--") && parsed.project.empty()) {
+            parsed.project = args[i];
+        } else {
+            return false;
+        }
     }
     return !parsed.project.empty();
 }
@@ -76,9 +107,10 @@ private:
     Clock::time_point lastDraw_;
 };
 
-void PrintResults(const DataCommon& data, long long combinations)
+void PrintResults(const DataCommon& data, std::uint64_t combinations)
 {
-    std::printf("%d results kept of %lld combinations\n", data.resultCount, combinations);
+    std::printf("%d results kept of %llu combinations\n", data.resultCount,
+                static_cast<unsigned long long>(combinations));
     if (data.resultCount == 0) return;
     std::printf("   N     Fisher      P   Factors\n");
     for (int r = 0; r < data.resultCount; ++r) {
@@ -111,13 +143,42 @@ bool WriteReports(DataCommon& data, const std::string& reportPath, bool details)
     return true;
 }
 
+// Runs the analysis on the engine's threads with the progress line; false (after a
+// message) when it cannot start or does not get through every combination.
+bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
+{
+    FastEngine engine(data, {.threads = threads});
+    std::string text;
+    if (!engine.Start(text)) {
+        std::cerr << "ERROR: " << text << '\n';
+        return false;
+    }
+    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors));
+    while (!engine.Finished()) {
+        std::this_thread::sleep_for(kPoll);
+        progress.update(static_cast<long long>(engine.Progress().calculated));
+    }
+    progress.finish();
+    engine.Finish();
+    const FastEngineCounts counts = engine.Counts();
+    if (!counts.complete) {
+        // Only memory running out ends a run that nobody cancels.
+        std::cerr << "ERROR: " << StringText(kStringMemoryError) << '\n';
+        return false;
+    }
+    combinations = counts.combinations;
+    return true;
+}
+
 } // namespace
 
 int RunAnalyze(const std::vector<std::string>& args)
 {
     AnalyzeArguments parsed;
-    if (!ParseArguments(args, parsed)) {
-        std::cerr << "usage: kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details]\n";
+    std::string error;
+    if (!ParseArguments(args, parsed, error)) {
+        if (!error.empty()) std::cerr << "kelmor-batch: " << error << '\n';
+        std::cerr << "usage: kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]\n";
         return 2;
     }
     auto workspace = BatchWorkspace::Create();
@@ -130,21 +191,8 @@ int RunAnalyze(const std::vector<std::string>& args)
         return 1;
     }
 
-    std::string text;
-    if (!data.InitCalc(text)) {
-        std::cerr << "ERROR: " << text << '\n';
-        return 1;
-    }
-    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors));
-    long long combinations = 1;
-    for (;; ++combinations) {
-        text.clear();
-        if (!data.MainCalc(text)) break;
-        progress.update(combinations);
-    }
-    progress.finish();
-    data.OutFromCalc();
-
+    std::uint64_t combinations = 0;
+    if (!RunEngine(data, parsed.threads, combinations)) return 1;
     PrintResults(data, combinations);
     if (data.resultCount == 0) {
         std::cerr << "Kelmor: " << StringText(kStringNoResults) << '\n';

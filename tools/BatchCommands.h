@@ -8,8 +8,8 @@
 // convert IN OUT: reads a family and writes it in the format of OUT's extension.
 int RunConvert(const std::vector<std::string>& args);
 
-// analyze PROJECT.cfg [--report FILE.res] [--details]: runs the project's analysis, prints the
-// kept results and appends the reports.
+// analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]: runs the project's
+// analysis on the parallel engine, prints the kept results and appends the reports.
 int RunAnalyze(const std::vector<std::string>& args);
 
 // structure FILE [--ca-only]: reads a structure as the 3D window does, every subunit chosen,

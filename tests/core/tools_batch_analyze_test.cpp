@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 
+#include "dialogs/AnalysisPreconditions.h"
+#include "support/SampleProject.h"
+#include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "workspace/DataCommon.h"
 
 namespace {
 
@@ -41,6 +47,28 @@ int RunBatch(const std::string& arguments)
     const std::string command = "'" + tool.string() + "' " + arguments + " >out.txt 2>errors.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A report without the lines that carry the date (and time) of writing: dd/mm/yyyy.
+std::string WithoutDates(const std::string& report)
+{
+    auto dated = [](const std::string& line) {
+        static const std::string kShape = "dd/dd/dddd";
+        for (std::size_t at = 0; at + kShape.size() <= line.size(); ++at) {
+            bool fits = true;
+            for (std::size_t i = 0; i < kShape.size() && fits; ++i) {
+                const char c = line[at + i];
+                fits = kShape[i] == '/' ? c == '/' : std::isdigit(static_cast<unsigned char>(c)) != 0;
+            }
+            if (fits) return true;
+        }
+        return false;
+    };
+    std::istringstream in(report);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (!dated(line)) kept += line + '\n';
+    return kept;
 }
 
 class BatchAnalyze : public ::testing::Test {
@@ -79,6 +107,59 @@ TEST_F(BatchAnalyze, RunsTheProjectAndAppendsTheReportsBesideIt)
     ASSERT_EQ(RunBatch("analyze sample.cfg --report study.res"), 0);
     EXPECT_EQ(Count(dir.read("study.res"), "   TABLE OF RESULTS\n"), 2u);
     EXPECT_EQ(Count(dir.read("study.res"), "All statistics"), 0u);
+}
+
+TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)
+{
+    // The step-by-step run of the same project, in this process.
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    LoadSampleProject(dc, dir.path());
+    ASSERT_EQ(AnalysisRefusal(dc), 0);
+    std::string text;
+    ASSERT_EQ(dc.InitCalc(text), 1);
+    while (dc.MainCalc(text) == 1) text.clear();
+    dc.OutFromCalc();
+    ASSERT_EQ(dc.resultCount, 49);
+
+    std::string table, report;
+    for (const std::string threads : {"1", "4", ""}) {
+        const std::string arguments = threads.empty() ? "" : " --threads " + threads;
+        ASSERT_EQ(RunBatch("analyze sample.cfg --details --report run.res" + arguments), 0)
+            << threads << ": " << dir.read("errors.txt");
+        const std::string out = dir.read("out.txt");
+        const std::string written = WithoutDates(dir.read("run.res"));
+        fs::remove(dir.path() / "run.res");
+        if (table.empty()) {
+            table = out;
+            report = written;
+            continue;
+        }
+        EXPECT_EQ(out, table) << threads << " threads";
+        EXPECT_EQ(written, report) << threads << " threads";
+    }
+    EXPECT_NE(table.find("49 results kept of 4094 combinations\n"), std::string::npos) << table;
+    for (int r = 0; r < dc.resultCount; ++r) {
+        char row[64];
+        std::snprintf(row, sizeof row, "\n %3d %10.3f  %5.3f   ", r + 1, dc.results[r].fisher, dc.results[r].confidence);
+        EXPECT_NE(table.find(row), std::string::npos) << row;
+    }
+    EXPECT_EQ(Count(report, "All statistics are calculated with 95% confidence level"), 49u);
+}
+
+TEST_F(BatchAnalyze, ThreadsMustBeAWholeNumberFromOneUp)
+{
+    for (const char* value : {"0", "-2", "abc", "4x", "2.5", "1025", "99999999999", "' '"}) {
+        EXPECT_EQ(RunBatch(std::string("analyze sample.cfg --threads ") + value), 2) << value;
+        EXPECT_NE(dir.read("errors.txt").find("kelmor-batch: --threads takes a whole number from 1 to 1024, not '"),
+                  std::string::npos)
+            << value << ": " << dir.read("errors.txt");
+        EXPECT_EQ(dir.read("out.txt"), "") << value;
+    }
+    EXPECT_EQ(RunBatch("analyze sample.cfg --threads"), 2);
+    EXPECT_NE(dir.read("errors.txt").find("--threads takes a whole number from 1 to 1024\nusage:"), std::string::npos)
+        << dir.read("errors.txt");
+    EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
 }
 
 TEST_F(BatchAnalyze, FailedChecksAndBadArgumentsEndWithAnError)
