@@ -96,12 +96,14 @@ TEST_F(BatchAnalyzeStructure, SpatialFactorsEnterTheRunAndTheReports)
     const std::string expected = ReferenceTable();
     ASSERT_NE(expected.find("3D:["), std::string::npos) << expected; // spatial factors were kept
 
-    ASSERT_EQ(RunBatch("analyze helix.cfg --details"), 0) << dir.read("errors.txt");
-    std::string out = dir.read("out.txt");
-    const std::size_t titles = out.find("   N     Fisher      P   Factors\n");
-    ASSERT_NE(titles, std::string::npos) << out;
-    out.erase(titles, std::string("   N     Fisher      P   Factors\n").size());
-    EXPECT_EQ(out, expected);
+    for (const char* threads : {" --threads 3", ""}) {
+        ASSERT_EQ(RunBatch(std::string("analyze helix.cfg --details") + threads), 0) << dir.read("errors.txt");
+        std::string out = dir.read("out.txt");
+        const std::size_t titles = out.find("   N     Fisher      P   Factors\n");
+        ASSERT_NE(titles, std::string::npos) << out;
+        out.erase(titles, std::string("   N     Fisher      P   Factors\n").size());
+        EXPECT_EQ(out, expected) << threads;
+    }
 
     // Each one-result report of a spatial factor shows its spatial site over the structure.
     const std::string report = dir.read("helix.res");

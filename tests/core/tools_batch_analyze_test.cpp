@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "dialogs/AnalysisPreconditions.h"
+#include "support/BatchTool.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -19,11 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SamplesDirectory()
-{
-    return fs::path(std::getenv("KELMOR_TEST_DATA")) / ".." / ".." / "resources" / "samples";
-}
 
 std::string Read(const fs::path& path)
 {
@@ -38,15 +33,6 @@ std::size_t Count(const std::string& text, const std::string& part)
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
-}
-
-// Runs kelmor-batch in the current directory; standard output and error go to files there.
-int RunBatch(const std::string& arguments)
-{
-    const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "kelmor-batch";
-    const std::string command = "'" + tool.string() + "' " + arguments + " >out.txt 2>errors.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A report without the lines that carry the date (and time) of writing: dd/mm/yyyy.
@@ -78,7 +64,7 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"sample.cfg", "peptides.nsa", "aaindex.ppt"})
-            fs::copy_file(SamplesDirectory() / name, dir.path() / name);
+            fs::copy_file(SampleDirectory() / name, dir.path() / name);
     }
 };
 
