@@ -95,7 +95,7 @@ public:
     void finish()
     {
         if (!shown_) return;
-        std::fprintf(stderr, "\r%*s\r", 79, "");
+        std::fputs("\r\x1b[K", stderr); // erased to the end, however long it grew
         std::fflush(stderr);
     }
 
