@@ -73,7 +73,8 @@ ColumnView FastWorker::Last(const CombinationChunk& chunk, std::int64_t factor)
 {
     const int lastSet = chunk.sets[chunk.factors - 1];
     const FactorColumns& columns = run_.Columns();
-    return columns.Stored(lastSet) ? columns.StoredColumn(lastSet, factor) : columns.Column(lastSet, factor, lastBuffer_, scratch_);
+    return columns.Stored(lastSet) ? columns.StoredColumn(lastSet, factor)
+                                   : columns.Column(lastSet, factor, lastBuffer_, scratch_);
 }
 
 bool FastWorker::RunPrefix(const CombinationChunk& chunk, int p)

@@ -1,11 +1,11 @@
 // Spatial neighbours: the alignment columns whose structure residues lie within the cutoff
 // radius of a residue of a frame.
 
+#include "struct3d/SpatialNeighbours.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
-
-#include "struct3d/SpatialNeighbours.h"
 
 #include "struct3d/ResidueTypes.h"
 #include "workspace/DataCommon.h"

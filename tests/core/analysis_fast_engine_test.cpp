@@ -213,12 +213,12 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
 
             const Table expected = StepByStep(dc);
             ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults) << name;
-            const bool spatialKept = std::any_of(expected.records.begin(), expected.records.end(), [](const ResultRecord& r) {
+            auto spatial = [](const ResultRecord& r) {
                 for (int j = 0; j <= r.lastFactor; ++j)
                     if (r.slot[j].function >= kFunctionFirstSpatial) return true;
                 return false;
-            });
-            EXPECT_TRUE(spatialKept) << name;
+            };
+            EXPECT_TRUE(std::any_of(expected.records.begin(), expected.records.end(), spatial)) << name;
 
             // The workers mark spatial sites in their own room: the workspace's marks stay
             // as the start of the run leaves them.
