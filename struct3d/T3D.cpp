@@ -190,6 +190,7 @@ void T3D::SetCaret()
 void T3D::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason) return; // a menu closed: the focus never really left
     if (FocusInTool) {
         viewport()->update();
         FocusInTool = false;
@@ -210,6 +211,8 @@ void T3D::focusInEvent(QFocusEvent* event)
 void T3D::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    // A menu opened over the window: its items stay, "&Customize..." among them.
+    if (event->reason() == Qt::PopupFocusReason) return;
     ui_.changeMenu(MenuChange::Remove3DItem, CmCustomize3D);
     if (prCaret && !FocusOnPalette() && !hasFocus()) {
         prCaret = false;

@@ -142,6 +142,7 @@ private slots:
         QVERIFY(!v.strip()->marking);
         QCOMPARE(f.dc->siteCount, 1);
         QCOMPARE(f.dc->site[0], (Site{2, 6}));
+        QCOMPARE(f.status[4], std::string("sites 1, current 1"));
 
         // Released where it was pressed: nothing is marked.
         Key(v, QEvent::KeyPress, Qt::Key_Shift);
