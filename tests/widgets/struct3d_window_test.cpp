@@ -284,6 +284,23 @@ private slots:
         QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(160, 120));
         f.paint();
         QVERIFY(GreenPixels(f.view->picture()) > 50);
+
+        // Back where it began: the structure turned, and the coloured picture returns too.
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(area, QPoint(160, 120));
+        f.paint();
+        QVERIFY(OnlyGreys(f.view->picture()));
+        QTest::mouseMove(area, QPoint(100, 100));
+        f.paint();
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(100, 100));
+        f.paint();
+        QVERIFY(GreenPixels(f.view->picture()) > 50);
+
+        // A click changes nothing.
+        const std::vector<double> x = f.dc->caX;
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100, 100));
+        f.paint();
+        QCOMPARE(f.dc->caX, x);
     }
 
     void noStructureShowsThePlainBackground()
