@@ -96,17 +96,18 @@ int main(int argc, char** argv)
     }
     dc.showAtoms = 0;
     dc.drawNonActive3D = 1;
-    // A site, the current site and its neighbours somewhere in every copy.
-    for (int r = 0; r < dc.residueCount; ++r) {
-        const int k = r % 712;
-        dc.residueClass[r] = k < 40 ? 1 : k < 60 ? 2 : k < 120 ? 3 : 0;
-    }
     std::printf("structure: %d residues, %d further atoms\n", dc.residueCount, dc.atomCount);
 
     T3D view(dc, ui);
     view.resize(1300, 850);
     view.show();
     app.processEvents();
+    // A site, the current site and its neighbours somewhere in every copy (the window has
+    // computed the classes of no site at its start).
+    for (int r = 0; r < dc.residueCount; ++r) {
+        const int k = r % 712;
+        dc.residueClass[r] = k < 40 ? 1 : k < 60 ? 2 : k < 120 ? 3 : 0;
+    }
 
     std::vector<double> full, drag;
     for (int round = 0; round < kRounds; ++round) {
@@ -117,9 +118,14 @@ int main(int argc, char** argv)
     }
     if (pngPrefix) view.picture().copy(view.rcClient).save(outputDir + "/" + pngPrefix + "-full.png");
 
+    // One mouse move of a sixtieth of the width: a turn of three degrees about the vertical.
+    const int step = view.rcClient.width() / 60;
     view.prDown = true;
     for (int round = 0; round < kRounds; ++round) {
-        dc.DragTurn(6, 2, view.rcClient.width(), view.rcClient.height());
+        if (!dc.DragTurn(step, 0, view.rcClient.width(), view.rcClient.height())) {
+            std::fprintf(stderr, "the drag step turns nothing\n");
+            return 1;
+        }
         auto start = std::chrono::steady_clock::now();
         view.viewport()->repaint();
         drag.push_back(Milliseconds(std::chrono::steady_clock::now() - start));

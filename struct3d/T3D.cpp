@@ -190,6 +190,7 @@ void T3D::SetCaret()
 void T3D::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason) return; // a menu closed: the focus never really left
     if (FocusInTool) {
         viewport()->update();
         FocusInTool = false;
@@ -210,6 +211,8 @@ void T3D::focusInEvent(QFocusEvent* event)
 void T3D::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    // A menu opened over the window: its items stay, "&Customize..." among them.
+    if (event->reason() == Qt::PopupFocusReason) return;
     ui_.changeMenu(MenuChange::Remove3DItem, CmCustomize3D);
     if (prCaret && !FocusOnPalette() && !hasFocus()) {
         prCaret = false;
@@ -241,6 +244,7 @@ void T3D::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     prDown = true;
+    prTurned = false;
     lastMouse = pFirst = event->position().toPoint();
 }
 
@@ -248,8 +252,10 @@ void T3D::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (!prDown || at.x() < 0) return;
-    if (common_.DragTurn(at.x() - lastMouse.x(), at.y() - lastMouse.y(), rcClient.width(), rcClient.height()))
+    if (common_.DragTurn(at.x() - lastMouse.x(), at.y() - lastMouse.y(), rcClient.width(), rcClient.height())) {
+        prTurned = true;
         common_.Invalidate3D();
+    }
     lastMouse = at;
 }
 
@@ -257,7 +263,9 @@ void T3D::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !prDown) return;
     prDown = false;
-    if (event->position().toPoint() == pFirst) return;
+    // A drag that came back to where it began has still turned the structure and shown the
+    // trace: the full picture returns all the same. A click changes nothing.
+    if (event->position().toPoint() == pFirst && !prTurned) return;
     // The depth order waited for the end of the drag.
     if (common_.Lock3D()) common_.SortCA();
     common_.rebuildView = 1;

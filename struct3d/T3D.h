@@ -37,6 +37,7 @@ public:
     bool FocusInTool = false; // the palette or a zoom step changed the view
     bool prDown = false;      // the left button turns the structure
     QPoint pFirst;            // where the button went down
+    bool prTurned = false;    // the drag has turned the structure
     QPoint lastMouse;         // the mouse at the previous move of the drag
     bool prFocus3 = false;    // Shift is held: a site is being marked
     int posFirst = 0;         // column where the marking began

@@ -116,6 +116,7 @@ void T3D::keyReleaseEvent(QKeyEvent* event)
         if (iCurCol != posFirst) {
             common_.BeginInsertFragment(posFirst);
             common_.EndInsertFragment(iCurCol);
+            common_.SetStatus(3, iCurCol, 0); // the new site count
         }
         NotifyStrip();
     }

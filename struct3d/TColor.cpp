@@ -297,5 +297,6 @@ void TColor::Apply()
     common_.SetDistanceBounds();
     common_.MakeInterTmp();
     common_.stale3D = 1;
-    common_.Invalidate3D();
+    // The rows show the neighbours too, and the strip with them.
+    common_.InvalidateAll();
 }

@@ -92,8 +92,9 @@ void TTool3D::Clicked(int id)
 
 void TTool3D::KeepInside(const QRect& area)
 {
-    QPoint at = placed_ ? pos() : QPoint(area.right() - width() - 4, area.top() + 4);
-    placed_ = true;
+    // Until the user moves it, the palette keeps to the top right corner, away from the
+    // picture, whose centre lies left of the middle of a wide window.
+    QPoint at = movedByUser_ ? pos() : QPoint(area.right() - width() - 4, area.top() + 4);
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
     move(at);
@@ -122,6 +123,7 @@ void TTool3D::mousePressEvent(QMouseEvent* event)
 void TTool3D::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragging_) return;
+    movedByUser_ = true;
     move(mapToParent(event->position().toPoint()) - grip_);
     KeepInside(parentWidget()->rect());
 }

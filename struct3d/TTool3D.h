@@ -18,7 +18,7 @@ public:
 
     // Button 800..810 of the palette.
     QAbstractButton* button(int id) const { return buttons_.at(id); }
-    // Keeps the palette inside its window; the first time it goes to the top right corner.
+    // Keeps the palette inside its window, in the top right corner until the user moves it.
     void KeepInside(const QRect& area);
 
 protected:
@@ -33,7 +33,7 @@ private:
     DataCommon& common_;
     T3D& view_;
     std::map<int, QAbstractButton*> buttons_;
-    bool placed_ = false;
+    bool movedByUser_ = false;
     bool dragging_ = false;
     QPoint grip_;
 };

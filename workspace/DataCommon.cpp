@@ -128,7 +128,10 @@ void DataCommon::InvalidateAll()
     PrepareToDrawFrag();
     ui.redrawSequenceView();
     ui.redrawStructureStrip();
-    if (drawNonActive3D || ui.focusOn3D()) Invalidate3D();
+    if (!drawNonActive3D && !ui.focusOn3D()) return;
+    // A drag shows only the CA trace; the classes wait for its end.
+    if (!ui.dragIn3D()) MakeInterTmp();
+    Invalidate3D();
 }
 
 void DataCommon::Invalidate3D()

@@ -160,6 +160,38 @@ TEST_F(StructureMapping, DisplayClasses)
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
 }
 
+TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesOnlyWhereThe3DViewShows)
+{
+    family({"GAS"});
+    dc.structureFile = chain("GAS");
+    ASSERT_EQ(dc.Load3DStructure(), 1);
+    dc.siteCount = 1;
+    dc.site[0] = {0, 2};
+    dc.currentSite = 0;
+    auto classes = [&] { return std::vector<int>(dc.residueClass.begin(), dc.residueClass.begin() + 3); };
+    const std::vector<int> none{0, 0, 0}, current{2, 2, 0};
+
+    struct Case {
+        bool focus, drag;
+        int drawNonActive;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {false, false, 0, none},   // the inactive window waits for the focus
+        {true, true, 0, none},     // a drag draws the trace only
+        {true, false, 0, current},
+        {false, false, 1, current},
+    };
+    for (const Case& c : cases) {
+        std::fill(dc.residueClass.begin(), dc.residueClass.end(), 0);
+        ui.focus3D = c.focus;
+        ui.drag3D = c.drag;
+        dc.drawNonActive3D = c.drawNonActive;
+        dc.InvalidateAll();
+        EXPECT_EQ(classes(), c.expected) << "focus " << c.focus << " drag " << c.drag;
+    }
+}
+
 TEST_F(StructureMapping, AFamilyRowThatNoLongerMatchesIsRebuilt)
 {
     chain("GAS");

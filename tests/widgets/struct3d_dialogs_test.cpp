@@ -88,6 +88,28 @@ private slots:
         QCOMPARE(f.view->viewport()->grab().toImage().pixelColor(1, 1), QColor(Qt::white));
     }
 
+    void neighboursChosenInTheDialogAreMarkedInTheRows()
+    {
+        View3DFixture f;
+        f.load("3al1.pdb", 1);
+        DataCommon& dc = *f.dc;
+        dc.siteCount = 1;
+        dc.site[0] = {3, 6};
+        dc.currentSite = 0;
+        auto neighbourColumns = [&] {
+            return std::count_if(dc.segments.begin(), dc.segments.end(),
+                                 [](const Segment& s) { return s.kind == kNeighbourColumn; });
+        };
+        TColor dialog(dc, f.view.get());
+        dialog.neighboursCheck()->setChecked(true);
+        dialog.cutoffEdit()->setText("8");
+        dialog.accept();
+        QCOMPARE(dc.showNeighbours, 1);
+        QCOMPARE(dc.cutoffRadius, 8);
+        QVERIFY(neighbourColumns() > 0);
+        QVERIFY(std::count(dc.residueClass.begin(), dc.residueClass.end(), kNeighbourClass) > 0);
+    }
+
     void onlyCAAtomsReadDisablesTheAtomChoice()
     {
         View3DFixture f;

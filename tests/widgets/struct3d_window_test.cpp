@@ -142,6 +142,7 @@ private slots:
         QVERIFY(!v.strip()->marking);
         QCOMPARE(f.dc->siteCount, 1);
         QCOMPARE(f.dc->site[0], (Site{2, 6}));
+        QCOMPARE(f.status[4], std::string("sites 1, current 1"));
 
         // Released where it was pressed: nothing is marked.
         Key(v, QEvent::KeyPress, Qt::Key_Shift);
@@ -283,6 +284,23 @@ private slots:
         QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(160, 120));
         f.paint();
         QVERIFY(GreenPixels(f.view->picture()) > 50);
+
+        // Back where it began: the structure turned, and the coloured picture returns too.
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(area, QPoint(160, 120));
+        f.paint();
+        QVERIFY(OnlyGreys(f.view->picture()));
+        QTest::mouseMove(area, QPoint(100, 100));
+        f.paint();
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(100, 100));
+        f.paint();
+        QVERIFY(GreenPixels(f.view->picture()) > 50);
+
+        // A click changes nothing.
+        const std::vector<double> x = f.dc->caX;
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100, 100));
+        f.paint();
+        QCOMPARE(f.dc->caX, x);
     }
 
     void noStructureShowsThePlainBackground()
