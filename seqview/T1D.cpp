@@ -386,6 +386,7 @@ void T1D::WMKeyUp(int key)
     if (prDrawInt && caretColumn() != markAnchor) {
         common_.BeginInsertFragment(markAnchor);
         common_.EndInsertFragment(caretColumn());
+        setStatus(); // the new site count
     }
     prDrawInt = false;
     viewport()->update();

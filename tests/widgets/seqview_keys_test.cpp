@@ -53,6 +53,7 @@ private slots:
         QCOMPARE(f.dc->siteCount, 1);
         QCOMPARE(f.dc->site[0], (Site{2, 5}));
         QCOMPARE(v->prDrawInt, false);
+        QVERIFY2(f.status[4].starts_with("sites 1"), f.status[4].c_str());
         // The new site is current and shows in its colours.
         QCOMPARE(SeqViewFixture::dominant(f.render(), f.cell(3, 2)), f.elementBackground(3));
 
