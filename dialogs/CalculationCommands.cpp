@@ -26,6 +26,8 @@ void RunCutoffSettings(DataCommon& common, QWidget* frame)
 {
     TCutoff dialog(common, frame);
     if (dialog.exec() != QDialog::Accepted) return;
+    // A new radius or atom mode changes which residues neighbour the current site.
+    common.MakeInterTmp();
     common.stale3D = 1;
     common.InvalidateAll();
 }

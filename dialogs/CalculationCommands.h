@@ -7,7 +7,8 @@ class QWidget;
 
 // Factors Definition: the number of factors and the factor sets.
 void RunFactorsDefinition(DataCommon& common, QWidget* frame);
-// Settings for 3D functions: the cutoff radius and its atoms; the views are redrawn after OK.
+// Settings for 3D functions: the cutoff radius and its atoms; after OK the neighbours of the
+// current site are found again and the views redrawn.
 void RunCutoffSettings(DataCommon& common, QWidget* frame);
 // Gaps Treatment Mode, after the user has agreed to lose a result table.
 void RunGapsTreatment(DataCommon& common, QWidget* frame);

@@ -7,12 +7,14 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "dialogs/CalculationCommands.h"
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TCutoff.h"
 #include "dialogs/TFactorDialog.h"
 #include "dialogs/TFunction1.h"
 #include "dialogs/TGapDialog.h"
 #include "support/AnalysisFamily.h"
+#include "support/View3DFixture.h"
 #include "support/WhenModal.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -274,6 +276,57 @@ private slots:
         QCOMPARE(dc->cutoffRadius, 7);
         QCOMPARE(dc->showAtoms, 0);
         QCOMPARE(dc->cutoffSquared, 7 * 2.5 * 7 * 2.5);
+    }
+
+    void cutoffOkFindsTheNeighboursOfTheCurrentSiteAgain()
+    {
+        // One protein laid on both chains of a real structure; the current site is two residues.
+        dc->structureFile = StructureTestData("3al1.pdb");
+        dc->readResidues = 1;
+        dc->branchFlags.fill(1);
+        QCOMPARE(dc->StructInMemory(0), 1);
+        dc->seqCount = dc->activeCount = 1;
+        dc->seq[0].aligned = dc->structSeq;
+        dc->alignLength = static_cast<int>(dc->structSeq.size());
+        dc->siteCount = 1;
+        dc->site[0] = {4, 6};
+        dc->currentSite = 0;
+        dc->showNeighbours = 1;
+        dc->showAtoms = 1;
+        dc->cutoffRadius = 1; // closer than any two CA atoms
+        dc->MakeInterTmp();
+        const auto marked = [&] { return std::count(dc->neighbourFlags.begin(), dc->neighbourFlags.end(), 1); };
+        const auto neighbourResidues = [&] { return std::count(dc->residueClass.begin(), dc->residueClass.end(), 3); };
+        QCOMPARE(marked(), 2L);
+        QCOMPARE(neighbourResidues(), 0L);
+        dc->stale3D = 0;
+        ui->focus3D = true;
+
+        WhenModal<TCutoff> widen([](TCutoff* dialog) {
+            dialog->radiusEdit()->setText("8");
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        RunCutoffSettings(*dc, nullptr);
+        QCOMPARE(widen.seen(), 1);
+        QCOMPARE(dc->cutoffRadius, 8);
+        QVERIFY(marked() > 4);
+        QCOMPARE(neighbourResidues(), marked() - 2);
+        QCOMPARE(dc->stale3D, 1);
+        QVERIFY(ui->redraws3D > 0);
+
+        // Closing the dialog without OK leaves the environment alone.
+        dc->stale3D = 0;
+        ui->redraws3D = 0;
+        WhenModal<TCutoff> close([](TCutoff* dialog) {
+            dialog->radiusEdit()->setText("1");
+            dialog->reject();
+        });
+        RunCutoffSettings(*dc, nullptr);
+        QCOMPARE(close.seen(), 1);
+        QCOMPARE(dc->cutoffRadius, 8);
+        QVERIFY(marked() > 4);
+        QCOMPARE(dc->stale3D, 0);
+        QCOMPARE(ui->redraws3D, 0);
     }
 
     void gapModeFollowsTheRadioButtons()
