@@ -1,12 +1,17 @@
 #include "dialogs/TFactorDialog.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "dialogs/DialogParts.h"
@@ -66,7 +71,10 @@ TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
     lists->addWidget(new QLabel("Properties:", this), 0, 1);
     lists->addWidget(sites_, 1, 0);
     lists->addWidget(properties_, 1, 1);
-    lists->setColumnStretch(1, 3);
+    lists->setColumnStretch(1, 1);
+    // Sites are short texts; the room goes to the property names, which are long.
+    sites_->setFixedWidth(std::max(sites_->sizeHintForColumn(0), fontMetrics().horizontalAdvance("0000-0000")) +
+                          2 * sites_->frameWidth() + sites_->verticalScrollBar()->sizeHint().width() + 8);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     AddHelpButton(buttons, kHelpContext);
@@ -79,7 +87,13 @@ TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
     layout->addWidget(functions_);
     layout->addWidget(clear_);
     layout->addWidget(buttons);
-    resize(720, 420);
+    // Wide enough for the longest property name, as far as the screen allows.
+    const int propertyWidth = properties_->sizeHintForColumn(0) + 2 * properties_->frameWidth() +
+                              properties_->verticalScrollBar()->sizeHint().width() + 8;
+    const int wanted = sites_->width() + propertyWidth + 3 * layout->spacing() + 2 * layout->contentsMargins().left();
+    const QScreen* shown = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int widest = shown ? shown->availableGeometry().width() * 9 / 10 : wanted;
+    resize(std::clamp(wanted, 560, std::max(widest, 560)), 460);
 }
 
 void TFactorDialog::Function1()

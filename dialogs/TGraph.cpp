@@ -33,17 +33,32 @@ int Columns(int plots) { return plots <= 3 ? plots : (plots + 1) / 2; }
 
 } // namespace
 
-TPlotView::TPlotView(DataCommon& common, PlotData plot, QWidget* parent)
-    : QWidget(parent), common_(common), plot_(std::move(plot))
+TPlotView::TPlotView(DataCommon& common, PlotData plot, bool square, QWidget* parent)
+    : QWidget(parent), common_(common), plot_(std::move(plot)), square_(square)
 {
-    setMinimumSize(240, 200);
+    setMinimumSize(square_ ? QSize(240, 240) : QSize(240, 200));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QRect TPlotView::box() const
+{
+    if (!square_) return rect();
+    const int side = std::min(width(), height());
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+QSize TPlotView::sizeHint() const
+{
+    // Four plots side by side still fit a screen 1280 pixels wide.
+    return square_ ? QSize(400, 400) : QSize(280, 240);
 }
 
 void TPlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DrawScreenPlot(painter, width(), height(), plot_);
+    const QRect plotBox = box();
+    painter.translate(plotBox.topLeft());
+    DrawScreenPlot(painter, plotBox.width(), plotBox.height(), plot_);
 }
 
 void TPlotView::contextMenuEvent(QContextMenuEvent* event)
@@ -62,7 +77,7 @@ TGraph::TGraph(DataCommon& common, int mode, int lastFactor, QWidget* parent)
     auto* grid = new QGridLayout(picture_);
     grid->addWidget(new QLabel("Y - measured activity", picture_), 0, 0, 1, Columns(count));
     for (int s = 0; s < count; ++s) {
-        auto* view = new TPlotView(common_, mode_ == 1 ? GetPerF(common_, s) : GetPerA(common_), picture_);
+        auto* view = new TPlotView(common_, mode_ == 1 ? GetPerF(common_, s) : GetPerA(common_), mode_ == 0, picture_);
         auto* factor = new QLabel(picture_);
         auto* property = new QLabel(picture_);
         if (mode_ == 1) {
@@ -72,6 +87,8 @@ TGraph::TGraph(DataCommon& common, int mode, int lastFactor, QWidget* parent)
                 property->setText(QString::fromStdString(ShownName(common_.propertyNames[slot.property])));
         } else {
             factor->setText(QString::fromStdString(StringText(kStringCalculatedAxis)));
+            // No property to name: its empty line would only push the buttons down.
+            property->hide();
         }
         factor->setWordWrap(true);
         property->setWordWrap(true);

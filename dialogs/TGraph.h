@@ -13,12 +13,17 @@ class DataCommon;
 class QLabel;
 class QPushButton;
 
-// One plot box; its context menu exports it as a picture.
+// One plot box; its context menu exports it as a picture. A square view keeps its box
+// square whatever room it is given, so that one range on both axes shows a perfect
+// prediction on the diagonal.
 class TPlotView : public QWidget {
     Q_OBJECT
 public:
-    TPlotView(DataCommon& common, PlotData plot, QWidget* parent);
+    TPlotView(DataCommon& common, PlotData plot, bool square, QWidget* parent);
     const PlotData& plot() const { return plot_; }
+    // Where the plot box lies in the view.
+    QRect box() const;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +32,7 @@ protected:
 private:
     DataCommon& common_;
     PlotData plot_;
+    bool square_;
 };
 
 class TGraph : public QDialog {

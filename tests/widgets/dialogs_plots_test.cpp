@@ -86,7 +86,7 @@ private slots:
         plot.hasLine = true;
         plot.b0 = -5; // Y = -5 + 5X leaves the activity range at X = 1 and X = 3
         plot.b1 = 5;
-        TPlotView view(*dc, plot, nullptr);
+        TPlotView view(*dc, plot, false, nullptr);
         const QImage image = Render(view);
 
         QCOMPARE(QColor(image.pixel(120, 60)), QColor(128, 255, 128));
@@ -109,10 +109,32 @@ private slots:
         plot.points = {{3, 1}, {3, 2}};
         plot.hasLine = true;
         plot.b1 = 1;
-        TPlotView view(*dc, plot, nullptr);
+        TPlotView view(*dc, plot, false, nullptr);
         const QImage image = Render(view);
         QVERIFY(IsRed(image.pixel(30, 100)));
         QCOMPARE(RedIn(image, QRect(34, 14, 190, 150)), 0);
+    }
+
+    void measuredCalculatedPlotStaysSquare()
+    {
+        PrepareTwoFactorResult();
+        TGraph graph(*dc, 0, 0, nullptr);
+        graph.resize(760, 420);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        TPlotView* view = graph.plots()[0];
+        QVERIFY(view->width() > view->height() + 50);
+        const QImage image = view->grab().toImage();
+        // The green box is as high as it is wide, and fills the height it is given.
+        QRect green;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)) == QColor(128, 255, 128)) green |= QRect(x, y, 1, 1);
+        QCOMPARE(green.width(), green.height());
+        QVERIFY(green.height() > view->height() - 4);
+        QCOMPARE(view->box(), green.adjusted(-1, -1, 1, 1));
+        QCOMPARE(view->plot().range.xMin, view->plot().range.yMin);
+        QCOMPARE(view->plot().range.xMax, view->plot().range.yMax);
     }
 
     void graphShowsOnePlotPerFactorWithItsTexts()
