@@ -2,9 +2,9 @@
 // engine alone and the same run driven by the dialog. The two runs of a round follow each
 // other (in turns, engine first or dialog first), and the dialog's cost is the median of
 // the rounds' differences, so that what else the machine does weighs on both alike. A
-// longer run adds a third factor set and N = 3; a run of one regression shows the
-// dialog's fixed cost. The sample directory may be given as the
-// first argument.
+// longer run adds a third factor set and N = 3; a run of four sets lasts long enough for
+// the dialog to appear and refresh its counters; a run of one regression shows the
+// dialog's fixed cost. The sample directory may be given as the first argument.
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +87,20 @@ FactorSet OneFactorSet(int function, int property, int site, int frame)
     return s;
 }
 
+FactorSet ManyFactorSet(std::vector<int> functions, std::vector<int> properties, int site, int minFrame, int maxFrame)
+{
+    FactorSet s;
+    std::copy(functions.begin(), functions.end(), s.function.begin());
+    s.functionCount = static_cast<int>(functions.size());
+    std::copy(properties.begin(), properties.end(), s.property.begin());
+    s.propertyCount = static_cast<int>(properties.size());
+    s.site = site;
+    s.minFrame = minFrame;
+    s.maxFrame = maxFrame;
+    s.ready = 1;
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -115,6 +129,12 @@ int main(int argc, char** argv)
     dc.maxFactors = 3;
     dc.CompactFactorSets();
     Compare("third set, N up to 3", dc, 11);
+
+    // Long enough for the dialog to appear and refresh its counters many times.
+    dc.factorSet[2] = ManyFactorSet({0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3);
+    dc.factorSet[3] = ManyFactorSet({1, 4}, {2, 5, 7}, 0, 1, 3);
+    dc.CompactFactorSets();
+    Compare("four sets, N up to 3", dc, 5);
 
     dc.DelFactor();
     dc.factorSet[0] = OneFactorSet(0, 0, 0, dc.site[0].end - dc.site[0].begin);

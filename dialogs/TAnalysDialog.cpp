@@ -15,7 +15,10 @@
 namespace {
 
 // The counters are shown a few times a second; more often would only cost time.
-constexpr int kRefreshMilliseconds = 200;
+constexpr qint64 kRefreshMilliseconds = 200;
+// The end of the run is looked for far more often than the counters change, so that the
+// results follow the last combination without a wait.
+constexpr int kEndWatchMilliseconds = 5;
 // A run shorter than this ends before its dialog could be read, so the dialog only
 // appears when a run lasts longer.
 constexpr qint64 kUnseenMilliseconds = 300;
@@ -50,8 +53,8 @@ TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
     layout->addWidget(cancel_, 3, 0, 1, 2, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    refresh_.setInterval(kRefreshMilliseconds);
-    connect(&refresh_, &QTimer::timeout, this, &TAnalysDialog::Calc);
+    watch_.setInterval(kEndWatchMilliseconds);
+    connect(&watch_, &QTimer::timeout, this, &TAnalysDialog::Calc);
 }
 
 int TAnalysDialog::exec()
@@ -86,15 +89,19 @@ bool TAnalysDialog::WMInitDialog()
     sets_->clear();
     results_->setText("0");
     evaluated_->setText("0");
-    refresh_.start();
+    sinceShown_.start();
+    watch_.start();
     return true;
 }
 
 void TAnalysDialog::Calc()
 {
+    const bool finished = engine_.Finished();
+    if (!finished && sinceShown_.elapsed() < kRefreshMilliseconds) return;
+    sinceShown_.restart();
     const FastEngineProgress progress = engine_.Progress();
     ShowCounters(progress.sets, progress.resultsInTable, progress.calculated);
-    if (!progress.finished) return;
+    if (!finished) return;
     complete_ = true;
     done(Rejected);
 }
@@ -110,7 +117,7 @@ void TAnalysDialog::ShowCounters(const std::string& sets, int results, unsigned 
 
 void TAnalysDialog::done(int result)
 {
-    refresh_.stop();
+    watch_.stop();
     if (running_) {
         running_ = false;
         // Cancel stops the workers at their next combination; what they found is kept.

@@ -5,6 +5,7 @@
 // results found so far.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "analysis/FastEngine.h"
@@ -43,7 +44,8 @@ private:
     QLabel* results_;
     QLabel* evaluated_;
     QPushButton* cancel_;
-    QTimer refresh_;
+    QTimer watch_;
+    QElapsedTimer sinceShown_; // since the counters were last shown
     bool running_ = false;
     bool complete_ = false;
 };
