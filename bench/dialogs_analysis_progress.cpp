@@ -1,7 +1,8 @@
 // The cost of the analysis progress dialog: the sample project's run by the analysis
 // engine alone and the same run driven by the dialog. The two runs of a round follow each
 // other (in turns, engine first or dialog first), and the dialog's cost is the median of
-// the rounds' differences, so that what else the machine does weighs on both alike. A
+// the rounds' differences, so that what else the machine does weighs on both alike; the
+// fastest run of each is shown as well. A
 // longer run adds a third factor set and N = 3; a run of four sets lasts long enough for
 // the dialog to appear and refresh its counters; a run of one regression shows the
 // dialog's fixed cost. The sample directory may be given as the first argument.
@@ -53,7 +54,7 @@ void Compare(const char* title, DataCommon& dc, int rounds)
 {
     EngineRun(dc);
     const int steps = dc.evaluatedCount;
-    std::vector<double> engine, difference;
+    std::vector<double> engine, dialog, difference;
     for (int i = 0; i < rounds; ++i) {
         double alone = 0.0, driven = 0.0;
         if (i % 2 == 0) {
@@ -64,6 +65,7 @@ void Compare(const char* title, DataCommon& dc, int rounds)
             alone = Seconds([&] { EngineRun(dc); });
         }
         engine.push_back(alone);
+        dialog.push_back(driven);
         difference.push_back(driven - alone);
     }
     if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
@@ -71,23 +73,15 @@ void Compare(const char* title, DataCommon& dc, int rounds)
     const double cost = Median(difference);
     std::printf("%-24s %6d steps: engine %8.2f ms, dialog's cost %6.3f ms", title, steps, run * 1e3, cost * 1e3);
     if (steps > 0) std::printf(" = %5.2f %% of the run", 100.0 * cost / run);
+    // The fastest runs are the least disturbed by the rest of the machine.
+    const double fastestEngine = *std::min_element(engine.begin(), engine.end());
+    const double fastestDialog = *std::min_element(dialog.begin(), dialog.end());
+    std::printf("; fastest: engine %8.2f ms, dialog %8.2f ms", fastestEngine * 1e3, fastestDialog * 1e3);
+    if (steps > 0) std::printf(" = %+5.2f %%", 100.0 * (fastestDialog - fastestEngine) / fastestEngine);
     std::printf("\n");
 }
 
-FactorSet OneFactorSet(int function, int property, int site, int frame)
-{
-    FactorSet s;
-    s.function[0] = function;
-    s.functionCount = 1;
-    s.property[0] = property;
-    s.propertyCount = 1;
-    s.site = site;
-    s.minFrame = s.maxFrame = frame;
-    s.ready = 1;
-    return s;
-}
-
-FactorSet ManyFactorSet(std::vector<int> functions, std::vector<int> properties, int site, int minFrame, int maxFrame)
+FactorSet FactorSetOf(std::vector<int> functions, std::vector<int> properties, int site, int minFrame, int maxFrame)
 {
     FactorSet s;
     std::copy(functions.begin(), functions.end(), s.function.begin());
@@ -125,19 +119,20 @@ int main(int argc, char** argv)
     }
     Compare("sample project", dc, 41);
 
-    dc.factorSet[2] = OneFactorSet(2, 11, 1, 3);
+    dc.factorSet[2] = FactorSetOf({2}, {11}, 1, 3, 3);
     dc.maxFactors = 3;
     dc.CompactFactorSets();
     Compare("third set, N up to 3", dc, 11);
 
     // Long enough for the dialog to appear and refresh its counters many times.
-    dc.factorSet[2] = ManyFactorSet({0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3);
-    dc.factorSet[3] = ManyFactorSet({1, 4}, {2, 5, 7}, 0, 1, 3);
+    dc.factorSet[2] = FactorSetOf({0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3);
+    dc.factorSet[3] = FactorSetOf({1, 4}, {2, 5, 7, 8, 9, 10, 12, 13}, 0, 1, 3);
     dc.CompactFactorSets();
     Compare("four sets, N up to 3", dc, 5);
 
     dc.DelFactor();
-    dc.factorSet[0] = OneFactorSet(0, 0, 0, dc.site[0].end - dc.site[0].begin);
+    const int whole = dc.site[0].end - dc.site[0].begin;
+    dc.factorSet[0] = FactorSetOf({0}, {0}, 0, whole, whole);
     dc.minFactors = dc.maxFactors = 1;
     dc.CompactFactorSets();
     Compare("a single regression", dc, 41);

@@ -1,5 +1,6 @@
 #include "dialogs/TAnalysDialog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -22,8 +23,11 @@ constexpr int kEndWatchMilliseconds = 5;
 // A run shorter than this ends before its dialog could be read, so the dialog only
 // appears when a run lasts longer.
 constexpr qint64 kUnseenMilliseconds = 300;
-// How often the end of a run is looked for before its dialog appears.
-constexpr std::chrono::microseconds kUnseenPoll{250};
+// Before the dialog appears, the end of a run is looked for after a small share of the
+// time the run has taken so far: the wait adds at most that share to a run of any length,
+// and the workers are seldom interrupted.
+constexpr int kUnseenPollShare = 50;
+constexpr std::chrono::microseconds kShortestUnseenPoll{50};
 constexpr int kCmdSaveResults = 1031;
 constexpr int kCmdResults = 1068;
 
@@ -70,7 +74,8 @@ int TAnalysDialog::exec()
             break;
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        std::this_thread::sleep_for(kUnseenPoll);
+        const std::chrono::nanoseconds share{unseen.nsecsElapsed() / kUnseenPollShare};
+        std::this_thread::sleep_for(std::max<std::chrono::nanoseconds>(share, kShortestUnseenPoll));
     }
     if (!running_) return result();
     return QDialog::exec();
