@@ -2,13 +2,15 @@
 // engine alone and the same run driven by the dialog. The two runs of a round follow each
 // other (in turns, engine first or dialog first), and the dialog's cost is the median of
 // the rounds' differences, so that what else the machine does weighs on both alike; the
-// fastest run of each is shown as well. A
-// longer run adds a third factor set and N = 3; a run of four sets lasts long enough for
-// the dialog to appear and refresh its counters; a run of one regression shows the
-// dialog's fixed cost. The sample directory may be given as the first argument.
+// fastest run of each is shown as well, and the processor time the dialog's own thread
+// takes from the workers. A longer run adds a third factor set and N = 3; a run of four
+// sets lasts long enough for the dialog to appear and refresh its counters; a run of one
+// regression shows the dialog's fixed cost. The sample directory may be given as the
+// first argument.
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,12 +26,27 @@
 
 namespace {
 
+// Wall time of a run, and the processor time the program's own thread spent in it.
+struct Timing {
+    double wall = 0.0;
+    double ownThread = 0.0;
+};
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 template <class Run>
-double Seconds(Run run)
+Timing Measure(Run run)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double startThread = ThreadSeconds();
     run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ThreadSeconds() - startThread};
 }
 
 double Median(std::vector<double> values)
@@ -54,31 +71,35 @@ void Compare(const char* title, DataCommon& dc, int rounds)
 {
     EngineRun(dc);
     const int steps = dc.evaluatedCount;
-    std::vector<double> engine, dialog, difference;
+    std::vector<double> engine, dialog, difference, threadDifference;
     for (int i = 0; i < rounds; ++i) {
-        double alone = 0.0, driven = 0.0;
+        Timing alone, driven;
         if (i % 2 == 0) {
-            alone = Seconds([&] { EngineRun(dc); });
-            driven = Seconds([&] { DialogRun(dc); });
+            alone = Measure([&] { EngineRun(dc); });
+            driven = Measure([&] { DialogRun(dc); });
         } else {
-            driven = Seconds([&] { DialogRun(dc); });
-            alone = Seconds([&] { EngineRun(dc); });
+            driven = Measure([&] { DialogRun(dc); });
+            alone = Measure([&] { EngineRun(dc); });
         }
-        engine.push_back(alone);
-        dialog.push_back(driven);
-        difference.push_back(driven - alone);
+        engine.push_back(alone.wall);
+        dialog.push_back(driven.wall);
+        difference.push_back(driven.wall - alone.wall);
+        threadDifference.push_back(driven.ownThread - alone.ownThread);
     }
     if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
     const double run = Median(engine);
+    const auto share = [&](double seconds) { return 100.0 * seconds / run; };
+    std::printf("%s, %d steps: engine %.2f ms\n", title, steps, run * 1e3);
     const double cost = Median(difference);
-    std::printf("%-24s %6d steps: engine %8.2f ms, dialog's cost %6.3f ms", title, steps, run * 1e3, cost * 1e3);
-    if (steps > 0) std::printf(" = %5.2f %% of the run", 100.0 * cost / run);
+    std::printf("  dialog's cost %7.3f ms = %+6.2f %% of the run\n", cost * 1e3, share(cost));
     // The fastest runs are the least disturbed by the rest of the machine.
     const double fastestEngine = *std::min_element(engine.begin(), engine.end());
     const double fastestDialog = *std::min_element(dialog.begin(), dialog.end());
-    std::printf("; fastest: engine %8.2f ms, dialog %8.2f ms", fastestEngine * 1e3, fastestDialog * 1e3);
-    if (steps > 0) std::printf(" = %+5.2f %%", 100.0 * (fastestDialog - fastestEngine) / fastestEngine);
-    std::printf("\n");
+    std::printf("  fastest runs: engine %.2f ms, dialog %.2f ms = %+6.2f %%\n", fastestEngine * 1e3,
+                fastestDialog * 1e3, 100.0 * (fastestDialog - fastestEngine) / fastestEngine);
+    // What the dialog itself takes from the workers: its thread's processor time.
+    const double busy = Median(threadDifference);
+    std::printf("  dialog's own processor time %7.3f ms = %+6.2f %% of the run\n", busy * 1e3, share(busy));
 }
 
 FactorSet FactorSetOf(std::vector<int> functions, std::vector<int> properties, int site, int minFrame, int maxFrame)
@@ -128,7 +149,7 @@ int main(int argc, char** argv)
     dc.factorSet[2] = FactorSetOf({0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3);
     dc.factorSet[3] = FactorSetOf({1, 4}, {2, 5, 7, 8, 9, 10, 12, 13}, 0, 1, 3);
     dc.CompactFactorSets();
-    Compare("four sets, N up to 3", dc, 5);
+    Compare("four sets, N up to 3", dc, 9);
 
     dc.DelFactor();
     const int whole = dc.site[0].end - dc.site[0].begin;

@@ -27,7 +27,9 @@ constexpr qint64 kUnseenMilliseconds = 300;
 // time the run has taken so far: the wait adds at most that share to a run of any length,
 // and the workers are seldom interrupted.
 constexpr int kUnseenPollShare = 50;
-constexpr std::chrono::microseconds kShortestUnseenPoll{50};
+constexpr std::chrono::microseconds kShortestUnseenPoll{100};
+// Meanwhile the program's events are handled this often: enough for painting and timers.
+constexpr qint64 kUnseenEventsMilliseconds = 10;
 constexpr int kCmdSaveResults = 1031;
 constexpr int kCmdResults = 1068;
 
@@ -68,12 +70,16 @@ int TAnalysDialog::exec()
     // user's input waits: without the dialog there would be no way to cancel.
     QElapsedTimer unseen;
     unseen.start();
+    qint64 eventsHandled = 0;
     while (running_ && unseen.elapsed() < kUnseenMilliseconds) {
         if (engine_.Finished()) {
             Calc();
             break;
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (unseen.elapsed() - eventsHandled >= kUnseenEventsMilliseconds) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            eventsHandled = unseen.elapsed();
+        }
         const std::chrono::nanoseconds share{unseen.nsecsElapsed() / kUnseenPollShare};
         std::this_thread::sleep_for(std::max<std::chrono::nanoseconds>(share, kShortestUnseenPoll));
     }
