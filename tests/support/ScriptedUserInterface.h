@@ -40,6 +40,7 @@ public:
     int stripRedraws = 0;
     int redraws3D = 0;
     int waitCursorDepth = 0;
+    int waitCursorsShown = 0;
     bool frameClosed = false;
     std::array<std::string, 5> statusTexts;
     int statusUpdates = 0;
@@ -73,7 +74,11 @@ public:
         fileAnswers.pop_front();
         return a;
     }
-    void setWaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
+    void setWaitCursor(bool on) override
+    {
+        waitCursorDepth += on ? 1 : -1;
+        if (on) ++waitCursorsShown;
+    }
     std::optional<FontMetrics> measureFont(const LogFont&) override
     {
         if (fontsFail) return std::nullopt;

@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(dc->cutoffSquared, 7 * 2.5 * 7 * 2.5);
     }
 
-    void cutoffOkFindsTheNeighboursOfTheCurrentSiteAgain()
+    void cutoffOkFindsTheNeighboursOfTheCurrentSiteOnce()
     {
         // One protein laid on both chains of a real structure; the current site is two residues.
         dc->structureFile = StructureTestData("3al1.pdb");
@@ -295,24 +295,38 @@ private slots:
         dc->showAtoms = 1;
         dc->cutoffRadius = 1; // closer than any two CA atoms
         dc->MakeInterTmp();
+        dc->PrepareToDrawFrag();
         const auto marked = [&] { return std::count(dc->neighbourFlags.begin(), dc->neighbourFlags.end(), 1); };
         const auto neighbourResidues = [&] { return std::count(dc->residueClass.begin(), dc->residueClass.end(), 3); };
+        const auto neighbourRuns = [&] {
+            return std::count_if(dc->segments.begin(), dc->segments.end(),
+                                 [](const Segment& s) { return s.kind == kNeighbourColumn; });
+        };
         QCOMPARE(marked(), 2L);
         QCOMPARE(neighbourResidues(), 0L);
+        QCOMPARE(neighbourRuns(), 0L);
         dc->stale3D = 0;
         ui->focus3D = true;
+        ui->waitCursorsShown = 0;
 
+        // A wider radius between CA and CB atoms: one search, whose wait cursor is counted.
         WhenModal<TCutoff> widen([](TCutoff* dialog) {
             dialog->radiusEdit()->setText("8");
+            dialog->caCbButton()->setChecked(true);
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         RunCutoffSettings(*dc, nullptr);
         QCOMPARE(widen.seen(), 1);
         QCOMPARE(dc->cutoffRadius, 8);
+        QCOMPARE(dc->showAtoms, 2);
+        QCOMPARE(ui->waitCursorsShown, 1);
         QVERIFY(marked() > 4);
         QCOMPARE(neighbourResidues(), marked() - 2);
+        QVERIFY(neighbourRuns() > 0); // the rows show them too
         QCOMPARE(dc->stale3D, 1);
         QVERIFY(ui->redraws3D > 0);
+        QVERIFY(ui->sequenceRedraws > 0);
+        QVERIFY(ui->stripRedraws > 0);
 
         // Closing the dialog without OK leaves the environment alone.
         dc->stale3D = 0;
@@ -324,6 +338,7 @@ private slots:
         RunCutoffSettings(*dc, nullptr);
         QCOMPARE(close.seen(), 1);
         QCOMPARE(dc->cutoffRadius, 8);
+        QCOMPARE(ui->waitCursorsShown, 1);
         QVERIFY(marked() > 4);
         QCOMPARE(dc->stale3D, 0);
         QCOMPARE(ui->redraws3D, 0);
