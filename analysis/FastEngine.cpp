@@ -48,6 +48,7 @@ int FastEngine::Start(std::string& text)
                     run_->cancelled = true;
                 }
                 finished_ = true;
+                if (onFinished_) onFinished_();
             });
             started = true;
         }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,9 @@ public:
     void Finish();
     // Counts of the run in hand, or of the last one finished.
     FastEngineCounts Counts() const;
+    // Called on the run's own thread once Finished() is true (complete, cancelled or out of
+    // memory), so that a waiting caller need not keep looking. Set before Start.
+    void NotifyWhenFinished(std::function<void()> notice) { onFinished_ = std::move(notice); }
 
 private:
     FastEngineCounts LiveCounts() const;
@@ -79,6 +83,7 @@ private:
     std::vector<std::unique_ptr<FastWorker>> workers_;
     std::thread runner_; // computes the columns, then runs the workers
     std::atomic<bool> finished_{false};
+    std::function<void()> onFinished_;
     FastEngineCounts counts_; // of the last finished run
 };
 

@@ -1,9 +1,7 @@
 #include "dialogs/TAnalysDialog.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,20 +14,12 @@
 namespace {
 
 // The counters are shown a few times a second; more often would only cost time.
-constexpr qint64 kRefreshMilliseconds = 200;
-// The end of the run is looked for far more often than the counters change, so that the
-// results follow the last combination without a wait.
-constexpr int kEndWatchMilliseconds = 5;
+constexpr int kRefreshMilliseconds = 200;
 // A run shorter than this ends before its dialog could be read, so the dialog only
 // appears when a run lasts longer.
 constexpr qint64 kUnseenMilliseconds = 300;
-// Before the dialog appears, the end of a run is looked for after a small share of the
-// time the run has taken so far: the wait adds at most that share to a run of any length,
-// and the workers are seldom interrupted.
-constexpr int kUnseenPollShare = 50;
-constexpr std::chrono::microseconds kShortestUnseenPoll{100};
 // Meanwhile the program's events are handled this often: enough for painting and timers.
-constexpr qint64 kUnseenEventsMilliseconds = 10;
+constexpr std::chrono::milliseconds kUnseenEvents{10};
 constexpr int kCmdSaveResults = 1031;
 constexpr int kCmdResults = 1068;
 
@@ -48,6 +38,7 @@ TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
     : QDialog(parent), common_(common), engine_(common), sets_(CounterText(this)), results_(CounterText(this)),
       evaluated_(CounterText(this)), cancel_(new QPushButton("Cancel", this))
 {
+    engine_.NotifyWhenFinished([this] { RunEnded(); });
     setWindowTitle("Analysis");
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("Factors from sets:", this), 0, 0);
@@ -59,8 +50,8 @@ TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
     layout->addWidget(cancel_, 3, 0, 1, 2, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    watch_.setInterval(kEndWatchMilliseconds);
-    connect(&watch_, &QTimer::timeout, this, &TAnalysDialog::Calc);
+    refresh_.setInterval(kRefreshMilliseconds);
+    connect(&refresh_, &QTimer::timeout, this, &TAnalysDialog::Calc);
 }
 
 int TAnalysDialog::exec()
@@ -70,18 +61,12 @@ int TAnalysDialog::exec()
     // user's input waits: without the dialog there would be no way to cancel.
     QElapsedTimer unseen;
     unseen.start();
-    qint64 eventsHandled = 0;
     while (running_ && unseen.elapsed() < kUnseenMilliseconds) {
-        if (engine_.Finished()) {
+        if (WaitForEnd(kUnseenEvents)) {
             Calc();
             break;
         }
-        if (unseen.elapsed() - eventsHandled >= kUnseenEventsMilliseconds) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            eventsHandled = unseen.elapsed();
-        }
-        const std::chrono::nanoseconds share{unseen.nsecsElapsed() / kUnseenPollShare};
-        std::this_thread::sleep_for(std::max<std::chrono::nanoseconds>(share, kShortestUnseenPoll));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (!running_) return result();
     return QDialog::exec();
@@ -89,6 +74,10 @@ int TAnalysDialog::exec()
 
 bool TAnalysDialog::WMInitDialog()
 {
+    {
+        std::lock_guard lock(endMutex_);
+        ended_ = false;
+    }
     std::string text;
     if (!engine_.Start(text)) {
         cancel_->setText("OK");
@@ -100,19 +89,33 @@ bool TAnalysDialog::WMInitDialog()
     sets_->clear();
     results_->setText("0");
     evaluated_->setText("0");
-    sinceShown_.start();
-    watch_.start();
+    refresh_.start();
     return true;
+}
+
+void TAnalysDialog::RunEnded()
+{
+    {
+        std::lock_guard lock(endMutex_);
+        ended_ = true;
+    }
+    endSignal_.notify_all();
+    // Once the dialog is up, its event loop takes the end at once.
+    QMetaObject::invokeMethod(this, &TAnalysDialog::Calc, Qt::QueuedConnection);
+}
+
+bool TAnalysDialog::WaitForEnd(std::chrono::milliseconds longest)
+{
+    std::unique_lock lock(endMutex_);
+    return endSignal_.wait_for(lock, longest, [this] { return ended_; });
 }
 
 void TAnalysDialog::Calc()
 {
-    const bool finished = engine_.Finished();
-    if (!finished && sinceShown_.elapsed() < kRefreshMilliseconds) return;
-    sinceShown_.restart();
+    if (!running_) return;
     const FastEngineProgress progress = engine_.Progress();
     ShowCounters(progress.sets, progress.resultsInTable, progress.calculated);
-    if (!finished) return;
+    if (!progress.finished) return;
     complete_ = true;
     done(Rejected);
 }
@@ -128,7 +131,7 @@ void TAnalysDialog::ShowCounters(const std::string& sets, int results, unsigned 
 
 void TAnalysDialog::done(int result)
 {
-    watch_.stop();
+    refresh_.stop();
     if (running_) {
         running_ = false;
         // Cancel stops the workers at their next combination; what they found is kept.

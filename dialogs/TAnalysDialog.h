@@ -4,8 +4,11 @@
 // engine allows and the program stays responsive; Cancel stops the workers and keeps the
 // results found so far.
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "analysis/FastEngine.h"
@@ -36,16 +39,23 @@ public:
 private:
     // Shows the run's progress; closes the dialog when the run is complete.
     void Calc();
+    // Told by the engine's thread that the run has ended.
+    void RunEnded();
+    // Waits at most the time given for the end of the run; true when it has ended.
+    bool WaitForEnd(std::chrono::milliseconds longest);
     void ShowCounters(const std::string& sets, int results, unsigned long long evaluated);
 
     DataCommon& common_;
+    // The engine's thread tells of the end of the run through these; they outlive the engine.
+    std::mutex endMutex_;
+    std::condition_variable endSignal_;
+    bool ended_ = false;
     FastEngine engine_;
     QLabel* sets_;
     QLabel* results_;
     QLabel* evaluated_;
     QPushButton* cancel_;
-    QTimer watch_;
-    QElapsedTimer sinceShown_; // since the counters were last shown
+    QTimer refresh_;
     bool running_ = false;
     bool complete_ = false;
 };
