@@ -25,16 +25,7 @@ void RunFactorsDefinition(DataCommon& common, QWidget* frame)
 void RunCutoffSettings(DataCommon& common, QWidget* frame)
 {
     TCutoff dialog(common, frame);
-    if (dialog.exec() != QDialog::Accepted) return;
-    // A new radius or atom mode changes which residues neighbour the current site. They are
-    // searched for once, before the rows' colours are made from them; InvalidateAll would
-    // search a second time whenever the 3D window shows them.
-    common.MakeInterTmp();
-    common.stale3D = 1;
-    common.PrepareToDrawFrag();
-    common.ui.redrawSequenceView();
-    common.ui.redrawStructureStrip();
-    common.Invalidate3D();
+    if (dialog.exec() == QDialog::Accepted) common.NeighboursChanged();
 }
 
 void RunGapsTreatment(DataCommon& common, QWidget* frame)

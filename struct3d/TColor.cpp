@@ -295,8 +295,5 @@ void TColor::Apply()
     const int cutoff = cutoff_->text().trimmed().toInt(&number);
     common_.cutoffRadius = number ? cutoff : 0;
     common_.SetDistanceBounds();
-    common_.MakeInterTmp();
-    common_.stale3D = 1;
-    // The rows show the neighbours too, and the strip with them.
-    common_.InvalidateAll();
+    common_.NeighboursChanged();
 }

@@ -125,12 +125,23 @@ int DataCommon::Warning()
 
 void DataCommon::InvalidateAll()
 {
+    const bool shown3D = drawNonActive3D || ui.focusOn3D();
+    // The rows' colours show the neighbours, so these are found first. A drag shows only
+    // the CA trace; the classes wait for its end.
+    if (shown3D && !ui.dragIn3D()) MakeInterTmp();
     PrepareToDrawFrag();
     ui.redrawSequenceView();
     ui.redrawStructureStrip();
-    if (!drawNonActive3D && !ui.focusOn3D()) return;
-    // A drag shows only the CA trace; the classes wait for its end.
-    if (!ui.dragIn3D()) MakeInterTmp();
+    if (shown3D) ui.redraw3D();
+}
+
+void DataCommon::NeighboursChanged()
+{
+    MakeInterTmp();
+    stale3D = 1;
+    PrepareToDrawFrag();
+    ui.redrawSequenceView();
+    ui.redrawStructureStrip();
     Invalidate3D();
 }
 

@@ -33,6 +33,9 @@ public:
     int Warning();
     void InvalidateAll();
     void Invalidate3D();
+    // The cutoff, the atom mode or the shown neighbours changed: the neighbours of the current
+    // site are searched again, once, and every view shows them.
+    void NeighboursChanged();
     void ChangeFocus(int view);
     // Shows a numbered text from the string table.
     MsgAnswer Message(int stringId, const std::string& caption, MsgIcon icon,

@@ -190,6 +190,15 @@ TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesOnlyWhereThe3DViewShow
         dc.InvalidateAll();
         EXPECT_EQ(classes(), c.expected) << "focus " << c.focus << " drag " << c.drag;
     }
+
+    // The rows' colours are made after the search, so they show a new neighbour at once.
+    std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
+    dc.showNeighbours = 1;
+    ui.focus3D = true;
+    ui.drag3D = false;
+    dc.InvalidateAll();
+    const std::vector<Segment> rows(dc.segments.begin(), dc.segments.begin() + dc.segmentCount);
+    EXPECT_EQ(rows, (std::vector<Segment>{{0, kCurrentSiteColumn}, {2, kNeighbourColumn}}));
 }
 
 TEST_F(StructureMapping, AFamilyRowThatNoLongerMatchesIsRebuilt)
