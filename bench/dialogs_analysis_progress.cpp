@@ -22,6 +22,7 @@
 #include "analysis/FastEngine.h"
 #include "app/QtUserInterface.h"
 #include "dialogs/TAnalysDialog.h"
+#include "support/AnalysisFamily.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -102,19 +103,6 @@ void Compare(const char* title, DataCommon& dc, int rounds)
     std::printf("  dialog's own processor time %7.3f ms = %+6.2f %% of the run\n", busy * 1e3, share(busy));
 }
 
-FactorSet FactorSetOf(std::vector<int> functions, std::vector<int> properties, int site, int minFrame, int maxFrame)
-{
-    FactorSet s;
-    std::copy(functions.begin(), functions.end(), s.function.begin());
-    s.functionCount = static_cast<int>(functions.size());
-    std::copy(properties.begin(), properties.end(), s.property.begin());
-    s.propertyCount = static_cast<int>(properties.size());
-    s.site = site;
-    s.minFrame = minFrame;
-    s.maxFrame = maxFrame;
-    s.ready = 1;
-    return s;
-}
 
 } // namespace
 
@@ -140,20 +128,20 @@ int main(int argc, char** argv)
     }
     Compare("sample project", dc, 41);
 
-    dc.factorSet[2] = FactorSetOf({2}, {11}, 1, 3, 3);
+    dc.factorSet[2] = AnalysisSet({{2}, {11}, 1, 3, 3});
     dc.maxFactors = 3;
     dc.CompactFactorSets();
     Compare("third set, N up to 3", dc, 11);
 
     // Long enough for the dialog to appear and refresh its counters many times.
-    dc.factorSet[2] = FactorSetOf({0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3);
-    dc.factorSet[3] = FactorSetOf({1, 4}, {2, 5, 7, 8, 9, 10, 12, 13}, 0, 1, 3);
+    dc.factorSet[2] = AnalysisSet({{0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3});
+    dc.factorSet[3] = AnalysisSet({{1, 4}, {2, 5, 7, 8, 9, 10, 12, 13}, 0, 1, 3});
     dc.CompactFactorSets();
     Compare("four sets, N up to 3", dc, 9);
 
     dc.DelFactor();
     const int whole = dc.site[0].end - dc.site[0].begin;
-    dc.factorSet[0] = FactorSetOf({0}, {0}, 0, whole, whole);
+    dc.factorSet[0] = AnalysisSet({{0}, {0}, 0, whole, whole});
     dc.minFactors = dc.maxFactors = 1;
     dc.CompactFactorSets();
     Compare("a single regression", dc, 41);

@@ -47,11 +47,10 @@ inline void LoadAnalysisFamily(DataCommon& dc)
     dc.site[2] = {4, 6};
 }
 
-// Defines factor set `index` and validates it as the Analysis command does.
-inline void DefineAnalysisSet(DataCommon& dc, int index, const AnalysisSetDefinition& d)
+// A ready factor set of the definition, not yet validated.
+inline FactorSet AnalysisSet(const AnalysisSetDefinition& d)
 {
-    FactorSet& t = dc.factorSet[index];
-    t = FactorSet{};
+    FactorSet t;
     std::copy(d.functions.begin(), d.functions.end(), t.function.begin());
     t.functionCount = static_cast<int>(d.functions.size());
     std::copy(d.properties.begin(), d.properties.end(), t.property.begin());
@@ -60,5 +59,12 @@ inline void DefineAnalysisSet(DataCommon& dc, int index, const AnalysisSetDefini
     t.minFrame = d.minFrame;
     t.maxFrame = d.maxFrame;
     t.ready = 1;
+    return t;
+}
+
+// Defines factor set `index` and validates it as the Analysis command does.
+inline void DefineAnalysisSet(DataCommon& dc, int index, const AnalysisSetDefinition& d)
+{
+    dc.factorSet[index] = AnalysisSet(d);
     dc.IsTrueFactor(index);
 }

@@ -16,24 +16,6 @@
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
 
-namespace {
-
-FactorSet SetOf(std::vector<int> functions, std::vector<int> properties, int site, int minFrame, int maxFrame)
-{
-    FactorSet s;
-    std::copy(functions.begin(), functions.end(), s.function.begin());
-    s.functionCount = static_cast<int>(functions.size());
-    std::copy(properties.begin(), properties.end(), s.property.begin());
-    s.propertyCount = static_cast<int>(properties.size());
-    s.site = site;
-    s.minFrame = minFrame;
-    s.maxFrame = maxFrame;
-    s.ready = 1;
-    return s;
-}
-
-} // namespace
-
 class DialogsAnalysisProgressTest : public QObject {
     Q_OBJECT
 
@@ -88,8 +70,8 @@ private slots:
     {
         // Two more sets and N up to 4: a run far too long to wait for.
         LoadSampleProject(*dc, dir->path());
-        dc->factorSet[2] = SetOf({0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3);
-        dc->factorSet[3] = SetOf({1, 4}, {2, 5, 7}, 0, 1, 3);
+        dc->factorSet[2] = AnalysisSet({{0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3});
+        dc->factorSet[3] = AnalysisSet({{1, 4}, {2, 5, 7}, 0, 1, 3});
         dc->maxFactors = 4;
         QCOMPARE(dc->CompactFactorSets(), 4);
 
