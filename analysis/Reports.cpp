@@ -145,11 +145,11 @@ std::string RunLetters(const std::string& row, const std::vector<ColumnRun>& run
 
 // The spatial site of every spatial factor of the result: the structure's residues and each
 // active sequence's residues over the runs of the site's columns. The site is searched in
-// neighbourFlags as the factor functions do; the views' marks are put back afterwards.
-void AppendSpatialSites(DataCommon& dc, std::string& out)
+// marks of its own, so the views' neighbour marks stay as they are.
+void AppendSpatialSites(const DataCommon& dc, std::string& out)
 {
     if (!dc.Lock3D()) return;
-    const std::vector<int> viewMarks = dc.neighbourFlags;
+    std::vector<int> marks(dc.neighbourFlags.size());
     for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
         const FactorSlot& slot = dc.factorSlot[j];
         if (slot.function < kFunctionFirstSpatial) continue;
@@ -159,7 +159,7 @@ void AppendSpatialSites(DataCommon& dc, std::string& out)
         else if (dc.showAtoms == 2) out += "Filter: CA&CB atoms\n\n";
         Printf(out, "Spatial site for %d factor:\n", j + 1);
 
-        const std::vector<ColumnRun> runs = RunsOf(SpatialSiteColumns(dc, slot));
+        const std::vector<ColumnRun> runs = RunsOf(SpatialSiteColumns(dc, slot, marks));
         out += "\n" + std::string(25, ' ');
         for (const ColumnRun& run : runs) {
             std::string title;
@@ -174,7 +174,6 @@ void AppendSpatialSites(DataCommon& dc, std::string& out)
         }
         out += "\n";
     }
-    dc.neighbourFlags = viewMarks;
 }
 
 } // namespace
