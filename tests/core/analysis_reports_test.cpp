@@ -15,10 +15,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    std::ifstream in(std::string(std::getenv("KELMOR_TEST_DATA")) + "/analysis/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadFile(std::string(std::getenv("KELMOR_TEST_DATA")) + "/analysis/" + name);
 }
 
 FactorSlot Slot(int function, int property, int begin, int size)

@@ -19,14 +19,6 @@ std::string DataFile(const std::string& name)
     return std::string(std::getenv("KELMOR_TEST_DATA")) + "/formats/" + name;
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Protein {
     std::string name;
     std::string aligned;
@@ -104,9 +96,9 @@ TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
     const std::string out = dir.file("copy.nsa");
     ASSERT_EQ(dc.SaveSequencesAs(out), 1);
     // Written in file order, active and grayed mixed, without any '.' of the differ display.
-    std::string expected = ReadBytes(DataFile("mixed_groups.nsa"));
+    std::string expected = ReadFile(DataFile("mixed_groups.nsa"));
     expected.replace(expected.find("0.5000"), 6, "-3.2500");
-    EXPECT_EQ(ReadBytes(out), expected);
+    EXPECT_EQ(ReadFile(out), expected);
     EXPECT_EQ(Proteins(), before);
     EXPECT_EQ(dc.activeCount, 4);
     EXPECT_EQ(dc.sortOrder, 0);
@@ -153,7 +145,7 @@ TEST_F(FamilyFileTest, StructureLinesAreReadAndWrittenBack)
     EXPECT_EQ(dc.residueCount, 66);
 
     ASSERT_EQ(dc.SaveSequencesAs(dir.file("with-structure.nsa")), 1);
-    EXPECT_EQ(ReadBytes(dir.file("with-structure.nsa")), ReadBytes(DataFile("structure_family.nsa")));
+    EXPECT_EQ(ReadFile(dir.file("with-structure.nsa")), ReadFile(DataFile("structure_family.nsa")));
 }
 
 TEST_F(FamilyFileTest, BranchFlagsMissingFromTheLineAreZero)
@@ -183,7 +175,7 @@ TEST_F(FamilyFileTest, ExportFormatFollowsTheExtension)
     ASSERT_EQ(dc.residueCount, 66);
     for (const Case& c : cases) {
         ASSERT_EQ(dc.SaveSequencesAs(dir.file(c.name)), 1) << c.name;
-        EXPECT_EQ(ReadBytes(dir.file(c.name)), ReadBytes(DataFile(c.expected))) << c.name;
+        EXPECT_EQ(ReadFile(dir.file(c.name)), ReadFile(DataFile(c.expected))) << c.name;
         EXPECT_EQ(dc.familyFile, dir.file(c.familyFile)) << c.name;
     }
 }
@@ -307,7 +299,7 @@ TEST_F(FamilyFileTest, WriteFailureLeavesThePreviousFileIntact)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadBytes(dir.file("family.nsa")), previous);
+    EXPECT_EQ(ReadFile(dir.file("family.nsa")), previous);
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
@@ -324,8 +316,8 @@ std::string SampleFile(const std::string& name)
 TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)
 {
     TempDir dir;
-    for (const char* name : {"peptides.nsa", "aaindex.ppt"}) dir.write(name, ReadBytes(SampleFile(name)));
-    dir.write("kelmor.cfg", ReadBytes(SampleFile("sample.cfg")));
+    for (const char* name : {"peptides.nsa", "aaindex.ppt"}) dir.write(name, ReadFile(SampleFile(name)));
+    dir.write("kelmor.cfg", ReadFile(SampleFile("sample.cfg")));
     ScriptedUserInterface ui;
     DataCommon dc(ui);
     EXPECT_TRUE(ui.messages.empty());
@@ -348,7 +340,7 @@ TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)
 TEST(ProjectLoading, ClosingWritesTheSettingsOnlyAfterTheChangedFamilyWasSaved)
 {
     TempDir dir;
-    dir.write("family.nsa", ReadBytes(DataFile("mixed_groups.nsa")));
+    dir.write("family.nsa", ReadFile(DataFile("mixed_groups.nsa")));
     const std::string settings = "[FAMILY]\nFamilyFile=family.nsa\n";
     dir.write("kelmor.cfg", settings);
     ScriptedUserInterface ui;

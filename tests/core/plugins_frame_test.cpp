@@ -16,14 +16,6 @@ std::string DataFile(const std::string& name)
     return std::string(std::getenv("KELMOR_TEST_DATA")) + "/plugins/" + name;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Sample {
     const char* module;
     const char* file;

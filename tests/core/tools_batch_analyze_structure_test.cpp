@@ -11,6 +11,7 @@
 
 #include "support/BatchTool.h"
 #include "support/PdbLines.h"
+#include "support/SampleProject.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -48,19 +49,10 @@ protected:
             family += line;
         }
         dir.write("helix.nsa", family);
-        dir.write("scale.ppt", PropertyTable());
+        fs::copy_file(SampleDirectory() / "aaindex.ppt", dir.path() / "scale.ppt");
         dir.write("helix.cfg", "[COMMON]\nPropertyFile=scale.ppt\nFragments=[0;12]\nGapMode=0\nMaxFactor=2\nMinFactor=1\n"
                                "[Factor1]\nprReady=1\nFunction=10,14,0\nProperty=0,1\nFrame=0\nMaxFrame=2\nMinFrame=1\n"
                                "[3DSTRUCTURE]\nCutoffRadius=7\n[FAMILY]\nFamilyFile=helix.nsa\n");
-    }
-
-    // The sample's published scales.
-    static std::string PropertyTable()
-    {
-        std::ifstream sample(fs::path(std::getenv("KELMOR_TEST_DATA")) / ".." / ".." / "resources" / "samples" / "aaindex.ppt");
-        std::ostringstream text;
-        text << sample.rdbuf();
-        return text.str();
     }
 
     // The workspace's own step-by-step run on the project, printed as kelmor-batch prints it.

@@ -20,14 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::size_t Count(const std::string& text, const std::string& part)
 {
     std::size_t n = 0;
@@ -70,7 +62,7 @@ protected:
 
 TEST_F(BatchAnalyze, RunsTheProjectAndAppendsTheReportsBesideIt)
 {
-    const std::string project = Read(dir.path() / "sample.cfg");
+    const std::string project = ReadFile(dir.path() / "sample.cfg");
     ASSERT_EQ(RunBatch("analyze sample.cfg --details"), 0) << dir.read("errors.txt");
 
     const std::string out = dir.read("out.txt");
@@ -85,7 +77,7 @@ TEST_F(BatchAnalyze, RunsTheProjectAndAppendsTheReportsBesideIt)
     EXPECT_EQ(Count(report, "\npeptides\n\n"), 50u);
 
     // The project is read, never written; the tool's own settings stay in its private directory.
-    EXPECT_EQ(Read(dir.path() / "sample.cfg"), project);
+    EXPECT_EQ(ReadFile(dir.path() / "sample.cfg"), project);
     EXPECT_FALSE(fs::exists(dir.path() / "kelmor.cfg"));
 
     // A second run appends.

@@ -12,14 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string DataFile(const std::string& name)
 {
     return std::string(std::getenv("KELMOR_TEST_DATA")) + "/formats/" + name;
@@ -40,11 +32,11 @@ TEST(BatchConvert, WritesTheFormatOfTheOutputExtension)
     for (const std::string extension : {"aln", "ssq"}) {
         const std::string out = "family." + extension;
         ASSERT_EQ(RunBatch("convert '" + DataFile("structure_family.nsa") + "' " + out, dir.file("errors")), 0)
-            << ReadBytes(dir.file("errors"));
-        EXPECT_EQ(ReadBytes(dir.file(out)), ReadBytes(DataFile("structure_family." + extension))) << out;
+            << ReadFile(dir.file("errors"));
+        EXPECT_EQ(ReadFile(dir.file(out)), ReadFile(DataFile("structure_family." + extension))) << out;
     }
     ASSERT_EQ(RunBatch("convert '" + DataFile("mixed_groups.nsa") + "' copy.nsa", dir.file("errors")), 0);
-    EXPECT_EQ(ReadBytes(dir.file("copy.nsa")), ReadBytes(DataFile("mixed_groups.nsa")));
+    EXPECT_EQ(ReadFile(dir.file("copy.nsa")), ReadFile(DataFile("mixed_groups.nsa")));
     // The tool neither reads nor writes the settings of the directory it runs in.
     EXPECT_FALSE(fs::exists(dir.file("kelmor.cfg")));
 }
@@ -65,7 +57,7 @@ TEST(BatchConvert, RefusesInputItCannotReadWithoutCreatingTheOutput)
     };
     for (const Case& c : cases) {
         EXPECT_NE(RunBatch("convert " + c.input + " out.aln", dir.file("errors")), 0) << c.input;
-        EXPECT_NE(ReadBytes(dir.file("errors")).find(c.message), std::string::npos) << ReadBytes(dir.file("errors"));
+        EXPECT_NE(ReadFile(dir.file("errors")).find(c.message), std::string::npos) << ReadFile(dir.file("errors"));
         EXPECT_FALSE(fs::exists(dir.file("out.aln"))) << c.input;
     }
     EXPECT_EQ(RunBatch("convert only-one-argument", dir.file("errors")), 2);
@@ -94,10 +86,10 @@ TEST(BatchConvert, ReadsEveryFormatThroughTheImportModules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         const std::string input = std::string(std::getenv("KELMOR_TEST_DATA")) + "/plugins/" + c.input;
-        ASSERT_EQ(RunBatch("convert '" + input + "' out.ssq", dir.file("errors")), 0) << ReadBytes(dir.file("errors"));
+        ASSERT_EQ(RunBatch("convert '" + input + "' out.ssq", dir.file("errors")), 0) << ReadFile(dir.file("errors"));
         std::string expected;
         for (const auto& [name, text] : c.family) expected += ">" + name + "\r\n" + text + "\r\n";
-        EXPECT_EQ(ReadBytes(dir.file("out.ssq")), expected);
+        EXPECT_EQ(ReadFile(dir.file("out.ssq")), expected);
     }
 }
 

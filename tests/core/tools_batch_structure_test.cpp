@@ -12,14 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs kelmor-batch (beside the test program); its exit status.
 int RunBatch(const std::string& arguments, const fs::path& out, const fs::path& errors)
 {
@@ -34,19 +26,19 @@ TEST(BatchStructure, ListsTheSubunitsOfAStructureFile)
 {
     TempDir dir;
     const std::string file = std::string(std::getenv("KELMOR_TEST_DATA")) + "/struct3d/3al1.pdb";
-    ASSERT_EQ(RunBatch("structure '" + file + "'", dir.file("out"), dir.file("err")), 0) << ReadText(dir.file("err"));
-    EXPECT_EQ(ReadText(dir.file("out")), "subunit A 12 ELLKKLLEELKG\nsubunit B 12 ELLKKLLEELKG\natoms 172\n");
+    ASSERT_EQ(RunBatch("structure '" + file + "'", dir.file("out"), dir.file("err")), 0) << ReadFile(dir.file("err"));
+    EXPECT_EQ(ReadFile(dir.file("out")), "subunit A 12 ELLKKLLEELKG\nsubunit B 12 ELLKKLLEELKG\natoms 172\n");
 
     ASSERT_EQ(RunBatch("structure --ca-only '" + file + "'", dir.file("out"), dir.file("err")), 0);
-    EXPECT_EQ(ReadText(dir.file("out")), "subunit A 12 ELLKKLLEELKG\nsubunit B 12 ELLKKLLEELKG\natoms 0\n");
+    EXPECT_EQ(ReadFile(dir.file("out")), "subunit A 12 ELLKKLLEELKG\nsubunit B 12 ELLKKLLEELKG\natoms 0\n");
 
     dir.write("blank.pdb", "ATOM      1  CA  GLY     1       0.000   0.000   0.000\n");
     ASSERT_EQ(RunBatch("structure blank.pdb", dir.file("out"), dir.file("err")), 0);
-    EXPECT_EQ(ReadText(dir.file("out")), "subunit _ 1 G\natoms 0\n");
+    EXPECT_EQ(ReadFile(dir.file("out")), "subunit _ 1 G\natoms 0\n");
 
     EXPECT_NE(RunBatch("structure missing.pdb", dir.file("out"), dir.file("err")), 0);
-    EXPECT_NE(ReadText(dir.file("err")).find("Invalid path " + dir.file("missing.pdb")), std::string::npos)
-        << ReadText(dir.file("err"));
+    EXPECT_NE(ReadFile(dir.file("err")).find("Invalid path " + dir.file("missing.pdb")), std::string::npos)
+        << ReadFile(dir.file("err"));
     EXPECT_EQ(RunBatch("structure", dir.file("out"), dir.file("err")), 2);
 }
 

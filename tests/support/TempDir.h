@@ -7,6 +7,15 @@
 #include <sstream>
 #include <string>
 
+// The whole content of a file, byte for byte; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 class TempDir {
 public:
     TempDir() : previous_(std::filesystem::current_path())
@@ -31,13 +40,7 @@ public:
     {
         std::ofstream(file(name), std::ios::binary) << contents;
     }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(file(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const std::string& name) const { return ReadFile(path_ / name); }
 
 private:
     std::filesystem::path previous_;

@@ -9,6 +9,7 @@
 #include "dialogs/CalculationCommands.h"
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TViewResult.h"
+#include "support/DialogTestWorkspace.h"
 #include "support/AnalysisFamily.h"
 #include "support/WhenModal.h"
 #include "support/SampleProject.h"
@@ -16,12 +17,9 @@
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
 
-class DialogsAnalysisProgressTest : public QObject {
+class DialogsAnalysisProgressTest : public QObject, private DialogTestWorkspace {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<ScriptedUserInterface> ui;
-    std::unique_ptr<DataCommon> dc;
 
     // Steps of a whole run of the sample project through the core alone.
     int StepsOfAWholeRun()
@@ -36,16 +34,12 @@ class DialogsAnalysisProgressTest : public QObject {
 private slots:
     void init()
     {
-        dir = std::make_unique<TempDir>();
-        ui = std::make_unique<ScriptedUserInterface>();
-        dc = std::make_unique<DataCommon>(*ui);
+        make();
     }
     void cleanup()
     {
         dc->familyChanged = 0;
-        dc.reset();
-        ui.reset();
-        dir.reset();
+        drop();
     }
 
     void completeRunShowsItsCounters()

@@ -23,6 +23,7 @@
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TView1Result.h"
 #include "dialogs/TViewResult.h"
+#include "support/DialogTestWorkspace.h"
 #include "support/WhenModal.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedUserInterface.h"
@@ -71,14 +72,6 @@ QPushButton* Button(QWidget* dialog, const QString& text)
     return nullptr;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // True when the pixel is the red of the axes, points and line.
 bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
 
@@ -92,19 +85,14 @@ bool RedNear(const QImage& image, PixelPoint at, int radius)
 
 } // namespace
 
-class DialogsAnalysisRoadTest : public QObject {
+class DialogsAnalysisRoadTest : public QObject, private DialogTestWorkspace {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<ScriptedUserInterface> ui;
-    std::unique_ptr<DataCommon> dc;
 
 private slots:
     void init()
     {
-        dir = std::make_unique<TempDir>();
-        ui = std::make_unique<ScriptedUserInterface>();
-        dc = std::make_unique<DataCommon>(*ui);
+        make();
         LoadSampleProject(*dc, dir->path());
         QCOMPARE(dc->seqCount, 149);
         QVERIFY(dc->propertyCount > 11);
@@ -114,9 +102,7 @@ private slots:
     void cleanup()
     {
         dc->familyChanged = 0;
-        dc.reset();
-        ui.reset();
-        dir.reset();
+        drop();
     }
 
     void wholeRoadOfOneAnalysis()

@@ -13,6 +13,7 @@
 #include "dialogs/TFactorDialog.h"
 #include "dialogs/TFunction1.h"
 #include "dialogs/TGapDialog.h"
+#include "support/DialogTestWorkspace.h"
 #include "support/AnalysisFamily.h"
 #include "support/View3DFixture.h"
 #include "support/WhenModal.h"
@@ -31,26 +32,19 @@ QStringList ButtonTexts(const TChoiceNumberFactorDialog& d)
 
 } // namespace
 
-class DialogsFactorSetsTest : public QObject {
+class DialogsFactorSetsTest : public QObject, private DialogTestWorkspace {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<ScriptedUserInterface> ui;
-    std::unique_ptr<DataCommon> dc;
 
 private slots:
     void init()
     {
-        dir = std::make_unique<TempDir>();
-        ui = std::make_unique<ScriptedUserInterface>();
-        dc = std::make_unique<DataCommon>(*ui);
+        make();
         LoadAnalysisFamily(*dc);
     }
     void cleanup()
     {
-        dc.reset();
-        ui.reset();
-        dir.reset();
+        drop();
     }
 
     void refusesToOpenWithoutPropertiesOrSites()

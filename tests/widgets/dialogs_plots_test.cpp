@@ -14,6 +14,7 @@
 #include "dialogs/TGraph.h"
 #include "dialogs/TViewResult.h"
 #include "resources/StringTable.h"
+#include "support/DialogTestWorkspace.h"
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -41,12 +42,9 @@ QImage Render(TPlotView& view)
 
 } // namespace
 
-class DialogsPlotsTest : public QObject {
+class DialogsPlotsTest : public QObject, private DialogTestWorkspace {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<ScriptedUserInterface> ui;
-    std::unique_ptr<DataCommon> dc;
 
     // A two-factor result of a small run, set up by Prepare1Res.
     void PrepareTwoFactorResult()
@@ -66,15 +64,11 @@ class DialogsPlotsTest : public QObject {
 private slots:
     void init()
     {
-        dir = std::make_unique<TempDir>();
-        ui = std::make_unique<ScriptedUserInterface>();
-        dc = std::make_unique<DataCommon>(*ui);
+        make();
     }
     void cleanup()
     {
-        dc.reset();
-        ui.reset();
-        dir.reset();
+        drop();
     }
 
     void factorPlotShowsPointsAndTheClippedLine()

@@ -13,20 +13,13 @@
 #include "dialogs/ReportParts.h"
 #include "dialogs/TSave1Res.h"
 #include "dialogs/TSaveTable.h"
+#include "support/DialogTestWorkspace.h"
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void PressOk(QDialog& dialog)
 {
@@ -43,19 +36,14 @@ void Timeless(Dialog& dialog)
 
 } // namespace
 
-class DialogsReportsTest : public QObject {
+class DialogsReportsTest : public QObject, private DialogTestWorkspace {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<ScriptedUserInterface> ui;
-    std::unique_ptr<DataCommon> dc;
 
 private slots:
     void init()
     {
-        dir = std::make_unique<TempDir>();
-        ui = std::make_unique<ScriptedUserInterface>();
-        dc = std::make_unique<DataCommon>(*ui);
+        make();
         LoadAnalysisFamily(*dc);
         DefineAnalysisSet(*dc, 0, {{0, 2}, {0, 1}, 0, 1, 2});
         DefineAnalysisSet(*dc, 1, {{0, 1}, {1}, 2, 1, 2});
@@ -72,9 +60,7 @@ private slots:
     }
     void cleanup()
     {
-        dc.reset();
-        ui.reset();
-        dir.reset();
+        drop();
     }
 
     void tableReportGoesToTheChosenFileAndIsAppended()
