@@ -85,7 +85,6 @@ bool TAnalysDialog::WMInitDialog()
         return false;
     }
     running_ = true;
-    complete_ = false;
     sets_->clear();
     results_->setText("0");
     evaluated_->setText("0");
@@ -116,7 +115,6 @@ void TAnalysDialog::Calc()
     const FastEngineProgress progress = engine_.Progress();
     ShowCounters(progress.sets, progress.resultsInTable, progress.calculated);
     if (!progress.finished) return;
-    complete_ = true;
     done(Rejected);
 }
 

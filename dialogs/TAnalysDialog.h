@@ -30,7 +30,7 @@ public:
     void done(int result) override;
 
     // True when the search went through every combination.
-    bool Complete() const { return complete_; }
+    bool Complete() const { return engine_.Counts().complete; }
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* setsText() const { return sets_; }
     QLabel* resultsText() const { return results_; }
@@ -57,5 +57,4 @@ private:
     QPushButton* cancel_;
     QTimer refresh_;
     bool running_ = false;
-    bool complete_ = false;
 };
