@@ -9,6 +9,7 @@
 
 #include "struct3d/PdbLine.h"
 #include "struct3d/ResidueTypes.h"
+#include "struct3d/StructureSource.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -89,14 +90,13 @@ int StructureReader::Read()
 {
     const std::string& path = dc.structureFile;
     const std::filesystem::path file = StructurePath(dc);
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, error)) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
+    const std::unique_ptr<std::istream> source = OpenStructureFile(file);
+    if (!source) {
         failure = "Invalid path " + path;
         return 0;
     }
-    dc.structName = std::filesystem::path(path).stem().string();
+    std::istream& in = *source;
+    dc.structName = StructureName(path);
 
     if (!Survey(in)) return 0;
     if (survey.caLines == 0) {
@@ -351,6 +351,8 @@ int DataCommon::StructInMemory(int interactive)
     } catch (const std::bad_alloc&) {
         reader.failure = "Memory error";
     } catch (const std::ios_base::failure&) {
+        reader.failure = "Invalid 3D Structure " + structureFile;
+    } catch (const StructureFormatError&) {
         reader.failure = "Invalid 3D Structure " + structureFile;
     }
     if (ok) return 1;
