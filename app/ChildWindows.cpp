@@ -25,6 +25,7 @@ ChildWindows CreateChildWindows(DataCommon& common, QtUserInterface& ui, QWidget
     c.closeStructure = [structure] { structure->CM3DClose(); };
     c.findInStructure = [structure](int mode) { structure->CMFind(mode); };
     c.settings3D = [structure] { structure->WMColor(); };
+    c.fit3DView = [structure] { structure->FitToWindow(); };
     c.reset3DView = [structure] { structure->MyBeginScr(); };
 
     // What one window changes, the other shows.
@@ -32,5 +33,6 @@ ChildWindows CreateChildWindows(DataCommon& common, QtUserInterface& ui, QWidget
     QObject::connect(sequences, &T1D::structureCloseRequested, structure, &T3D::CM3DClose);
     QObject::connect(sequences, &T1D::cellSizeChanged, structure, &T3D::WMSize);
     QObject::connect(structure, &T3D::structureChanged, sequences, &T1D::MyBeginScr);
+    QObject::connect(structure, &T3D::residueClicked, sequences, &T1D::ShowColumn);
     return children;
 }

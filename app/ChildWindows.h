@@ -22,6 +22,7 @@ struct ChildCommands {
     std::function<void()> closeStructure;
     std::function<void(int mode)> findInStructure;
     std::function<void()> settings3D;
+    std::function<void()> fit3DView;
     // The data changed: the 3D window resets its zoom, scrolling and current column.
     std::function<void()> reset3DView;
 };

@@ -13,10 +13,10 @@
 namespace {
 
 // The sixteen button pictures, in the order the tool bar refers to them.
-constexpr const char* kButtonImages[16] = {
+constexpr const char* kButtonImages[17] = {
     "open-sequences", "load-structure", "close-sequences", "close-structure", "change-activity", "align",
     "find-backward",  "find",           "find-again",      "customize-sequences", "customize-3d", "sort",
-    "screen-mode",    "spatial-environment", "analysis",   "help",
+    "screen-mode",    "spatial-environment", "analysis",   "help",     "fit-3d",
 };
 
 struct ToolEntry {
@@ -30,9 +30,9 @@ constexpr ToolEntry kToolEntries[29] = {
     {0, CmOpenSequences}, {1, CmLoadStructure}, {2, CmCloseSequences}, {3, CmCloseStructure},
     {4, CmChangeActivity}, {5, CmAlign}, kSeparator, kSeparator,
     {6, CmFindBackward}, {7, CmFind}, {8, CmFindAgain}, kSeparator, kSeparator,
-    {9, CmCustomizeSequences}, {10, CmCustomize3D}, {11, CmSortSequences}, {12, CmScreenMode},
+    {9, CmCustomizeSequences}, {10, CmCustomize3D}, {16, CmFit3D}, {11, CmSortSequences}, {12, CmScreenMode},
     {13, CmSpatialEnvironment}, kSeparator, kSeparator,
-    {14, CmAnalysis}, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator,
+    {14, CmAnalysis}, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator, kSeparator,
     {15, CmHelpIndex},
 };
 
@@ -103,7 +103,7 @@ void TFrame::ChangeFocus(int view)
 {
     const bool sequences = view == 1;
     for (int id : {CmOpenSequences, CmCloseSequences, CmCustomizeSequences}) toolAction(id)->setVisible(sequences);
-    for (int id : {CmLoadStructure, CmCloseStructure, CmCustomize3D}) toolAction(id)->setVisible(!sequences);
+    for (int id : {CmLoadStructure, CmCloseStructure, CmCustomize3D, CmFit3D}) toolAction(id)->setVisible(!sequences);
     for (int id : {CmSortSequences, CmScreenMode}) toolAction(id)->setEnabled(sequences && CanRun(id));
 }
 

@@ -37,6 +37,7 @@ void TFrame::RegisterCommands()
     forward(CmLoadStructure, child.loadStructure);
     forward(CmCloseStructure, child.closeStructure);
     forward(CmCustomize3D, child.settings3D);
+    forward(CmFit3D, child.fit3DView);
     if (child.findInSequences || child.findInStructure) {
         commands_[CmFind] = [this] { CMFind(0); };
         commands_[CmFindAgain] = [this] { CMFind(1); };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/HelpWindow.h"
+#include "struct3d/SpatialSite.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -26,7 +27,9 @@ TShowSite::TShowSite(DataCommon& common, QWidget* parent)
     list_->setFont(fixed);
     for (int i = 0; i < common_.siteCount; ++i) {
         const Site& s = common_.site[i];
-        list_->addItem(QString("%1-%2   ").arg(s.begin + 1).arg(s.end));
+        QString line = QString("%1-%2   ").arg(s.begin + 1).arg(s.end);
+        if (common_.residueCount > 0) line += QString::fromStdString(SiteEnvironmentText(common_, s));
+        list_->addItem(line);
     }
     if (common_.currentSite >= 0 && common_.currentSite < list_->count()) list_->setCurrentRow(common_.currentSite);
 

@@ -9,7 +9,7 @@ packages=(
     clustalo
     xvfb xauth
     python3 python3-numpy python3-scipy
-    gemmi-dev zlib1g-dev
+    gemmi-dev tao-pegtl-dev zlib1g-dev
     libopenblas-dev
     libopenmpi-dev openmpi-bin
     pybind11-dev python3-dev python3-pytest python3-pandas

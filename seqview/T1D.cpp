@@ -621,7 +621,14 @@ void T1D::focusOutEvent(QFocusEvent* event)
 
 // ---- Find
 
-void T1D::moveCaretTo(int column, int protein)
+void T1D::ShowColumn(int column)
+{
+    moveCaretToColumn(std::clamp(column, 0, std::max(common_.alignLength - 1, 0)));
+    updateScrollBars();
+    viewport()->update();
+}
+
+void T1D::moveCaretToColumn(int column)
 {
     if (column >= iFirstCol && column < iFirstCol + nColInWin) {
         iCaretCol = column - iFirstCol;
@@ -629,6 +636,11 @@ void T1D::moveCaretTo(int column, int protein)
         iFirstCol = column;
         iCaretCol = 0;
     }
+}
+
+void T1D::moveCaretTo(int column, int protein)
+{
+    moveCaretToColumn(column);
     if (protein >= iFirstRow && protein < iFirstRow + nRowInWin) {
         iCaretRow = protein - iFirstRow;
     } else {

@@ -68,6 +68,8 @@ public slots:
     void CMSeqClose();
     // mode 0 asks for a pattern, 1 searches forward again, 2 backward.
     void CMFind(int mode);
+    // Puts the caret on a column of its row (a residue clicked in the 3D window).
+    void ShowColumn(int column);
 
 signals:
     // The family was opened, added to or closed: the 3D window resets its view.
@@ -109,6 +111,7 @@ private:
     void editGap(bool insert);
     void setStatus();
     void moveCaretTo(int column, int protein);
+    void moveCaretToColumn(int column);
     // Reads a family through the import modules; a failed read leaves the family as it was.
     bool readFamily(int add);
     // Before the family is replaced or closed: a changed family may be saved first.

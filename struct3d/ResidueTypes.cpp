@@ -79,6 +79,13 @@ char TypeLetter(int type)
     return (type >= 0 && type < kUnknownResidueType) ? kTypes[type].letter : 'X';
 }
 
+std::string_view TypeName(char letter)
+{
+    for (int type = 0; type < kUnknownResidueType; ++type)
+        if (kTypes[type].letter == letter) return kTypes[type].name;
+    return {};
+}
+
 const std::vector<AtomSlot>& AtomSlots(char letter)
 {
     static const std::map<char, std::vector<AtomSlot>> table = BuildSlotTable();

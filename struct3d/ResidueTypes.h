@@ -12,6 +12,8 @@ int GetType(std::string_view residueName);
 
 // One-letter code of a type; 'X' for the unknown type.
 char TypeLetter(int type);
+// Three-letter name of a one-letter code; empty for a letter no type has.
+std::string_view TypeName(char letter);
 
 // Where a missing atom is put: at the residue's CA, or at an earlier slot of the residue.
 constexpr int kAtCA = -1;

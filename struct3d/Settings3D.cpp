@@ -10,9 +10,10 @@ namespace {
 constexpr int kBlack = 0;
 constexpr int kGreen = 2;
 constexpr int kSilver = 4;
-constexpr int kBlue = 5;
 constexpr int kLime = 6;
-constexpr int kClassColours[kResidueClasses] = {kSilver, kGreen, kLime, kBlue};
+constexpr int kCyan = 7;
+// Neighbours in cyan: blue is hard to see on the black background.
+constexpr int kClassColours[kResidueClasses] = {kSilver, kGreen, kLime, kCyan};
 constexpr int kDefaultCutoff = 6;
 constexpr std::size_t kScaleCharacters = 8;
 

@@ -24,3 +24,20 @@ std::vector<int> SpatialSiteColumns(const DataCommon& dc, const FactorSlot& slot
         if (flags[static_cast<std::size_t>(c)]) site.push_back(c);
     return site;
 }
+
+std::string SiteEnvironmentText(const DataCommon& dc, const Site& site)
+{
+    std::vector<int> flags(dc.neighbourFlags.size(), 0);
+    const FactorSlot frame{.frameBegin = site.begin, .frameSize = site.end - site.begin};
+    const std::vector<int> columns = SpatialSiteColumns(dc, frame, flags);
+    std::string text = "(";
+    for (std::size_t k = 0; k < columns.size();) {
+        std::size_t last = k;
+        while (last + 1 < columns.size() && columns[last + 1] == columns[last] + 1) ++last;
+        text += std::to_string(columns[k] + 1);
+        if (last > k) text += "-" + std::to_string(columns[last] + 1);
+        text += ",";
+        k = last + 1;
+    }
+    return text + ")";
+}

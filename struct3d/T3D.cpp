@@ -2,7 +2,8 @@
 
 #include "struct3d/T3D.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,11 +12,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "app/CommandIds.h"
 #include "app/QtUserInterface.h"
 #include "struct3d/QtPictureCanvas.h"
 #include "struct3d/StructurePicture.h"
+#include "struct3d/StructureSource.h"
 #include "struct3d/TSelectBranch.h"
 #include "struct3d/TTool3D.h"
 #include "seqview/TTextStr.h"
@@ -85,12 +88,16 @@ bool T3D::FocusOnPalette() const
 
 void T3D::MyBeginScr()
 {
-    const std::string name = std::filesystem::path(common_.structureFile).stem().string();
+    const std::string name = StructureName(common_.structureFile);
     setWindowTitle("3D structure: " + QString::fromStdString(name));
     iCurCol = iFirstCol = 0;
     NotifyStrip();
     zoom.Reset();
-    UpdateScrollBars();
+    // The old molecule goes at once; the new one is drawn even without the focus.
+    picture_.fill(QColorOfRef(common_.drawingObjects.background));
+    common_.stale3D = 1;
+    showNow_ = true;
+    FitToWindow();
     common_.SetStatus(3, 0, 0);
     common_.InvalidateAll();
 }
@@ -122,6 +129,50 @@ void T3D::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     WMSize();
+    // The molecule keeps its place in the middle; a fitted one is fitted again.
+    if (fitted_) FitToWindow();
+    common_.stale3D = 1;
+}
+
+QPoint T3D::PictureOrigin() const
+{
+    QPoint origin = rcClient.center() + pan_;
+    // A stereo pair is centred as a whole.
+    if (common_.stereo) origin.rx() -= (StructurePicture::StereoOrigin(common_) - common_.viewCentre) / 2;
+    return origin;
+}
+
+QPoint T3D::DrawingShift() const
+{
+    return PictureOrigin() - QPoint(common_.viewCentre, common_.viewCentre);
+}
+
+void T3D::FitToWindow()
+{
+    pan_ = QPoint();
+    fitted_ = true;
+    if (common_.residueCount <= 0 || !common_.Lock3D()) {
+        UpdateScrollBars();
+        return;
+    }
+    zoom.Zoom(common_, ViewZoom::kZoomReset);
+    // Any turn keeps the molecule inside: the farthest atom from the centre sets the size.
+    double radius = 0.0;
+    const auto reach = [&radius](const std::vector<double>& x, const std::vector<double>& y,
+                                 const std::vector<double>& z) {
+        for (std::size_t i = 0; i < x.size() && i < y.size() && i < z.size(); ++i)
+            radius = std::max(radius, std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]));
+    };
+    reach(common_.caX, common_.caY, common_.caZ);
+    reach(common_.atomX, common_.atomY, common_.atomZ);
+    int room = std::min(rcClient.width(), rcClient.height()) / 2;
+    if (common_.stereo) room = std::min(room, rcClient.width() / 4);
+    room -= kCaretSize;
+    if (radius > 0 && room > 0) common_.Multi(room / radius);
+    UpdateScrollBars();
+    common_.stale3D = 1;
+    showNow_ = true;
+    viewport()->update();
 }
 
 void T3D::NotifyStrip()
@@ -137,6 +188,7 @@ void T3D::RedrawPicture()
 {
     picture_.fill(QColorOfRef(common_.drawingObjects.background));
     QPainter painter(&picture_);
+    painter.translate(DrawingShift());
     QtPictureCanvas canvas(painter, common_.drawingObjects);
     StructurePicture(common_, canvas).DrawFrame(prDown);
 }
@@ -148,7 +200,8 @@ void T3D::paintEvent(QPaintEvent*)
         painter.fillRect(rcClient, QColorOfRef(common_.drawingObjects.background));
         return;
     }
-    if ((hasFocus() || common_.drawNonActive3D) && common_.Lock3D()) {
+    if ((hasFocus() || common_.drawNonActive3D || showNow_) && common_.Lock3D()) {
+        showNow_ = false;
         if (common_.rebuildView) common_.ApplyPendingTurn();
         if (common_.stale3D) {
             common_.stale3D = 0;
@@ -174,8 +227,8 @@ void T3D::SetCaret()
     const int r = common_.GetNumOnlyCA(iCurCol);
     if (r >= common_.residueCount) return;
     const int half = kCaretSize / 2;
-    const QPoint p(static_cast<int>(common_.viewCentre + common_.caX[r] - half),
-                   static_cast<int>(common_.viewCentre + common_.caY[r] - half));
+    const QPoint p = PictureOrigin() + QPoint(static_cast<int>(common_.caX[r] - half),
+                                              static_cast<int>(common_.caY[r] - half));
     const QRect palette = tool_->geometry();
     const bool onPalette = palette.contains(p) || palette.contains(p + QPoint(kCaretSize, kCaretSize));
     if (prCaretShown && p == caretPos && !onPalette) return;
@@ -265,7 +318,10 @@ void T3D::mouseReleaseEvent(QMouseEvent* event)
     prDown = false;
     // A drag that came back to where it began has still turned the structure and shown the
     // trace: the full picture returns all the same. A click changes nothing.
-    if (event->position().toPoint() == pFirst && !prTurned) return;
+    if (event->position().toPoint() == pFirst && !prTurned) {
+        SelectResidue(ResidueAt(pFirst));
+        return;
+    }
     // The depth order waited for the end of the drag.
     if (common_.Lock3D()) common_.SortCA();
     common_.rebuildView = 1;
@@ -274,8 +330,63 @@ void T3D::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- Zoom, turns of the palette and scrolling
 
+int T3D::ResidueAt(const QPoint& at) const
+{
+    constexpr int kReach = 8; // pixels from the CA a click still takes
+    if (common_.residueCount <= 0 || !common_.Lock3D()) return -1;
+    const QPoint origin = PictureOrigin();
+    int found = -1;
+    double nearest = kReach * kReach + 1;
+    // In drawing order: of two residues equally near, the one in front wins.
+    for (int k = 0; k < common_.residueCount; ++k) {
+        const int r = common_.drawOrder[k];
+        const double dx = origin.x() + common_.caX[r] - at.x();
+        const double dy = origin.y() + common_.caY[r] - at.y();
+        const double squared = dx * dx + dy * dy;
+        if (squared <= nearest) {
+            nearest = squared;
+            found = r;
+        }
+    }
+    return found;
+}
+
+void T3D::SelectResidue(int residue)
+{
+    if (residue < 0) return;
+    // The column of the residue: its place among the structure row's letters.
+    int seen = -1;
+    for (int c = 0; c < static_cast<int>(common_.structSeq.size()) && c < common_.alignLength; ++c) {
+        if (common_.structSeq[c] == '-' || ++seen != residue) continue;
+        iCurCol = c;
+        FollowCurrentColumn();
+        viewport()->update();
+        emit residueClicked(c);
+        return;
+    }
+}
+
+void T3D::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || common_.residueCount <= 0) return;
+    // The point under the cursor stays where it is.
+    const QPoint at = event->position().toPoint();
+    const QPoint origin = PictureOrigin();
+    const double before = common_.viewScale;
+    WMScale(delta > 0 ? ViewZoom::kZoomIn : ViewZoom::kZoomOut);
+    const double factor = before > 0 ? common_.viewScale / before : 1.0;
+    pan_ += ((at - origin) * (1 - factor));
+    FocusInTool = false;
+    common_.stale3D = 1;
+    showNow_ = true;
+    viewport()->update();
+    event->accept();
+}
+
 void T3D::WMScale(int step)
 {
+    fitted_ = false;
     zoom.Zoom(common_, step);
     FocusInTool = true;
     UpdateScrollBars();

@@ -65,10 +65,16 @@ public:
     void TakeFocusFromTool();
     // The character cell of the sequence font changed: the strip and the columns it holds follow.
     void WMSize();
+    // "Fit": the whole molecule, turned any way, fills the picture and sits in its middle.
+    void FitToWindow();
+    // Pixel of the picture area where the coordinates' origin is drawn.
+    QPoint PictureOrigin() const;
 
 signals:
     // A structure was loaded or closed: the sequence window starts its view again.
     void structureChanged();
+    // A residue was clicked: the sequence window puts its caret on the column.
+    void residueClicked(int column);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +87,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -96,6 +103,11 @@ private:
     void EnsurePictureCovers(const QSize& size);
     bool FocusOnPalette() const;
     void InvalidateCaret();
+    // Where the painter draws the picture's origin (viewCentre, viewCentre): PictureOrigin().
+    QPoint DrawingShift() const;
+    // The residue whose CA is drawn nearest to a point of the picture area, within a few pixels.
+    int ResidueAt(const QPoint& at) const;
+    void SelectResidue(int residue);
 
     DataCommon& common_;
     QtUserInterface& ui_;
@@ -103,4 +115,7 @@ private:
     TTextStr* strip_;
     QImage picture_; // the off-screen picture, at least the size of the screen
     bool settingBars_ = false;
+    QPoint pan_;           // the origin's offset from the middle of the picture area
+    bool fitted_ = false;  // no zoom since the last fit: a resize fits again
+    bool showNow_ = false; // a new structure (or none) is shown even without the focus
 };

@@ -8,6 +8,7 @@
 
 #include "app/QtUserInterface.h"
 #include "app/TFindDialog.h"
+#include "struct3d/StructureIdentity.h"
 #include "struct3d/T3D.h"
 #include "struct3d/TColor.h"
 #include "struct3d/TReadError.h"
@@ -67,6 +68,11 @@ bool T3D::WMKeyDown(QKeyEvent* event)
     case Qt::Key_C:
         if (!control) return false;
         common_.DeleteFragment();
+        break;
+    case Qt::Key_F:
+        // Home already goes to the first column.
+        if (control) return false;
+        FitToWindow();
         break;
     case Qt::Key_O:
         if (!control) return false;
@@ -156,6 +162,8 @@ void T3D::CM3DOpen()
     if (!common_.PrepareFileName(kStructureFilter, chosen, 1)) return;
     if (TReadError(common_, this).exec() != QDialog::Accepted) return;
 
+    // A structure of another protein would stretch the alignment for nothing: ask first.
+    if (!ConfirmStructureFitsFamily(common_, chosen)) return;
     common_.structureFile = chosen;
     ui_.setWaitCursor(true);
     common_.Load3DStructure();

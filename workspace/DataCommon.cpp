@@ -126,9 +126,9 @@ int DataCommon::Warning()
 void DataCommon::InvalidateAll()
 {
     const bool shown3D = drawNonActive3D || ui.focusOn3D();
-    // The rows' colours show the neighbours, so these are found first. A drag shows only
-    // the CA trace; the classes wait for its end.
-    if (shown3D && !ui.dragIn3D()) MakeInterTmp();
+    // The rows' colours show the neighbours, so these are found first, whichever window
+    // shows them. A drag shows only the CA trace; the classes wait for its end.
+    if (!ui.dragIn3D()) MakeInterTmp();
     PrepareToDrawFrag();
     ui.redrawSequenceView();
     ui.redrawStructureStrip();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "struct3d/ResidueTypes.h"
 #include "workspace/AminoAcids.h"
 #include "workspace/DataCommon.h"
 
@@ -22,6 +23,14 @@ std::string PropertyText(const DataCommon& dc, char residue)
     char text[400];
     std::snprintf(text, sizeof text, "ppt  %.2f", dc.propertyValues[dc.statusProperty][column]);
     return text;
+}
+
+// "pdb" and the residue's seven-column label (chain, number, insertion code), then its name.
+std::string StructureLabelText(const DataCommon& dc, int residue)
+{
+    if (residue < 0 || residue >= static_cast<int>(dc.residueLabel.size())) return {};
+    const std::string label = dc.residueLabel[residue].substr(0, 7);
+    return "pdb " + label + std::string(7 - label.size(), ' ') + std::string(TypeName(dc.residueLetter[residue]));
 }
 
 char CharAt(const std::string& row, int column)
@@ -54,7 +63,9 @@ void DataCommon::SetStatus(int view, int column, int row)
             if (residue == '.') residue = CharAt(seq[0].aligned, column);
             parts[kPropertyValue] = PropertyText(*this, residue);
         } else {
-            parts[kResidueNumber] = "aa prot " + std::to_string(GetNumOnlyCA(column) + 1);
+            const int residue = GetNumOnlyCA(column);
+            parts[kResidueNumber] = "aa prot " + std::to_string(residue + 1);
+            parts[kRowName] = StructureLabelText(*this, residue);
             parts[kPropertyValue] = PropertyText(*this, CharAt(structSeq, column));
         }
     }
