@@ -160,7 +160,7 @@ TEST_F(StructureMapping, DisplayClasses)
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
 }
 
-TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesOnlyWhereThe3DViewShows)
+TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesUnlessA3DDragIsOn)
 {
     family({"GAS"});
     dc.structureFile = chain("GAS");
@@ -177,8 +177,8 @@ TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesOnlyWhereThe3DViewShow
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {false, false, 0, none},   // the inactive window waits for the focus
-        {true, true, 0, none},     // a drag draws the trace only
+        {false, false, 0, current}, // the sequence window shows them without the 3D focus
+        {true, true, 0, none},      // a drag draws the trace only
         {true, false, 0, current},
         {false, false, 1, current},
     };
@@ -191,14 +191,17 @@ TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesOnlyWhereThe3DViewShow
         EXPECT_EQ(classes(), c.expected) << "focus " << c.focus << " drag " << c.drag;
     }
 
-    // The rows' colours are made after the search, so they show a new neighbour at once.
-    std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
-    dc.showNeighbours = 1;
-    ui.focus3D = true;
-    ui.drag3D = false;
-    dc.InvalidateAll();
-    const std::vector<Segment> rows(dc.segments.begin(), dc.segments.begin() + dc.segmentCount);
-    EXPECT_EQ(rows, (std::vector<Segment>{{0, kCurrentSiteColumn}, {2, kNeighbourColumn}}));
+    // The rows' colours are made after the search, so they show a new neighbour at once,
+    // whichever window has the focus.
+    for (const bool focus : {true, false}) {
+        std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
+        dc.showNeighbours = 1;
+        ui.focus3D = focus;
+        ui.drag3D = false;
+        dc.InvalidateAll();
+        const std::vector<Segment> rows(dc.segments.begin(), dc.segments.begin() + dc.segmentCount);
+        EXPECT_EQ(rows, (std::vector<Segment>{{0, kCurrentSiteColumn}, {2, kNeighbourColumn}})) << focus;
+    }
 }
 
 TEST_F(StructureMapping, AFamilyRowThatNoLongerMatchesIsRebuilt)

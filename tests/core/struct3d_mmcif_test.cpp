@@ -72,13 +72,14 @@ TEST(StructureForms, MmcifAndGzipGiveThePdbModel)
         const char* pdb;
         const char* other;
         bool sameChainNames;
+        const char* name;
     };
     // 3al1: hydrogens, alternate atoms, a HETATM cap; 1tii: seven chains, here with
     // two-character author identifiers ("DD") and label identifiers that differ from them.
     const Case cases[] = {
-        {"3al1.pdb", "3al1.cif", true},
-        {"3al1.pdb", "3al1.pdb.gz", true},
-        {"1tii.pdb", "1tii-long-chains.cif.gz", false},
+        {"3al1.pdb", "3al1.cif", true, "3al1"},
+        {"3al1.pdb", "3al1.pdb.gz", true, "3al1"},
+        {"1tii.pdb", "1tii-long-chains.cif.gz", false, "1tii-long-chains"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.other);
@@ -89,7 +90,7 @@ TEST(StructureForms, MmcifAndGzipGiveThePdbModel)
         ExpectSameModel(pdb.dc, other.dc, c.sameChainNames);
         ASSERT_EQ(other.ui.subunitRequests.size(), 1u);
         EXPECT_EQ(other.ui.subunitRequests[0].entrySequences, pdb.ui.subunitRequests[0].entrySequences);
-        EXPECT_EQ(other.dc.structName, std::string(c.other).substr(0, 4));
+        EXPECT_EQ(other.dc.structName, c.name);
     }
 }
 

@@ -226,8 +226,9 @@ TEST_F(Picture, DefaultSettingsKeepTheStereoGeometryAndTheReadMode)
     EXPECT_EQ(dc.showNeighbours, 0);
     EXPECT_EQ(dc.drawNonActive3D, 0);
     EXPECT_EQ(dc.cutoffRadius, 6);
-    // The pens follow at once: silver protein, green site, lime current site, blue neighbours.
-    const ColorRef colours[kResidueClasses] = {0xC0C0C0, 0x008000, 0x00FF00, 0xFF0000};
+    // The pens follow at once: silver protein, green site, lime current site, cyan neighbours
+    // (readable on the black background).
+    const ColorRef colours[kResidueClasses] = {0xC0C0C0, 0x008000, 0x00FF00, 0xFFFF00};
     EXPECT_EQ(dc.drawingObjects.background, 0x000000u);
     for (int c = 0; c < kResidueClasses; ++c) {
         const ClassStyle& style = dc.drawingObjects.classes[c];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "struct3d/SpatialSite.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -165,6 +166,19 @@ TEST_F(SpatialSites, NeighboursOfTheCurrentSite)
     dc.Free3DBuf();
     dc.MakeInter();
     EXPECT_EQ(marks(), "..x..");
+}
+
+TEST_F(SpatialSites, EnvironmentTextOfEachSiteLeavesTheMarksAlone)
+{
+    // Columns 2..4 and 8 near each other: site 2-4 lists (3-5,9,); a lone column "7,".
+    structure("AAAAAAAAAA", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {203, 0, 0}, {204, 0, 0}, {300, 0, 0},
+                             {400, 0, 0}, {500, 0, 0}, {204, 3, 0}, {600, 0, 0}});
+    dc.showAtoms = 1;
+    dc.neighbourFlags[0] = 1; // marks of the current site stay as they are
+    EXPECT_EQ(SiteEnvironmentText(dc, Site{2, 3}), "(3-5,9,)");
+    EXPECT_EQ(SiteEnvironmentText(dc, Site{6, 7}), "(7,)");
+    EXPECT_EQ(SiteEnvironmentText(dc, Site{0, 2}), "(1-2,)");
+    EXPECT_EQ(marks(), "x.........");
 }
 
 class SpatialFunctions : public SpatialSites {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,30 @@ TEST(BatchStructure, ListsTheSubunitsOfAStructureFile)
     EXPECT_NE(ReadFile(dir.file("err")).find("Invalid path " + dir.file("missing.pdb")), std::string::npos)
         << ReadFile(dir.file("err"));
     EXPECT_EQ(RunBatch("structure", dir.file("out"), dir.file("err")), 2);
+}
+
+// Kept mmCIF and compressed entries list what their PDB originals list.
+TEST(BatchStructure, MmcifAndCompressedEntriesListLikeTheirPdbOriginals)
+{
+    TempDir dir;
+    const std::string data = std::string(std::getenv("KELMOR_TEST_DATA")) + "/struct3d/";
+    const auto list = [&](const std::string& file) {
+        EXPECT_EQ(RunBatch("structure '" + data + file + "'", dir.file("out"), dir.file("err")), 0)
+            << file << ": " << ReadFile(dir.file("err"));
+        return ReadFile(dir.file("out"));
+    };
+    const std::string pdb = list("3al1.pdb");
+    EXPECT_EQ(list("3al1.cif"), pdb);
+    EXPECT_EQ(list("3al1.pdb.gz"), pdb);
+
+    // Two-character chain identifiers get letters of their own; sizes and sequences stay.
+    const auto withoutChains = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find("subunit ", at)) != std::string::npos; at += 8) text[at + 8] = '?';
+        return text;
+    };
+    const std::string seven = list("1tii.pdb");
+    EXPECT_EQ(std::count(seven.begin(), seven.end(), '\n'), 8);
+    EXPECT_EQ(withoutChains(list("1tii-long-chains.cif.gz")), withoutChains(seven));
 }
 
 } // namespace

@@ -262,13 +262,17 @@ TEST_F(StatusTexts, StructureViewCountsResiduesOfTheStructureRow)
 {
     SetFamily({"KKKKK"});
     SetStructureRow("-AC-D");
+    dc->residueLetter = "ACD";
+    dc->residueLabel = {"A   1  ", "A   2  ", "B  10A "};
     SetProperties();
     dc->SetStatus(3, 3, 0); // a gap: the next residue is the third
     EXPECT_EQ(ui.statusTexts[0], "aa ali 4");
     EXPECT_EQ(ui.statusTexts[1], "aa prot 3");
+    EXPECT_EQ(ui.statusTexts[2], "pdb B  10A ASP"); // chain, number, insertion code, name
     EXPECT_EQ(ui.statusTexts[3], "ppt  NONE");
     dc->SetStatus(3, 1, 0);
     EXPECT_EQ(ui.statusTexts[1], "aa prot 1");
+    EXPECT_EQ(ui.statusTexts[2], "pdb A   1  ALA");
     EXPECT_EQ(ui.statusTexts[3], "ppt  0.25");
 }
 
