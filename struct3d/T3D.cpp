@@ -95,7 +95,6 @@ void T3D::MyBeginScr()
     zoom.Reset();
     // The old molecule goes at once; the new one is drawn even without the focus.
     picture_.fill(QColorOfRef(common_.drawingObjects.background));
-    common_.stale3D = 1;
     showNow_ = true;
     FitToWindow();
     common_.SetStatus(3, 0, 0);
@@ -131,7 +130,7 @@ void T3D::resizeEvent(QResizeEvent* event)
     WMSize();
     // The molecule keeps its place in the middle; a fitted one is fitted again.
     if (fitted_) FitToWindow();
-    common_.stale3D = 1;
+    if (common_.residueCount > 0) common_.stale3D = 1;
 }
 
 QPoint T3D::PictureOrigin() const

@@ -10,7 +10,22 @@
 
 #include "app/QtUserInterface.h"
 
-class ScriptedQtUserInterface : public QtUserInterface {
+// Only the file dialogs scripted: message boxes stay real (answered with AnswerMessageBox).
+class FileScriptedQtUserInterface : public QtUserInterface {
+public:
+    // Answers in order; when empty, the dialog is cancelled.
+    std::deque<std::optional<FileDialogAnswer>> fileAnswers;
+
+    std::optional<FileDialogAnswer> askFileName(const FileDialogRequest&) override
+    {
+        if (fileAnswers.empty()) return std::nullopt;
+        auto a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+};
+
+class ScriptedQtUserInterface : public FileScriptedQtUserInterface {
 public:
     struct Shown {
         std::string caption;
@@ -20,7 +35,6 @@ public:
     std::vector<Shown> messages;
     // Answers in order; when empty, the first button (Ok or Yes) is taken.
     std::deque<MsgAnswer> answers;
-    std::deque<std::optional<FileDialogAnswer>> fileAnswers;
     std::vector<std::pair<MenuChange, int>> menuChanges;
 
     ScriptedQtUserInterface()
@@ -37,13 +51,6 @@ public:
             return a;
         }
         return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-    }
-    std::optional<FileDialogAnswer> askFileName(const FileDialogRequest&) override
-    {
-        if (fileAnswers.empty()) return std::nullopt;
-        auto a = fileAnswers.front();
-        fileAnswers.pop_front();
-        return a;
     }
     std::vector<std::string> texts() const
     {

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QtTest>
 
-#include "app/QtUserInterface.h"
+#include "support/ScriptedQtUserInterface.h"
 #include "struct3d/T3D.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -23,7 +23,9 @@ inline std::string StructureTestData(const std::string& name)
 class View3DFixture {
 public:
     TempDir dir;
-    QtUserInterface ui;
+    // File choices are scripted: the file dialog reads its directory in a thread of its own,
+    // and a choice made before that is lost.
+    FileScriptedQtUserInterface ui;
     std::unique_ptr<DataCommon> dc = std::make_unique<DataCommon>(ui);
     std::unique_ptr<T3D> view;
     std::array<std::string, 5> status;

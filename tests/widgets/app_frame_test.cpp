@@ -167,11 +167,11 @@ private slots:
         QVERIFY(tools);
         QList<int> commands;
         for (QAction* action : tools->actions()) commands << (action->isSeparator() ? 0 : action->data().toInt());
-        const QList<int> expected = {1026, 1028, 1036, 1038, 1030, 1049, 0, 0, 1052, 1050, 1051, 0, 0, 1061, 1062,
-                                     1063, 1059, 1048, 0,    0,    1067, 0, 0, 0,    0,    0,    0, 0, 1070};
+        const QList<int> expected = {1026, 1028, 1036, 1038, 1030, 1049, 0, 0, 1052, 1050, 1051, 0, 0, 1061, 1062, 1071,
+                                     1063, 1059, 1048, 0,    0,    1067, 0, 0, 0,    0,    0,    0, 1070};
         QCOMPARE(commands, expected);
 
-        // Sixteen different pictures, drawn crisply at twice the resolution.
+        // Seventeen different pictures (the sixteen and "Fit"), drawn crisply at twice the resolution.
         QSet<QByteArray> pictures;
         for (QAction* action : tools->actions()) {
             if (action->isSeparator()) continue;
@@ -183,7 +183,7 @@ private slots:
             QVERIFY2(opaque > 200, qPrintable(action->text()));
             pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
         }
-        QCOMPARE(pictures.size(), 16);
+        QCOMPARE(pictures.size(), 17);
     }
 
     void menuHelpTexts()

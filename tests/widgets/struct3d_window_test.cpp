@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QRadioButton>
@@ -116,8 +115,8 @@ private slots:
         f.load("3al1.pdb", 0);
         T3D& v = *f.view;
         for (int i = 0; i < 5; ++i) QTest::keyClick(&v, Qt::Key_Right);
-        const QPoint onResidue5(static_cast<int>(f.dc->viewCentre + f.dc->caX[5] - 5),
-                                static_cast<int>(f.dc->viewCentre + f.dc->caY[5] - 5));
+        const QPoint onResidue5 = v.PictureOrigin() + QPoint(static_cast<int>(f.dc->caX[5] - 5),
+                                                             static_cast<int>(f.dc->caY[5] - 5));
         QCOMPARE(v.caretPos, onResidue5);
         QTest::keyClick(&v, Qt::Key_End);
         QCOMPARE(v.iCurCol, f.dc->alignLength);
@@ -324,16 +323,9 @@ private slots:
         f.dc->siteCount = 1;
         f.dc->site[0] = {2, 5};
         const std::string file = f.dc->structureFile;
+        f.view->CM3DOpen(); // the file choice cancelled
         {
-            WhenModal<QFileDialog> cancel([](QFileDialog* d) { d->reject(); });
-            f.view->CM3DOpen();
-            QCOMPARE(cancel.seen(), 1);
-        }
-        {
-            WhenModal<QFileDialog> choose([](QFileDialog* d) {
-                d->selectFile(QString::fromStdString(StructureTestData("1tii.pdb")));
-                static_cast<QDialog*>(d)->accept(); // the file dialog checks the choice
-            });
+            f.ui.fileAnswers = {FileDialogAnswer{StructureTestData("1tii.pdb"), 0}};
             WhenModal<TReadError> cancel([](TReadError* d) { d->reject(); });
             f.view->CM3DOpen();
             QCOMPARE(cancel.seen(), 1);
@@ -349,10 +341,7 @@ private slots:
         f.load("1tii.pdb", 0);
         f.dc->siteCount = 1;
         f.dc->site[0] = {2, 5};
-        WhenModal<QFileDialog> choose([](QFileDialog* d) {
-            d->selectFile(QString::fromStdString(StructureTestData("3al1.pdb")));
-            static_cast<QDialog*>(d)->accept();
-        });
+        f.ui.fileAnswers = {FileDialogAnswer{StructureTestData("3al1.pdb"), 0}};
         WhenModal<TReadError> allAtoms([](TReadError* d) {
             d->allAtomsButton()->setChecked(true);
             d->accept();
@@ -362,7 +351,10 @@ private slots:
             d->checkBoxes()[1]->setChecked(false);
             d->accept();
         });
+        // The peptide is unrelated to the family's enterotoxin: loaded after the question.
+        AnswerMessageBox unrelated(QMessageBox::Ok);
         f.view->CM3DOpen();
+        QCOMPARE(unrelated.seen(), 1);
         QCOMPARE(firstChain.seen(), 1);
         QCOMPARE(f.dc->residueCount, 12);
         QCOMPARE(f.dc->readResidues, 1);
