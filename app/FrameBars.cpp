@@ -36,8 +36,9 @@ constexpr ToolEntry kToolEntries[29] = {
     {15, CmHelpIndex},
 };
 
-// The status-bar parts are as wide as an "X" plus these samples.
-constexpr const char* kStatusSamples[5] = {"aa ali 1000", "aa prot 1000", "pdb NW 1000", "ppt 00.000",
+// The status-bar parts are as wide as an "X" plus these samples; the 3D residue label ends
+// with the residue name.
+constexpr const char* kStatusSamples[5] = {"aa ali 1000", "aa prot 1000", "pdb NW 1000 WWW", "ppt 00.000",
                                            "sites 00, current new"};
 
 } // namespace
