@@ -17,7 +17,8 @@ constexpr int k3DElementNames = 20;
 constexpr size_t kListTextLimit = 79; // lists are held in 80-character buffers
 
 const char* const kTextColourDefaults[kTextElements] = {"0,15", "0,15", "0,2", "0,6", "4,5"};
-const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "5,1"}; // per group of three elements
+// Per group of three elements; neighbours in cyan, readable on the black background.
+const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "7,1"};
 
 std::string cut(std::string text)
 {

@@ -42,7 +42,7 @@ void expectDefaults(const DataCommon& dc)
     }
     const TextColours colours[] = {{0, 15}, {0, 15}, {0, 2}, {0, 6}, {4, 5}};
     for (int i = 0; i < kTextElements; ++i) EXPECT_EQ(dc.textColours[i], colours[i]) << i;
-    const int styleIndex[] = {4, 2, 6, 5};
+    const int styleIndex[] = {4, 2, 6, 7}; // neighbours in cyan
     for (int i = 0; i < kStyles3D; ++i) EXPECT_EQ(dc.style3D[i], (Style3D{dc.palette[styleIndex[i / 3]], 1})) << i;
     EXPECT_EQ(dc.background3D, dc.palette[0]);
     EXPECT_EQ(dc.seqFont, (LogFont{-13, 0, 400, 0, 0, 49, "Courier New"}));
