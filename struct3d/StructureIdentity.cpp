@@ -102,7 +102,7 @@ bool ConfirmStructureFitsFamily(DataCommon& dc, const std::string& path)
     if (identity >= kMinStructureIdentity) return true;
     char text[256];
     std::snprintf(text, sizeof text,
-                  "The structure shares at most %.0f %% identity with the proteins of the family "
+                  "The structure shares at most %.1f %% identity with the proteins of the family "
                   "(%zu residues). Load it and stretch the alignment to it?",
                   identity, residues.size());
     return dc.ui.messageBox("Load structure", text, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;

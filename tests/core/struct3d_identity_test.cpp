@@ -76,7 +76,7 @@ TEST_F(ConfirmStructure, AsksOnlyForAnUnrelatedStructureNamingTheIdentity)
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
     // Pairing the first protein's three spread glycines costs more than it gains: one glycine
     // of twenty residues.
-    EXPECT_NE(ui.messages[0].text.find(" 5 %"), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find(" 5.0 %"), std::string::npos) << ui.messages[0].text;
 
     ui.answers = {MsgAnswer::Ok};
     EXPECT_TRUE(ConfirmStructureFitsFamily(dc, unrelated));
