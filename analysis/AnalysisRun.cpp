@@ -169,8 +169,7 @@ int DataCommon::MainCalc(std::string& text)
             record.slot[j] = factorSlot[j];
             record.set[j] = slotSet[j];
         }
-        record.confidence = dTrust;
-        record.fisher = dFisher;
+        RateFit(k, rowCount - k - 1, dFisher, record);
         KeepResult(results, resultCount, record);
     }
     if (!NextCombination()) return 0;
