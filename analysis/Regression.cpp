@@ -78,6 +78,19 @@ public:
         for (int i = 0; i < m_; ++i) b[i] /= length_[i];
     }
 
+    // The diagonal of the hat matrix Q₁Q₁ᵀ, Q₁ the first m columns of Q; `column` is room
+    // for n values.
+    void Leverages(double* h, double* column) const
+    {
+        std::fill(h, h + n_, 0.0);
+        for (int i = 0; i < m_; ++i) {
+            std::fill(column, column + n_, 0.0);
+            column[i] = 1;
+            for (int j = m_ - 1; j >= 0; --j) Reflect(j, column);
+            for (int r = 0; r < n_; ++r) h[r] += column[r] * column[r];
+        }
+    }
+
     // The fitted values: Q times the first m entries of Qᵀy.
     void Fitted(double* f) const
     {
@@ -159,6 +172,27 @@ double Mean(int n, const double* v)
     return first + correction / n;
 }
 
+// The design of a fit: the intercept and the centred columns, row after row (the intercept
+// takes the offsets, so values far from zero cost no digits); the means and the rounding
+// noise of each design column (see LeastSquares).
+void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& columns, double* design,
+                  std::array<double, kMaxFactors>& means, std::array<double, kMaxFactors + 1>& noise)
+{
+    const int m = k + 1;
+    const double rootN = std::sqrt(static_cast<double>(n));
+    noise[0] = 0;
+    for (int j = 0; j < k; ++j) {
+        means[j] = Mean(n, columns[j]);
+        double largest = 0;
+        for (int r = 0; r < n; ++r) largest = std::max(largest, std::fabs(columns[j][r]));
+        noise[j + 1] = kRoundingUnits * kEpsilon * rootN * largest;
+    }
+    for (int r = 0; r < n; ++r) {
+        design[r * m] = 1.0;
+        for (int j = 0; j < k; ++j) design[r * m + j + 1] = columns[j][r] - means[j];
+    }
+}
+
 } // namespace
 
 int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s,
@@ -188,22 +222,12 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    // Centred columns: the intercept takes the offsets, so values far from zero cost no digits.
     double* design = work.design.data();
     double* centredY = design + static_cast<std::size_t>(n) * m;
     std::array<double, kMaxFactors + 1> noise{};
     std::array<double, kMaxFactors> means{};
+    CentreDesign(n, k, columns, design, means, noise);
     const double rootN = std::sqrt(static_cast<double>(n));
-    for (int j = 0; j < k; ++j) {
-        means[j] = Mean(n, columns[j]);
-        double largest = 0;
-        for (int r = 0; r < n; ++r) largest = std::max(largest, std::fabs(columns[j][r]));
-        noise[j + 1] = kRoundingUnits * kEpsilon * rootN * largest;
-    }
-    for (int r = 0; r < n; ++r) {
-        design[r * m] = 1.0;
-        for (int j = 0; j < k; ++j) design[r * m + j + 1] = columns[j][r] - means[j];
-    }
     const double meanY = Mean(n, y);
     for (int r = 0; r < n; ++r) centredY[r] = y[r] - meanY;
 
@@ -280,4 +304,18 @@ int er(int n, int k, double level, const std::array<const double*, kMaxFactors>&
         if (IncompleteBeta(0.5, b, t * t / (t * t + nu2), coefConfidence[j - 1]) != 0) return 1;
     }
     return 1;
+}
+
+bool Leverages(int n, int k, const std::array<const double*, kMaxFactors>& columns, double* leverage)
+{
+    const int m = k + 1;
+    if (k < 1 || k > kMaxFactors || m >= n) return false;
+    std::vector<double> design(static_cast<std::size_t>(n) * m), column(static_cast<std::size_t>(n), 0.0), store;
+    std::array<double, kMaxFactors + 1> noise{};
+    std::array<double, kMaxFactors> means{};
+    CentreDesign(n, k, columns, design.data(), means, noise);
+    HouseholderQr qr(n, m, store);
+    if (!qr.Factorise(design.data(), column.data(), noise.data())) return false;
+    qr.Leverages(leverage, column.data());
+    return true;
 }

@@ -57,3 +57,8 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
 int er(int n, int k, double level, const std::array<const double*, kMaxFactors>& columns,
        const double* y, double* fitted, double* coef, double* coefLow, double* coefHigh,
        double* student, double* coefConfidence, double& fisher, double& confidence);
+
+// The leverage of each of the n rows in the fit of the first k columns with an intercept
+// (the diagonal of the hat matrix), from the factorisation FisherFit uses. False when
+// FisherFit would not fit the design.
+bool Leverages(int n, int k, const std::array<const double*, kMaxFactors>& columns, double* leverage);
