@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStat
     texts.emplace_back("Cross-validated Q\u00b2 (leave one out)",
                        std::isnan(s.q2) ? "undefined: a protein alone fixes a coefficient" : Formatted("%.3f", s.q2));
     std::string cooks = Formatted("%.3f", s.maxCooksDistance) + " (" + s.maxCooksProtein + ")";
-    if (s.Influential()) cooks += ", above 1: this protein alone moves the fit";
+    if (s.Influential()) cooks += ", above 1: it moves the fit by itself";
     texts.emplace_back("Largest Cook's distance", cooks);
     return texts;
 }

@@ -24,12 +24,13 @@ public:
     QSpinBox* permutationsBox() const { return permutations_; }
     QSpinBox* seedBox() const { return seed_; }
     QProgressBar* progressBar() const { return progress_; }
+    // Cancel: a test cut short leaves the workspace as it was.
+    void reject() override;
 
 private:
     void Start();
     void Poll();
     void Stop(const QString& message);
-    void reject() override;
 
     DataCommon& common_;
     QSpinBox* permutations_;

@@ -38,14 +38,10 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
+// A factor: function, property, first column (0-based) and size of the frame.
 FactorSlot Slot(int function, int property, int begin, int size)
 {
-    FactorSlot s;
-    s.function = function;
-    s.property = property;
-    s.frameBegin = begin;
-    s.frameSize = size;
-    return s;
+    return {.function = function, .property = property, .frameBegin = begin, .frameSize = size};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,34 @@ TEST_F(BatchAnalyze, TableHasOneCsvRowPerKeptResultInTableOrder)
     EXPECT_NE(dir.read("errors.txt").find("cannot write the table"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "no-such-directory"));
     EXPECT_EQ(RunBatch("analyze sample.cfg --table"), 2);
+}
+
+TEST_F(BatchAnalyze, PermutationsGiveEveryRowItsFamilywisePAndTheReportSaysWhatChanceGave)
+{
+    ASSERT_EQ(RunBatch("analyze sample.cfg --permutations 3 --seed 11 --table results.csv --report study.res"), 0)
+        << dir.read("errors.txt");
+    EXPECT_NE(dir.read("out.txt").find("Best fits of random activities (3 permutations): median p = "), std::string::npos);
+    EXPECT_EQ(Count(dir.read("study.res"), "Best fits of random activities (3 permutations)"), 1u);
+    std::istringstream table(dir.read("results.csv"));
+    std::string line;
+    std::getline(table, line);
+    int rows = 0;
+    while (std::getline(table, line)) {
+        // familywise_p is the sixth field: 1/4, 2/4, 3/4 or 1.
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 6; ++i) std::getline(fields, field, ',');
+        const double p = std::stod(field) * 4;
+        EXPECT_EQ(p, std::round(p)) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 49);
+
+    for (const char* bad : {"--permutations 0", "--permutations x", "--permutations", "--permutations 5 --seed -1",
+                            "--permutations 5 --seed"}) {
+        EXPECT_EQ(RunBatch(std::string("analyze sample.cfg ") + bad), 2) << bad;
+        EXPECT_NE(dir.read("errors.txt").find("takes a whole number"), std::string::npos) << bad;
+    }
 }
 
 TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)
