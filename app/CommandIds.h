@@ -40,7 +40,8 @@ enum CommandId : int {
     CmResults = 1068,
     CmAbout = 1069,
     CmHelpIndex = 1070,
-    CmFit3D = 1071,
+    CmPermutationTest = 1071,
+    CmFit3D = 1072,
     CmTile = 24336,
     CmCascade = 24337,
 };

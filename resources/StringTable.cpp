@@ -111,7 +111,7 @@ const std::map<int, std::string>& table()
         {1060, "Includes or excludes displaying 2D structure in the screen"},
         {1061, "Changes the settings in protein sequences window"},
         {1062, "Changes the settings in 3D structure window"},
-        {1071, "Fits the structure into the 3D window"},
+        {1072, "Fits the structure into the 3D window"},
         {1063, "Rearranges the proteins into a specified order"},
         {1065, "Permission to change the aa in the sequences of protein"},
         {1066, "Defines the set of regression factors"},
@@ -119,6 +119,7 @@ const std::map<int, std::string>& table()
         {1068, "Displays the last results of analysis"},
         {1069, "Get version and copyright information"},
         {1070, "Get help"},
+        {1071, "Tests how well random activities fit, against the kept results"},
 
         // Status-bar help of the menu-bar popups (id = 1998 + position).
         {1998, "Open, save files and activity management"},

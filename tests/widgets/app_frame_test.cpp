@@ -124,6 +124,7 @@ private slots:
             " 1056 &Gaps Treatment Mode...",
             " 1066 &Factors Definition...",
             " 1067 &Analysis...",
+            " 1071 &Permutation test...",
             "1068 &Results",
             "&Windows",
             " 24337 &Cascade",
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(tools);
         QList<int> commands;
         for (QAction* action : tools->actions()) commands << (action->isSeparator() ? 0 : action->data().toInt());
-        const QList<int> expected = {1026, 1028, 1036, 1038, 1030, 1049, 0, 0, 1052, 1050, 1051, 0, 0, 1061, 1062, 1071,
+        const QList<int> expected = {1026, 1028, 1036, 1038, 1030, 1049, 0, 0, 1052, 1050, 1051, 0, 0, 1061, 1062, 1072,
                                      1063, 1059, 1048, 0,    0,    1067, 0, 0, 0,    0,    0,    0, 1070};
         QCOMPARE(commands, expected);
 
