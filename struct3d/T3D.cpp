@@ -316,7 +316,7 @@ void T3D::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !prDown) return;
     prDown = false;
     // A drag that came back to where it began has still turned the structure and shown the
-    // trace: the full picture returns all the same. A click changes nothing.
+    // trace: the full picture returns all the same. A click only picks the residue under it.
     if (event->position().toPoint() == pFirst && !prTurned) {
         SelectResidue(ResidueAt(pFirst));
         return;
