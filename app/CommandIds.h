@@ -40,6 +40,10 @@ enum CommandId : int {
     CmResults = 1068,
     CmAbout = 1069,
     CmHelpIndex = 1070,
+    CmUndo = 1071,
+    CmRedo = 1072,
+    CmCopySiteText = 1073,
+    CmKeys = 1074,
     CmTile = 24336,
     CmCascade = 24337,
 };
@@ -47,5 +51,7 @@ enum CommandId : int {
 // Help texts that are not command ids: the menu-bar popups (first id plus position) and the
 // two window arrangements.
 constexpr int kPopupHelpBase = 1998;
+constexpr int kEditPopupHelp = 2007;
+constexpr int kRecentFilesHelp = 1075;
 constexpr int kCascadeHelp = 300;
 constexpr int kTileHelp = 301;

@@ -31,7 +31,7 @@ TSaveTable::TSaveTable(DataCommon& common, QWidget* parent)
       function_(CheckedBox("Function", "function", this)), property_(CheckedBox("Property", "property", this)),
       significance_(new QLineEdit("0.5", this))
 {
-    setWindowTitle("Save Table of Rresults");
+    setWindowTitle("Save Table of Results");
     significance_->setObjectName("minimalSignificance");
     significance_->setMaximumWidth(80);
 

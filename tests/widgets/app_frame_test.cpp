@@ -230,7 +230,7 @@ private slots:
         auto* tools = frame().findChild<QToolBar*>("tools");
         auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(frame().toolAction(CmSpatialEnvironment)));
         QTest::mousePress(button, Qt::LeftButton);
-        QCOMPARE(statusText(frame()), QString("Reflect spatial enviroments for current site"));
+        QCOMPARE(statusText(frame()), QString("Reflect spatial environments for current site"));
         QTest::mouseRelease(button, Qt::LeftButton);
         QVERIFY(statusText(frame()).isEmpty());
     }
