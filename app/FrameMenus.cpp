@@ -99,7 +99,7 @@ void TFrame::MakeMenus()
     AddItem(close, CmDeleteGrayed, "Delete &Grayed Sequences");
     close->addSeparator();
     AddItem(close, CmCloseStructure, "Close &3D Structure");
-    AddItem(file, CmExit, "&Exit")->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
+    AddItem(file, CmExit, "&Exit\tAlt+F4")->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
     for (QMenu* sub : {load, save, close}) sub->menuAction()->setProperty(kHelpIdProperty, kPopupHelpBase);
 
     QMenu* edit = AddPopup(-1, "&Edit");

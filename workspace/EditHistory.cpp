@@ -13,19 +13,34 @@ bool SameRecord(const SequenceRecord& a, const SequenceRecord& b)
            a.fileOrder == b.fileOrder;
 }
 
-// Both states hold every row.
+// The rows as the family file holds them: in file order, whatever order they are shown in.
+std::vector<const SequenceRecord*> InFileOrder(const EditState& state)
+{
+    std::vector<const SequenceRecord*> rows;
+    for (const auto& row : state.rows) rows.push_back(&row.second);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SequenceRecord* a, const SequenceRecord* b) { return a->fileOrder < b->fileOrder; });
+    return rows;
+}
+
+// The same family as far as its file goes; both states hold every row.
 bool SameFamily(const EditState& a, const EditState& b)
 {
     if (a.seqCount != b.seqCount || a.alignLength != b.alignLength || a.activeCount != b.activeCount ||
         a.structSeq != b.structSeq || a.rows.size() != b.rows.size())
         return false;
-    for (std::size_t i = 0; i < a.rows.size(); ++i)
-        if (!SameRecord(a.rows[i].second, b.rows[i].second)) return false;
+    const auto rowsA = InFileOrder(a);
+    const auto rowsB = InFileOrder(b);
+    for (std::size_t i = 0; i < rowsA.size(); ++i)
+        if (!SameRecord(*rowsA[i], *rowsB[i])) return false;
     return true;
 }
 
 bool SameState(const EditState& a, const EditState& b)
 {
+    if (a.rows.size() != b.rows.size()) return false;
+    for (std::size_t i = 0; i < a.rows.size(); ++i)
+        if (!SameRecord(a.rows[i].second, b.rows[i].second)) return false;
     return SameFamily(a, b) && a.sortOrder == b.sortOrder && a.sites == b.sites && a.siteCount == b.siteCount &&
            a.currentSite == b.currentSite && a.factorSets == b.factorSets;
 }
