@@ -1,10 +1,6 @@
 #include "dialogs/DialogParts.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QDialogButtonBox>
-#include <QLocale>
 #include <QFontDatabase>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -12,6 +8,7 @@
 
 #include "analysis/Combinations.h"
 #include "app/HelpWindow.h"
+#include "dialogs/RunTexts.h"
 #include "workspace/DataCommon.h"
 
 bool ReturnToDialog(DataCommon& common, int stringId)
@@ -48,8 +45,7 @@ constexpr double kTooManyCombinations = 1e10;
 
 QString CountText(double count)
 {
-    if (count < 1e15) return QLocale(QLocale::English).toString(static_cast<qulonglong>(std::llround(count)));
-    return QString::number(count, 'e', 2);
+    return QString::fromStdString(GroupedCount(count));
 }
 
 double SetupCombinations(const std::array<FactorSet, kFactorSets>& sets, int minFactors, int maxFactors)

@@ -26,8 +26,7 @@ QPushButton* AddHelpButton(QDialogButtonBox* buttons, int helpContext);
 // A fixed-pitch font for lists of numbers in columns.
 void UseFixedFont(QWidget* widget);
 
-// A count of combinations as the user reads it: digits grouped by thousands, or a power of
-// ten when it is too large for that.
+// A count of combinations as the user reads it (GroupedCount).
 QString CountText(double count);
 // The combinations an analysis of the ready sets (in their order, as the run packs them) with
 // minFactors to maxFactors factors will try.

@@ -12,6 +12,7 @@
 
 #include "analysis/Combinations.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/RunTexts.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -166,17 +167,9 @@ void TAnalysDialog::ShowProgress(unsigned long long calculated)
 void TAnalysDialog::NoteIncompleteRun(bool cancelledByUser)
 {
     const FastEngineCounts counts = engine_.Counts();
-    if (counts.complete) return;
-    const QString done = CountText(static_cast<double>(counts.combinations));
-    const QString all = CountText(combinations_);
-    if (cancelledByUser) {
-        common_.lastRunNote = QString("partial: cancelled after %1 of %2 combinations").arg(done, all).toStdString();
-        return;
-    }
-    // Nobody cancelled: the memory ran out.
-    common_.lastRunNote =
-        QString("partial: memory ran out after %1 of %2 combinations").arg(done, all).toStdString();
-    common_.Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
+    common_.lastRunNote = IncompleteRunNote(counts.complete, cancelledByUser, counts.combinations, combinations_);
+    // Nobody cancelled a run that stopped early: the memory ran out, which the user must know.
+    if (!counts.complete && !cancelledByUser) common_.Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
 }
 
 void TAnalysDialog::done(int result)
