@@ -241,15 +241,19 @@ void TFrame::ShowChangedData()
     common.InvalidateAll();
 }
 
+// The result table was computed from the data as they are: like every change, an undo or
+// redo asks before it goes.
 void TFrame::CMUndo()
 {
-    if (!common.history.Undo(common)) return;
+    if (!common.history.CanUndo() || !common.Warning()) return;
+    common.history.Undo(common);
     ShowChangedData();
 }
 
 void TFrame::CMRedo()
 {
-    if (!common.history.Redo(common)) return;
+    if (!common.history.CanRedo() || !common.Warning()) return;
+    common.history.Redo(common);
     ShowChangedData();
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kFrameGeometryKey = "frame/geometry";
 constexpr const char* kFrameStateKey = "frame/state";
+// Room the title bar takes besides the title: icon and buttons.
+constexpr int kTitleBarButtons = 140;
 
 QRect availableAround(const QWidget* window)
 {
@@ -43,6 +45,9 @@ protected:
             flags &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
             if (flags != widget->windowFlags()) widget->setWindowFlags(flags);
         } else if (event->type() == QEvent::Show) {
+            // Wide enough for its whole title beside the title-bar buttons.
+            const int titleWidth = widget->fontMetrics().horizontalAdvance(widget->windowTitle()) + kTitleBarButtons;
+            if (widget->width() < titleWidth) widget->resize(titleWidth, widget->height());
             // The window manager frames the window only once it is mapped.
             KeepOnScreen(widget);
             QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {

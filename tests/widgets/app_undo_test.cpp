@@ -213,6 +213,23 @@ private slots:
         QVERIFY(now() == before);
     }
 
+    void undoAsksBeforeTheResultTableGoes()
+    {
+        QTest::keyClick(&sequences(), Qt::Key_C, Qt::ControlModifier);
+        common().resultCount = 1;
+        {
+            AnswerMessageBox keep(QMessageBox::Cancel);
+            frame().Dispatch(CmUndo);
+            QCOMPARE(keep.text, QString("Table of results will be lost"));
+        }
+        QCOMPARE(common().siteCount, 0);
+        QCOMPARE(common().resultCount, 1);
+        AnswerMessageBox drop(QMessageBox::Ok);
+        frame().Dispatch(CmUndo);
+        QCOMPARE(common().siteCount, 1);
+        QCOMPARE(common().resultCount, 0);
+    }
+
     void editMenuNamesWhatItUndoes()
     {
         sequences().iCaretCol = 2;
