@@ -72,7 +72,9 @@ MsgAnswer QtUserInterface::messageBox(const std::string& caption, const std::str
 
 std::optional<FileDialogAnswer> QtUserInterface::askFileName(const FileDialogRequest& request)
 {
-    if (presetFileChoice) {
+    // Only the open dialog takes it: a save asked first (of a changed family) must never
+    // write over the file chosen to be read.
+    if (presetFileChoice && !request.save) {
         FileDialogAnswer preset{*presetFileChoice, request.filterIndex};
         presetFileChoice.reset();
         return preset;

@@ -26,7 +26,7 @@ public:
     // The 3D window's subunit dialog; without it every subunit is read.
     std::function<std::vector<bool>(const std::string&, int, const std::vector<std::string>&)> onChooseSubunits;
 
-    // The answer of the next file dialog, which is then not shown (a recent file chosen).
+    // The answer of the next open dialog, which is then not shown (a recent file chosen).
     std::optional<std::string> presetFileChoice;
 
     // A short notice across the status bar, until the next status texts.

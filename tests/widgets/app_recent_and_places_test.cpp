@@ -1,7 +1,11 @@
 // Recent files and where the frame opens: both kept in the user's settings, which this test
 // keeps in Qt's test location.
 
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
@@ -9,7 +13,12 @@
 #include <QtTest>
 
 #include "app/RecentFiles.h"
+#include "app/TFrame.h"
+#include "app/TMDIApp.h"
 #include "app/WindowPlacement.h"
+#include "support/TempDir.h"
+#include "support/WhenModal.h"
+#include "workspace/DataCommon.h"
 
 class AppRecentAndPlacesTest : public QObject {
     Q_OBJECT
@@ -32,6 +41,37 @@ private slots:
         QVERIFY(!families.contains("/data/f2.nsa"));
         QCOMPARE(RecentFiles::List(Kind::Project), QStringList{"/data/p.cfg"});
         QVERIFY(RecentFiles::List(Kind::Structure).isEmpty());
+    }
+
+    void recentFamilyOpensWithoutADialogButNeverAsASaveTarget()
+    {
+        TempDir dir;
+        const QString family = qgetenv("KELMOR_TEST_DATA") + "/formats/mixed_groups.nsa";
+        const std::string original = ReadFile(family.toStdString());
+        RecentFiles::Add(RecentFiles::Kind::Family, family);
+        TMDIApp app;
+        DataCommon& dc = *app.common();
+        dc.seqCount = dc.activeCount = 1;
+        dc.alignLength = 4;
+        dc.seq[0] = SequenceRecord{"P1", 1.0, "ACDE", 1, 0};
+        dc.familyChanged = 1;
+
+        // Save first: the save dialog is a real one (cancelled here), not the recent file.
+        {
+            AnswerMessageBox save(QMessageBox::Save);
+            WhenModal<QFileDialog> cancelSave([](QFileDialog* dialog) { dialog->reject(); });
+            openRecent(*app.frame(), "mixed_groups.nsa");
+            QCOMPARE(save.seen(), 1);
+            QCOMPARE(cancelSave.seen(), 1);
+        }
+        QCOMPARE(dc.seqCount, 1);
+        QCOMPARE(ReadFile(family.toStdString()), original);
+
+        AnswerMessageBox discard(QMessageBox::Discard);
+        openRecent(*app.frame(), "mixed_groups.nsa");
+        QCOMPARE(dc.seqCount, 4);
+        QCOMPARE(QString::fromStdString(dc.familyFile), family);
+        dc.familyChanged = 0;
     }
 
     void frameOpensAtNinetyPercentThenWhereItWasLeft()
@@ -59,6 +99,20 @@ private slots:
         window.setGeometry(area.x(), area.y(), area.width() * 2, area.height() * 2);
         KeepOnScreen(&window);
         QVERIFY(area.contains(window.frameGeometry()));
+    }
+
+private:
+    static void openRecent(TFrame& frame, const QString& name)
+    {
+        QMenu* file = frame.menuBar()->actions().front()->menu();
+        QMenu* recent = nullptr;
+        for (QAction* action : file->actions())
+            if (action->text() == "Recent &Files") recent = action->menu();
+        QVERIFY(recent);
+        emit recent->aboutToShow();
+        for (QAction* action : recent->actions())
+            if (action->text() == name) return action->trigger();
+        QFAIL("no such recent file");
     }
 };
 
