@@ -40,10 +40,11 @@ enum CommandId : int {
     CmResults = 1068,
     CmAbout = 1069,
     CmHelpIndex = 1070,
-    CmUndo = 1071,
-    CmRedo = 1072,
-    CmCopySiteText = 1073,
-    CmKeys = 1074,
+    CmPermutationTest = 1071,
+    CmUndo = 1081,
+    CmRedo = 1082,
+    CmCopySiteText = 1083,
+    CmKeys = 1084,
     CmTile = 24336,
     CmCascade = 24337,
 };
@@ -52,6 +53,6 @@ enum CommandId : int {
 // two window arrangements.
 constexpr int kPopupHelpBase = 1998;
 constexpr int kEditPopupHelp = 2007;
-constexpr int kRecentFilesHelp = 1075;
+constexpr int kRecentFilesHelp = 1085;
 constexpr int kCascadeHelp = 300;
 constexpr int kTileHelp = 301;

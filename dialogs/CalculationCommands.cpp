@@ -5,6 +5,7 @@
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TCutoff.h"
 #include "dialogs/TGapDialog.h"
+#include "dialogs/TPermutationDialog.h"
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TViewResult.h"
 #include "workspace/DataCommon.h"
@@ -56,6 +57,16 @@ void RunResultsViewer(DataCommon& common, QWidget* frame)
     // The viewer changes the workspace only by creating sites.
     const EditScope edit(common, "Create site");
     TViewResult dialog(common, frame);
+    dialog.exec();
+}
+
+void RunPermutationDialog(DataCommon& common, QWidget* frame)
+{
+    if (common.resultCount == 0) {
+        common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
+        return;
+    }
+    TPermutationDialog dialog(common, frame);
     dialog.exec();
 }
 

@@ -118,11 +118,12 @@ const std::map<int, std::string>& table()
         {1068, "Displays the last results of analysis"},
         {1069, "Get version and copyright information"},
         {1070, "Get help"},
-        {1071, "Undoes the last change to the family, the sites or the factor sets"},
-        {1072, "Redoes the change undone last"},
-        {1073, "Copies the residues of the current site as text"},
-        {1074, "Lists the keys of the sequence and 3D windows"},
-        {1075, "Opens a family, project or structure used lately"},
+        {1071, "Tests how well random activities fit, against the kept results"},
+        {1081, "Undoes the last change to the family, the sites or the factor sets"},
+        {1082, "Redoes the change undone last"},
+        {1083, "Copies the residues of the current site as text"},
+        {1084, "Lists the keys of the sequence and 3D windows"},
+        {1085, "Opens a family, project or structure used lately"},
 
         // Status-bar help of the menu-bar popups (id = 1998 + position).
         {1998, "Open, save files and activity management"},
