@@ -1,4 +1,5 @@
 // kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]
+// --details also writes REPORT-N.csv, the factor matrix of kept result N, beside the report.
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "analysis/FastEngine.h"
 #include "analysis/Reports.h"
 #include "dialogs/AnalysisPreconditions.h"
+#include "dialogs/ResultCsvFiles.h"
 #include "resources/StringTable.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
@@ -138,6 +140,11 @@ bool WriteReports(DataCommon& data, const std::string& reportPath, bool details)
     }
     if (!AppendReport(reportPath, text)) {
         std::cerr << "kelmor-batch: cannot write the report " << reportPath << '\n';
+        return false;
+    }
+    std::string failed;
+    if (details && !WriteResultMatrices(data, reportPath, failed)) {
+        std::cerr << "kelmor-batch: cannot write the factor matrix " << failed << '\n';
         return false;
     }
     return true;
