@@ -107,12 +107,15 @@ std::optional<PictureSize> AskPictureSize(QWidget* owner, const QString& title, 
         box->setSingleStep(0.5);
         box->setSuffix(" in");
     }
+    width->setObjectName("width");
+    height->setObjectName("height");
     width->setValue(proposed.widthInches);
     height->setValue(proposed.heightInches);
     auto* dpi = new QSpinBox(&dialog);
     // 1200 dpi at 40 in would be a picture of 48000 pixels a side; the range keeps it in memory.
     dpi->setRange(72, 1200);
     dpi->setSuffix(" dpi");
+    dpi->setObjectName("dpi");
     dpi->setValue(proposed.dpi);
     auto* form = new QFormLayout(&dialog);
     form->addRow("Width:", width);

@@ -38,6 +38,7 @@ std::string Cut(const std::string& text, std::size_t length)
     if (text.size() <= length) return text;
     std::size_t at = length;
     while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    while (at > 0 && text[at - 1] == ' ') --at;
     return text.substr(0, at) + "\u2026";
 }
 
