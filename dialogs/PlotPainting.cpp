@@ -28,7 +28,7 @@ PlotMargins MarginsFor(const QFontMetricsF& metrics, const PlotData& plot, doubl
     for (double t : yTicks) widest = std::max(widest, metrics.horizontalAdvance(Text(TickText(t, Step(yTicks)))));
     PlotMargins m;
     m.left = widest + metrics.height() * 1.6 + 6 * unit;
-    m.bottom = metrics.height() * 2.4 + 6 * unit;
+    m.bottom = metrics.height() * 4.6 + 6 * unit;
     m.top = metrics.height() * 0.8;
     m.right = metrics.horizontalAdvance("00000") / 2 + 4 * unit;
     return m;
@@ -74,10 +74,10 @@ void PaintTitles(QPainter& painter, const QRectF& area, const PlotFrame& f, cons
 {
     const QFontMetricsF metrics(painter.font());
     painter.setPen(look.text);
+    // A long factor name wraps onto up to three lines under the axis.
     const double xTitleTop = f.box.top + f.box.height + metrics.height() * 1.3;
-    const QRectF xTitle(f.box.left, xTitleTop, f.box.width, metrics.height() * 1.1);
-    painter.drawText(xTitle, Qt::AlignHCenter | Qt::AlignTop,
-                     metrics.elidedText(Text(plot.xTitle), Qt::ElideRight, std::max(area.width(), f.box.width)));
+    const QRectF xTitle(area.left(), xTitleTop, area.width(), metrics.height() * 3.2);
+    painter.drawText(xTitle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Text(plot.xTitle));
     painter.save();
     painter.translate(area.left(), f.box.top + f.box.height);
     painter.rotate(-90);

@@ -20,7 +20,7 @@ std::string FitSummary(const DataCommon& common)
 
 std::string ProjectName(const DataCommon& common)
 {
-    for (const std::string& path : {common.configPath, common.familyFile})
+    for (const std::string& path : {common.familyFile, common.configPath})
         if (!path.empty()) return std::filesystem::path(path).stem().string();
     return "Kelmor";
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kShownNameLength = 80;
 // Property names longer than this are cut in a table row; the tooltip has them whole.
-constexpr std::size_t kCompactPropertyLength = 14;
+constexpr std::size_t kCompactPropertyLength = 22;
 
 std::string Frame(const FactorSlot& s)
 {

@@ -137,6 +137,10 @@ TGraph::TGraph(DataCommon& common, int mode, int lastFactor, QWidget* parent, in
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    // Room for every plot at a readable size from the start; the dialog resizes freely.
+    const int rows = (count + columns - 1) / columns;
+    resize(mode_ == 0 ? QSize(640, 680) : QSize(40 + 380 * columns, 90 + 360 * rows));
+
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(classic_);
     bottom->addWidget(buttons, 1);
@@ -152,8 +156,8 @@ void TGraph::ExportPlots()
     const PlotLook look = ChosenLook(common_);
     const int columns = SheetColumns(static_cast<int>(sheet.plots.size()));
     const int rows = (static_cast<int>(sheet.plots.size()) + columns - 1) / columns;
-    // 6 x 6 in, or 3 in a plot when there are more than four.
-    const PictureSize proposed{std::max(6.0, 3.0 * columns), std::max(6.0, 3.0 * rows), 300};
+    // 6 in wide and as high as the plots need: 6 x 6 in for one plot.
+    const PictureSize proposed{6.0, std::max(6.0 * rows / columns, 3.0), 300};
     ExportPicture(common_, this, "Export plots", proposed, [sheet, look](QPainter& painter, int width, int height) {
         PaintGraphSheet(painter, width, height, sheet, look);
     });

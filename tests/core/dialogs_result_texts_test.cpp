@@ -30,7 +30,7 @@ TEST(ResultTexts, FactorsReadAsSetFrameFunctionAndProperty)
     } cases[] = {
         {0, Slot(0, 2, 5), "1: [3\u20137] Average for site / Hydropathy", "1: [3\u20137] avg / Hydropathy"},
         {2, volume, "3: [11\u201313] Maximum for spatial site / Volume of the side chain in cubic angstroms",
-         "3: [11\u201313] 3D max / Volume of the\u2026"},
+         "3: [11\u201313] 3D max / Volume of the side cha\u2026"},
         // Code 9's name ends in a blank, which the text does not keep.
         {7, unknown, "8: [1\u20134] 3/10-helix Periodicity Moment", "8: [1\u20134] 3\u2081\u2080 mom"},
     };
