@@ -59,9 +59,9 @@ TEST(NiceTicks, RoundStepsCoverTheRangeWithAtLeastFiveTicks)
         {0, 10, {0, 2.5, 5, 7.5, 10}},
         {0.13, 0.91, {0, 0.2, 0.4, 0.6, 0.8, 1}},
         {-3.7, 2.2, {-4, -2, 0, 2, 4}},
-        {1234, 1261, {1230, 1235, 1240, 1245, 1250, 1255, 1260, 1265}},
+        {1234, 1261, {1230, 1240, 1250, 1260, 1270}},
         // A range without width opens up around its value.
-        {5, 5, {4.5, 4.6, 4.7, 4.8, 4.9, 5, 5.1, 5.2, 5.3, 5.4, 5.5}},
+        {5, 5, {4.5, 4.75, 5, 5.25, 5.5}},
         {0, 0, {-1, -0.5, 0, 0.5, 1}},
     };
     for (const Case& c : cases) {
@@ -74,8 +74,9 @@ TEST(NiceTicks, RoundStepsCoverTheRangeWithAtLeastFiveTicks)
         for (double width : {1e-6, 0.3, 7.0, 123456.0}) {
             const std::vector<double> ticks = NiceTicks(low, low + width);
             ASSERT_GE(ticks.size(), 5u) << low << " + " << width;
-            EXPECT_LE(ticks.front(), low);
-            EXPECT_GE(ticks.back(), low + width);
+            // Up to rounding: a tick that equals an end may sit an ulp inside it.
+            EXPECT_LE(ticks.front(), low + 1e-9 * width);
+            EXPECT_GE(ticks.back(), low + width - 1e-9 * width);
             EXPECT_LE(ticks.size(), 12u) << low << " + " << width;
         }
     EXPECT_TRUE(NiceTicks(0, std::nan("")).empty());

@@ -29,6 +29,8 @@
 namespace {
 
 bool IsRed(QRgb pixel) { return qRed(pixel) > 180 && qGreen(pixel) < 100 && qBlue(pixel) < 100; }
+// The thin dashed y = x line is antialiased into lighter reds.
+bool IsReddish(QRgb pixel) { return qRed(pixel) > qGreen(pixel) + 50 && qRed(pixel) > qBlue(pixel) + 50; }
 bool IsBlue(QRgb pixel) { return qBlue(pixel) > 120 && qRed(pixel) < 120; }
 bool IsDark(QRgb pixel) { return qGray(pixel) < 120; }
 
@@ -157,7 +159,7 @@ private slots:
         // y = x runs from corner to corner (dashed: some of it is drawn near three quarters).
         QVERIFY(CountIn(image, Around(f.MapX(f.range.xMin + 0.75 * (f.range.xMax - f.range.xMin)),
                                       f.MapY(f.range.xMin + 0.75 * (f.range.xMax - f.range.xMin)), 8),
-                        IsRed) > 0);
+                        IsReddish) > 0);
 
         // The specified colours stay a choice, and the settings keep it.
         QCOMPARE(QColor(image.pixel(2, 2)), QColor(Qt::white));
