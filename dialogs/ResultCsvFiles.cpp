@@ -1,9 +1,9 @@
 #include "dialogs/ResultCsvFiles.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "dialogs/FactorMatrixCsv.h"
+#include "workspace/AtomicFile.h"
 #include "workspace/DataCommon.h"
 
 FactorMatrixExtras ResultMatrixExtras(const DataCommon& common)
@@ -11,14 +11,6 @@ FactorMatrixExtras ResultMatrixExtras(const DataCommon& common)
     FactorMatrixExtras extras;
     (void)common;
     return extras;
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
 }
 
 void SaveFactorMatrixAs(DataCommon& common, int result)
@@ -34,7 +26,7 @@ void SaveFactorMatrixAs(DataCommon& common, int result)
     if (!answer || answer->path.empty()) return;
     std::string path = answer->path;
     if (std::filesystem::path(path).extension().empty()) path += ".csv";
-    if (!WriteTextFile(path, FactorMatrixCsv(common, ResultMatrixExtras(common))))
+    if (!WriteFileAtomically(path, FactorMatrixCsv(common, ResultMatrixExtras(common))))
         common.ui.messageBox("Kelmor", "The table could not be written to " + path + ".", MsgIcon::Warning,
                              MsgButtons::Ok);
 }
@@ -46,7 +38,7 @@ bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std:
     for (int r = 0; r < common.resultCount; ++r) {
         if (common.Prepare1Res(r) < 0) continue;
         const std::string path = stem.string() + "-" + std::to_string(r + 1) + ".csv";
-        if (!WriteTextFile(path, FactorMatrixCsv(common, ResultMatrixExtras(common)))) {
+        if (!WriteFileAtomically(path, FactorMatrixCsv(common, ResultMatrixExtras(common)))) {
             failed = path;
             return false;
         }

@@ -10,9 +10,6 @@ class DataCommon;
 struct FactorMatrixExtras;
 FactorMatrixExtras ResultMatrixExtras(const DataCommon& common);
 
-// Writes text to the file, replacing it; false when it cannot be written.
-bool WriteTextFile(const std::string& path, const std::string& text);
-
 // Asks for a file name and writes result r's factor matrix there; a failure is reported.
 void SaveFactorMatrixAs(DataCommon& common, int result);
 
