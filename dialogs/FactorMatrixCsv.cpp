@@ -1,27 +1,8 @@
 #include "dialogs/FactorMatrixCsv.h"
 
-#include <cstdio>
-
-#include "dialogs/ResultRows.h"
+#include "analysis/ResultRows.h"
+#include "analysis/ResultsCsv.h"
 #include "workspace/DataCommon.h"
-
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-std::string CsvNumber(double value)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
 
 std::string FactorMatrixCsv(const DataCommon& common, const FactorMatrixExtras& extras)
 {

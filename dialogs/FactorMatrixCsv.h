@@ -17,8 +17,3 @@ struct FactorMatrixExtras {
 };
 
 std::string FactorMatrixCsv(const DataCommon& common, const FactorMatrixExtras& extras);
-
-// A field of a CSV line: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text);
-// A number with 17 significant digits, so that it reads back to the same double.
-std::string CsvNumber(double value);

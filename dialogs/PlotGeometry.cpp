@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dialogs/ResultRows.h"
+#include "analysis/ResultRows.h"
 #include "workspace/DataCommon.h"
 
 namespace {

@@ -13,6 +13,9 @@ FactorMatrixExtras ResultMatrixExtras(const DataCommon& common);
 // Asks for a file name and writes result r's factor matrix there; a failure is reported.
 void SaveFactorMatrixAs(DataCommon& common, int result);
 
+// Asks for a file name and writes the table of results with their statistics there.
+void SaveResultTableAs(DataCommon& common);
+
 // REPORT-N.csv for every kept result N (1-based), REPORT being the report's path without
 // its extension; false (with the file's name in `failed`) when one cannot be written.
 bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std::string& failed);

@@ -1,8 +1,11 @@
 #include "dialogs/ResultPlots.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "analysis/ResultStatistics.h"
 #include "dialogs/ResultTexts.h"
 #include "workspace/DataCommon.h"
 
@@ -13,8 +16,10 @@ const char* const kCalculated = "calculated activity";
 
 std::string FitSummary(const DataCommon& common)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "R\u00b2 = %.3f", common.CorrelationValue());
+    const double q2 = StatisticsOfFitInHand(common).q2;
+    char buffer[96];
+    if (std::isnan(q2)) std::snprintf(buffer, sizeof buffer, "R\u00b2 = %.3f", common.CorrelationValue());
+    else std::snprintf(buffer, sizeof buffer, "R\u00b2 = %.3f\nQ\u00b2 = %.3f", common.CorrelationValue(), q2);
     return buffer;
 }
 
@@ -55,7 +60,9 @@ std::vector<std::string> ResultSheetTitle(const DataCommon& common, int result)
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "F = %.4g, confidence %.3f, %d proteins, ", common.dFisher, common.dTrust,
                   common.rowCount);
-    lines.push_back(buffer + FitSummary(common));
+    std::string summary = FitSummary(common);
+    std::replace(summary.begin(), summary.end(), '\n', ' ');
+    lines.push_back(buffer + summary);
     for (int s = 0; s <= common.iCurNumberFactor && s < kMaxFactors; ++s)
         lines.push_back("X" + std::to_string(s + 1) + " = set "
                         + FactorFullText(common.slotSet[s], common.factorSlot[s], common.propertyNames));

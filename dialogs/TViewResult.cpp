@@ -1,6 +1,7 @@
 #include "dialogs/TViewResult.h"
 
-#include <fstream>
+#include <cmath>
+#include <limits>
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/FullDisplayScope.h"
+#include "analysis/ResultStatistics.h"
+#include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/ResultCsvFiles.h"
 #include "dialogs/GraphPrinting.h"
@@ -43,6 +46,31 @@ public:
 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
+// A statistic that may not exist (NaN) shows as a dash and sorts last.
+void SetStatistic(QTreeWidgetItem& item, int column, const QString& text, double value)
+{
+    const bool known = !std::isnan(value);
+    item.setText(column, known ? text : QString("\u2013"));
+    item.setData(column, kSortRole, known ? value : std::numeric_limits<double>::infinity());
+    item.setTextAlignment(column, Qt::AlignRight);
+}
+
+void ShowStatistics(QTreeWidgetItem& item, const ResultStatistics& s)
+{
+    // p-values sort by their logarithms: they may underflow a double.
+    SetStatistic(item, TViewResult::PValueColumn, QString::fromStdString(PValueText(s.logP)), s.logP);
+    const double logBonferroni = std::log(s.bonferroniP);
+    SetStatistic(item, TViewResult::BonferroniColumn, QString::fromStdString(PValueText(logBonferroni)), logBonferroni);
+    SetStatistic(item, TViewResult::FamilywiseColumn, Number(s.familywiseP, 4), s.familywiseP);
+    SetStatistic(item, TViewResult::AdjustedR2Column, Number(s.adjustedR2, 3), s.adjustedR2);
+    SetStatistic(item, TViewResult::Q2Column, Number(s.q2, 3), s.q2);
+    SetStatistic(item, TViewResult::CooksColumn, Number(s.maxCooksDistance, 3), s.maxCooksDistance);
+    const QString protein = QString::fromStdString(s.maxCooksProtein);
+    item.setToolTip(TViewResult::CooksColumn,
+                    s.Influential() ? protein + " moves the fit by itself (Cook's distance above 1)" : protein);
+    if (s.Influential()) item.setForeground(TViewResult::CooksColumn, QColor(200, 0, 0));
+}
+
 } // namespace
 
 TViewResult::TViewResult(DataCommon& common, QWidget* parent)
@@ -51,7 +79,13 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
 {
     setWindowTitle("Results ");
     table_->setColumnCount(ColumnCount);
-    table_->setHeaderLabels({"N", "Fisher", "P", "Factors (set: [frame] function / property)"});
+    table_->setHeaderLabels({"N", "Fisher", "P", "p-value", "Bonferroni p", "Family-wise p", "adj. R\u00b2",
+                              "Q\u00b2 (LOO)", "max Cook's D", "Factors (set: [frame] function / property)"});
+    table_->headerItem()->setToolTip(PValueColumn, "Exact p-value of F");
+    table_->headerItem()->setToolTip(BonferroniColumn, "The p-value times the number of combinations tried (at most 1)");
+    table_->headerItem()->setToolTip(FamilywiseColumn, "From the permutation test: how often random activities fit as well");
+    table_->headerItem()->setToolTip(Q2Column, "Leave-one-out cross-validated R\u00b2");
+    table_->headerItem()->setToolTip(CooksColumn, "Largest Cook's distance; above 1 one protein moves the fit by itself");
     table_->setRootIsDecorated(false);
     table_->setUniformRowHeights(true);
     table_->setAlternatingRowColors(true);
@@ -78,7 +112,8 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     add("Factor - Activity", &TViewResult::Graph);
     add("Calculated - Measured Activity", &TViewResult::ActGraph);
     add("Save", &TViewResult::Save);
-    add("Save as CSV...", &TViewResult::SaveFactorMatrix);
+    add("Save table as CSV...", &TViewResult::SaveTable);
+    add("Save result as CSV...", &TViewResult::SaveFactorMatrix);
     AddHelpButton(commands, kHelpContext);
     commands->addButton("Ok", QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(commands, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -87,6 +122,14 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
 
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
+    // What a permutation test found, in words, so that no table is read without it.
+    const std::string random = PermutationText(common_.permutationTest);
+    if (!random.empty()) {
+        auto* chance = new QLabel(QString::fromStdString(random), this);
+        chance->setObjectName("permutationSummary");
+        chance->setWordWrap(true);
+        notes_->addWidget(chance);
+    }
     left->addWidget(table_, 1);
     left->addWidget(detail_);
     left->addLayout(notes_);
@@ -121,6 +164,8 @@ bool TViewResult::WMInitDialog()
         item->setData(FisherColumn, kSortRole, result.fisher);
         item->setText(ConfidenceColumn, Number(result.confidence, 3));
         item->setData(ConfidenceColumn, kSortRole, result.confidence);
+        ResultStatistics s;
+        if (StatisticsOfResult(common_, r, s)) ShowStatistics(*item, s);
         QStringList compact;
         QStringList full;
         for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j) {
@@ -133,6 +178,7 @@ bool TViewResult::WMInitDialog()
     }
     table_->setSortingEnabled(true);
     table_->sortByColumn(RankColumn, Qt::AscendingOrder);
+    table_->setColumnHidden(FamilywiseColumn, common_.permutationTest.Permutations() == 0);
     for (int c = 0; c < FactorsColumn; ++c) table_->resizeColumnToContents(c);
     if (!letters_) letters_ = std::make_unique<FullDisplayScope>(common_);
     if (common_.resultCount > 0) selectResult(0);
@@ -229,6 +275,8 @@ void TViewResult::Save()
     TSaveTable dialog(common_, this);
     dialog.exec();
 }
+
+void TViewResult::SaveTable() { SaveResultTableAs(common_); }
 
 void TViewResult::SaveFactorMatrix()
 {

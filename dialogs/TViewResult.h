@@ -28,7 +28,19 @@ public:
     void done(int result) override;
 
     // Columns of the table; the rank column gives back the table's own order.
-    enum Column { RankColumn, FisherColumn, ConfidenceColumn, FactorsColumn, ColumnCount };
+    enum Column {
+        RankColumn,
+        FisherColumn,
+        ConfidenceColumn,
+        PValueColumn,
+        BonferroniColumn,
+        FamilywiseColumn, // shown only after a permutation test
+        AdjustedR2Column,
+        Q2Column,
+        CooksColumn,
+        FactorsColumn,
+        ColumnCount
+    };
 
     QTreeWidget* resultTable() const { return table_; }
     // The full description of the selected result, one factor a line.
@@ -45,6 +57,8 @@ public:
     void Save();
     // The selected result's factor matrix, one row per protein of the fit.
     void SaveFactorMatrix();
+    // The whole table with the statistics of every result.
+    void SaveTable();
 
 private:
     // The selected result, the first one when none is selected.

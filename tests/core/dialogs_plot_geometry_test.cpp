@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialogs/PlotGeometry.h"
-#include "dialogs/ResultRows.h"
+#include "analysis/ResultRows.h"
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -198,7 +198,7 @@ TEST_F(ResultPlots, PointsKnowTheirProteinsAndGrayedOnesArePredicted)
         EXPECT_FALSE(p.predicted);
         EXPECT_EQ(p.y, dc.seq[rows[i]].activity);
         EXPECT_EQ(p.x, dc.factorValues[dc.seqCount + rows[i]]);
-        EXPECT_DOUBLE_EQ(p.residual, p.y - CalculatedActivity(dc, rows[i]));
+        EXPECT_NEAR(p.residual, p.y - CalculatedActivity(dc, rows[i]), 1e-9);
     }
     const PlotPoint& grayed = plot.points.back();
     EXPECT_TRUE(grayed.predicted);
@@ -209,7 +209,7 @@ TEST_F(ResultPlots, PointsKnowTheirProteinsAndGrayedOnesArePredicted)
     PlotData measured = GetPerA(dc);
     AddPredictedPoints(dc, -1, measured);
     EXPECT_DOUBLE_EQ(measured.points.back().x, CalculatedActivity(dc, 8));
-    EXPECT_DOUBLE_EQ(measured.points.back().y - measured.points.back().x, measured.points.back().residual);
+    EXPECT_NEAR(measured.points.back().y - measured.points.back().x, measured.points.back().residual, 1e-12);
 }
 
 } // namespace

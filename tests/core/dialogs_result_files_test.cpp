@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "analysis/FactorNames.h"
+#include "analysis/ResultStatistics.h"
+#include "analysis/ResultsCsv.h"
 #include "dialogs/FactorMatrixCsv.h"
 #include "dialogs/ResultCsvFiles.h"
 #include "dialogs/ResultFrames.h"
@@ -95,8 +98,20 @@ TEST_F(ResultFiles, OneMatrixBesideTheReportPerKeptResult)
     std::string failed;
     ASSERT_TRUE(WriteResultMatrices(dc, report, failed));
     for (int r = 1; r <= dc.resultCount; ++r) {
-        const std::string text = ReadFile(dir.file("study-" + std::to_string(r) + ".csv"));
-        ASSERT_EQ(ReadCsv(text).size(), 9u) << r;
+        const auto records = ReadCsv(ReadFile(dir.file("study-" + std::to_string(r) + ".csv")));
+        ASSERT_EQ(records.size(), 9u) << r;
+        ASSERT_EQ(dc.Prepare1Res(r - 1), 1);
+        EXPECT_EQ(records[0][3], FactorName(dc, dc.slotSet[0], dc.factorSlot[0]));
+        EXPECT_EQ(records[0][4], FactorName(dc, dc.slotSet[1], dc.factorSlot[1]));
+        // The leverages are the hat matrix's diagonal: they add up to k + 1; the largest
+        // Cook's distance is the one the statistics report.
+        double leverages = 0, mostCooks = 0;
+        for (std::size_t row = 1; row < records.size(); ++row) {
+            leverages += std::stod(records[row][7]);
+            mostCooks = std::max(mostCooks, std::stod(records[row][8]));
+        }
+        EXPECT_NEAR(leverages, 3.0, 1e-9) << r;
+        EXPECT_NEAR(mostCooks, StatisticsOfFitInHand(dc).maxCooksDistance, 1e-12) << r;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("study-" + std::to_string(dc.resultCount + 1) + ".csv")));
     // A directory that is not there: the file is named.

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "analysis/ResultsCsv.h"
+#include "analysis/StatisticTexts.h"
 #include "dialogs/GraphPrinting.h"
 #include "dialogs/PictureExport.h"
 #include "dialogs/ResultFrames.h"
@@ -274,6 +276,13 @@ private slots:
         const QString full = QString::fromStdString(FactorFullText(second.set[1], second.slot[1], dc->propertyNames));
         QVERIFY(row->toolTip(TViewResult::FactorsColumn).contains(full));
         QVERIFY(row->text(TViewResult::FactorsColumn).contains(" / "));
+        // The statistics of each result, as the description gives them; no permutation test, no column.
+        ResultStatistics s;
+        QVERIFY(StatisticsOfResult(*dc, 1, s));
+        QCOMPARE(row->text(TViewResult::PValueColumn).toStdString(), PValueText(s.logP));
+        QCOMPARE(row->text(TViewResult::Q2Column), QString::number(s.q2, 'f', 3));
+        QCOMPARE(row->text(TViewResult::CooksColumn), QString::number(s.maxCooksDistance, 'f', 3));
+        QVERIFY(table->isColumnHidden(TViewResult::FamilywiseColumn));
 
         // Sorted by F as numbers, not as texts; the rank column brings the table's order back.
         table->sortByColumn(TViewResult::FisherColumn, Qt::AscendingOrder);
@@ -299,6 +308,9 @@ private slots:
         QVERIFY(csv.rfind("protein,group,activity,", 0) == 0);
         QCOMPARE(int(std::count(csv.begin(), csv.end(), '\n')), 1 + dc->rowCount);
         QCOMPARE(dc->res, second);
+        ui->fileAnswers = {FileDialogAnswer{dir->file("table.csv"), 0}};
+        viewer.SaveTable();
+        QVERIFY(dir->read("table.csv").rfind(std::string(kResultsCsvHeader) + "\r\n", 0) == 0);
         viewer.accept();
     }
 

@@ -1,4 +1,4 @@
-#include "dialogs/ResultRows.h"
+#include "analysis/ResultRows.h"
 
 #include "workspace/DataCommon.h"
 
