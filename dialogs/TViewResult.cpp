@@ -135,7 +135,7 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     left->addLayout(notes_);
     layout->addLayout(left, 1);
     layout->addWidget(commands);
-    resize(980, 560);
+    resize(1360, 600);
 }
 
 TViewResult::~TViewResult() = default;
