@@ -131,6 +131,33 @@ void PaintCorner(QPainter& painter, const PlotFrame& f, const PlotData& plot, co
     painter.drawText(room, Qt::AlignLeft | Qt::AlignTop, Text(plot.cornerText));
 }
 
+// Which colour is which group, when the plot shows both.
+void PaintLegend(QPainter& painter, const PlotFrame& f, const PlotData& plot, const PlotLook& look, double unit)
+{
+    if (std::none_of(plot.points.begin(), plot.points.end(), [](const PlotPoint& p) { return p.predicted; })) return;
+    const QFontMetricsF metrics(painter.font());
+    const QString fitted = "in the fit";
+    const QString predicted = "grayed, predicted";
+    const double radius = 3 * unit;
+    const double width = 4 * radius + 6 * unit + std::max(metrics.horizontalAdvance(fitted), metrics.horizontalAdvance(predicted));
+    const double line = metrics.height();
+    const QRectF room(f.box.left + f.box.width - width - 4 * unit, f.box.top + f.box.height - 2 * line - 4 * unit, width,
+                      2 * line + 2 * unit);
+    QColor backing = look.background;
+    backing.setAlpha(220);
+    painter.fillRect(room, backing);
+    int row = 0;
+    for (const auto& [text, colour] : {std::pair{fitted, look.fitted}, std::pair{predicted, look.predicted}}) {
+        const double y = room.top() + unit + line * (row++ + 0.5);
+        painter.setPen(QPen(colour.darker(130), unit));
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(room.left() + 2 * radius, y), radius, radius);
+        painter.setPen(look.text);
+        painter.drawText(QPointF(room.left() + 4 * radius + 4 * unit, y + metrics.ascent() / 2 - metrics.descent() / 2),
+                         text);
+    }
+}
+
 } // namespace
 
 PlotLook PlainLook()
@@ -158,6 +185,7 @@ PlotFrame PaintPlot(QPainter& painter, const QRectF& area, const PlotData& plot,
     PaintLines(painter, frame, plot, look, unit);
     PaintPoints(painter, frame, plot, look, unit);
     PaintCorner(painter, frame, plot, look, unit);
+    PaintLegend(painter, frame, plot, look, unit);
     painter.restore();
     return frame;
 }
