@@ -130,6 +130,12 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
         chance->setWordWrap(true);
         notes_->addWidget(chance);
     }
+    // A run that stopped early says so under its table.
+    if (!common_.lastRunNote.empty()) {
+        auto* partial = new QLabel(QString::fromStdString(common_.lastRunNote), this);
+        partial->setObjectName("partialNote");
+        notes_->addWidget(partial);
+    }
     left->addWidget(table_, 1);
     left->addWidget(detail_);
     left->addLayout(notes_);

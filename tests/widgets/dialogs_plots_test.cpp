@@ -15,6 +15,7 @@
 
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
+#include "dialogs/CalculationCommands.h"
 #include "dialogs/GraphPrinting.h"
 #include "dialogs/PictureExport.h"
 #include "dialogs/ResultFrames.h"
@@ -321,6 +322,23 @@ private slots:
         QCOMPARE(viewer.exec(), int(QDialog::Rejected));
         QCOMPARE(ui->texts(), std::vector<std::string>{"Memory error. Close the program and try again."});
         QCOMPARE(ui->messages[0].caption, std::string("ERROR"));
+    }
+
+    void sitesCreatedFromAResultUndo()
+    {
+        PrepareTwoFactorResult();
+        dc->history.Clear(*dc);
+        const int sites = dc->siteCount;
+        WhenModal<TViewResult> create([](TViewResult* viewer) {
+            viewer->CreateInt();
+            viewer->accept();
+        });
+        RunResultsViewer(*dc, nullptr);
+        QCOMPARE(create.seen(), 1);
+        QCOMPARE(dc->siteCount, sites + 2);
+        QCOMPARE(dc->history.UndoLabel(), std::string("Create site"));
+        QVERIFY(dc->history.Undo(*dc));
+        QCOMPARE(dc->siteCount, sites);
     }
 
     void createSiteNeedsRoomForEveryFrame()
