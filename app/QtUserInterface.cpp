@@ -155,6 +155,11 @@ void QtUserInterface::changeFocus(int view)
     if (onChangeFocus) onChangeFocus(view);
 }
 
+void QtUserInterface::selectProtein(int protein)
+{
+    if (onSelectProtein) onSelectProtein(protein);
+}
+
 void QtUserInterface::closeFrame()
 {
     if (onCloseFrame) onCloseFrame();
@@ -176,6 +181,7 @@ void QtUserInterface::DetachWindows()
     onRedrawSequenceView = nullptr;
     onRedrawStructureStrip = nullptr;
     onRedraw3D = nullptr;
+    onSelectProtein = nullptr;
     isFocusOn3D = nullptr;
     isDragIn3D = nullptr;
     onChangeMenu = nullptr;

@@ -1,5 +1,6 @@
 // kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]
 //                      [--permutations K [--seed S]]
+// --details also writes REPORT-N.csv, the factor matrix of kept result N, beside the report.
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/AnalysisPreconditions.h"
+#include "dialogs/ResultCsvFiles.h"
 #include "resources/StringTable.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
@@ -163,6 +165,11 @@ bool WriteReports(DataCommon& data, const std::string& reportPath, bool details)
     }
     if (!AppendReport(reportPath, text)) {
         std::cerr << "kelmor-batch: cannot write the report " << reportPath << '\n';
+        return false;
+    }
+    std::string failed;
+    if (details && !WriteResultMatrices(data, reportPath, failed)) {
+        std::cerr << "kelmor-batch: cannot write the factor matrix " << failed << '\n';
         return false;
     }
     return true;

@@ -16,7 +16,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"convert", "convert IN OUT   read a family in any known format, write it in the format of OUT's extension (.nsa, .aln, .ssq)", RunConvert},
-    {"analyze", "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]   run the project's analysis on N threads (by default one per core), print the kept results and append the table report (and with --details a report of each result) to FILE.res, by default the family's name with .res beside the project", RunAnalyze},
+    {"analyze", "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]   run the project's analysis on N threads (by default one per core), print the kept results and append the table report (and with --details a report of each result, and FILE-N.csv with the factor matrix of result N) to FILE.res, by default the family's name with .res beside the project", RunAnalyze},
     {"structure", "structure FILE [--ca-only]   list the subunits of a protein structure file", RunStructure},
 };
 

@@ -158,6 +158,17 @@ TEST_F(StructureMapping, DisplayClasses)
     dc.currentSite = 1;
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
+
+    // A selected result's frames take the current site's look, even without any site.
+    dc.highlightedFrames = {{5, 6}};
+    dc.MakeInterTmp();
+    EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
+    dc.site[1] = {2, 4};
+    dc.MakeInterTmp();
+    EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 0, 2}));
+    dc.siteCount = 0;
+    dc.MakeInterTmp();
+    EXPECT_EQ(classes(), (std::vector<int>{0, 0, 0, 0, 2}));
 }
 
 TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesUnlessA3DDragIsOn)

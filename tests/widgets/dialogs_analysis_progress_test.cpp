@@ -2,8 +2,8 @@
 // cannot start; and what the Analysis command shows afterwards.
 
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -92,7 +92,7 @@ private slots:
         int listed = -1;
         QString partial;
         WhenModal<TViewResult> viewerShown([&](TViewResult* viewer) {
-            listed = viewer->resultList()->count();
+            listed = viewer->resultTable()->topLevelItemCount();
             if (auto* note = viewer->findChild<QLabel*>("partialNote")) partial = note->text();
             viewer->accept();
         });
