@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +11,11 @@
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
+#include "analysis/Provenance.h"
 #include "analysis/Reports.h"
 #include "dialogs/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
+#include "tools/AnalyzeOptions.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
 
@@ -24,49 +25,8 @@ namespace {
 
 constexpr int kStringNoResults = 91;
 constexpr int kStringMemoryError = 112;
-// More threads than this only divide the engine's memory among idle workers.
-constexpr int kMostThreads = 1024;
 // How often the run is looked at; the progress line is redrawn less often.
 constexpr std::chrono::milliseconds kPoll{20};
-
-struct AnalyzeArguments {
-    std::string project;
-    std::string report;
-    bool details = false;
-    int threads = 0; // every core
-};
-
-// A whole number from 1 to kMostThreads, and nothing else.
-bool ParseThreads(const std::string& text, int& threads)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, threads);
-    return error == std::errc{} && stop == end && threads >= 1 && threads <= kMostThreads;
-}
-
-// False with a reason in `error`, or with `error` empty when the usage is what is wrong.
-bool ParseArguments(const std::vector<std::string>& args, AnalyzeArguments& parsed, std::string& error)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--details") {
-            parsed.details = true;
-        } else if (args[i] == "--report" && i + 1 < args.size()) {
-            parsed.report = args[++i];
-        } else if (args[i] == "--threads") {
-            const std::string value = i + 1 < args.size() ? args[++i] : "";
-            if (!ParseThreads(value, parsed.threads)) {
-                error = "--threads takes a whole number from 1 to " + std::to_string(kMostThreads)
-                        + (value.empty() ? "" : ", not '" + value + "'");
-                return false;
-            }
-        } else if (!args[i].starts_with("--") && parsed.project.empty()) {
-            parsed.project = args[i];
-        } else {
-            return false;
-        }
-    }
-    return !parsed.project.empty();
-}
 
 // One line on the terminal, redrawn a few times a second: combinations done and in all,
 // the rate and the time left. Silent when the output is not a terminal.
@@ -124,7 +84,8 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
     }
 }
 
-bool WriteReports(DataCommon& data, const std::string& reportPath, bool details)
+bool WriteReports(DataCommon& data, const std::string& reportPath, bool details, const std::string& call,
+                  const ProvenanceInputs& inputs)
 {
     const std::tm now = LocalTimeNow();
     TableReportOptions table;
@@ -136,7 +97,7 @@ bool WriteReports(DataCommon& data, const std::string& reportPath, bool details)
             text += data.OneResultReport(reportPath, one, now);
         }
     }
-    if (!AppendReport(reportPath, text)) {
+    if (!AppendReport(reportPath, WithProvenance(text, call, inputs, now))) {
         std::cerr << "kelmor-batch: cannot write the report " << reportPath << '\n';
         return false;
     }
@@ -174,12 +135,11 @@ bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
 
 int RunAnalyze(const std::vector<std::string>& args)
 {
-    AnalyzeArguments parsed;
+    AnalyzeOptions parsed;
     std::string error;
-    if (!ParseArguments(args, parsed, error)) {
+    if (!ParseAnalyzeOptions(args, parsed, error)) {
         if (!error.empty()) std::cerr << "kelmor-batch: " << error << '\n';
-        std::cerr << "usage: kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]\n";
-        return 2;
+        return kExitUsage;
     }
     auto workspace = BatchWorkspace::Create();
     if (!workspace) return 1;
@@ -201,5 +161,7 @@ int RunAnalyze(const std::vector<std::string>& args)
     const std::string reportPath = parsed.report.empty()
                                        ? (fs::path(projectPath).parent_path() / data.resultFile).string()
                                        : workspace->path(parsed.report);
-    return WriteReports(data, reportPath, parsed.details) ? 0 : 1;
+    std::vector<std::string> call = {"kelmor-batch", "analyze"};
+    call.insert(call.end(), args.begin(), args.end());
+    return WriteReports(data, reportPath, parsed.details, QuotedCommandLine(call), workspace->inputs()) ? 0 : 1;
 }

@@ -9,10 +9,7 @@
 
 int RunConvert(const std::vector<std::string>& args)
 {
-    if (args.size() != 2) {
-        std::cerr << "usage: kelmor-batch convert IN OUT\n";
-        return 2;
-    }
+    if (args.size() != 2) return kExitUsage;
     auto workspace = BatchWorkspace::Create();
     if (!workspace) return 1;
     DataCommon& data = workspace->data();

@@ -13,10 +13,7 @@ int RunStructure(const std::vector<std::string>& args)
         if (arg == "--ca-only") caOnly = true;
         else files.push_back(arg);
     }
-    if (files.size() != 1) {
-        std::cerr << "usage: kelmor-batch structure FILE [--ca-only]\n";
-        return 2;
-    }
+    if (files.size() != 1) return kExitUsage;
     auto workspace = BatchWorkspace::Create();
     if (!workspace) return 1;
     DataCommon& data = workspace->data();

@@ -1,20 +1,23 @@
 #pragma once
-// A workspace for one batch command. It runs in a private temporary directory, so the
-// "kelmor.cfg" of the directory the tool was started in is neither read nor rewritten;
-// file names from the command line are taken relative to the starting directory.
+// A workspace without a screen, for a batch command or a script. It lives in a private
+// temporary directory, so the "kelmor.cfg" of the directory the caller runs in is neither
+// read nor rewritten; the current directory is switched only while the workspace reads
+// its settings or a project, and is back where it was afterwards.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "analysis/Provenance.h"
 #include "tools/ConsoleUserInterface.h"
 #include "workspace/DataCommon.h"
 
 class BatchWorkspace {
 public:
-    // The workspace, or nothing (after a message on standard error) when no private
-    // directory could be made.
-    static std::unique_ptr<BatchWorkspace> Create();
+    // The workspace, or nothing (after a message on standard error when messages are
+    // echoed) when no private directory could be made. Without echo the workspace's
+    // messages are only recorded in ui().
+    static std::unique_ptr<BatchWorkspace> Create(bool echoMessages = true);
     ~BatchWorkspace();
     BatchWorkspace(const BatchWorkspace&) = delete;
     BatchWorkspace& operator=(const BatchWorkspace&) = delete;
@@ -25,14 +28,17 @@ public:
     std::string path(const std::string& argument) const;
     // Loads a project file and everything it names as the program's Load Project does, with
     // the file names in it taken relative to the project's directory. False (after a
-    // message on standard error) when the project cannot be read.
+    // message) when the project cannot be read.
     bool loadProject(const std::string& projectPath);
+    // The files the last project loaded was read from.
+    const ProvenanceInputs& inputs() const { return inputs_; }
 
 private:
-    BatchWorkspace(std::filesystem::path startDir, std::filesystem::path workDir);
+    BatchWorkspace(std::filesystem::path startDir, std::filesystem::path workDir, bool echoMessages);
 
     std::filesystem::path startDir_;
     std::filesystem::path workDir_;
     ConsoleUserInterface ui_;
     std::unique_ptr<DataCommon> data_;
+    ProvenanceInputs inputs_;
 };

@@ -1,0 +1,19 @@
+#pragma once
+// The options of an analysis run from the command line, shared by every tool that runs one.
+
+#include <string>
+#include <vector>
+
+struct AnalyzeOptions {
+    std::string project;
+    std::string report;
+    bool details = false;
+    int threads = 0; // every core
+};
+
+// More threads than this only divide the engine's memory among idle workers.
+constexpr int kMostThreads = 1024;
+
+// The arguments after the command name. False with a reason in `error`, or with `error`
+// empty when the usage is what is wrong.
+bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& parsed, std::string& error);
