@@ -84,26 +84,6 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
     }
 }
 
-bool WriteReports(DataCommon& data, const std::string& reportPath, bool details, const std::string& call,
-                  const ProvenanceInputs& inputs)
-{
-    const std::tm now = LocalTimeNow();
-    TableReportOptions table;
-    std::string text = data.TableReport(reportPath, table, now);
-    if (details) {
-        OneResultReportOptions one;
-        for (int r = 0; r < data.resultCount; ++r) {
-            data.Prepare1Res(r);
-            text += data.OneResultReport(reportPath, one, now);
-        }
-    }
-    if (!AppendReport(reportPath, WithProvenance(text, call, inputs, now))) {
-        std::cerr << "kelmor-batch: cannot write the report " << reportPath << '\n';
-        return false;
-    }
-    return true;
-}
-
 // Runs the analysis on the engine's threads with the progress line; false (after a
 // message) when it cannot start or does not get through every combination.
 bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
@@ -163,5 +143,5 @@ int RunAnalyze(const std::vector<std::string>& args)
                                        : workspace->path(parsed.report);
     std::vector<std::string> call = {"kelmor-batch", "analyze"};
     call.insert(call.end(), args.begin(), args.end());
-    return WriteReports(data, reportPath, parsed.details, QuotedCommandLine(call), workspace->inputs()) ? 0 : 1;
+    return workspace->appendReports(reportPath, parsed.details, QuotedCommandLine(call)) ? kExitDone : kExitFailed;
 }

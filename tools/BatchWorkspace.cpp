@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "formats/TextInput.h"
+#include "plugins/common/PluginInterface.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,4 +91,52 @@ bool BatchWorkspace::loadProject(const std::string& projectPath)
     // Closing writes its settings file in the private directory.
     data_->configPath = (workDir_ / "kelmor.cfg").string();
     return !ui_.fatal();
+}
+
+bool BatchWorkspace::readFamily(const std::string& familyPath)
+{
+    DataCommon& data = *data_;
+    data.familyFile = familyPath;
+    if (!TextFileReader(data.familyFile).isOpen()) {
+        ui_.messageBox("kelmor-batch", "cannot read " + familyPath, MsgIcon::Stop, MsgButtons::Ok);
+        return false;
+    }
+    // Every format goes through the import modules as in the program; without a screen they
+    // take every entry of the file. The readers report what is wrong with the file itself.
+    data.pluginChoiceMode = plugin::kChooseAll;
+    if (!data.DoDLLLibrary(0)) {
+        ui_.messageBox("kelmor-batch", "no family read from " + familyPath, MsgIcon::Stop, MsgButtons::Ok);
+        return false;
+    }
+    data.activeCount = data.seqCount;
+    inputs_ = ProvenanceInputs{};
+    inputs_.familyFile = familyPath;
+    return true;
+}
+
+bool BatchWorkspace::readStructure(const std::string& structurePath, bool caOnly)
+{
+    DataCommon& data = *data_;
+    data.structureFile = structurePath;
+    data.readResidues = caOnly ? 0 : 1;
+    return data.Load3DStructure() != 0;
+}
+
+bool BatchWorkspace::appendReports(const std::string& reportPath, bool details, const std::string& call)
+{
+    DataCommon& data = *data_;
+    const std::tm now = LocalTimeNow();
+    std::string text = data.TableReport(reportPath, TableReportOptions{}, now);
+    if (details) {
+        const OneResultReportOptions one;
+        for (int r = 0; r < data.resultCount; ++r) {
+            data.Prepare1Res(r);
+            text += data.OneResultReport(reportPath, one, now);
+        }
+    }
+    if (!AppendReport(reportPath, WithProvenance(text, call, inputs_, now))) {
+        ui_.messageBox("kelmor-batch", "cannot write the report " + reportPath, MsgIcon::Stop, MsgButtons::Ok);
+        return false;
+    }
+    return true;
 }

@@ -32,6 +32,16 @@ public:
     bool loadProject(const std::string& projectPath);
     // The files the last project loaded was read from.
     const ProvenanceInputs& inputs() const { return inputs_; }
+    // Reads a family in any known format as the program's Open Family does, every entry of a
+    // foreign file taken. False (after a message) when nothing was read.
+    bool readFamily(const std::string& familyPath);
+    // Reads a structure as the 3D window's load command does, every subunit chosen; with
+    // caOnly only the CA atoms. False (after the reader's message) when it cannot be used.
+    bool readStructure(const std::string& structurePath, bool caOnly);
+    // Appends the table report of the results in the workspace (and with details the report
+    // of each result), opened by the provenance block of `call`. False (after a message)
+    // when the file cannot be written.
+    bool appendReports(const std::string& reportPath, bool details, const std::string& call);
 
 private:
     BatchWorkspace(std::filesystem::path startDir, std::filesystem::path workDir, bool echoMessages);
