@@ -1,0 +1,52 @@
+// The result table of one run: its records, the table CSV, each result's factor matrix and
+// the text reports, all made by the workspace's own code on the run's table.
+
+#include <pybind11/stl.h>
+
+#include "analysis/Reports.h"
+#include "python/Session.h"
+
+namespace {
+
+const ResultRecord& Record(const RunTable& table, int index)
+{
+    if (index < 0 || index >= static_cast<int>(table.records.size())) throw py::index_error("no such result");
+    return table.records[static_cast<std::size_t>(index)];
+}
+
+// The factors of a result as the reports describe them: "[3-7] Average for site, Volume".
+std::vector<std::string> Descriptions(RunTable& table, int index)
+{
+    const ResultRecord& record = Record(table, index);
+    InstalledTable installed(table);
+    std::vector<std::string> texts;
+    for (int j = 0; j <= record.lastFactor; ++j)
+        texts.push_back(table.project->data().FactorDescription(record.slot[static_cast<std::size_t>(j)]));
+    return texts;
+}
+
+// Appends the reports of the run, opened by its provenance; KelmorError when not written.
+void AppendReports(RunTable& table, const std::string& path, bool details)
+{
+    InstalledTable installed(table);
+    BatchWorkspace& workspace = table.project->workspace();
+    const std::size_t before = workspace.ui().messages().size();
+    if (!workspace.appendReports(path, details, table.call))
+        throw KelmorError(MessagesSince(workspace, before, "cannot write the report " + path));
+}
+
+} // namespace
+
+void BindResults(py::module_& m)
+{
+    py::class_<RunTable, std::shared_ptr<RunTable>>(m, "_Results")
+        .def("__len__", [](const RunTable& t) { return t.records.size(); })
+        .def_readonly("combinations", &RunTable::combinations)
+        .def_readonly("total", &RunTable::total)
+        .def_readonly("complete", &RunTable::complete)
+        .def_readonly("call", &RunTable::call)
+        .def("fisher", [](const RunTable& t, int i) { return Record(t, i).fisher; })
+        .def("confidence", [](const RunTable& t, int i) { return Record(t, i).confidence; })
+        .def("descriptions", &Descriptions)
+        .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"));
+}
