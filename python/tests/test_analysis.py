@@ -1,0 +1,133 @@
+"""Projects analysed in-process: the batch tool's table, progress, cancelling, reports."""
+
+import hashlib
+import os
+import signal
+
+import pytest
+
+import kelmor
+from conftest import run_batch
+
+# Four sets over the sample's two sites: far more combinations than any run gets through
+# before its first progress call.
+LARGE_SETS = "".join(
+    "[Factor{n}]\nprReady=1\nFunction=0,1,2,3,4\nProperty=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n"
+    "Frame={site}\nMaxFrame=3\nMinFrame=1\n".format(n=n, site=n % 2) for n in range(1, 5))
+
+
+@pytest.fixture
+def large_project(sample_dir):
+    sample = (sample_dir / "sample.cfg").read_text()
+    common, family = sample.split("[Factor1]")[0], "[FAMILY]" + sample.split("[FAMILY]")[1]
+    common = common.replace("MaxFactor=2", "MaxFactor=4")
+    (sample_dir / "large.cfg").write_text(common + LARGE_SETS + family)
+    return kelmor.load_project(sample_dir / "large.cfg")
+
+
+def printed_table(stdout):
+    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions])."""
+    rows = []
+    for line in stdout.splitlines()[2:]:
+        if line[:25].strip():
+            rank, fisher, confidence = line[:25].split()
+            rows.append((int(rank), fisher, confidence, [line[25:]]))
+        else:
+            rows[-1][3].append(line[25:])
+    return rows
+
+
+def test_the_project_gives_the_batch_tools_table(sample_dir, sample_project):
+    results = sample_project.analyze(threads=2)
+    batch = run_batch("analyze", "sample.cfg", "--threads", "3", cwd=sample_dir)
+    assert batch.returncode == 0, batch.stderr
+    assert batch.stdout.startswith("{} results kept of {} combinations\n".format(len(results), results.combinations))
+    expected = printed_table(batch.stdout)
+    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions) for r in results]
+    assert got == expected
+    assert results.complete and results.combinations == results.total == 4094
+
+
+def test_the_project_describes_what_it_loaded(sample_project):
+    assert len(sample_project.family) == 149
+    assert sample_project.sites == [(1, 8), (9, 15)]
+    assert sample_project.factor_range == (1, 2)
+    sets = sample_project.factor_sets
+    assert [s["site"] for s in sets] == [1, 2]
+    assert sets[0]["functions"] == ["Average for site", "Minimum for site", "Maximum for site"]
+    assert sets[1]["properties"][0] == sample_project.property_names[4]
+
+
+def test_progress_is_reported_up_to_the_total(sample_project):
+    calls = []
+    results = sample_project.analyze(progress=lambda done, total: calls.append((done, total)))
+    assert calls[-1] == (results.total, results.total)
+    assert [done for done, _ in calls] == sorted(done for done, _ in calls)
+
+
+@pytest.mark.parametrize("stop", ["return False", "raise KeyboardInterrupt", "Ctrl+C"])
+def test_a_run_stopped_from_progress_keeps_what_it_found(large_project, stop):
+    def progress(done, total):
+        if stop == "return False":
+            return False
+        if stop == "raise KeyboardInterrupt":
+            raise KeyboardInterrupt
+        os.kill(os.getpid(), signal.SIGINT)
+        return True
+
+    results = large_project.analyze(threads=2, progress=progress)
+    assert not results.complete
+    assert results.combinations < results.total
+    # What was found is a table like any other: most confident first.
+    assert len(results) > 0
+    confidences = [r.confidence for r in results]
+    assert confidences == sorted(confidences, reverse=True)
+    assert "cancelled after" in repr(results)
+
+
+def test_another_error_from_progress_stops_the_run_and_is_raised(large_project):
+    def progress(done, total):
+        raise ZeroDivisionError("from progress")
+
+    with pytest.raises(ZeroDivisionError, match="from progress"):
+        large_project.analyze(progress=progress)
+    # The project is free again.
+    assert len(large_project.family) == 149
+
+
+def test_a_project_that_cannot_run_raises_the_programs_reason(sample_dir):
+    (sample_dir / "aaindex.ppt").unlink()
+    project = kelmor.load_project(sample_dir / "sample.cfg")
+    with pytest.raises(kelmor.Error, match="The set of amino acid properties is absent."):
+        project.analyze()
+
+
+@pytest.mark.parametrize("threads", [-1, 1025])
+def test_threads_out_of_range_are_refused(sample_project, threads):
+    with pytest.raises(ValueError):
+        sample_project.analyze(threads=threads)
+
+
+def test_the_report_opens_with_the_provenance_of_the_run(sample_dir, sample_project):
+    results = sample_project.analyze()
+    results.write_report(sample_dir / "study.res")
+    report = (sample_dir / "study.res").read_text()
+    lines = report.splitlines()
+    assert lines[0] == "Kelmor " + kelmor.__version__
+    assert lines[2].startswith("Call: kelmor.load_project(") and ".analyze(threads=0" in lines[2]
+    for label, name in (("Family", "peptides.nsa"), ("Properties", "aaindex.ppt")):
+        digest = hashlib.sha256((sample_dir / name).read_bytes()).hexdigest()
+        assert "{}: {}  SHA-256 {}".format(label, sample_dir / name, digest) in lines
+    assert "   TABLE OF RESULTS" in report
+
+    with pytest.raises(kelmor.Error, match="cannot write the report"):
+        results.write_report(sample_dir / "no-such-directory" / "x.res")
+
+
+def test_results_index_and_iterate_best_first(sample_project):
+    results = sample_project.analyze()
+    assert len(results) == 49
+    assert [r.rank for r in results] == list(range(1, 50))
+    assert results[-1].rank == 49 and results[1:3][0].rank == 2
+    with pytest.raises(IndexError):
+        results[49]
