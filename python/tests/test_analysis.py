@@ -68,6 +68,8 @@ def test_progress_is_reported_up_to_the_total(sample_project):
 @pytest.mark.parametrize("stop", ["return False", "raise KeyboardInterrupt", "Ctrl+C"])
 def test_a_run_stopped_from_progress_keeps_what_it_found(large_project, stop):
     def progress(done, total):
+        if done < 2000:
+            return True
         if stop == "return False":
             return False
         if stop == "raise KeyboardInterrupt":
@@ -77,7 +79,7 @@ def test_a_run_stopped_from_progress_keeps_what_it_found(large_project, stop):
 
     results = large_project.analyze(threads=2, progress=progress)
     assert not results.complete
-    assert results.combinations < results.total
+    assert 2000 <= results.combinations < results.total
     # What was found is a table like any other: most confident first.
     assert len(results) > 0
     confidences = [r.confidence for r in results]
