@@ -105,6 +105,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     if (!counts.complete && !cancelled) throw KelmorError(StringText(kStringMemoryError));
     table->combinations = counts.combinations;
     table->complete = counts.complete;
+    table->evaluatedCount = data.evaluatedCount;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
     if (counts.complete) ReportProgress(progress, counts.combinations, table->total);
     return table;

@@ -60,14 +60,17 @@ ProjectSession::Use::~Use()
 }
 
 InstalledTable::InstalledTable(RunTable& table)
-    : use_(*table.project), data_(table.project->data()), saved_(data_.results), savedCount_(data_.resultCount)
+    : use_(*table.project), data_(table.project->data()), saved_(data_.results), savedCount_(data_.resultCount),
+      savedEvaluated_(data_.evaluatedCount)
 {
     for (std::size_t r = 0; r < table.records.size(); ++r) data_.results[r] = table.records[r];
     data_.resultCount = static_cast<int>(table.records.size());
+    data_.evaluatedCount = table.evaluatedCount;
 }
 
 InstalledTable::~InstalledTable()
 {
     data_.results = std::move(saved_);
     data_.resultCount = savedCount_;
+    data_.evaluatedCount = savedEvaluated_;
 }

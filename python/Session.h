@@ -64,6 +64,7 @@ struct RunTable {
     std::shared_ptr<ProjectSession> project;
     std::vector<ResultRecord> records;
     std::uint64_t combinations = 0; // combinations calculated
+    int evaluatedCount = 0;         // the workspace's count of the run's steps
     double total = 0;               // combinations in the whole search
     bool complete = false;
     std::string call; // how the run was asked for, for the reports' provenance
@@ -83,6 +84,7 @@ private:
     DataCommon& data_;
     std::vector<ResultRecord> saved_;
     int savedCount_;
+    int savedEvaluated_;
 };
 
 // Runs the project's analysis; see the docstring of Project.analyze.
