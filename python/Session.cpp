@@ -12,7 +12,7 @@ std::unique_ptr<BatchWorkspace> QuietWorkspace()
 
 std::string MessagesSince(const BatchWorkspace& workspace, std::size_t from, const std::string& fallback)
 {
-    const auto& messages = const_cast<BatchWorkspace&>(workspace).ui().messages();
+    const auto& messages = workspace.ui().messages();
     std::string text;
     for (std::size_t i = from; i < messages.size(); ++i) text += (text.empty() ? "" : "\n") + messages[i];
     return text.empty() ? fallback : text;

@@ -24,6 +24,7 @@ public:
 
     DataCommon& data() { return *data_; }
     ConsoleUserInterface& ui() { return ui_; }
+    const ConsoleUserInterface& ui() const { return ui_; }
     // A file name from the command line as an absolute path.
     std::string path(const std::string& argument) const;
     // Loads a project file and everything it names as the program's Load Project does, with

@@ -8,6 +8,12 @@
 
 namespace {
 
+// A command line and how what it prints starts.
+struct UsageCase {
+    const char* arguments;
+    const char* usage;
+};
+
 TEST(BatchUsage, HelpGoesToStandardOutputWithTheExitStatuses)
 {
     TempDir dir;
@@ -25,13 +31,9 @@ TEST(BatchUsage, HelpGoesToStandardOutputWithTheExitStatuses)
 TEST(BatchUsage, EachCommandHasItsOwnHelpWhateverElseIsOnTheLine)
 {
     TempDir dir;
-    struct Case {
-        const char* arguments;
-        const char* usage;
-    };
-    for (const Case& c : {Case{"convert --help", "usage: kelmor-batch convert IN OUT\n"},
-                          Case{"analyze absent.cfg -h --threads 0", "usage: kelmor-batch analyze PROJECT.cfg "},
-                          Case{"structure -h", "usage: kelmor-batch structure FILE [--ca-only]\n"}}) {
+    for (const UsageCase& c : {UsageCase{"convert --help", "usage: kelmor-batch convert IN OUT\n"},
+                               UsageCase{"analyze absent.cfg -h --threads 0", "usage: kelmor-batch analyze PROJECT.cfg "},
+                               UsageCase{"structure -h", "usage: kelmor-batch structure FILE [--ca-only]\n"}}) {
         ASSERT_EQ(RunBatch(c.arguments), 0) << c.arguments;
         const std::string out = dir.read("out.txt");
         EXPECT_EQ(out.rfind(c.usage, 0), 0u) << out;
@@ -50,15 +52,12 @@ TEST(BatchUsage, VersionIsTheProgramsVersion)
 TEST(BatchUsage, AWrongCommandLineExitsWithTwoAndTheUsageOnStandardError)
 {
     TempDir dir;
-    struct Case {
-        const char* arguments;
-        const char* usage;
-    };
-    for (const Case& c : {Case{"", "usage: kelmor-batch COMMAND ARGUMENTS...\n"},
-                          Case{"frobnicate", "kelmor-batch: unknown command 'frobnicate'\nusage: kelmor-batch COMMAND"},
-                          Case{"convert only-one", "usage: kelmor-batch convert IN OUT\n"},
-                          Case{"structure a b", "usage: kelmor-batch structure FILE"},
-                          Case{"analyze", "usage: kelmor-batch analyze PROJECT.cfg"}}) {
+    for (const UsageCase& c :
+         {UsageCase{"", "usage: kelmor-batch COMMAND ARGUMENTS...\n"},
+          UsageCase{"frobnicate", "kelmor-batch: unknown command 'frobnicate'\nusage: kelmor-batch COMMAND"},
+          UsageCase{"convert only-one", "usage: kelmor-batch convert IN OUT\n"},
+          UsageCase{"structure a b", "usage: kelmor-batch structure FILE"},
+          UsageCase{"analyze", "usage: kelmor-batch analyze PROJECT.cfg"}}) {
         EXPECT_EQ(RunBatch(c.arguments), 2) << c.arguments;
         EXPECT_EQ(dir.read("errors.txt").rfind(c.usage, 0), 0u) << c.arguments << ": " << dir.read("errors.txt");
         EXPECT_EQ(dir.read("out.txt"), "") << c.arguments;
