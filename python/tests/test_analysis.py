@@ -2,12 +2,13 @@
 
 import hashlib
 import os
+import shutil
 import signal
 
 import pytest
 
 import kelmor
-from conftest import run_batch
+from conftest import SAMPLES, run_batch
 
 # Four sets over the sample's two sites: far more combinations than any run gets through
 # before its first progress call.
@@ -133,3 +134,43 @@ def test_results_index_and_iterate_best_first(sample_project):
     assert results[-1].rank == 49 and results[1:3][0].rank == 2
     with pytest.raises(IndexError):
         results[49]
+
+
+@pytest.fixture
+def helix_dir(tmp_path):
+    """A project over a twelve-residue helix whose spatial site functions enter the run."""
+    import math
+    names = ["ALA", "LEU", "LYS", "GLU"] * 3
+    pdb = ""
+    for i, name in enumerate(names):
+        angle = math.radians(100 * i)
+        pdb += "ATOM  {:5d}  CA  {} A{:4d}    {:8.3f}{:8.3f}{:8.3f}  1.00  0.00           C\n".format(
+            i + 1, name, i + 1, 2.3 * math.cos(angle), 2.3 * math.sin(angle), 1.5 * i)
+    (tmp_path / "helix.pdb").write_text(pdb + "END\n")
+    variants = ["ALKEALKEALKE", "ALKKALKEALKE", "ALEEALKEALKE", "ALKEAEKEALKE", "AKKEALKEALKE", "ALKEALEEALKE",
+                "ALKEALKKALKE", "ALKDALKEALKE", "ALKEALKEAKKE", "ALREALKEALKE", "ALKEALKEALEE", "ALKEAKKEALKE"]
+    family = "//Kelmor data format\nhelix.pdb\n1 0 0 0 0 0 0 0\nALKEALKEALKE\n"
+    for i, variant in enumerate(variants):
+        activity = 1 + sum(0.7 if c in "KR" else -0.4 if c in "ED" else 0.1 for c in variant[3:9]) + 0.05 * (i % 3)
+        family += "v{:02d}\n{}\n{:.4f}\n1\n".format(i + 1, variant, activity)
+    (tmp_path / "helix.nsa").write_text(family)
+    shutil.copy(os.path.join(SAMPLES, "aaindex.ppt"), tmp_path / "scale.ppt")
+    (tmp_path / "helix.cfg").write_text(
+        "[COMMON]\nPropertyFile=scale.ppt\nFragments=[0;12]\nGapMode=0\nMaxFactor=2\nMinFactor=1\n"
+        "[Factor1]\nprReady=1\nFunction=10,14,0\nProperty=0,1\nFrame=0\nMaxFrame=2\nMinFrame=1\n"
+        "[3DSTRUCTURE]\nCutoffRadius=7\n[FAMILY]\nFamilyFile=helix.nsa\n")
+    return tmp_path
+
+
+def test_a_project_with_a_structure_gives_the_batch_tools_table_and_names_the_structure(helix_dir):
+    results = kelmor.load_project(helix_dir / "helix.cfg").analyze()
+    batch = run_batch("analyze", "helix.cfg", cwd=helix_dir)
+    assert batch.returncode == 0, batch.stderr
+    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions) for r in results]
+    assert got == printed_table(batch.stdout)
+    assert any(d.startswith("3D:") for r in results for d in r.descriptions)
+
+    results.write_report(helix_dir / "helix.res")
+    digest = hashlib.sha256((helix_dir / "helix.pdb").read_bytes()).hexdigest()
+    assert "Structure: {}  SHA-256 {}".format(helix_dir / "helix.pdb", digest) in \
+        (helix_dir / "helix.res").read_text().splitlines()
