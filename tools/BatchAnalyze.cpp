@@ -1,4 +1,5 @@
-// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]
+// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]
+//                      [--permutations K [--seed S]]
 
 #include <unistd.h>
 
@@ -11,8 +12,11 @@
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
+#include "analysis/PermutationTest.h"
 #include "analysis/Provenance.h"
 #include "analysis/Reports.h"
+#include "analysis/ResultsCsv.h"
+#include "analysis/StatisticTexts.h"
 #include "dialogs/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
 #include "tools/AnalyzeOptions.h"
@@ -111,6 +115,26 @@ bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
     return true;
 }
 
+// The guard against chance, with a progress line on a terminal.
+bool RunPermutations(DataCommon& data, const AnalyzeOptions& parsed)
+{
+    const bool shown = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+    std::string text;
+    const bool done = RunPermutationTest(data, parsed.permutations, parsed.seed, parsed.threads, text,
+                                         [shown](int finished, int total) {
+                                             if (!shown) return;
+                                             std::fprintf(stderr, "\r  permutation %d / %d   ", finished, total);
+                                             std::fflush(stderr);
+                                         });
+    if (shown) std::fputs("\r\x1b[K", stderr);
+    if (!done) {
+        std::cerr << "ERROR: " << text << '\n';
+        return false;
+    }
+    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    return true;
+}
+
 } // namespace
 
 int RunAnalyze(const std::vector<std::string>& args)
@@ -134,6 +158,15 @@ int RunAnalyze(const std::vector<std::string>& args)
     std::uint64_t combinations = 0;
     if (!RunEngine(data, parsed.threads, combinations)) return 1;
     PrintResults(data, combinations);
+    if (parsed.permutations > 0 && data.resultCount > 0 && !RunPermutations(data, parsed)) return 1;
+    if (!parsed.table.empty()) {
+        const std::string tablePath = workspace->path(parsed.table);
+        std::string why;
+        if (!WriteResultsCsv(data, tablePath, &why)) {
+            std::cerr << "kelmor-batch: cannot write the table " << tablePath << ": " << why << '\n';
+            return 1;
+        }
+    }
     if (data.resultCount == 0) {
         std::cerr << "Kelmor: " << StringText(kStringNoResults) << '\n';
         return 0;

@@ -22,12 +22,16 @@ const Command kCommands[] = {
      "read a family in any known format, write it in the format of OUT's extension\n"
      "(.nsa, .aln, .ssq)",
      RunConvert},
-    {"analyze", "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]",
+    {"analyze",
+     "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
+     "          [--permutations K [--seed S]]",
      "run the project's analysis on N threads (by default one per core), print the\n"
      "kept results and append the table report (and with --details a report of each\n"
      "result) to FILE.res, by default the family's name with .res beside the project;\n"
      "every report opens with the program's version, the date, the command line and\n"
-     "the SHA-256 of the family, property and structure files",
+     "the SHA-256 of the family, property and structure files; --table writes the\n"
+     "kept results with their statistics as CSV; --permutations tests them against K\n"
+     "random permutations of the activities (seed 1 unless given)",
      RunAnalyze},
     {"structure", "structure FILE [--ca-only]", "list the subunits of a protein structure file", RunStructure},
 };
