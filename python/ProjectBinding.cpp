@@ -1,16 +1,17 @@
 // Projects and their analysis runs. A run goes on the engine's threads while the calling
 // thread, without the interpreter lock, wakes a few times a second to report progress and
-// to notice Ctrl+C.
+// to notice Ctrl+C; a permutation test runs the same search again on permuted activities.
 
 #include <pybind11/stl.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
+#include "analysis/PermutationTest.h"
 #include "dialogs/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
 #include "python/Session.h"
@@ -19,21 +20,8 @@
 namespace {
 
 constexpr int kStringMemoryError = 112;
+constexpr std::chrono::milliseconds kPoll{20};
 constexpr std::chrono::milliseconds kProgressInterval{200};
-
-// Wakes the waiting thread as soon as the engine is through.
-struct FinishedSignal {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool finished = false;
-
-    // True when the run finished within the interval.
-    bool wait(std::chrono::milliseconds interval)
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, interval, [this] { return finished; });
-    }
-};
 
 // Calls progress(done, total) with the lock held; false when it asks to stop (returns False).
 bool ReportProgress(const py::object& progress, std::uint64_t done, double total)
@@ -43,13 +31,75 @@ bool ReportProgress(const py::object& progress, std::uint64_t done, double total
     return !(py::isinstance<py::bool_>(answer) && !answer.cast<bool>());
 }
 
+// Watches the searches of one call from the calling thread: waits without the interpreter
+// lock, and every interval takes it to report progress and to notice Ctrl+C.
+struct RunWatch {
+    py::object progress;
+    double total = 0; // combinations of every search of the call
+    bool cancelled = false;
+    std::optional<py::error_already_set> failure; // raised by progress, other than Ctrl+C
+
+    // Waits until finished(); false when the search is to be cancelled.
+    bool wait(const std::function<bool()>& finished, const std::function<std::uint64_t()>& done)
+    {
+        for (;;) {
+            {
+                py::gil_scoped_release unlocked;
+                const auto until = std::chrono::steady_clock::now() + kProgressInterval;
+                while (!finished() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(kPoll);
+            }
+            if (finished()) return true;
+            try {
+                if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+                if (!ReportProgress(progress, done(), total)) cancelled = true;
+            } catch (py::error_already_set& error) {
+                // Ctrl+C ends the run like a cancel; any other error is raised once the workers stop.
+                cancelled = true;
+                if (!error.matches(PyExc_KeyboardInterrupt)) failure.emplace(std::move(error));
+            }
+            if (cancelled) return false;
+        }
+    }
+
+    void raiseFailure()
+    {
+        if (failure) throw std::move(*failure);
+    }
+};
+
+// The guard against chance on the table in the workspace; its summary goes into the
+// workspace unless the watch cancels it.
+void RunPermutations(DataCommon& data, int permutations, std::uint64_t seed, int threads, RunWatch& watch,
+                     std::uint64_t combinations)
+{
+    PermutationTest test(data, permutations, seed, threads);
+    std::string text;
+    while (!watch.cancelled && test.Done() < test.Permutations()) {
+        if (!test.StartNext(text)) throw KelmorError(text);
+        const std::uint64_t before = combinations * static_cast<std::uint64_t>(1 + test.Done());
+        if (!watch.wait([&test] { return test.CurrentFinished(); },
+                        [&test, before] { return before + test.CurrentProgress(); }))
+            test.Cancel();
+        bool complete = false;
+        {
+            py::gil_scoped_release unlocked;
+            complete = test.FinishCurrent();
+        }
+        watch.raiseFailure();
+        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    }
+    if (!watch.cancelled) test.Conclude();
+}
+
 } // namespace
 
-std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project, int threads, py::object progress,
-                                  const std::string& call)
+std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project, int threads, int permutations,
+                                  std::uint64_t seed, py::object progress, const std::string& call)
 {
     if (threads < 0 || threads > kMostThreads)
         throw py::value_error("threads must be from 0 (every core) to " + std::to_string(kMostThreads));
+    if (permutations < 0 || permutations > kMostPermutations)
+        throw py::value_error("permutations must be from 0 to " + std::to_string(kMostPermutations));
     ProjectSession::Use use(*project);
     DataCommon& data = project->data();
     const std::size_t messagesBefore = project->workspace().ui().messages().size();
@@ -60,54 +110,32 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->call = call;
 
     FastEngine engine(data, {.threads = threads});
-    FinishedSignal signal;
-    engine.NotifyWhenFinished([&signal] {
-        {
-            std::lock_guard lock(signal.mutex);
-            signal.finished = true;
-        }
-        signal.changed.notify_all();
-    });
     std::string text;
     if (!engine.Start(text)) throw KelmorError(MessagesSince(project->workspace(), messagesBefore, text));
     // The run has counted the sets that take part.
     table->total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors);
 
-    bool cancelled = false;
-    std::optional<py::error_already_set> failure;
-    for (;;) {
-        bool finished = false;
-        {
-            py::gil_scoped_release unlocked;
-            finished = signal.wait(kProgressInterval);
-        }
-        if (finished) break;
-        try {
-            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            if (!ReportProgress(progress, engine.Progress().calculated, table->total)) cancelled = true;
-        } catch (py::error_already_set& error) {
-            // Ctrl+C ends the run like a cancel; any other error is raised once the workers stop.
-            cancelled = true;
-            if (!error.matches(PyExc_KeyboardInterrupt)) failure.emplace(std::move(error));
-        }
-        if (cancelled) {
-            engine.Cancel();
-            break;
-        }
-    }
+    RunWatch watch;
+    watch.progress = progress;
+    watch.total = table->total * (1 + permutations);
+    if (!watch.wait([&engine] { return engine.Finished(); }, [&engine] { return engine.Progress().calculated; }))
+        engine.Cancel();
     {
         py::gil_scoped_release unlocked;
         engine.Finish();
     }
-    if (failure) throw std::move(*failure);
+    watch.raiseFailure();
 
     const FastEngineCounts counts = engine.Counts();
-    if (!counts.complete && !cancelled) throw KelmorError(StringText(kStringMemoryError));
+    if (!counts.complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
     table->combinations = counts.combinations;
-    table->complete = counts.complete;
+    if (counts.complete && permutations > 0 && data.resultCount > 0)
+        RunPermutations(data, permutations, seed, threads, watch, counts.combinations);
+    table->complete = !watch.cancelled;
     table->evaluatedCount = data.evaluatedCount;
+    table->permutationTest = data.permutationTest;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
-    if (counts.complete) ReportProgress(progress, counts.combinations, table->total);
+    if (table->complete) ReportProgress(progress, static_cast<std::uint64_t>(watch.total), watch.total);
     return table;
 }
 
@@ -156,5 +184,6 @@ void BindProject(py::module_& m)
         .def_property_readonly("factor_sets", [](ProjectSession& p) { return FactorSetsOf(p.data()); })
         .def_property_readonly("factor_range",
                                [](ProjectSession& p) { return py::make_tuple(p.data().minFactors, p.data().maxFactors); })
-        .def("analyze", &Analyze, py::arg("threads"), py::arg("progress"), py::arg("call"));
+        .def("analyze", &Analyze, py::arg("threads"), py::arg("permutations"), py::arg("seed"), py::arg("progress"),
+             py::arg("call"));
 }

@@ -3,7 +3,9 @@
 
 #include <pybind11/stl.h>
 
+#include "analysis/FactorNames.h"
 #include "analysis/Reports.h"
+#include "analysis/ResultsCsv.h"
 #include "python/Session.h"
 
 namespace {
@@ -23,6 +25,34 @@ std::vector<std::string> Descriptions(RunTable& table, int index)
     for (int j = 0; j <= record.lastFactor; ++j)
         texts.push_back(table.project->data().FactorDescription(record.slot[static_cast<std::size_t>(j)]));
     return texts;
+}
+
+// The table CSV of the run, as kelmor-batch analyze --table writes it.
+std::string Csv(RunTable& table)
+{
+    InstalledTable installed(table);
+    return ResultsCsv(table.project->data());
+}
+
+void WriteCsv(RunTable& table, const std::string& path)
+{
+    InstalledTable installed(table);
+    std::string error;
+    if (!WriteResultsCsv(table.project->data(), path, &error))
+        throw KelmorError(error.empty() ? "cannot write " + path : error);
+}
+
+// The factors of a result as the CSV table names them, one string each.
+std::vector<std::string> FactorNamesOf(RunTable& table, int index)
+{
+    const ResultRecord& record = Record(table, index);
+    InstalledTable installed(table);
+    std::vector<std::string> names;
+    for (int j = 0; j <= record.lastFactor; ++j) {
+        const auto slot = static_cast<std::size_t>(j);
+        names.push_back(FactorName(table.project->data(), record.set[slot], record.slot[slot]));
+    }
+    return names;
 }
 
 // Appends the reports of the run, opened by its provenance; KelmorError when not written.
@@ -48,5 +78,8 @@ void BindResults(py::module_& m)
         .def("fisher", [](const RunTable& t, int i) { return Record(t, i).fisher; })
         .def("confidence", [](const RunTable& t, int i) { return Record(t, i).confidence; })
         .def("descriptions", &Descriptions)
+        .def("factor_names", &FactorNamesOf)
+        .def("csv", &Csv)
+        .def("write_csv", &WriteCsv, py::arg("path"))
         .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"));
 }

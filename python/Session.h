@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/PermutationSummary.h"
 #include "analysis/ResultTable.h"
 #include "tools/BatchWorkspace.h"
 
@@ -65,6 +66,7 @@ struct RunTable {
     std::vector<ResultRecord> records;
     std::uint64_t combinations = 0; // combinations calculated
     int evaluatedCount = 0;         // the workspace's count of the run's steps
+    PermutationSummary permutationTest; // empty without a test
     double total = 0;               // combinations in the whole search
     bool complete = false;
     std::string call; // how the run was asked for, for the reports' provenance
@@ -85,11 +87,12 @@ private:
     std::vector<ResultRecord> saved_;
     int savedCount_;
     int savedEvaluated_;
+    PermutationSummary savedPermutations_;
 };
 
 // Runs the project's analysis; see the docstring of Project.analyze.
-std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project, int threads, py::object progress,
-                                  const std::string& call);
+std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project, int threads, int permutations,
+                                  std::uint64_t seed, py::object progress, const std::string& call);
 
 void BindReading(py::module_& m);
 void BindProject(py::module_& m);

@@ -134,8 +134,12 @@ class Project:
         """Fits every combination of factors on the parallel engine and returns the kept
         results (Results), the same table as `kelmor-batch analyze`.
 
-        threads: worker threads, 0 for one per core. progress: called as progress(done, total)
-        from the calling thread about every 0.2 s while the run goes on, and once at its end;
+        threads: worker threads, 0 for one per core. permutations: K > 0 runs the guard against
+        chance afterwards, the same search on K seeded permutations of the activities, which
+        gives every kept result its familywise_p; seed: of the permutations (None for 1, as
+        kelmor-batch), so a seed always gives the same test. progress: called as progress(done, total)
+        from the calling thread about every 0.2 s while the run goes on (total counts the
+        combinations of the search and of every permutation), and once at its end;
         returning False cancels the run. The interpreter lock is released while the engine
         works, so other Python threads run meanwhile. Ctrl+C (KeyboardInterrupt), in the wait or
         raised by progress, cancels the run: the results found so far are returned with
@@ -144,43 +148,52 @@ class Project:
         """
         call = "kelmor.load_project({!r}).analyze(threads={!r}, permutations={!r}, seed={!r})".format(
             self.path, threads, permutations, seed)
-        if permutations:
-            raise ValueError("permutations are not available in this build")
-        return Results(self._session.analyze(threads, progress, call))
+        return Results(self._session.analyze(threads, permutations, 1 if seed is None else seed, progress, call))
 
     def __repr__(self):
         return "<kelmor.Project {!r}: {} proteins, {} factor sets>".format(
             self.path, len(self.family), len(self.factor_sets))
 
 
+# The columns of the results table, as the CSV table of kelmor-batch names them.
+_COLUMNS = ("rank", "F", "confidence", "p_value", "bonferroni_p", "familywise_p", "r2", "adj_r2", "q2_loo",
+            "residual_mean_square", "max_cooks_distance", "n", "k", "factors")
+
+
 class Result:
-    """One kept result: rank (1-based), F, confidence and the other columns of the table
-    (see Results.to_pandas), factors (list of 'set:begin-end:function:property'), and
-    descriptions (the factors as the reports write them)."""
+    """One kept result. Its attributes are the columns of its row of Results.to_pandas():
+    rank (1-based), F, confidence, p_value, bonferroni_p, familywise_p (NaN without a
+    permutation test), r2, adj_r2, q2_loo, residual_mean_square, max_cooks_distance, n
+    (proteins in the fit), k (factors) and factors (list of 'set:begin-end:function:property');
+    descriptions gives the factors as the reports write them."""
 
     def __init__(self, results, index):
         self._results = results
         self._index = index
 
-    @property
-    def rank(self):
-        return self._index + 1
+    def __getattr__(self, name):
+        if name in _COLUMNS:
+            return self._results._frame().iloc[self._index][name]
+        raise AttributeError(name)
 
-    @property
-    def F(self):
-        return self._results._table.fisher(self._index)
-
-    @property
-    def confidence(self):
-        return self._results._table.confidence(self._index)
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(_COLUMNS))
 
     @property
     def descriptions(self):
         return self._results._table.descriptions(self._index)
 
+    def factor_matrix(self):
+        """The fit as a DataFrame, one row per protein in it: protein, group, activity, one
+        column per factor (named 'set:begin-end:function:property'), calculated, residual,
+        leverage and cooks_distance."""
+        import io
+        import pandas as pd
+        return pd.read_csv(io.StringIO(self._results._table.factor_matrix_csv(self._index)))
+
     def __repr__(self):
         return "<kelmor.Result {}: F={:.3f} confidence={:.3f} {}>".format(
-            self.rank, self.F, self.confidence, "; ".join(self.descriptions))
+            self._index + 1, self.F, self.confidence, "; ".join(self.descriptions))
 
 
 class Results:
@@ -191,9 +204,34 @@ class Results:
 
     def __init__(self, table):
         self._table = table
+        self._table_frame = None
 
     def __len__(self):
         return len(self._table)
+
+    def _frame(self):
+        if self._table_frame is None:
+            import io
+            import pandas as pd
+            whole = {"rank": "int64", "n": "int64", "k": "int64", "factors": "object"}
+            frame = pd.read_csv(io.StringIO(self._table.csv()),
+                                dtype={c: whole.get(c, "float64") for c in _COLUMNS})
+            frame["factors"] = [self._table.factor_names(i) for i in range(len(self))]
+            self._table_frame = frame
+        return self._table_frame
+
+    def to_pandas(self):
+        """The table as a DataFrame with the columns of the CSV table (rank, F, confidence,
+        p_value, bonferroni_p, familywise_p, r2, adj_r2, q2_loo, residual_mean_square,
+        max_cooks_distance, n, k, factors); factors holds a list of factor names per row."""
+        frame = self._frame().copy()
+        frame["factors"] = [list(names) for names in frame["factors"]]
+        return frame
+
+    def to_csv(self, path):
+        """Writes the table as `kelmor-batch analyze --table` does (RFC 4180, factors joined
+        by ';'); the file is either the whole table or left as it was."""
+        self._table.write_csv(_absolute(path))
 
     def __getitem__(self, index):
         if isinstance(index, slice):
@@ -224,6 +262,13 @@ class Results:
         file, as `kelmor-batch analyze --report` does, opened by a provenance block: the
         version, the date, this call and the SHA-256 of the input files."""
         self._table.append_reports(_absolute(path), details)
+
+    def _repr_html_(self):
+        state = "" if self.complete else ", cancelled after {} of {}".format(self.combinations, self.total)
+        import html
+        frame = self._frame().assign(factors=["; ".join(names) for names in self._frame()["factors"]])
+        return "<p>{} results kept of {} combinations{}</p>".format(len(self), self.combinations, html.escape(state)) + \
+            frame.to_html(escape=True, index=False)
 
     def __repr__(self):
         state = "" if self.complete else ", cancelled after {} of {}".format(self.combinations, self.total)

@@ -5,6 +5,7 @@ import os
 import shutil
 import signal
 
+import pandas as pd
 import pytest
 
 import kelmor
@@ -30,6 +31,8 @@ def printed_table(stdout):
     """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions])."""
     rows = []
     for line in stdout.splitlines()[2:]:
+        if line.startswith("Best fits of random activities"):
+            break
         if line[:25].strip():
             rank, fisher, confidence = line[:25].split()
             rows.append((int(rank), fisher, confidence, [line[25:]]))
@@ -38,15 +41,28 @@ def printed_table(stdout):
     return rows
 
 
-def test_the_project_gives_the_batch_tools_table(sample_dir, sample_project):
-    results = sample_project.analyze(threads=2)
-    batch = run_batch("analyze", "sample.cfg", "--threads", "3", cwd=sample_dir)
+@pytest.mark.parametrize("permutations", [0, 3])
+def test_the_project_gives_the_batch_tools_table(sample_dir, sample_project, permutations):
+    results = sample_project.analyze(threads=2, permutations=permutations, seed=11)
+    batch = run_batch("analyze", "sample.cfg", "--threads", "3", "--table", "batch.csv",
+                      *(["--permutations", str(permutations), "--seed", "11"] if permutations else []), cwd=sample_dir)
     assert batch.returncode == 0, batch.stderr
     assert batch.stdout.startswith("{} results kept of {} combinations\n".format(len(results), results.combinations))
-    expected = printed_table(batch.stdout)
     got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions) for r in results]
-    assert got == expected
+    assert got == printed_table(batch.stdout)
     assert results.complete and results.combinations == results.total == 4094
+
+    # The CSV table byte for byte, and the data frame with its values and columns.
+    results.to_csv(sample_dir / "module.csv")
+    assert (sample_dir / "module.csv").read_bytes() == (sample_dir / "batch.csv").read_bytes()
+    frame = results.to_pandas()
+    expected = pd.read_csv(sample_dir / "batch.csv")
+    assert list(frame.columns) == list(expected.columns)
+    expected["factors"] = expected["factors"].str.split(";")
+    pd.testing.assert_frame_equal(frame, expected, check_dtype=False)
+    assert frame["familywise_p"].isna().all() == (permutations == 0)
+    assert results[0].p_value == frame["p_value"][0] and results[0].factors == frame["factors"][0]
+    assert "<table" in results._repr_html_()
 
 
 def test_the_project_describes_what_it_loaded(sample_project):
@@ -105,10 +121,11 @@ def test_a_project_that_cannot_run_raises_the_programs_reason(sample_dir):
         project.analyze()
 
 
-@pytest.mark.parametrize("threads", [-1, 1025])
-def test_threads_out_of_range_are_refused(sample_project, threads):
+@pytest.mark.parametrize("arguments", [{"threads": -1}, {"threads": 1025}, {"permutations": -1},
+                                       {"permutations": 100001}])
+def test_counts_out_of_range_are_refused(sample_project, arguments):
     with pytest.raises(ValueError):
-        sample_project.analyze(threads=threads)
+        sample_project.analyze(**arguments)
 
 
 def test_the_report_opens_with_the_provenance_of_the_run(sample_dir, sample_project):
@@ -125,6 +142,8 @@ def test_the_report_opens_with_the_provenance_of_the_run(sample_dir, sample_proj
 
     with pytest.raises(kelmor.Error, match="cannot write the report"):
         results.write_report(sample_dir / "no-such-directory" / "x.res")
+    with pytest.raises(kelmor.Error):
+        results.to_csv(sample_dir / "no-such-directory" / "x.csv")
 
 
 def test_results_index_and_iterate_best_first(sample_project):
@@ -174,3 +193,14 @@ def test_a_project_with_a_structure_gives_the_batch_tools_table_and_names_the_st
     digest = hashlib.sha256((helix_dir / "helix.pdb").read_bytes()).hexdigest()
     assert "Structure: {}  SHA-256 {}".format(helix_dir / "helix.pdb", digest) in \
         (helix_dir / "helix.res").read_text().splitlines()
+
+
+def test_a_permutation_test_stopped_from_progress_keeps_the_search_without_familywise_p(sample_project):
+    tested = sample_project.analyze(permutations=3, seed=5)
+    stopped = sample_project.analyze(permutations=100000, seed=5, progress=lambda done, total: done <= 4094)
+    assert not stopped.complete and stopped.total == 4094
+    assert stopped.to_pandas()["familywise_p"].isna().all()
+    # Each run's results describe that run, whichever ran last.
+    assert not tested.to_pandas()["familywise_p"].isna().any()
+    pd.testing.assert_frame_equal(stopped.to_pandas().drop(columns="familywise_p"),
+                                  tested.to_pandas().drop(columns="familywise_p"))
