@@ -69,6 +69,9 @@ void AppendReports(RunTable& table, const std::string& path, bool details)
 
 void BindResults(py::module_& m)
 {
+    // The column names of the CSV table, for the package's data frames.
+    m.attr("result_columns") = py::str(kResultsCsvHeader).attr("split")(",");
+
     py::class_<RunTable, std::shared_ptr<RunTable>>(m, "_Results")
         .def("__len__", [](const RunTable& t) { return t.records.size(); })
         .def_readonly("combinations", &RunTable::combinations)

@@ -156,8 +156,7 @@ class Project:
 
 
 # The columns of the results table, as the CSV table of kelmor-batch names them.
-_COLUMNS = ("rank", "F", "confidence", "p_value", "bonferroni_p", "familywise_p", "r2", "adj_r2", "q2_loo",
-            "residual_mean_square", "max_cooks_distance", "n", "k", "factors")
+_COLUMNS = tuple(_kelmor.result_columns)
 
 
 class Result:
