@@ -30,7 +30,7 @@ def _absolute(path):
     return _os.path.abspath(_os.fspath(path))
 
 
-@_dataclass(frozen=True)
+@_dataclass(frozen=True, eq=False)
 class Family:
     """An aligned family.
 
@@ -54,7 +54,7 @@ class Family:
                              "activity": self.activities, "group": self.groups})
 
 
-@_dataclass(frozen=True)
+@_dataclass(frozen=True, eq=False)
 class Structure:
     """A protein structure, CA atoms of every subunit.
 
