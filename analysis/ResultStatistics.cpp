@@ -5,23 +5,31 @@
 #include <vector>
 
 #include "analysis/Regression.h"
+#include "analysis/ResultRows.h"
 #include "workspace/DataCommon.h"
 
-namespace {
-
-// The sequence of each row of the regression in hand, picked as BuildRegressionRows picks them.
-std::vector<int> RowSequences(const DataCommon& dc, int k)
+RowInfluence RowInfluences(const DataCommon& dc)
 {
-    std::vector<int> sequences;
-    for (int i = 0; i < dc.activeCount; ++i) {
-        bool complete = true;
-        for (int j = 0; j < k; ++j) complete = complete && dc.missing[j * dc.seqCount + i] == 0;
-        if (complete) sequences.push_back(i);
+    RowInfluence influence;
+    const int n = dc.rowCount;
+    const int k = dc.iCurNumberFactor + 1;
+    std::array<const double*, kMaxFactors> columns{};
+    for (int j = 0; j < k; ++j) columns[j] = dc.regX.data() + static_cast<std::size_t>(j) * dc.seqCount;
+    std::vector<double> leverage(static_cast<std::size_t>(std::max(n, 0)));
+    if (n <= 0 || !Leverages(n, k, columns, leverage.data())) return influence;
+    const double residualMeanSquare = dc.ResidualMeanSquare();
+    for (int i = 0; i < n; ++i) {
+        const double residual = dc.dRealAct[i] - dc.fitted[i];
+        const double free = 1 - leverage[i];
+        // A leverage of 1 (up to rounding) leaves the protein's own prediction undefined.
+        const bool alone = !(free > 1e-12);
+        influence.cooksDistance.push_back(alone ? std::numeric_limits<double>::infinity()
+                                                : residual * residual / ((k + 1) * residualMeanSquare) * leverage[i]
+                                                      / (free * free));
     }
-    return sequences;
+    influence.leverage = std::move(leverage);
+    return influence;
 }
-
-} // namespace
 
 std::int64_t CombinationsTried(const DataCommon& dc)
 {
@@ -51,26 +59,22 @@ ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations)
     const int nu = n - k - 1;
     s.adjustedR2 = 1 - (1 - s.r2) * (n - 1) / nu;
 
-    std::array<const double*, kMaxFactors> columns{};
-    for (int j = 0; j < k; ++j) columns[j] = dc.regX.data() + static_cast<std::size_t>(j) * dc.seqCount;
-    std::vector<double> leverage(static_cast<std::size_t>(std::max(n, 0)));
+    const RowInfluence influence = RowInfluences(dc);
     double mean = 0, sst = 0, press = 0;
     for (int i = 0; i < n; ++i) mean += dc.dRealAct[i] / n;
     for (int i = 0; i < n; ++i) sst += (dc.dRealAct[i] - mean) * (dc.dRealAct[i] - mean);
-    if (!Leverages(n, k, columns, leverage.data()) || !(sst > 0)) {
+    if (influence.leverage.empty() || !(sst > 0)) {
         s.q2 = s.maxCooksDistance = std::numeric_limits<double>::quiet_NaN();
         return s;
     }
-    const std::vector<int> sequences = RowSequences(dc, k);
+    const std::vector<int> sequences = RegressionRowSequences(dc);
     int most = -1;
     for (int i = 0; i < n; ++i) {
         const double residual = dc.dRealAct[i] - dc.fitted[i];
-        const double free = 1 - leverage[i];
-        // A leverage of 1 (up to rounding) leaves the protein's own prediction undefined.
+        const double free = 1 - influence.leverage[i];
         const bool alone = !(free > 1e-12);
         press += alone ? std::numeric_limits<double>::quiet_NaN() : (residual / free) * (residual / free);
-        const double cooks = alone ? std::numeric_limits<double>::infinity()
-                                   : residual * residual / ((k + 1) * s.residualMeanSquare) * leverage[i] / (free * free);
+        const double cooks = influence.cooksDistance[i];
         if (most < 0 || cooks > s.maxCooksDistance) {
             s.maxCooksDistance = cooks;
             most = i;

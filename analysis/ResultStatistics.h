@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 class DataCommon;
 
@@ -33,6 +34,15 @@ struct ResultStatistics {
     // A protein with Cook's distance above 1 moves the fit by itself.
     bool Influential() const { return maxCooksDistance > 1; }
 };
+
+// The leverage (diagonal of the hat matrix) and Cook's distance of each row of the fit in
+// hand; both empty when the design cannot be factorised. A row with leverage 1 has an
+// infinite Cook's distance.
+struct RowInfluence {
+    std::vector<double> leverage;
+    std::vector<double> cooksDistance;
+};
+RowInfluence RowInfluences(const DataCommon& dc);
 
 // The combinations a run of the workspace tried, counted from its steps.
 std::int64_t CombinationsTried(const DataCommon& dc);

@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-std::string Number(double value)
+} // namespace
+
+std::string CsvNumber(double value)
 {
     if (std::isnan(value)) return {};
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
@@ -23,8 +25,7 @@ std::string Number(double value)
     return buffer;
 }
 
-// A field in quotes, inner quotes doubled, when it holds a comma, a quote or a line break.
-std::string Field(const std::string& text)
+std::string CsvField(const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
@@ -35,15 +36,13 @@ std::string Field(const std::string& text)
     return quoted + "\"";
 }
 
-} // namespace
-
 std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string& factors)
 {
     const double values[] = {s.fisher, s.confidence, s.pValue, s.bonferroniP, s.familywiseP, s.r2,
                              s.adjustedR2, s.q2, s.residualMeanSquare, s.maxCooksDistance};
     std::string row = std::to_string(rank);
-    for (double v : values) row += "," + Number(v);
-    return row + "," + std::to_string(s.n) + "," + std::to_string(s.k) + "," + Field(factors);
+    for (double v : values) row += "," + CsvNumber(v);
+    return row + "," + std::to_string(s.n) + "," + std::to_string(s.k) + "," + CsvField(factors);
 }
 
 std::string ResultsCsv(DataCommon& dc)

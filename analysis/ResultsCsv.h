@@ -10,6 +10,11 @@
 
 class DataCommon;
 
+// A number with 17 significant digits; empty for NaN.
+std::string CsvNumber(double value);
+// A field in quotes, inner quotes doubled, when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text);
+
 // The header line, without its line end.
 extern const char* const kResultsCsvHeader;
 

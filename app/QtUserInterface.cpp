@@ -145,6 +145,11 @@ void QtUserInterface::changeFocus(int view)
     if (onChangeFocus) onChangeFocus(view);
 }
 
+void QtUserInterface::selectProtein(int protein)
+{
+    if (onSelectProtein) onSelectProtein(protein);
+}
+
 void QtUserInterface::closeFrame()
 {
     if (onCloseFrame) onCloseFrame();
@@ -161,6 +166,7 @@ void QtUserInterface::DetachWindows()
     onRedrawSequenceView = nullptr;
     onRedrawStructureStrip = nullptr;
     onRedraw3D = nullptr;
+    onSelectProtein = nullptr;
     isFocusOn3D = nullptr;
     isDragIn3D = nullptr;
     onChangeMenu = nullptr;

@@ -20,6 +20,7 @@ public:
     std::function<bool()> isDragIn3D;
     std::function<void(MenuChange, int)> onChangeMenu;
     std::function<void(int)> onChangeFocus;
+    std::function<void(int)> onSelectProtein;
     std::function<void()> onCloseFrame;
     std::function<void(const std::array<std::string, 5>&)> onShowStatusTexts;
     // The 3D window's subunit dialog; without it every subunit is read.
@@ -46,4 +47,5 @@ public:
     void closeFrame() override;
     void showStatusTexts(const std::array<std::string, 5>& parts) override;
     void* ownerWindow() override { return owner; }
+    void selectProtein(int protein) override;
 };

@@ -197,6 +197,7 @@ void DataCommon::ReadIni(const std::string& path)
     drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
     stereoDistance = ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10);
     readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
+    classicPlots = ini.GetInt("COLORS&SIZES", "ClassicPlots", 0) == 1 ? 1 : 0;
 }
 
 bool DataCommon::WriteIni(const std::string& path)
@@ -229,6 +230,9 @@ bool DataCommon::WriteIni(const std::string& path)
     ini.SetInt("COLORS&SIZES", "Background", PaletteIndex(background3D));
     ini.Set("COLORS&SIZES", "Seq1D", PutFont(seqFont));
     ini.Set("COLORS&SIZES", "Name1D", PutFont(nameFont));
+    // Written only once chosen, so that a settings file of the plain colours stays as it was.
+    if (classicPlots || ini.GetInt("COLORS&SIZES", "ClassicPlots", -1) != -1)
+        ini.SetInt("COLORS&SIZES", "ClassicPlots", classicPlots);
 
     ini.SetInt("FAMILY", "LengthNamesInWin", nameWidth);
     ini.SetInt("FAMILY", "LengthActivityInWin", activityWidth);

@@ -1,6 +1,7 @@
 #include "dialogs/CalculationCommands.h"
 
 #include "dialogs/AnalysisPreconditions.h"
+#include "dialogs/ResultFrames.h"
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TCutoff.h"
@@ -42,6 +43,8 @@ void RunAnalysis(DataCommon& common, QWidget* frame)
         common.Message(refusal, "Kelmor", MsgIcon::Warning);
         return;
     }
+    // The frames of a result of the last run mean nothing in the next one.
+    ShowResultFrames(common, {});
     {
         TAnalysDialog progress(common, frame);
         progress.exec();

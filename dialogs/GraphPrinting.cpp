@@ -4,36 +4,33 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "dialogs/ResultPlots.h"
 #include "workspace/DataCommon.h"
 
-GraphSheet MakeGraphSheet(const DataCommon& common, int mode, int lastFactor)
+GraphSheet MakeGraphSheet(const DataCommon& common, int mode, int result)
 {
-    GraphSheet sheet;
-    sheet.mode = mode;
-    if (mode == 0) {
-        sheet.plots.push_back({GetPerA(common), {}});
-        return sheet;
-    }
-    for (int s = 0; s < PrintedFactorPlots(lastFactor + 1); ++s)
-        sheet.plots.push_back({GetPerF(common, s), common.GetFactors(s)});
-    return sheet;
+    return {ResultSheetTitle(common, result), MakeResultPlots(common, mode)};
 }
+
+PlotLook ChosenLook(const DataCommon& common) { return common.classicPlots ? ClassicLook() : PlainLook(); }
 
 bool PrintGraphSheet(QPrinter& printer, const GraphSheet& sheet)
 {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    PaintGraphSheet(painter, printer.width(), printer.height(), sheet);
+    // Paper stays white whatever the screen shows.
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    PaintGraphSheet(painter, page.width(), page.height(), sheet, PlainLook());
     return painter.end();
 }
 
-void PrintGraph(const DataCommon& common, int mode, int lastFactor, QWidget* owner)
+void PrintGraph(const DataCommon& common, int mode, int result, QWidget* owner)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!PrintGraphSheet(printer, MakeGraphSheet(common, mode, lastFactor)))
+    if (!PrintGraphSheet(printer, MakeGraphSheet(common, mode, result)))
         common.ui.messageBox("Kelmor", "The plots could not be printed.", MsgIcon::Warning, MsgButtons::Ok);
 }

@@ -1,19 +1,13 @@
 #include "dialogs/PlotGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "analysis/ResultRows.h"
 #include "workspace/DataCommon.h"
 
 namespace {
-
-// Screen plot box: the axes start 30 pixels in from the left and the bottom and stop 10
-// pixels short of the top and the right.
-constexpr int kAxisLeft = 30;
-constexpr int kAxisTop = 10;
-constexpr int kAxisBottomGap = 30;
-constexpr int kAxisRightGap = 10;
-constexpr int kTick = 3;
 
 void Widen(double value, double& low, double& high)
 {
@@ -21,18 +15,66 @@ void Widen(double value, double& low, double& high)
     high = std::max(high, value);
 }
 
+// The round step nearest above `rough`: 1, 2, 2.5 or 5 times a power of ten.
+double RoundStepAbove(double rough)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * power >= rough * (1 - 1e-12)) return m * power;
+    return 10 * power;
+}
+
+// The next smaller round step.
+double RoundStepBelow(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-12));
+    const double m = step / power;
+    if (m > 5.0 + 1e-9) return 5 * power;
+    if (m > 2.5 + 1e-9) return 2.5 * power;
+    if (m > 2.0 + 1e-9) return 2 * power;
+    if (m > 1.0 + 1e-9) return power;
+    return 0.5 * power;
+}
+
+// A range with no width gets one around its value, so that its points still show.
+void OpenUp(double& low, double& high)
+{
+    if (high > low) return;
+    const double half = low == 0 ? 1.0 : std::abs(low) * 0.1;
+    low -= half;
+    high += half;
+}
+
+// The data range of a plot over its points and the range it was given.
+PlotRange DataRange(const PlotData& plot)
+{
+    PlotRange r = plot.range;
+    for (const PlotPoint& p : plot.points) {
+        Widen(p.x, r.xMin, r.xMax);
+        Widen(p.y, r.yMin, r.yMax);
+    }
+    if (plot.sharedRange) {
+        r.xMin = r.yMin = std::min(r.xMin, r.yMin);
+        r.xMax = r.yMax = std::max(r.xMax, r.yMax);
+    }
+    return r;
+}
+
 } // namespace
 
 PlotData GetPerA(const DataCommon& common)
 {
     PlotData plot;
+    plot.sharedRange = true;
     if (common.rowCount <= 0) return plot;
+    const std::vector<int> sequences = RegressionRowSequences(common);
     double low = common.dRealAct[0];
     double high = low;
     for (int i = 0; i < common.rowCount; ++i) {
         Widen(common.dRealAct[i], low, high);
         Widen(common.fitted[i], low, high);
-        plot.points.push_back({common.fitted[i], common.dRealAct[i]});
+        const int sequence = i < static_cast<int>(sequences.size()) ? sequences[i] : -1;
+        plot.points.push_back({common.fitted[i], common.dRealAct[i], sequence, common.dRealAct[i] - common.fitted[i]});
     }
     plot.range = {low, high, low, high};
     return plot;
@@ -44,6 +86,7 @@ PlotData GetPerF(const DataCommon& common, int slot)
     plot.hasLine = true;
     common.GetShortEqu(plot.b0, plot.b1, slot);
     if (common.rowCount <= 0) return plot;
+    const std::vector<int> sequences = RegressionRowSequences(common);
     const double* column = common.regX.data() + static_cast<std::size_t>(slot) * common.seqCount;
     PlotRange& r = plot.range;
     r.xMin = r.xMax = column[0];
@@ -51,9 +94,20 @@ PlotData GetPerF(const DataCommon& common, int slot)
     for (int i = 0; i < common.rowCount; ++i) {
         Widen(column[i], r.xMin, r.xMax);
         Widen(common.dRealAct[i], r.yMin, r.yMax);
-        plot.points.push_back({column[i], common.dRealAct[i]});
+        const int sequence = i < static_cast<int>(sequences.size()) ? sequences[i] : -1;
+        plot.points.push_back({column[i], common.dRealAct[i], sequence, common.dRealAct[i] - common.fitted[i]});
     }
     return plot;
+}
+
+void AddPredictedPoints(const DataCommon& common, int slot, PlotData& plot)
+{
+    for (int i : PredictableGrayedSequences(common)) {
+        const double calculated = CalculatedActivity(common, i);
+        const double x =
+            slot < 0 ? calculated : common.factorValues[static_cast<std::size_t>(slot) * common.seqCount + i];
+        plot.points.push_back({x, common.seq[i].activity, i, common.seq[i].activity - calculated, true});
+    }
 }
 
 std::pair<PlotPoint, PlotPoint> ClippedProjection(const PlotRange& range, double b0, double b1)
@@ -73,70 +127,81 @@ std::pair<PlotPoint, PlotPoint> ClippedProjection(const PlotRange& range, double
     return {end(range.xMin), end(range.xMax)};
 }
 
-PixelPoint ScreenPlotLayout::Map(const PlotRange& range, PlotPoint p) const
+std::vector<double> NiceTicks(double low, double high, int fewest)
 {
-    const int w = right - 40;
-    const int h = bottom - 40;
-    const double x = kAxisLeft + w * (p.x - range.xMin) / (range.xMax - range.xMin);
-    const double y = (bottom - kAxisBottomGap) - h * (p.y - range.yMin) / (range.yMax - range.yMin);
-    return {static_cast<int>(x), static_cast<int>(y)};
-}
-
-ScreenPlotLayout ScreenLayout(int right, int bottom, const PlotRange& range)
-{
-    ScreenPlotLayout layout;
-    layout.right = right;
-    layout.bottom = bottom;
-    const int w = right - 40;
-    const int h = bottom - 40;
-    const int xAxisY = bottom - kAxisBottomGap;
-    const int xAxisEnd = right - kAxisRightGap;
-    layout.axes = {{{kAxisLeft, kAxisTop}, {kAxisLeft, xAxisY}}, {{kAxisLeft, xAxisY}, {xAxisEnd, xAxisY}}};
-    for (int y : {kAxisTop, xAxisY, kAxisTop + h / 2})
-        layout.axes.push_back({{kAxisLeft - kTick, y}, {kAxisLeft + kTick, y}});
-    for (int x : {kAxisLeft, xAxisEnd, kAxisLeft + w / 2})
-        layout.axes.push_back({{x, xAxisY - kTick}, {x, xAxisY + kTick}});
-
-    const double xMiddle = range.xMin + (range.xMax - range.xMin) / 2;
-    const double yMiddle = range.yMin + (range.yMax - range.yMin) / 2;
-    layout.labels = {{{8, bottom - 14}, AxisValue(range.xMin, 5)},
-                     {{right - 35, bottom - 14}, AxisValue(range.xMax, 5)},
-                     {{(right - 35) / 2, bottom - 14}, AxisValue(xMiddle, 5)},
-                     {{0, 0}, AxisValue(range.yMax, 4)},
-                     {{0, bottom - 26}, AxisValue(range.yMin, 4)},
-                     {{0, (bottom - 26) / 2}, AxisValue(yMiddle, 4)}};
-    return layout;
-}
-
-PrintPageLayout PrintLayout(int horizontalResolution, int verticalResolution, int charWidth)
-{
-    PrintPageLayout page;
-    const int d = std::min(2 * (horizontalResolution / 5), verticalResolution / 5);
-    const int c = (verticalResolution - 3 * d) / 4;
-    page.side = d;
-    page.margin = c;
-    page.lineCapacity = charWidth > 0 ? (d + c) / charWidth - 2 : 0;
-    for (int p = 0; p < 6; ++p) {
-        const int left = p % 2 == 0 ? c : 2 * c + d;
-        const int row = p / 2;
-        page.place[p] = {left, c + row * (d + c)};
+    if (!std::isfinite(low) || !std::isfinite(high)) return {};
+    if (low > high) std::swap(low, high);
+    OpenUp(low, high);
+    fewest = std::max(fewest, 2);
+    double step = RoundStepAbove((high - low) / (fewest - 1));
+    for (;;) {
+        const double first = std::floor(low / step + 1e-9) * step;
+        const double last = std::ceil(high / step - 1e-9) * step;
+        const int count = static_cast<int>(std::llround((last - first) / step)) + 1;
+        if (count >= fewest) {
+            std::vector<double> ticks;
+            for (int i = 0; i < count; ++i) {
+                const double t = first + i * step;
+                ticks.push_back(std::abs(t) < step * 1e-9 ? 0.0 : t);
+            }
+            return ticks;
+        }
+        step = RoundStepBelow(step);
     }
-    return page;
 }
 
-int PrintedFactorPlots(int factors) { return std::clamp(factors, 0, 6); }
-
-std::pair<std::string, std::string> SplitPrintedLine(const std::string& text, int capacity)
+std::string TickText(double value, double step)
 {
-    if (capacity <= 0 || static_cast<int>(text.size()) <= capacity) return {text, {}};
-    const std::size_t cut = text.find_last_of(" ,", static_cast<std::size_t>(capacity) - 1);
-    const std::size_t at = cut == std::string::npos || cut == 0 ? static_cast<std::size_t>(capacity) : cut;
-    return {text.substr(0, at), text.substr(at, static_cast<std::size_t>(capacity))};
-}
-
-std::string AxisValue(double value, int width)
-{
+    int decimals = 0;
+    if (step > 0 && std::isfinite(step))
+        while (decimals < 12 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals)))
+                                    > 1e-6 * step * std::pow(10.0, decimals))
+            ++decimals;
+    const double magnitude = std::max(std::abs(value), std::abs(step));
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%*.1f", width, value);
+    if (magnitude >= 1e6 || (magnitude > 0 && magnitude < 1e-4))
+        std::snprintf(buffer, sizeof buffer, "%.3g", value);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     return buffer;
+}
+
+PlotFrame MakePlotFrame(const PlotData& plot, const PlotRect& area, const PlotMargins& margins)
+{
+    PlotFrame frame;
+    const PlotRange data = DataRange(plot);
+    frame.xTicks = NiceTicks(data.xMin, data.xMax);
+    frame.yTicks = plot.sharedRange ? frame.xTicks : NiceTicks(data.yMin, data.yMax);
+    if (frame.xTicks.empty() || frame.yTicks.empty()) {
+        frame.range = {0, 1, 0, 1};
+    } else {
+        frame.range = {frame.xTicks.front(), frame.xTicks.back(), frame.yTicks.front(), frame.yTicks.back()};
+    }
+    const double width = std::max(area.width - margins.left - margins.right, 1.0);
+    const double height = std::max(area.height - margins.top - margins.bottom, 1.0);
+    frame.box = {area.left + margins.left, area.top + margins.top, width, height};
+    if (plot.sharedRange) {
+        // One unit is as long on both axes, so y = x is the diagonal.
+        const double side = std::min(width, height);
+        frame.box.left += (width - side) / 2;
+        frame.box.top += (height - side) / 2;
+        frame.box.width = frame.box.height = side;
+    }
+    return frame;
+}
+
+int NearestPoint(const PlotFrame& frame, const PlotData& plot, double x, double y, double reach)
+{
+    int nearest = -1;
+    double best = reach * reach;
+    for (std::size_t i = 0; i < plot.points.size(); ++i) {
+        const double dx = frame.MapX(plot.points[i].x) - x;
+        const double dy = frame.MapY(plot.points[i].y) - y;
+        const double d = dx * dx + dy * dy;
+        if (d <= best) {
+            best = d;
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
 }

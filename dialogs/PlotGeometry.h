@@ -1,9 +1,8 @@
 #pragma once
 // What the result plots show and where it goes: the points and ranges of one plot, the
-// projection line clipped to the activity range, the screen layout of a plot box and the
-// page layout of a printed sheet of plots.
+// projection line clipped to the activity range, the "nice" ticks of an axis and the
+// frame that maps data into a box of any size (screen, picture file or printed page).
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +12,9 @@ class DataCommon;
 struct PlotPoint {
     double x = 0.0;
     double y = 0.0;
+    int sequence = -1;      // the protein of the point, -1 when not known
+    double residual = 0.0;  // measured minus calculated activity
+    bool predicted = false; // a grayed protein: not in the fit, its activity predicted
 };
 
 struct PlotRange {
@@ -30,6 +32,10 @@ struct PlotData {
     bool hasLine = false;          // the projection line Y = b0 + b1 X
     double b0 = 0.0;
     double b1 = 0.0;
+    bool sharedRange = false;      // measured-calculated: one range on both axes, with y = x
+    std::string xTitle;
+    std::string yTitle;
+    std::string cornerText;        // e.g. the fit's R² and Q², drawn in the upper left corner
 };
 
 // Over the rows of the result that Prepare1Res set up. The measured-calculated plot puts
@@ -37,54 +43,48 @@ struct PlotData {
 PlotData GetPerA(const DataCommon& common);
 // Activity against the factor of one slot, with the regression projected on that factor.
 PlotData GetPerF(const DataCommon& common, int slot);
+// Adds the grayed proteins that have every factor of the result as predicted points: at
+// their calculated activity (slot < 0) or at their value of the slot's factor.
+void AddPredictedPoints(const DataCommon& common, int slot, PlotData& plot);
 
 // The projection line between X = xMin and X = xMax; an end outside the activity range is
 // moved along the line to where it meets the range.
 std::pair<PlotPoint, PlotPoint> ClippedProjection(const PlotRange& range, double b0, double b1);
 
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const PixelPoint&) const = default;
+// Tick values of an axis over [low, high]: round steps (1, 2, 2.5 or 5 times a power of
+// ten), at least `fewest` of them, the first at or below low and the last at or above high.
+std::vector<double> NiceTicks(double low, double high, int fewest = 5);
+// A tick value as text: as few decimals as the step needs.
+std::string TickText(double value, double step);
+
+struct PlotRect {
+    double left = 0.0;
+    double top = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    bool Contains(double x, double y) const { return x >= left && x <= left + width && y >= top && y <= top + height; }
 };
 
-struct PixelLine {
-    PixelPoint from;
-    PixelPoint to;
+// Where a plot goes inside an area: the box of the axes (square for a shared range) and
+// the ticks, with the range widened to the outer ticks so that every point lies inside.
+struct PlotFrame {
+    PlotRect box;
+    PlotRange range;
+    std::vector<double> xTicks;
+    std::vector<double> yTicks;
+    double MapX(double x) const { return box.left + box.width * (x - range.xMin) / (range.xMax - range.xMin); }
+    double MapY(double y) const { return box.top + box.height - box.height * (y - range.yMin) / (range.yMax - range.yMin); }
 };
 
-struct PlotLabel {
-    PixelPoint at; // top-left corner of the text
-    std::string text;
+// Margins in the area's units: room for the tick labels and the axis titles.
+struct PlotMargins {
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
 };
 
-// A plot on screen in a box whose right and bottom edges are `right` and `bottom`.
-struct ScreenPlotLayout {
-    int right = 0;
-    int bottom = 0;
-    std::vector<PixelLine> axes; // the two axes, then three ticks on each
-    std::vector<PlotLabel> labels;
-    PixelPoint Map(const PlotRange& range, PlotPoint p) const;
-};
+PlotFrame MakePlotFrame(const PlotData& plot, const PlotRect& area, const PlotMargins& margins);
 
-ScreenPlotLayout ScreenLayout(int right, int bottom, const PlotRange& range);
-
-// A printed sheet: plots of side `side` in up to six places on a 3 x 2 grid.
-struct PrintPageLayout {
-    int side = 0;
-    int margin = 0;
-    int lineCapacity = 0; // characters of one text line beside a plot
-    std::array<PixelPoint, 6> place{};
-};
-
-PrintPageLayout PrintLayout(int horizontalResolution, int verticalResolution, int charWidth);
-
-// Factor plots on one printed sheet for a result of `factors` factors.
-int PrintedFactorPlots(int factors);
-
-// Splits a text that does not fit in `capacity` characters at the last blank or comma that
-// does; the second part starts with that character and is at most one line long.
-std::pair<std::string, std::string> SplitPrintedLine(const std::string& text, int capacity);
-
-// A value as the plots label it: one decimal, right-aligned in `width` characters.
-std::string AxisValue(double value, int width);
+// The point nearest (x, y) within `reach` in the frame's units, or -1.
+int NearestPoint(const PlotFrame& frame, const PlotData& plot, double x, double y, double reach);

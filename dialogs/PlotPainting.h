@@ -1,29 +1,47 @@
 #pragma once
-// Drawing the result plots: one plot box on screen (or into a picture file), and a printed
-// sheet of plots.
+// Drawing the result plots into any box: on screen, into a picture file and on a printed
+// page, with one look for all of them.
 
 #include <string>
 #include <vector>
+
+#include <QColor>
+#include <QRectF>
 
 #include "dialogs/PlotGeometry.h"
 
 class QPainter;
 
-// One plot filling the box (0, 0)-(right, bottom): light green, red axes with their ticks
-// and values, a small circle per row and, for a factor plot, the projection line.
-void DrawScreenPlot(QPainter& painter, int right, int bottom, const PlotData& plot);
-
-struct SheetPlot {
-    PlotData data;
-    std::string factorText; // the factor's description (factor plots only)
+struct PlotLook {
+    QColor background;
+    QColor axes;
+    QColor grid;
+    QColor text;
+    QColor fitted;    // proteins in the fit
+    QColor predicted; // grayed proteins, predicted
+    QColor line;      // regression line and y = x
+    bool showGrid = true;
 };
 
-// What a printed sheet shows: the factor plots of a result (mode 1), or its
-// measured-calculated plot (mode 0).
+// White with a light grid: what reads best on screen, in papers and on paper.
+PlotLook PlainLook();
+// Light green with red axes and points, as the program first drew its plots.
+PlotLook ClassicLook();
+
+// Paints one plot into the area with the painter's font and returns where it went, so
+// that the caller can find a point under the mouse. Line widths follow the device's
+// resolution, so a 300 dpi picture looks like the screen.
+PlotFrame PaintPlot(QPainter& painter, const QRectF& area, const PlotData& plot, const PlotLook& look);
+
+// What a sheet shows: title lines above the plots of one result.
 struct GraphSheet {
-    int mode = 1;
-    std::vector<SheetPlot> plots;
+    std::vector<std::string> title;
+    std::vector<PlotData> plots;
 };
 
-// Paints the sheet on a page of width x height device pixels with the painter's font.
-void PaintGraphSheet(QPainter& painter, int width, int height, const GraphSheet& sheet);
+// Plots side by side up to three, then in two rows.
+int SheetColumns(int plots);
+
+// Paints the sheet over a page of width x height device pixels: the title on top, the
+// plots filling the rest in a grid.
+void PaintGraphSheet(QPainter& painter, int width, int height, const GraphSheet& sheet, const PlotLook& look);

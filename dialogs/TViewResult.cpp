@@ -1,15 +1,22 @@
 #include "dialogs/TViewResult.h"
 
+#include <cmath>
+#include <limits>
+
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "analysis/FullDisplayScope.h"
+#include "analysis/ResultStatistics.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/ResultCsvFiles.h"
 #include "dialogs/GraphPrinting.h"
+#include "dialogs/ResultFrames.h"
 #include "dialogs/ResultTexts.h"
 #include "dialogs/TGraph.h"
 #include "dialogs/TSaveTable.h"
@@ -21,15 +28,77 @@ namespace {
 constexpr int kHelpContext = 154;
 constexpr int kStringMemoryError = 112;
 constexpr int kStringSiteCreated = 88;
+constexpr int kSortRole = Qt::UserRole;
+
+// Sorts by the number kept under kSortRole, the text where there is none.
+class ResultItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant mine = data(column, kSortRole);
+        const QVariant theirs = other.data(column, kSortRole);
+        if (mine.isValid() && theirs.isValid()) return mine.toDouble() < theirs.toDouble();
+        return text(column) < other.text(column);
+    }
+};
+
+QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
+
+// A statistic that may not exist (NaN) shows as a dash and sorts last.
+void SetStatistic(QTreeWidgetItem& item, int column, const QString& text, double value)
+{
+    const bool known = !std::isnan(value);
+    item.setText(column, known ? text : QString("\u2013"));
+    item.setData(column, kSortRole, known ? value : std::numeric_limits<double>::infinity());
+    item.setTextAlignment(column, Qt::AlignRight);
+}
+
+void ShowStatistics(QTreeWidgetItem& item, const ResultStatistics& s)
+{
+    // p-values sort by their logarithms: they may underflow a double.
+    SetStatistic(item, TViewResult::PValueColumn, QString::fromStdString(PValueText(s.logP)), s.logP);
+    const double logBonferroni = std::log(s.bonferroniP);
+    SetStatistic(item, TViewResult::BonferroniColumn, QString::fromStdString(PValueText(logBonferroni)), logBonferroni);
+    SetStatistic(item, TViewResult::FamilywiseColumn, Number(s.familywiseP, 4), s.familywiseP);
+    SetStatistic(item, TViewResult::AdjustedR2Column, Number(s.adjustedR2, 3), s.adjustedR2);
+    SetStatistic(item, TViewResult::Q2Column, Number(s.q2, 3), s.q2);
+    SetStatistic(item, TViewResult::CooksColumn, Number(s.maxCooksDistance, 3), s.maxCooksDistance);
+    const QString protein = QString::fromStdString(s.maxCooksProtein);
+    item.setToolTip(TViewResult::CooksColumn,
+                    s.Influential() ? protein + " moves the fit by itself (Cook's distance above 1)" : protein);
+    if (s.Influential()) item.setForeground(TViewResult::CooksColumn, QColor(200, 0, 0));
+}
 
 } // namespace
 
 TViewResult::TViewResult(DataCommon& common, QWidget* parent)
-    : QDialog(parent), common_(common), list_(new QListWidget(this))
+    : QDialog(parent), common_(common), table_(new QTreeWidget(this)), detail_(new QLabel(this)),
+      notes_(new QVBoxLayout)
 {
     setWindowTitle("Results ");
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    UseFixedFont(list_);
+    table_->setColumnCount(ColumnCount);
+    table_->setHeaderLabels({"N", "Fisher", "P", "p-value", "Bonferroni p", "Family-wise p", "adj. R\u00b2",
+                              "Q\u00b2 (LOO)", "max Cook's D", "Factors (set: [frame] function / property)"});
+    table_->headerItem()->setToolTip(PValueColumn, "Exact p-value of F");
+    table_->headerItem()->setToolTip(BonferroniColumn, "The p-value times the number of combinations tried (at most 1)");
+    table_->headerItem()->setToolTip(FamilywiseColumn, "From the permutation test: how often random activities fit as well");
+    table_->headerItem()->setToolTip(Q2Column, "Leave-one-out cross-validated R\u00b2");
+    table_->headerItem()->setToolTip(CooksColumn, "Largest Cook's distance; above 1 one protein moves the fit by itself");
+    table_->setRootIsDecorated(false);
+    table_->setUniformRowHeights(true);
+    table_->setAlternatingRowColors(true);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSortingEnabled(true);
+    table_->header()->setSortIndicatorShown(true);
+    table_->header()->setStretchLastSection(true);
+    table_->sortByColumn(RankColumn, Qt::AscendingOrder);
+    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    detail_->setWordWrap(true);
+    detail_->setFrameShape(QFrame::StyledPanel);
+    detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    detail_->setMinimumHeight(4 * fontMetrics().lineSpacing());
 
     auto* commands = new QDialogButtonBox(Qt::Vertical, this);
     auto add = [&](const char* text, void (TViewResult::*command)()) {
@@ -43,30 +112,30 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     add("Factor - Activity", &TViewResult::Graph);
     add("Calculated - Measured Activity", &TViewResult::ActGraph);
     add("Save", &TViewResult::Save);
+    add("Save table as CSV...", &TViewResult::SaveTable);
+    add("Save result as CSV...", &TViewResult::SaveFactorMatrix);
     AddHelpButton(commands, kHelpContext);
     commands->addButton("Ok", QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(commands, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(list_, &QListWidget::itemDoubleClicked, this, &TViewResult::Description);
+    connect(table_, &QTreeWidget::itemDoubleClicked, this, &TViewResult::Description);
+    connect(table_, &QTreeWidget::itemSelectionChanged, this, &TViewResult::SelectionChanged);
 
     auto* layout = new QHBoxLayout(this);
-    auto* table = new QVBoxLayout;
-    // The titles line up with the columns of the list's lines.
-    auto* titles = new QLabel("  Fisher         P        Set, [frame] of each factor", this);
-    UseFixedFont(titles);
-    titles->setIndent(list_->frameWidth() + 2);
+    auto* left = new QVBoxLayout;
     // What a permutation test found, in words, so that no table is read without it.
     const std::string random = PermutationText(common_.permutationTest);
     if (!random.empty()) {
         auto* chance = new QLabel(QString::fromStdString(random), this);
         chance->setObjectName("permutationSummary");
         chance->setWordWrap(true);
-        table->addWidget(chance);
+        notes_->addWidget(chance);
     }
-    table->addWidget(titles);
-    table->addWidget(list_);
-    layout->addLayout(table, 1);
+    left->addWidget(table_, 1);
+    left->addWidget(detail_);
+    left->addLayout(notes_);
+    layout->addLayout(left, 1);
     layout->addWidget(commands);
-    resize(760, 420);
+    resize(1360, 600);
 }
 
 TViewResult::~TViewResult() = default;
@@ -83,11 +152,37 @@ bool TViewResult::WMInitDialog()
         common_.Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
         return false;
     }
-    list_->clear();
-    for (int r = 0; r < common_.resultCount; ++r)
-        list_->addItem(QString::fromStdString(ResultLine(common_.results[r])));
-    if (list_->count() > 0) list_->setCurrentRow(0);
+    const QSignalBlocker quiet(table_);
+    table_->clear();
+    table_->setSortingEnabled(false);
+    for (int r = 0; r < common_.resultCount; ++r) {
+        const ResultRecord& result = common_.results[r];
+        auto* item = new ResultItem(table_);
+        item->setText(RankColumn, QString::number(r + 1));
+        item->setData(RankColumn, kSortRole, r);
+        item->setText(FisherColumn, Number(result.fisher, 3));
+        item->setData(FisherColumn, kSortRole, result.fisher);
+        item->setText(ConfidenceColumn, Number(result.confidence, 3));
+        item->setData(ConfidenceColumn, kSortRole, result.confidence);
+        ResultStatistics s;
+        if (StatisticsOfResult(common_, r, s)) ShowStatistics(*item, s);
+        QStringList compact;
+        QStringList full;
+        for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j) {
+            compact << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.propertyNames));
+            full << QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames));
+        }
+        item->setText(FactorsColumn, compact.join("   "));
+        item->setToolTip(FactorsColumn, full.join("\n"));
+        for (int c : {RankColumn, FisherColumn, ConfidenceColumn}) item->setTextAlignment(c, Qt::AlignRight);
+    }
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(RankColumn, Qt::AscendingOrder);
+    table_->setColumnHidden(FamilywiseColumn, common_.permutationTest.Permutations() == 0);
+    for (int c = 0; c < FactorsColumn; ++c) table_->resizeColumnToContents(c);
     if (!letters_) letters_ = std::make_unique<FullDisplayScope>(common_);
+    if (common_.resultCount > 0) selectResult(0);
+    SelectionChanged();
     return true;
 }
 
@@ -97,10 +192,37 @@ void TViewResult::done(int result)
     QDialog::done(result);
 }
 
+void TViewResult::selectResult(int r)
+{
+    for (int i = 0; i < table_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = table_->topLevelItem(i);
+        if (item->data(RankColumn, kSortRole).toInt() == r) table_->setCurrentItem(item);
+    }
+}
+
 int TViewResult::Selected() const
 {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    return selected.isEmpty() ? 0 : list_->row(selected.front());
+    const QList<QTreeWidgetItem*> selected = table_->selectedItems();
+    return selected.isEmpty() ? 0 : selected.front()->data(RankColumn, kSortRole).toInt();
+}
+
+void TViewResult::SelectionChanged()
+{
+    const int r = Selected();
+    if (r < 0 || r >= common_.resultCount) {
+        detail_->clear();
+        ShowResultFrames(common_, {});
+        return;
+    }
+    const ResultRecord& result = common_.results[r];
+    QStringList lines;
+    lines << QString("Result %1:  F = %2,  P = %3").arg(r + 1).arg(Number(result.fisher, 4)).arg(Number(result.confidence, 3));
+    for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j)
+        lines << QString("X%1 = set %2")
+                     .arg(j + 1)
+                     .arg(QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames)));
+    detail_->setText(lines.join("\n"));
+    ShowResultFrames(common_, ResultFrames(result));
 }
 
 void TViewResult::Description()
@@ -141,14 +263,24 @@ void TViewResult::ActGraph() { ShowPlots(0); }
 
 void TViewResult::ShowPlots(int mode)
 {
-    const int lastFactor = common_.Prepare1Res(Selected());
+    const int r = Selected();
+    const int lastFactor = common_.Prepare1Res(r);
     if (lastFactor < 0) return;
-    TGraph graph(common_, mode, lastFactor, this);
-    if (graph.exec() == Accepted) PrintGraph(common_, mode, lastFactor, this);
+    TGraph graph(common_, mode, lastFactor, this, r);
+    if (graph.exec() == Accepted) PrintGraph(common_, mode, r, this);
 }
 
 void TViewResult::Save()
 {
     TSaveTable dialog(common_, this);
     dialog.exec();
+}
+
+void TViewResult::SaveTable() { SaveResultTableAs(common_); }
+
+void TViewResult::SaveFactorMatrix()
+{
+    const int r = Selected();
+    if (common_.Prepare1Res(r) < 0) return;
+    SaveFactorMatrixAs(common_, r);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The table of results of the last run, and the commands on the selected result:
-// description, sites from its frames, plots, printing and the table report.
+// description, sites from its frames, plots, printing, the table report and CSV files.
+// The selected result's frames are highlighted in the sequence and 3D windows.
 
 #include <memory>
 
@@ -8,7 +9,9 @@
 
 class DataCommon;
 class FullDisplayScope;
-class QListWidget;
+class QLabel;
+class QTreeWidget;
+class QVBoxLayout;
 
 class TViewResult : public QDialog {
     Q_OBJECT
@@ -18,27 +21,57 @@ public:
 
     // Opens the dialog, unless the result table is not there.
     int exec() override;
-    // Fills the list; false (after a warning) when the result table is not there.
+    // Fills the table; false (after a warning) when the result table is not there.
     bool WMInitDialog();
-    // Closing brings the differ display back.
+    // Closing brings the differ display back; the last selected result's frames stay
+    // highlighted for the alignment picture.
     void done(int result) override;
 
-    QListWidget* resultList() const { return list_; }
+    // Columns of the table; the rank column gives back the table's own order.
+    enum Column {
+        RankColumn,
+        FisherColumn,
+        ConfidenceColumn,
+        PValueColumn,
+        BonferroniColumn,
+        FamilywiseColumn, // shown only after a permutation test
+        AdjustedR2Column,
+        Q2Column,
+        CooksColumn,
+        FactorsColumn,
+        ColumnCount
+    };
+
+    QTreeWidget* resultTable() const { return table_; }
+    // The full description of the selected result, one factor a line.
+    QLabel* detailPane() const { return detail_; }
+    // Room under the table for notes about the run as a whole.
+    QVBoxLayout* notes() const { return notes_; }
+    // Selects the result of rank r (0-based) wherever sorting has put it.
+    void selectResult(int r);
 
     void Description();
     void CreateInt();
     void Graph();
     void ActGraph();
     void Save();
+    // The selected result's factor matrix, one row per protein of the fit.
+    void SaveFactorMatrix();
+    // The whole table with the statistics of every result.
+    void SaveTable();
 
 private:
     // The selected result, the first one when none is selected.
     int Selected() const;
     // Shows the plots of the selected result; prints them when the plot dialog asks to.
     void ShowPlots(int mode);
+    // The detail pane and the highlighted frames follow the selection.
+    void SelectionChanged();
 
     DataCommon& common_;
-    QListWidget* list_;
+    QTreeWidget* table_;
+    QLabel* detail_;
+    QVBoxLayout* notes_;
     // Residue letters instead of the dots of the differ display while the dialog is open.
     std::unique_ptr<FullDisplayScope> letters_;
 };

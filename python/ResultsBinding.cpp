@@ -6,6 +6,8 @@
 #include "analysis/FactorNames.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultsCsv.h"
+#include "dialogs/FactorMatrixCsv.h"
+#include "dialogs/ResultCsvFiles.h"
 #include "python/Session.h"
 
 namespace {
@@ -55,6 +57,16 @@ std::vector<std::string> FactorNamesOf(RunTable& table, int index)
     return names;
 }
 
+// The factor matrix of a result as the viewer's "Save as CSV..." writes it.
+std::string FactorMatrixCsvOf(RunTable& table, int index)
+{
+    Record(table, index);
+    InstalledTable installed(table);
+    DataCommon& data = table.project->data();
+    data.Prepare1Res(index);
+    return FactorMatrixCsv(data, ResultMatrixExtras(data));
+}
+
 // Appends the reports of the run, opened by its provenance; KelmorError when not written.
 void AppendReports(RunTable& table, const std::string& path, bool details)
 {
@@ -84,5 +96,6 @@ void BindResults(py::module_& m)
         .def("factor_names", &FactorNamesOf)
         .def("csv", &Csv)
         .def("write_csv", &WriteCsv, py::arg("path"))
+        .def("factor_matrix_csv", &FactorMatrixCsvOf)
         .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"));
 }

@@ -72,12 +72,16 @@ const TextColours& Element(const DataCommon& common, int element)
 
 } // namespace
 
+// The frames of the result in the viewer have no colour setting of their own: black on
+// yellow stands apart from every colour of the palette's usual choices.
 QColor ElementForeground(const DataCommon& common, int element)
 {
+    if (element == kResultFrameColumn) return Qt::black;
     return QColorOf(PaletteColour(common, Element(common, element).fg));
 }
 
 QColor ElementBackground(const DataCommon& common, int element)
 {
+    if (element == kResultFrameColumn) return QColor(255, 214, 0);
     return QColorOf(PaletteColour(common, Element(common, element).bg));
 }

@@ -6,14 +6,20 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "app/QtFonts.h"
 #include "app/QtUserInterface.h"
+#include "analysis/FullDisplayScope.h"
 #include "app/TFindDialog.h"
+#include "dialogs/PictureExport.h"
+#include "dialogs/ResultFrames.h"
+#include "seqview/AlignmentPicture.h"
 #include "seqview/SeqLayout.h"
 #include "seqview/TScrDialog.h"
 #include "workspace/AminoAcids.h"
@@ -66,6 +72,7 @@ T1D::T1D(DataCommon& common, QtUserInterface& ui, QWidget* parent)
         resize(width > 20 ? width : 0, s.height() / 2);
     }
     ui_.onRedrawSequenceView = [this] { viewport()->update(); };
+    ui_.onSelectProtein = [this](int protein) { SelectProtein(protein); };
     askPattern = [this] {
         TFindDialog dialog(common_, this);
         return dialog.exec() == QDialog::Accepted;
@@ -80,6 +87,7 @@ T1D::T1D(DataCommon& common, QtUserInterface& ui, QWidget* parent)
 T1D::~T1D()
 {
     ui_.onRedrawSequenceView = nullptr;
+    ui_.onSelectProtein = nullptr;
 }
 
 // ---- Geometry
@@ -620,6 +628,38 @@ void T1D::focusOutEvent(QFocusEvent* event)
 }
 
 // ---- Find
+
+void T1D::SelectProtein(int protein)
+{
+    if (protein < 0 || protein >= common_.seqCount) return;
+    moveCaretTo(caretColumn(), protein);
+    setStatus();
+    viewport()->update();
+}
+
+void T1D::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* picture = menu.addAction("Save alignment picture...");
+    picture->setEnabled(common_.seqCount > 0);
+    QAction* hide = menu.addAction("Hide result frames");
+    hide->setEnabled(!common_.highlightedFrames.empty());
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == picture) ExportAlignmentPicture();
+    else if (chosen == hide) ShowResultFrames(common_, {});
+}
+
+void T1D::ExportAlignmentPicture()
+{
+    // Letters, not the dots of the differ display, go into a picture.
+    FullDisplayScope letters(common_);
+    const QSizeF natural = AlignmentPictureSize(common_);
+    const PictureSize proposed{natural.width() / 96.0, natural.height() / 96.0, 300};
+    const DataCommon& dc = common_;
+    ExportPicture(common_, this, "Save alignment picture", proposed, [&dc](QPainter& painter, int width, int height) {
+        PaintAlignmentPicture(painter, width, height, dc);
+    });
+}
 
 void T1D::moveCaretTo(int column, int protein)
 {

@@ -54,6 +54,11 @@ public:
     // unless replaced.
     std::function<bool()> askPattern;
 
+    // Puts the caret on protein i, keeping its column, and shows it.
+    void SelectProtein(int protein);
+    // Writes the whole alignment with its sites and result frames as a picture file.
+    void ExportAlignmentPicture();
+
     // Handles one key as the keyboard or the drag timer delivers it (Qt key codes).
     void WMKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void WMKeyUp(int key);
@@ -87,6 +92,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
 

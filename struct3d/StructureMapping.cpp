@@ -46,7 +46,7 @@ void DataCommon::MakeInterTmp()
     SetDistanceBounds();
     if (currentSite < 0) currentSite = 0;
     MakeInter();
-    if (siteCount <= 0) return;
+    if (siteCount <= 0 && highlightedFrames.empty()) return;
 
     const bool hasCurrent = currentSite < siteCount;
     const int columns = std::min(alignLength, static_cast<int>(structSeq.size()));
@@ -59,7 +59,10 @@ void DataCommon::MakeInterTmp()
         }
         const int r = c - gaps;
         if (r >= residues) break;
-        if (hasCurrent && InSite(site[currentSite], c)) {
+        const bool inFrame = std::any_of(highlightedFrames.begin(), highlightedFrames.end(),
+                                         [c](const Site& frame) { return InSite(frame, c); });
+        // The frames of the result in the viewer take the current site's look while shown.
+        if (inFrame || (hasCurrent && InSite(site[currentSite], c))) {
             residueClass[r] = 2;
         } else if (hasCurrent && showNeighbours && neighbourFlags[c]) {
             residueClass[r] = 3;

@@ -1,5 +1,6 @@
 // kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]
 //                      [--permutations K [--seed S]]
+// --details also writes REPORT-N.csv, the factor matrix of kept result N, beside the report.
 
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/AnalysisPreconditions.h"
+#include "dialogs/ResultCsvFiles.h"
 #include "resources/StringTable.h"
 #include "tools/AnalyzeOptions.h"
 #include "tools/BatchCommands.h"
@@ -176,5 +178,11 @@ int RunAnalyze(const std::vector<std::string>& args)
                                        : workspace->path(parsed.report);
     std::vector<std::string> call = {"kelmor-batch", "analyze"};
     call.insert(call.end(), args.begin(), args.end());
-    return workspace->appendReports(reportPath, parsed.details, QuotedCommandLine(call)) ? kExitDone : kExitFailed;
+    if (!workspace->appendReports(reportPath, parsed.details, QuotedCommandLine(call))) return kExitFailed;
+    std::string failed;
+    if (parsed.details && !WriteResultMatrices(data, reportPath, failed)) {
+        std::cerr << "kelmor-batch: cannot write the factor matrix " << failed << '\n';
+        return kExitFailed;
+    }
+    return kExitDone;
 }

@@ -27,7 +27,8 @@ const Command kCommands[] = {
      "          [--permutations K [--seed S]]",
      "run the project's analysis on N threads (by default one per core), print the\n"
      "kept results and append the table report (and with --details a report of each\n"
-     "result) to FILE.res, by default the family's name with .res beside the project;\n"
+     "result, and FILE-N.csv with the factor matrix of result N) to FILE.res, by\n"
+     "default the family's name with .res beside the project;\n"
      "every report opens with the program's version, the date, the command line and\n"
      "the SHA-256 of the family, property and structure files; --table writes the\n"
      "kept results with their statistics as CSV; --permutations tests them against K\n"

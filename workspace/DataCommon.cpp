@@ -120,6 +120,7 @@ int DataCommon::Warning()
     ui.changeMenu(MenuChange::Gray, kCmdSaveResults);
     ui.changeMenu(MenuChange::Gray, kCmdResults);
     resultCount = 0;
+    highlightedFrames.clear();
     return 1;
 }
 

@@ -321,6 +321,7 @@ public:
     int readResidues = 0;
     int stereo = 0;
     int sortOrder = 2;      // 0 increasing activity, 1 decreasing, 2 as in file
+    int classicPlots = 0;   // 1: result plots in the first light green and red instead of white
     LogFont seqFont;
     LogFont nameFont;
     std::array<TextColours, kTextElements> textColours{};
@@ -354,6 +355,9 @@ public:
 
     int resultCount = 0;
     int currentSite = 0;
+    // Frames of the result last selected in the results viewer, coloured apart from the
+    // sites until another run, the loss of the table or the user hides them; never saved.
+    std::vector<Site> highlightedFrames;
     std::string findPattern;
 
     // ---- Fields of the plug-in host (formats/)

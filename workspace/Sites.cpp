@@ -110,6 +110,8 @@ void DataCommon::PrepareToDrawFrag()
                 if (neighbourFlags[c]) kind[c] = kNeighbourColumn;
         if (inside(site[currentSite])) paint(site[currentSite], kCurrentSiteColumn);
     }
+    for (const Site& frame : highlightedFrames)
+        if (frame.begin < frame.end && inside(frame)) paint(frame, kResultFrameColumn);
     segments.clear();
     for (int c = 0; c < alignLength; ++c)
         if (c == 0 || kind[c] != kind[c - 1]) segments.push_back({c, kind[c]});

@@ -63,7 +63,14 @@ struct Style3D {
 };
 
 // Colour run kinds of the alignment columns.
-enum SegmentKind { kPlainColumn = 1, kSiteColumn = 2, kCurrentSiteColumn = 3, kNeighbourColumn = 4 };
+// kResultFrameColumn marks the frames of the result selected in the results viewer.
+enum SegmentKind {
+    kPlainColumn = 1,
+    kSiteColumn = 2,
+    kCurrentSiteColumn = 3,
+    kNeighbourColumn = 4,
+    kResultFrameColumn = 5
+};
 
 struct Segment {
     int start = 0;

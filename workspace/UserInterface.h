@@ -91,4 +91,6 @@ public:
     // The frame window, handed to import modules as the owner of their dialogs; none
     // where there is no screen.
     virtual void* ownerWindow() { return nullptr; }
+    // Puts the sequence window's caret on protein i (a click on its point in a plot).
+    virtual void selectProtein(int /*protein*/) {}
 };

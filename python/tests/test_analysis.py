@@ -5,6 +5,7 @@ import os
 import shutil
 import signal
 
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -204,3 +205,25 @@ def test_a_permutation_test_stopped_from_progress_keeps_the_search_without_famil
     assert not tested.to_pandas()["familywise_p"].isna().any()
     pd.testing.assert_frame_equal(stopped.to_pandas().drop(columns="familywise_p"),
                                   tested.to_pandas().drop(columns="familywise_p"))
+
+
+def test_a_results_factor_matrix_is_its_fit(sample_project):
+    results = sample_project.analyze()
+    top = results[0]
+    matrix = top.factor_matrix()
+    assert list(matrix.columns) == ["protein", "group", "activity", *top.factors,
+                                    "calculated", "residual", "leverage", "cooks_distance"]
+    assert len(matrix) == top.n
+    assert set(matrix["protein"]) <= set(sample_project.family.names)
+    # Recomputed independently: least squares, the hat matrix and Cook's distance.
+    x = np.column_stack([np.ones(len(matrix)), matrix[top.factors].to_numpy()])
+    y = matrix["activity"].to_numpy()
+    coefficients = np.linalg.lstsq(x, y, rcond=None)[0]
+    np.testing.assert_allclose(matrix["calculated"], x @ coefficients, rtol=1e-9, atol=1e-9)
+    np.testing.assert_allclose(matrix["residual"], y - matrix["calculated"], atol=1e-12)
+    leverage = np.diag(x @ np.linalg.pinv(x))
+    np.testing.assert_allclose(matrix["leverage"], leverage, atol=1e-9)
+    mse = (matrix["residual"] ** 2).sum() / (len(matrix) - top.k - 1)
+    cooks = matrix["residual"] ** 2 / ((top.k + 1) * mse) * leverage / (1 - leverage) ** 2
+    np.testing.assert_allclose(matrix["cooks_distance"], cooks, rtol=1e-7)
+    assert matrix["cooks_distance"].max() == pytest.approx(top.max_cooks_distance, rel=1e-9)

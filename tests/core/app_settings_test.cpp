@@ -166,6 +166,24 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
         EXPECT_EQ(a, b);
 }
 
+TEST(Settings, ClassicPlotColoursAreWrittenOnlyOnceChosen)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    ASSERT_TRUE(dc.WriteIni(dir.file("plain.cfg")));
+    EXPECT_FALSE(ProfileFile::Load(dir.file("plain.cfg")).Get("COLORS&SIZES", "ClassicPlots").has_value());
+    dc.classicPlots = 1;
+    ASSERT_TRUE(dc.WriteIni(dir.file("plain.cfg")));
+    DataCommon back(ui);
+    back.ReadIni(dir.file("plain.cfg"));
+    EXPECT_EQ(back.classicPlots, 1);
+    // Chosen back: the key stays, now saying no.
+    back.classicPlots = 0;
+    ASSERT_TRUE(back.WriteIni(dir.file("plain.cfg")));
+    EXPECT_EQ(ProfileFile::Load(dir.file("plain.cfg")).Get("COLORS&SIZES", "ClassicPlots"), "0");
+}
+
 TEST(Settings, ForeignFamilyKeepsTheLastNativeOne)
 {
     TempDir dir;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/PlotGeometry.h"
+#include "analysis/ResultRows.h"
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -49,76 +50,79 @@ TEST(ClippedProjection, FlatLineOutsideTheRangeStaysFinite)
     EXPECT_DOUBLE_EQ(b.y, 10);
 }
 
-TEST(ScreenLayout, RangeCornersMeetTheAxisEnds)
+TEST(NiceTicks, RoundStepsCoverTheRangeWithAtLeastFiveTicks)
 {
-    const PlotRange r{-2, 6, 1, 3};
-    const ScreenPlotLayout layout = ScreenLayout(240, 200, r);
-    // Box 240 x 200: the axes run from x 30 to 230 and from y 10 to 170.
-    EXPECT_EQ(layout.Map(r, {-2, 1}), (PixelPoint{30, 170}));
-    EXPECT_EQ(layout.Map(r, {6, 3}), (PixelPoint{230, 10}));
-    EXPECT_EQ(layout.Map(r, {2, 2}), (PixelPoint{130, 90}));
-    ASSERT_EQ(layout.axes.size(), 8u);
-    EXPECT_EQ(layout.axes[0].from, (PixelPoint{30, 10}));
-    EXPECT_EQ(layout.axes[0].to, (PixelPoint{30, 170}));
-    EXPECT_EQ(layout.axes[1].to, (PixelPoint{230, 170}));
-    // Middle ticks.
-    EXPECT_EQ(layout.axes[4].from, (PixelPoint{27, 90}));
-    EXPECT_EQ(layout.axes[7].from, (PixelPoint{130, 167}));
-
-    std::vector<std::string> texts;
-    for (const PlotLabel& l : layout.labels) texts.push_back(l.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{" -2.0", "  6.0", "  2.0", " 3.0", " 1.0", " 2.0"}));
-    EXPECT_EQ(layout.labels[1].at, (PixelPoint{205, 186}));
-}
-
-TEST(PrintLayout, SixPlacesFitTheSheetWithoutOverlap)
-{
-    const std::pair<int, int> sheets[] = {{4960, 7016}, {2480, 3508}, {5100, 6600}, {7016, 4960}, {600, 800}};
-    for (const auto& [hz, v] : sheets) {
-        const PrintPageLayout page = PrintLayout(hz, v, 20);
-        const int d = page.side;
-        const int c = page.margin;
-        EXPECT_GT(d, 0);
-        EXPECT_GE(c, 0);
-        for (int p = 0; p < 6; ++p) {
-            EXPECT_LE(page.place[p].x + d, hz) << hz << "x" << v << " place " << p;
-            EXPECT_LE(page.place[p].y + d, v) << hz << "x" << v << " place " << p;
-        }
-        EXPECT_EQ(page.place[1].x - page.place[0].x, d + c);
-        EXPECT_EQ(page.place[2].y - page.place[0].y, d + c);
-        EXPECT_EQ(page.place[4].y - page.place[2].y, d + c);
+    struct Case {
+        double low, high;
+        std::vector<double> ticks;
+    } cases[] = {
+        {0, 10, {0, 2.5, 5, 7.5, 10}},
+        {0.13, 0.91, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        {-3.7, 2.2, {-4, -2, 0, 2, 4}},
+        {1234, 1261, {1230, 1240, 1250, 1260, 1270}},
+        // A range without width opens up around its value.
+        {5, 5, {4.5, 4.75, 5, 5.25, 5.5}},
+        {0, 0, {-1, -0.5, 0, 0.5, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> ticks = NiceTicks(c.low, c.high);
+        ASSERT_EQ(ticks.size(), c.ticks.size()) << c.low << ".." << c.high;
+        for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9) << c.low << ".." << c.high;
     }
-    // A4 at 600 dpi: the side is a fifth of the height, the margins share what is left.
-    const PrintPageLayout a4 = PrintLayout(4960, 7016, 50);
-    EXPECT_EQ(a4.side, 1403);
-    EXPECT_EQ(a4.margin, 701);
-    EXPECT_EQ(a4.lineCapacity, 40);
-    EXPECT_EQ(a4.place[5], (PixelPoint{2 * 701 + 1403, 2 * 1403 + 3 * 701}));
+    // Whatever the range, at least five ticks, the first at or below it and the last at or above.
+    for (double low : {-1e6, -7.3, 0.0, 1e-5, 42.0})
+        for (double width : {1e-6, 0.3, 7.0, 123456.0}) {
+            const std::vector<double> ticks = NiceTicks(low, low + width);
+            ASSERT_GE(ticks.size(), 5u) << low << " + " << width;
+            // Up to rounding: a tick that equals an end may sit an ulp inside it.
+            EXPECT_LE(ticks.front(), low + 1e-9 * width);
+            EXPECT_GE(ticks.back(), low + width - 1e-9 * width);
+            EXPECT_LE(ticks.size(), 12u) << low << " + " << width;
+        }
+    EXPECT_TRUE(NiceTicks(0, std::nan("")).empty());
 }
 
-TEST(PrintLayout, AtMostSixFactorPlotsOnASheet)
+TEST(NiceTicks, TickTextsShowTheDecimalsOfTheStep)
 {
-    EXPECT_EQ(PrintedFactorPlots(1), 1);
-    EXPECT_EQ(PrintedFactorPlots(6), 6);
-    EXPECT_EQ(PrintedFactorPlots(7), 6);
-    EXPECT_EQ(PrintedFactorPlots(8), 6);
+    EXPECT_EQ(TickText(7.5, 2.5), "7.5");
+    EXPECT_EQ(TickText(10, 2.5), "10.0");
+    EXPECT_EQ(TickText(1240, 5), "1240");
+    EXPECT_EQ(TickText(0.2, 0.2), "0.2");
+    EXPECT_EQ(TickText(2e7, 5e6), "2e+07");
 }
 
-TEST(SplitPrintedLine, LongFactorTextsBreakAtBlanksAndCommas)
+TEST(PlotFrame, EveryPointLiesInTheBoxAndASharedRangeIsSquare)
 {
-    EXPECT_EQ(SplitPrintedLine("X - [3-7] Sum", 20), (std::pair<std::string, std::string>{"X - [3-7] Sum", ""}));
-    const std::string text = "X - [3-7] Average for site, Hydropathy index";
-    auto [first, rest] = SplitPrintedLine(text, 30);
-    EXPECT_EQ(first, "X - [3-7] Average for site,");
-    EXPECT_EQ(rest, " Hydropathy index");
-    // The rest is at most one line.
-    std::tie(first, rest) = SplitPrintedLine(text, 12);
-    EXPECT_EQ(first, "X - [3-7]");
-    EXPECT_EQ(rest, " Average for");
-    // No place to break: the line is cut at its capacity.
-    std::tie(first, rest) = SplitPrintedLine("ABCDEFGHIJKLMNOP", 10);
-    EXPECT_EQ(first, "ABCDEFGHIJ");
-    EXPECT_EQ(rest, "KLMNOP");
+    PlotData plot;
+    plot.points = {{-2.3, 1.1}, {6.4, 2.9}, {1.0, 0.2}};
+    const PlotFrame frame = MakePlotFrame(plot, {0, 0, 400, 300}, {40, 10, 10, 30});
+    EXPECT_DOUBLE_EQ(frame.box.left, 40);
+    EXPECT_DOUBLE_EQ(frame.box.width, 350);
+    EXPECT_DOUBLE_EQ(frame.box.height, 260);
+    for (const PlotPoint& p : plot.points) EXPECT_TRUE(frame.box.Contains(frame.MapX(p.x), frame.MapY(p.y)));
+    // The range's corners are the box's corners.
+    EXPECT_DOUBLE_EQ(frame.MapX(frame.range.xMin), frame.box.left);
+    EXPECT_DOUBLE_EQ(frame.MapY(frame.range.yMin), frame.box.top + frame.box.height);
+
+    plot.sharedRange = true;
+    const PlotFrame square = MakePlotFrame(plot, {0, 0, 400, 300}, {40, 10, 10, 30});
+    EXPECT_DOUBLE_EQ(square.box.width, square.box.height);
+    EXPECT_EQ(square.xTicks, square.yTicks);
+    // y = x runs corner to corner.
+    EXPECT_DOUBLE_EQ(square.MapX(square.range.xMax), square.box.left + square.box.width);
+    EXPECT_DOUBLE_EQ(square.MapY(square.range.xMax), square.box.top);
+}
+
+TEST(PlotFrame, NearestPointWithinReach)
+{
+    PlotData plot;
+    plot.points = {{0, 0}, {10, 10}, {10.2, 10}};
+    const PlotFrame frame = MakePlotFrame(plot, {0, 0, 100, 100}, {});
+    const double x = frame.MapX(10.2);
+    const double y = frame.MapY(10);
+    EXPECT_EQ(NearestPoint(frame, plot, x + 1, y, 5), 2);
+    EXPECT_EQ(NearestPoint(frame, plot, frame.MapX(0), frame.MapY(0) - 4, 5), 0);
+    EXPECT_EQ(NearestPoint(frame, plot, 50, 50, 5), -1);
 }
 
 // Plots of a result recomputed from a real run.
@@ -130,16 +134,7 @@ protected:
 
     void SetUp() override
     {
-        LoadAnalysisFamily(dc);
-        DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 2});
-        DefineAnalysisSet(dc, 1, {{0, 1}, {1}, 2, 1, 2});
-        dc.minFactors = 2;
-        dc.maxFactors = 2;
-        std::string text;
-        ASSERT_EQ(dc.InitCalc(text), 1);
-        while (dc.MainCalc(text) == 1) text.clear();
-        dc.OutFromCalc();
-        ASSERT_GT(dc.resultCount, 0);
+        ASSERT_GT(RunTwoSetAnalysis(dc), 0);
         ASSERT_EQ(dc.Prepare1Res(0), 1);
     }
 };
@@ -182,6 +177,39 @@ TEST_F(ResultPlots, FactorPlotLinePassesThroughTheMeans)
         EXPECT_NEAR(plot.b0 + plot.b1 * meanX, meanY, 1e-9) << "slot " << slot;
         EXPECT_EQ(plot.b1, dc.coef[slot + 1]);
     }
+}
+
+TEST_F(ResultPlots, PointsKnowTheirProteinsAndGrayedOnesArePredicted)
+{
+    // Protein 2 lacks a value in the second frame: it is not a row, and not a point.
+    dc.missing[dc.seqCount + 2] = 1;
+    dc.BuildRegressionRows(2);
+    dc.FitRegression(2);
+    const std::vector<int> rows = RegressionRowSequences(dc);
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(PredictableGrayedSequences(dc), (std::vector<int>{8}));
+
+    PlotData plot = GetPerF(dc, 1);
+    AddPredictedPoints(dc, 1, plot);
+    ASSERT_EQ(plot.points.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PlotPoint& p = plot.points[i];
+        EXPECT_EQ(p.sequence, rows[i]);
+        EXPECT_FALSE(p.predicted);
+        EXPECT_EQ(p.y, dc.seq[rows[i]].activity);
+        EXPECT_EQ(p.x, dc.factorValues[dc.seqCount + rows[i]]);
+        EXPECT_NEAR(p.residual, p.y - CalculatedActivity(dc, rows[i]), 1e-9);
+    }
+    const PlotPoint& grayed = plot.points.back();
+    EXPECT_TRUE(grayed.predicted);
+    EXPECT_EQ(grayed.sequence, 8);
+    EXPECT_EQ(grayed.x, dc.factorValues[dc.seqCount + 8]);
+
+    // On the measured-calculated plot the grayed protein stands at its predicted activity.
+    PlotData measured = GetPerA(dc);
+    AddPredictedPoints(dc, -1, measured);
+    EXPECT_DOUBLE_EQ(measured.points.back().x, CalculatedActivity(dc, 8));
+    EXPECT_NEAR(measured.points.back().y - measured.points.back().x, measured.points.back().residual, 1e-12);
 }
 
 } // namespace

@@ -68,3 +68,18 @@ inline void DefineAnalysisSet(DataCommon& dc, int index, const AnalysisSetDefini
     dc.factorSet[index] = AnalysisSet(d);
     dc.IsTrueFactor(index);
 }
+
+// The family with two sets, every two-factor combination run step by step; returns the
+// number of kept results (a failed start gives 0).
+inline int RunTwoSetAnalysis(DataCommon& dc)
+{
+    LoadAnalysisFamily(dc);
+    DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 2});
+    DefineAnalysisSet(dc, 1, {{0, 1}, {1}, 2, 1, 2});
+    dc.minFactors = dc.maxFactors = 2;
+    std::string text;
+    if (!dc.InitCalc(text)) return 0;
+    while (dc.MainCalc(text)) text.clear();
+    dc.OutFromCalc();
+    return dc.resultCount;
+}

@@ -36,6 +36,7 @@ public:
     std::vector<SubunitRequest> subunitRequests;
     std::vector<std::pair<MenuChange, int>> menuChanges;
     std::vector<int> focusChanges;
+    std::vector<int> selectedProteins;
     int sequenceRedraws = 0;
     int stripRedraws = 0;
     int redraws3D = 0;
@@ -50,6 +51,7 @@ public:
     FontMetrics metrics{8, 16};
     int screenHeight = 768;
 
+    void selectProtein(int protein) override { selectedProteins.push_back(protein); }
     MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
                          MsgButtons buttons) override
     {

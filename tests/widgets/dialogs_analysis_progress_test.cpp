@@ -2,7 +2,7 @@
 // cannot start; and what the Analysis command shows afterwards.
 
 #include <QLabel>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -83,7 +83,7 @@ private slots:
         });
         int listed = -1;
         WhenModal<TViewResult> viewerShown([&](TViewResult* viewer) {
-            listed = viewer->resultList()->count();
+            listed = viewer->resultTable()->topLevelItemCount();
             viewer->accept();
         });
         RunAnalysis(*dc, nullptr);

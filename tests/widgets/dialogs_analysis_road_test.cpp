@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "dialogs/CalculationCommands.h"
@@ -72,14 +73,14 @@ QPushButton* Button(QWidget* dialog, const QString& text)
     return nullptr;
 }
 
-// True when the pixel is the red of the axes, points and line.
-bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
+// True when the pixel is the blue of the points of the fit.
+bool IsBlue(QRgb pixel) { return qBlue(pixel) > 120 && qRed(pixel) < 120; }
 
-bool RedNear(const QImage& image, PixelPoint at, int radius)
+bool BlueNear(const QImage& image, int x, int y, int radius)
 {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (image.valid(at.x + dx, at.y + dy) && IsRed(image.pixel(at.x + dx, at.y + dy))) return true;
+            if (image.valid(x + dx, y + dy) && IsBlue(image.pixel(x + dx, y + dy))) return true;
     return false;
 }
 
@@ -130,12 +131,16 @@ private slots:
         const std::string reportPath = dir->file("peptides.res");
         std::vector<std::string> expectedReports; // each with the time before and after writing
         WhenModal<TViewResult> viewerSteps([&](TViewResult* viewer) {
-            QListWidget* list = viewer->resultList();
-            QCOMPARE(list->count(), dc->resultCount);
-            for (int r = 0; r < dc->resultCount; ++r)
-                QCOMPARE(list->item(r)->text().toStdString(), ResultLine(dc->results[r]));
+            QTreeWidget* table = viewer->resultTable();
+            QCOMPARE(table->topLevelItemCount(), dc->resultCount);
+            for (int r = 0; r < dc->resultCount; ++r) {
+                const ResultRecord& kept = dc->results[r];
+                QCOMPARE(table->topLevelItem(r)->text(TViewResult::ConfidenceColumn),
+                         QString::number(kept.confidence, 'f', 3));
+                QCOMPARE(table->topLevelItem(r)->toolTip(TViewResult::FactorsColumn).count('\n'), kept.lastFactor);
+            }
             const int chosen = 3;
-            list->setCurrentRow(chosen);
+            viewer->selectResult(chosen);
             const ResultRecord result = dc->results[chosen];
 
             // The description and the one-result report.
@@ -171,15 +176,17 @@ private slots:
             WhenModal<TGraph> factorPlots([&](TGraph* graph) {
                 QCOMPARE(graph->mode(), 1);
                 QCOMPARE(int(graph->plots().size()), result.lastFactor + 1);
-                QCOMPARE(graph->factorText(0)->text().toStdString(), FactorAxisText(result.slot[0]));
-                QCOMPARE(graph->propertyText(0)->text().toStdString(),
-                         ShownName(dc->propertyNames[result.slot[0].property]));
+                QCOMPARE(graph->plots()[0]->plot().xTitle,
+                         FactorFullText(result.set[0], result.slot[0], dc->propertyNames));
                 TPlotView* view = graph->plots()[0];
                 const QImage image = view->grab().toImage();
                 const PlotData& plot = view->plot();
-                QCOMPARE(int(plot.points.size()), dc->rowCount);
-                const ScreenPlotLayout layout = ScreenLayout(view->width(), view->height(), plot.range);
-                for (const PlotPoint& p : plot.points) QVERIFY(RedNear(image, layout.Map(plot.range, p), 2));
+                const auto fitted = std::count_if(plot.points.begin(), plot.points.end(),
+                                                  [](const PlotPoint& p) { return !p.predicted; });
+                QCOMPARE(int(fitted), dc->rowCount);
+                const PlotFrame& f = view->frame();
+                for (const PlotPoint& p : plot.points)
+                    if (!p.predicted) QVERIFY(BlueNear(image, int(f.MapX(p.x)), int(f.MapY(p.y)), 2));
                 graph->reject();
             });
             Button(viewer, "Factor - Activity")->click();
@@ -189,7 +196,7 @@ private slots:
             WhenModal<TGraph> measuredCalculated([&](TGraph* graph) {
                 QCOMPARE(graph->mode(), 0);
                 QCOMPARE(graph->windowTitle(), QString("Measured - Calculated Activity Plot"));
-                QCOMPARE(graph->factorText(0)->text(), QString("X - calculated activity"));
+                QCOMPARE(graph->plots()[0]->plot().xTitle, std::string("calculated activity"));
                 const PlotRange r = graph->plots()[0]->plot().range;
                 QCOMPARE(r.xMin, r.yMin);
                 QCOMPARE(r.xMax, r.yMax);
@@ -269,7 +276,7 @@ private slots:
         TViewResult viewer(*dc, nullptr);
         QVERIFY(viewer.WMInitDialog());
         viewer.show();
-        viewer.resultList()->setCurrentRow(1);
+        viewer.selectResult(1);
         Button(&viewer, "Create site")->click();
         QCOMPARE(dc->siteCount, before + 3);
         for (int j = 0; j < 3; ++j) {

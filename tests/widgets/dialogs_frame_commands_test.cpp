@@ -3,7 +3,7 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -51,7 +51,7 @@ private slots:
         QVERIFY(!frame().menuAction(CmSaveResults)->isEnabled());
         int listed = -1;
         WhenModal<TViewResult> viewer([&](TViewResult* dialog) {
-            listed = dialog->resultList()->count();
+            listed = dialog->resultTable()->topLevelItemCount();
             dialog->accept();
         });
         frame().Dispatch(CmAnalysis);

@@ -1,0 +1,21 @@
+#pragma once
+// Writing the CSV files of results: the factor matrix of one result from the viewer, and
+// one per kept result beside a batch report.
+
+#include <string>
+
+class DataCommon;
+
+// What the factor matrix needs beyond the rows of the result that Prepare1Res set up.
+struct FactorMatrixExtras;
+FactorMatrixExtras ResultMatrixExtras(const DataCommon& common);
+
+// Asks for a file name and writes result r's factor matrix there; a failure is reported.
+void SaveFactorMatrixAs(DataCommon& common, int result);
+
+// Asks for a file name and writes the table of results with their statistics there.
+void SaveResultTableAs(DataCommon& common);
+
+// REPORT-N.csv for every kept result N (1-based), REPORT being the report's path without
+// its extension; false (with the file's name in `failed`) when one cannot be written.
+bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std::string& failed);
