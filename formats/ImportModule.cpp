@@ -12,9 +12,24 @@ std::string ProgramDirectory()
     return error ? std::string() : executable.parent_path().string();
 }
 
+namespace {
+
+std::string& ModuleDirectory()
+{
+    static std::string directory;
+    return directory;
+}
+
+} // namespace
+
+void SetModuleDirectory(const std::string& directory)
+{
+    ModuleDirectory() = directory;
+}
+
 ImportModule::ImportModule(const std::string& fileName)
 {
-    const std::string directory = ProgramDirectory();
+    const std::string directory = ModuleDirectory().empty() ? ProgramDirectory() : ModuleDirectory();
     // A bare name would make dlopen search the library path; only a module in the
     // program's directory is ever loaded.
     if (directory.empty() || fileName.empty() || fileName.find('/') != std::string::npos) return;

@@ -6,8 +6,8 @@
 
 class ImportModule {
 public:
-    // Loads `fileName` from the directory of the running program; never from the
-    // current directory or the library search path.
+    // Loads `fileName` from the directory of the running program (or the one given to
+    // SetModuleDirectory); never from the current directory or the library search path.
     explicit ImportModule(const std::string& fileName);
     ~ImportModule();
     ImportModule(const ImportModule&) = delete;
@@ -26,3 +26,8 @@ private:
 
 // The directory of the running program's executable.
 std::string ProgramDirectory();
+
+// Where modules are loaded from instead of the executable's directory: for a host whose
+// own files do not sit beside the executable (the Python package, run by the interpreter).
+// Set once, before the first module is loaded.
+void SetModuleDirectory(const std::string& directory);

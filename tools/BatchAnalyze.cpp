@@ -4,24 +4,24 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 #include <thread>
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
 #include "analysis/PermutationTest.h"
+#include "analysis/Provenance.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/AnalysisPreconditions.h"
 #include "dialogs/ResultCsvFiles.h"
 #include "resources/StringTable.h"
+#include "tools/AnalyzeOptions.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
 
@@ -31,69 +31,8 @@ namespace {
 
 constexpr int kStringNoResults = 91;
 constexpr int kStringMemoryError = 112;
-// More threads than this only divide the engine's memory among idle workers.
-constexpr int kMostThreads = 1024;
-constexpr int kMostPermutations = 100000;
 // How often the run is looked at; the progress line is redrawn less often.
 constexpr std::chrono::milliseconds kPoll{20};
-
-struct AnalyzeArguments {
-    std::string project;
-    std::string report;
-    std::string table; // CSV of the kept results with their statistics
-    bool details = false;
-    int threads = 0; // every core
-    int permutations = 0; // of the activities, for the guard against chance; 0 for none
-    std::uint64_t seed = 1;
-};
-
-// A whole number from `least` to `most`, and nothing else.
-template <typename Number>
-bool ParseWhole(const std::string& text, Number least, Number most, Number& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc{} && stop == end && value >= least && value <= most;
-}
-
-// The value after an option, or false with the reason in `error`.
-template <typename Number>
-bool ParseOption(const std::vector<std::string>& args, std::size_t& i, Number least, Number most, Number& value,
-                 std::string& error)
-{
-    const std::string option = args[i];
-    const std::string text = i + 1 < args.size() ? args[++i] : "";
-    if (ParseWhole(text, least, most, value)) return true;
-    error = option + " takes a whole number from " + std::to_string(least) + " to " + std::to_string(most)
-            + (text.empty() ? "" : ", not '" + text + "'");
-    return false;
-}
-
-// False with a reason in `error`, or with `error` empty when the usage is what is wrong.
-bool ParseArguments(const std::vector<std::string>& args, AnalyzeArguments& parsed, std::string& error)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--details") {
-            parsed.details = true;
-        } else if (args[i] == "--report" && i + 1 < args.size()) {
-            parsed.report = args[++i];
-        } else if (args[i] == "--table" && i + 1 < args.size()) {
-            parsed.table = args[++i];
-        } else if (args[i] == "--threads") {
-            if (!ParseOption(args, i, 1, kMostThreads, parsed.threads, error)) return false;
-        } else if (args[i] == "--permutations") {
-            if (!ParseOption(args, i, 1, kMostPermutations, parsed.permutations, error)) return false;
-        } else if (args[i] == "--seed") {
-            if (!ParseOption(args, i, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), parsed.seed, error))
-                return false;
-        } else if (!args[i].starts_with("--") && parsed.project.empty()) {
-            parsed.project = args[i];
-        } else {
-            return false;
-        }
-    }
-    return !parsed.project.empty();
-}
 
 // One line on the terminal, redrawn a few times a second: combinations done and in all,
 // the rate and the time left. Silent when the output is not a terminal.
@@ -151,30 +90,6 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
     }
 }
 
-bool WriteReports(DataCommon& data, const std::string& reportPath, bool details)
-{
-    const std::tm now = LocalTimeNow();
-    TableReportOptions table;
-    std::string text = data.TableReport(reportPath, table, now);
-    if (details) {
-        OneResultReportOptions one;
-        for (int r = 0; r < data.resultCount; ++r) {
-            data.Prepare1Res(r);
-            text += data.OneResultReport(reportPath, one, now);
-        }
-    }
-    if (!AppendReport(reportPath, text)) {
-        std::cerr << "kelmor-batch: cannot write the report " << reportPath << '\n';
-        return false;
-    }
-    std::string failed;
-    if (details && !WriteResultMatrices(data, reportPath, failed)) {
-        std::cerr << "kelmor-batch: cannot write the factor matrix " << failed << '\n';
-        return false;
-    }
-    return true;
-}
-
 // Runs the analysis on the engine's threads with the progress line; false (after a
 // message) when it cannot start or does not get through every combination.
 bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
@@ -203,7 +118,7 @@ bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
 }
 
 // The guard against chance, with a progress line on a terminal.
-bool RunPermutations(DataCommon& data, const AnalyzeArguments& parsed)
+bool RunPermutations(DataCommon& data, const AnalyzeOptions& parsed)
 {
     const bool shown = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
     std::string text;
@@ -226,13 +141,11 @@ bool RunPermutations(DataCommon& data, const AnalyzeArguments& parsed)
 
 int RunAnalyze(const std::vector<std::string>& args)
 {
-    AnalyzeArguments parsed;
+    AnalyzeOptions parsed;
     std::string error;
-    if (!ParseArguments(args, parsed, error)) {
+    if (!ParseAnalyzeOptions(args, parsed, error)) {
         if (!error.empty()) std::cerr << "kelmor-batch: " << error << '\n';
-        std::cerr << "usage: kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]"
-                     " [--table FILE.csv] [--permutations K [--seed S]]\n";
-        return 2;
+        return kExitUsage;
     }
     auto workspace = BatchWorkspace::Create();
     if (!workspace) return 1;
@@ -263,5 +176,13 @@ int RunAnalyze(const std::vector<std::string>& args)
     const std::string reportPath = parsed.report.empty()
                                        ? (fs::path(projectPath).parent_path() / data.resultFile).string()
                                        : workspace->path(parsed.report);
-    return WriteReports(data, reportPath, parsed.details) ? 0 : 1;
+    std::vector<std::string> call = {"kelmor-batch", "analyze"};
+    call.insert(call.end(), args.begin(), args.end());
+    if (!workspace->appendReports(reportPath, parsed.details, QuotedCommandLine(call))) return kExitFailed;
+    std::string failed;
+    if (parsed.details && !WriteResultMatrices(data, reportPath, failed)) {
+        std::cerr << "kelmor-batch: cannot write the factor matrix " << failed << '\n';
+        return kExitFailed;
+    }
+    return kExitDone;
 }

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// Exit statuses of every command (listed in the usage text).
+constexpr int kExitDone = 0;    // done, also when an analysis keeps no result
+constexpr int kExitFailed = 1;  // an input could not be read, the run could not go on, an output not written
+constexpr int kExitUsage = 2;   // the command line is wrong; the caller prints the usage
+
 // convert IN OUT: reads a family and writes it in the format of OUT's extension.
 int RunConvert(const std::vector<std::string>& args);
 

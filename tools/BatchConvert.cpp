@@ -1,35 +1,13 @@
 // kelmor-batch convert IN OUT
 
-#include <iostream>
-
-#include "formats/TextInput.h"
-#include "plugins/common/PluginInterface.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
 
 int RunConvert(const std::vector<std::string>& args)
 {
-    if (args.size() != 2) {
-        std::cerr << "usage: kelmor-batch convert IN OUT\n";
-        return 2;
-    }
+    if (args.size() != 2) return kExitUsage;
     auto workspace = BatchWorkspace::Create();
-    if (!workspace) return 1;
-    DataCommon& data = workspace->data();
-
-    data.familyFile = workspace->path(args[0]);
-    if (!TextFileReader(data.familyFile).isOpen()) {
-        std::cerr << "kelmor-batch: cannot read " << args[0] << '\n';
-        return 1;
-    }
-    // Every format goes through the import modules as in the program; without a
-    // screen they take every entry of the file. The readers report what is wrong
-    // with the file itself.
-    data.pluginChoiceMode = plugin::kChooseAll;
-    if (!data.DoDLLLibrary(0)) {
-        std::cerr << "kelmor-batch: no family read from " << args[0] << '\n';
-        return 1;
-    }
-    data.activeCount = data.seqCount;
-    return data.SaveSequencesAs(workspace->path(args[1])) ? 0 : 1;
+    if (!workspace) return kExitFailed;
+    if (!workspace->readFamily(workspace->path(args[0]))) return kExitFailed;
+    return workspace->data().SaveSequencesAs(workspace->path(args[1])) ? kExitDone : kExitFailed;
 }

@@ -13,18 +13,12 @@ int RunStructure(const std::vector<std::string>& args)
         if (arg == "--ca-only") caOnly = true;
         else files.push_back(arg);
     }
-    if (files.size() != 1) {
-        std::cerr << "usage: kelmor-batch structure FILE [--ca-only]\n";
-        return 2;
-    }
+    if (files.size() != 1) return kExitUsage;
     auto workspace = BatchWorkspace::Create();
     if (!workspace) return 1;
     DataCommon& data = workspace->data();
 
-    // As the 3D window's load command reads it; the reader reports a file it cannot use.
-    data.structureFile = workspace->path(files[0]);
-    data.readResidues = caOnly ? 0 : 1;
-    if (!data.Load3DStructure()) return 1;
+    if (!workspace->readStructure(workspace->path(files[0]), caOnly)) return 1;
 
     for (const StructureSubunit& subunit : data.subunits) {
         std::cout << "subunit " << (subunit.chain == ' ' ? '_' : subunit.chain) << ' ' << subunit.residueCount;

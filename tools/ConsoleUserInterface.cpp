@@ -5,7 +5,8 @@
 MsgAnswer ConsoleUserInterface::messageBox(const std::string& caption, const std::string& text, MsgIcon,
                                            MsgButtons buttons)
 {
-    std::cerr << caption << ": " << text << '\n';
+    if (echo_) std::cerr << caption << ": " << text << '\n';
+    messages_.push_back(text);
     // The default button of each kind of box; a retry would only repeat what failed.
     switch (buttons) {
     case MsgButtons::YesNo:

@@ -1,11 +1,17 @@
 #pragma once
-// The user interface of the batch tool: messages go to standard error, questions get
-// their default answer, file dialogs are cancelled and nothing is drawn.
+// The user interface of the batch tool: messages go to standard error (when echoed) and
+// are recorded, questions get their default answer, file dialogs are cancelled and nothing
+// is drawn.
+
+#include <string>
+#include <vector>
 
 #include "workspace/UserInterface.h"
 
 class ConsoleUserInterface : public UserInterface {
 public:
+    explicit ConsoleUserInterface(bool echo = true) : echo_(echo) {}
+
     MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
                          MsgButtons buttons) override;
     std::optional<FileDialogAnswer> askFileName(const FileDialogRequest& request) override;
@@ -29,7 +35,11 @@ public:
 
     // True after an error that would have closed the program's frame.
     bool fatal() const { return fatal_; }
+    // The texts of every message shown, oldest first.
+    const std::vector<std::string>& messages() const { return messages_; }
 
 private:
+    bool echo_;
     bool fatal_ = false;
+    std::vector<std::string> messages_;
 };

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/Provenance.h"
+#include "analysis/Sha256.h"
 #include "dialogs/AnalysisPreconditions.h"
 #include "support/BatchTool.h"
 #include "support/SampleProject.h"
@@ -28,7 +30,8 @@ std::size_t Count(const std::string& text, const std::string& part)
     return n;
 }
 
-// A report without the lines that carry the date (and time) of writing: dd/mm/yyyy.
+// A report without the lines that carry the date (and time) of writing, dd/mm/yyyy, and
+// without the provenance block, which names the call.
 std::string WithoutDates(const std::string& report)
 {
     auto dated = [](const std::string& line) {
@@ -43,10 +46,15 @@ std::string WithoutDates(const std::string& report)
         }
         return false;
     };
+    auto provenance = [](const std::string& line) {
+        for (const char* start : {"Kelmor ", "Date: ", "Call: ", "Family: ", "Properties: ", "Structure: "})
+            if (line.starts_with(start)) return true;
+        return false;
+    };
     std::istringstream in(report);
     std::string line, kept;
     while (std::getline(in, line))
-        if (!dated(line)) kept += line + '\n';
+        if (!dated(line) && !provenance(line)) kept += line + '\n';
     return kept;
 }
 
@@ -71,8 +79,18 @@ TEST_F(BatchAnalyze, RunsTheProjectAndAppendsTheReportsBesideIt)
     EXPECT_NE(out.find("\n   1 "), std::string::npos) << out;
     EXPECT_EQ(dir.read("errors.txt"), ""); // no progress line without a terminal
 
-    // The report goes to the family's name with .res beside the project.
+    // The report goes to the family's name with .res beside the project, opened by the
+    // version, the call and the inputs' hashes.
     const std::string report = dir.read("peptides.res");
+    EXPECT_EQ(report.rfind("Kelmor " + KelmorVersion() + "\nDate: ", 0), 0u) << report.substr(0, 300);
+    EXPECT_NE(report.find("\nCall: kelmor-batch analyze sample.cfg --details\nFamily: " +
+                          (dir.path() / "peptides.nsa").string() + "  SHA-256 " +
+                          Sha256Hex(ReadFile(dir.path() / "peptides.nsa")) + "\nProperties: " +
+                          (dir.path() / "aaindex.ppt").string() + "  SHA-256 " +
+                          Sha256Hex(ReadFile(dir.path() / "aaindex.ppt")) + "\nStructure: none\n\n"),
+              std::string::npos)
+        << report.substr(0, 600);
+    EXPECT_EQ(Count(report, "\nCall: "), 1u);
     EXPECT_EQ(Count(report, "   TABLE OF RESULTS\n"), 1u);
     EXPECT_EQ(Count(report, "All statistics are calculated with 95% confidence level"), 49u);
     EXPECT_EQ(Count(report, "\npeptides\n\n"), 50u);

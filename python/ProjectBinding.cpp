@@ -1,0 +1,189 @@
+// Projects and their analysis runs. A run goes on the engine's threads while the calling
+// thread, without the interpreter lock, wakes a few times a second to report progress and
+// to notice Ctrl+C; a permutation test runs the same search again on permuted activities.
+
+#include <pybind11/stl.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "analysis/Combinations.h"
+#include "analysis/FastEngine.h"
+#include "analysis/PermutationTest.h"
+#include "dialogs/AnalysisPreconditions.h"
+#include "resources/StringTable.h"
+#include "python/Session.h"
+#include "tools/AnalyzeOptions.h"
+
+namespace {
+
+constexpr int kStringMemoryError = 112;
+constexpr std::chrono::milliseconds kPoll{20};
+constexpr std::chrono::milliseconds kProgressInterval{200};
+
+// Calls progress(done, total) with the lock held; false when it asks to stop (returns False).
+bool ReportProgress(const py::object& progress, std::uint64_t done, double total)
+{
+    if (progress.is_none()) return true;
+    const py::object answer = progress(done, static_cast<std::uint64_t>(total));
+    return !(py::isinstance<py::bool_>(answer) && !answer.cast<bool>());
+}
+
+// Watches the searches of one call from the calling thread: waits without the interpreter
+// lock, and every interval takes it to report progress and to notice Ctrl+C.
+struct RunWatch {
+    py::object progress;
+    double total = 0; // combinations of every search of the call
+    bool cancelled = false;
+    std::optional<py::error_already_set> failure; // raised by progress, other than Ctrl+C
+
+    // Waits until finished(); false when the search is to be cancelled.
+    bool wait(const std::function<bool()>& finished, const std::function<std::uint64_t()>& done)
+    {
+        for (;;) {
+            {
+                py::gil_scoped_release unlocked;
+                const auto until = std::chrono::steady_clock::now() + kProgressInterval;
+                while (!finished() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(kPoll);
+            }
+            if (finished()) return true;
+            try {
+                if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+                if (!ReportProgress(progress, done(), total)) cancelled = true;
+            } catch (py::error_already_set& error) {
+                // Ctrl+C ends the run like a cancel; any other error is raised once the workers stop.
+                cancelled = true;
+                if (!error.matches(PyExc_KeyboardInterrupt)) failure.emplace(std::move(error));
+            }
+            if (cancelled) return false;
+        }
+    }
+
+    void raiseFailure()
+    {
+        if (failure) throw std::move(*failure);
+    }
+};
+
+// The guard against chance on the table in the workspace; its summary goes into the
+// workspace unless the watch cancels it.
+void RunPermutations(DataCommon& data, int permutations, std::uint64_t seed, int threads, RunWatch& watch,
+                     std::uint64_t combinations)
+{
+    PermutationTest test(data, permutations, seed, threads);
+    std::string text;
+    while (!watch.cancelled && test.Done() < test.Permutations()) {
+        if (!test.StartNext(text)) throw KelmorError(text);
+        const std::uint64_t before = combinations * static_cast<std::uint64_t>(1 + test.Done());
+        if (!watch.wait([&test] { return test.CurrentFinished(); },
+                        [&test, before] { return before + test.CurrentProgress(); }))
+            test.Cancel();
+        bool complete = false;
+        {
+            py::gil_scoped_release unlocked;
+            complete = test.FinishCurrent();
+        }
+        watch.raiseFailure();
+        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    }
+    if (!watch.cancelled) test.Conclude();
+}
+
+} // namespace
+
+std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project, int threads, int permutations,
+                                  std::uint64_t seed, py::object progress, const std::string& call)
+{
+    if (threads < 0 || threads > kMostThreads)
+        throw py::value_error("threads must be from 0 (every core) to " + std::to_string(kMostThreads));
+    if (permutations < 0 || permutations > kMostPermutations)
+        throw py::value_error("permutations must be from 0 to " + std::to_string(kMostPermutations));
+    ProjectSession::Use use(*project);
+    DataCommon& data = project->data();
+    const std::size_t messagesBefore = project->workspace().ui().messages().size();
+    if (const int refusal = AnalysisRefusal(data)) throw KelmorError(StringText(refusal));
+
+    auto table = std::make_shared<RunTable>();
+    table->project = project;
+    table->call = call;
+
+    FastEngine engine(data, {.threads = threads});
+    std::string text;
+    if (!engine.Start(text)) throw KelmorError(MessagesSince(project->workspace(), messagesBefore, text));
+    // The run has counted the sets that take part.
+    table->total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors);
+
+    RunWatch watch;
+    watch.progress = progress;
+    watch.total = table->total * (1 + permutations);
+    if (!watch.wait([&engine] { return engine.Finished(); }, [&engine] { return engine.Progress().calculated; }))
+        engine.Cancel();
+    {
+        py::gil_scoped_release unlocked;
+        engine.Finish();
+    }
+    watch.raiseFailure();
+
+    const FastEngineCounts counts = engine.Counts();
+    if (!counts.complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    table->combinations = counts.combinations;
+    if (counts.complete && permutations > 0 && data.resultCount > 0)
+        RunPermutations(data, permutations, seed, threads, watch, counts.combinations);
+    table->complete = !watch.cancelled;
+    table->evaluatedCount = data.evaluatedCount;
+    table->permutationTest = data.permutationTest;
+    table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
+    if (table->complete) ReportProgress(progress, static_cast<std::uint64_t>(watch.total), watch.total);
+    return table;
+}
+
+namespace {
+
+py::list SitesOf(const DataCommon& data)
+{
+    py::list sites;
+    for (int s = 0; s < data.siteCount; ++s) sites.append(py::make_tuple(data.site[s].begin + 1, data.site[s].end));
+    return sites;
+}
+
+py::list FactorSetsOf(const DataCommon& data)
+{
+    py::list sets;
+    for (const FactorSet& set : data.factorSet) {
+        if (!set.ready) continue;
+        py::list functions, properties;
+        for (int f = 0; f < set.functionCount; ++f) functions.append(StringText(set.function[f]));
+        for (int p = 0; p < set.propertyCount; ++p) {
+            const int property = set.property[p];
+            properties.append(property >= 0 && property < static_cast<int>(data.propertyNames.size())
+                                  ? py::str(data.propertyNames[property])
+                                  : py::str(std::to_string(property)));
+        }
+        py::dict entry;
+        entry["functions"] = functions;
+        entry["properties"] = properties;
+        entry["site"] = set.site + 1;
+        entry["frames"] = py::make_tuple(set.minFrame, set.maxFrame);
+        sets.append(entry);
+    }
+    return sets;
+}
+
+} // namespace
+
+void BindProject(py::module_& m)
+{
+    py::class_<ProjectSession, std::shared_ptr<ProjectSession>>(m, "_Project")
+        .def(py::init<const std::string&>(), py::arg("path"))
+        .def_property_readonly("path", &ProjectSession::path)
+        .def_property_readonly("family", [](ProjectSession& p) { return FamilyOf(p.data()); })
+        .def_property_readonly("property_names", [](ProjectSession& p) { return p.data().propertyNames; })
+        .def_property_readonly("sites", [](ProjectSession& p) { return SitesOf(p.data()); })
+        .def_property_readonly("factor_sets", [](ProjectSession& p) { return FactorSetsOf(p.data()); })
+        .def_property_readonly("factor_range",
+                               [](ProjectSession& p) { return py::make_tuple(p.data().minFactors, p.data().maxFactors); })
+        .def("analyze", &Analyze, py::arg("threads"), py::arg("permutations"), py::arg("seed"), py::arg("progress"),
+             py::arg("call"));
+}

@@ -1,0 +1,54 @@
+// Families and structures read on their own, each in a private workspace of its own.
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "python/Session.h"
+
+namespace {
+
+py::dict ReadFamily(const std::string& path)
+{
+    auto workspace = QuietWorkspace();
+    if (!workspace->readFamily(path)) throw KelmorError(MessagesSince(*workspace, 0, "no family read from " + path));
+    return FamilyOf(workspace->data());
+}
+
+py::dict ReadStructure(const std::string& path)
+{
+    auto workspace = QuietWorkspace();
+    if (!workspace->readStructure(path, true))
+        throw KelmorError(MessagesSince(*workspace, 0, "Invalid 3D Structure " + path));
+    const DataCommon& data = workspace->data();
+
+    py::list subunits;
+    for (const StructureSubunit& subunit : data.subunits)
+        subunits.append(py::make_tuple(std::string(1, subunit.chain), subunit.sequence));
+    // The model keeps view units around the centre of the CA atoms; back to ångströms.
+    const auto count = static_cast<py::ssize_t>(data.residueLetter.size());
+    py::array_t<double> ca({count, py::ssize_t{3}});
+    auto xyz = ca.mutable_unchecked<2>();
+    for (py::ssize_t i = 0; i < count; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        xyz(i, 0) = data.caX[r] / data.viewScale;
+        xyz(i, 1) = data.caY[r] / data.viewScale;
+        xyz(i, 2) = data.caZ[r] / data.viewScale;
+    }
+    py::list labels;
+    for (py::ssize_t i = 0; i < count; ++i) labels.append(data.residueLabel[static_cast<std::size_t>(i)]);
+
+    py::dict structure;
+    structure["subunits"] = subunits;
+    structure["residues"] = data.residueLetter;
+    structure["ca"] = ca;
+    structure["labels"] = labels;
+    return structure;
+}
+
+} // namespace
+
+void BindReading(py::module_& m)
+{
+    m.def("read_family", &ReadFamily, py::arg("path"));
+    m.def("read_structure", &ReadStructure, py::arg("path"));
+}

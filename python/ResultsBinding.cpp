@@ -1,0 +1,101 @@
+// The result table of one run: its records, the table CSV, each result's factor matrix and
+// the text reports, all made by the workspace's own code on the run's table.
+
+#include <pybind11/stl.h>
+
+#include "analysis/FactorNames.h"
+#include "analysis/Reports.h"
+#include "analysis/ResultsCsv.h"
+#include "dialogs/FactorMatrixCsv.h"
+#include "dialogs/ResultCsvFiles.h"
+#include "python/Session.h"
+
+namespace {
+
+const ResultRecord& Record(const RunTable& table, int index)
+{
+    if (index < 0 || index >= static_cast<int>(table.records.size())) throw py::index_error("no such result");
+    return table.records[static_cast<std::size_t>(index)];
+}
+
+// The factors of a result as the reports describe them: "[3-7] Average for site, Volume".
+std::vector<std::string> Descriptions(RunTable& table, int index)
+{
+    const ResultRecord& record = Record(table, index);
+    InstalledTable installed(table);
+    std::vector<std::string> texts;
+    for (int j = 0; j <= record.lastFactor; ++j)
+        texts.push_back(table.project->data().FactorDescription(record.slot[static_cast<std::size_t>(j)]));
+    return texts;
+}
+
+// The table CSV of the run, as kelmor-batch analyze --table writes it.
+std::string Csv(RunTable& table)
+{
+    InstalledTable installed(table);
+    return ResultsCsv(table.project->data());
+}
+
+void WriteCsv(RunTable& table, const std::string& path)
+{
+    InstalledTable installed(table);
+    std::string error;
+    if (!WriteResultsCsv(table.project->data(), path, &error))
+        throw KelmorError(error.empty() ? "cannot write " + path : error);
+}
+
+// The factors of a result as the CSV table names them, one string each.
+std::vector<std::string> FactorNamesOf(RunTable& table, int index)
+{
+    const ResultRecord& record = Record(table, index);
+    InstalledTable installed(table);
+    std::vector<std::string> names;
+    for (int j = 0; j <= record.lastFactor; ++j) {
+        const auto slot = static_cast<std::size_t>(j);
+        names.push_back(FactorName(table.project->data(), record.set[slot], record.slot[slot]));
+    }
+    return names;
+}
+
+// The factor matrix of a result as the viewer's "Save as CSV..." writes it.
+std::string FactorMatrixCsvOf(RunTable& table, int index)
+{
+    Record(table, index);
+    InstalledTable installed(table);
+    DataCommon& data = table.project->data();
+    data.Prepare1Res(index);
+    return FactorMatrixCsv(data, ResultMatrixExtras(data));
+}
+
+// Appends the reports of the run, opened by its provenance; KelmorError when not written.
+void AppendReports(RunTable& table, const std::string& path, bool details)
+{
+    InstalledTable installed(table);
+    BatchWorkspace& workspace = table.project->workspace();
+    const std::size_t before = workspace.ui().messages().size();
+    if (!workspace.appendReports(path, details, table.call))
+        throw KelmorError(MessagesSince(workspace, before, "cannot write the report " + path));
+}
+
+} // namespace
+
+void BindResults(py::module_& m)
+{
+    // The column names of the CSV table, for the package's data frames.
+    m.attr("result_columns") = py::str(kResultsCsvHeader).attr("split")(",");
+
+    py::class_<RunTable, std::shared_ptr<RunTable>>(m, "_Results")
+        .def("__len__", [](const RunTable& t) { return t.records.size(); })
+        .def_readonly("combinations", &RunTable::combinations)
+        .def_readonly("total", &RunTable::total)
+        .def_readonly("complete", &RunTable::complete)
+        .def_readonly("call", &RunTable::call)
+        .def("fisher", [](const RunTable& t, int i) { return Record(t, i).fisher; })
+        .def("confidence", [](const RunTable& t, int i) { return Record(t, i).confidence; })
+        .def("descriptions", &Descriptions)
+        .def("factor_names", &FactorNamesOf)
+        .def("csv", &Csv)
+        .def("write_csv", &WriteCsv, py::arg("path"))
+        .def("factor_matrix_csv", &FactorMatrixCsvOf)
+        .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"));
+}

@@ -1,0 +1,229 @@
+"""Projects analysed in-process: the batch tool's table, progress, cancelling, reports."""
+
+import hashlib
+import os
+import shutil
+import signal
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import kelmor
+from conftest import SAMPLES, run_batch
+
+# Four sets over the sample's two sites: far more combinations than any run gets through
+# before its first progress call.
+LARGE_SETS = "".join(
+    "[Factor{n}]\nprReady=1\nFunction=0,1,2,3,4\nProperty=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n"
+    "Frame={site}\nMaxFrame=3\nMinFrame=1\n".format(n=n, site=n % 2) for n in range(1, 5))
+
+
+@pytest.fixture
+def large_project(sample_dir):
+    sample = (sample_dir / "sample.cfg").read_text()
+    common, family = sample.split("[Factor1]")[0], "[FAMILY]" + sample.split("[FAMILY]")[1]
+    common = common.replace("MaxFactor=2", "MaxFactor=4")
+    (sample_dir / "large.cfg").write_text(common + LARGE_SETS + family)
+    return kelmor.load_project(sample_dir / "large.cfg")
+
+
+def printed_table(stdout):
+    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions])."""
+    rows = []
+    for line in stdout.splitlines()[2:]:
+        if line.startswith("Best fits of random activities"):
+            break
+        if line[:25].strip():
+            rank, fisher, confidence = line[:25].split()
+            rows.append((int(rank), fisher, confidence, [line[25:]]))
+        else:
+            rows[-1][3].append(line[25:])
+    return rows
+
+
+@pytest.mark.parametrize("permutations", [0, 3])
+def test_the_project_gives_the_batch_tools_table(sample_dir, sample_project, permutations):
+    results = sample_project.analyze(threads=2, permutations=permutations, seed=11)
+    batch = run_batch("analyze", "sample.cfg", "--threads", "3", "--table", "batch.csv",
+                      *(["--permutations", str(permutations), "--seed", "11"] if permutations else []), cwd=sample_dir)
+    assert batch.returncode == 0, batch.stderr
+    assert batch.stdout.startswith("{} results kept of {} combinations\n".format(len(results), results.combinations))
+    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions) for r in results]
+    assert got == printed_table(batch.stdout)
+    assert results.complete and results.combinations == results.total == 4094
+
+    # The CSV table byte for byte, and the data frame with its values and columns.
+    results.to_csv(sample_dir / "module.csv")
+    assert (sample_dir / "module.csv").read_bytes() == (sample_dir / "batch.csv").read_bytes()
+    frame = results.to_pandas()
+    expected = pd.read_csv(sample_dir / "batch.csv")
+    assert list(frame.columns) == list(expected.columns)
+    expected["factors"] = expected["factors"].str.split(";")
+    pd.testing.assert_frame_equal(frame, expected, check_dtype=False)
+    assert frame["familywise_p"].isna().all() == (permutations == 0)
+    assert results[0].p_value == frame["p_value"][0] and results[0].factors == frame["factors"][0]
+    assert "<table" in results._repr_html_()
+
+
+def test_the_project_describes_what_it_loaded(sample_project):
+    assert len(sample_project.family) == 149
+    assert sample_project.sites == [(1, 8), (9, 15)]
+    assert sample_project.factor_range == (1, 2)
+    sets = sample_project.factor_sets
+    assert [s["site"] for s in sets] == [1, 2]
+    assert sets[0]["functions"] == ["Average for site", "Minimum for site", "Maximum for site"]
+    assert sets[1]["properties"][0] == sample_project.property_names[4]
+
+
+def test_progress_is_reported_up_to_the_total(sample_project):
+    calls = []
+    results = sample_project.analyze(progress=lambda done, total: calls.append((done, total)))
+    assert calls[-1] == (results.total, results.total)
+    assert [done for done, _ in calls] == sorted(done for done, _ in calls)
+
+
+@pytest.mark.parametrize("stop", ["return False", "raise KeyboardInterrupt", "Ctrl+C"])
+def test_a_run_stopped_from_progress_keeps_what_it_found(large_project, stop):
+    def progress(done, total):
+        if done < 2000:
+            return True
+        if stop == "return False":
+            return False
+        if stop == "raise KeyboardInterrupt":
+            raise KeyboardInterrupt
+        os.kill(os.getpid(), signal.SIGINT)
+        return True
+
+    results = large_project.analyze(threads=2, progress=progress)
+    assert not results.complete
+    assert 2000 <= results.combinations < results.total
+    # What was found is a table like any other: most confident first.
+    assert len(results) > 0
+    confidences = [r.confidence for r in results]
+    assert confidences == sorted(confidences, reverse=True)
+    assert "cancelled after" in repr(results)
+
+
+def test_another_error_from_progress_stops_the_run_and_is_raised(large_project):
+    def progress(done, total):
+        raise ZeroDivisionError("from progress")
+
+    with pytest.raises(ZeroDivisionError, match="from progress"):
+        large_project.analyze(progress=progress)
+    # The project is free again.
+    assert len(large_project.family) == 149
+
+
+def test_a_project_that_cannot_run_raises_the_programs_reason(sample_dir):
+    (sample_dir / "aaindex.ppt").unlink()
+    project = kelmor.load_project(sample_dir / "sample.cfg")
+    with pytest.raises(kelmor.Error, match="The set of amino acid properties is absent."):
+        project.analyze()
+
+
+@pytest.mark.parametrize("arguments", [{"threads": -1}, {"threads": 1025}, {"permutations": -1},
+                                       {"permutations": 100001}])
+def test_counts_out_of_range_are_refused(sample_project, arguments):
+    with pytest.raises(ValueError):
+        sample_project.analyze(**arguments)
+
+
+def test_the_report_opens_with_the_provenance_of_the_run(sample_dir, sample_project):
+    results = sample_project.analyze()
+    results.write_report(sample_dir / "study.res")
+    report = (sample_dir / "study.res").read_text()
+    lines = report.splitlines()
+    assert lines[0] == "Kelmor " + kelmor.__version__
+    assert lines[2].startswith("Call: kelmor.load_project(") and ".analyze(threads=0" in lines[2]
+    for label, name in (("Family", "peptides.nsa"), ("Properties", "aaindex.ppt")):
+        digest = hashlib.sha256((sample_dir / name).read_bytes()).hexdigest()
+        assert "{}: {}  SHA-256 {}".format(label, sample_dir / name, digest) in lines
+    assert "   TABLE OF RESULTS" in report
+
+    with pytest.raises(kelmor.Error, match="cannot write the report"):
+        results.write_report(sample_dir / "no-such-directory" / "x.res")
+    with pytest.raises(kelmor.Error):
+        results.to_csv(sample_dir / "no-such-directory" / "x.csv")
+
+
+def test_results_index_and_iterate_best_first(sample_project):
+    results = sample_project.analyze()
+    assert len(results) == 49
+    assert [r.rank for r in results] == list(range(1, 50))
+    assert results[-1].rank == 49 and results[1:3][0].rank == 2
+    with pytest.raises(IndexError):
+        results[49]
+
+
+@pytest.fixture
+def helix_dir(tmp_path):
+    """A project over a twelve-residue helix whose spatial site functions enter the run."""
+    import math
+    names = ["ALA", "LEU", "LYS", "GLU"] * 3
+    pdb = ""
+    for i, name in enumerate(names):
+        angle = math.radians(100 * i)
+        pdb += "ATOM  {:5d}  CA  {} A{:4d}    {:8.3f}{:8.3f}{:8.3f}  1.00  0.00           C\n".format(
+            i + 1, name, i + 1, 2.3 * math.cos(angle), 2.3 * math.sin(angle), 1.5 * i)
+    (tmp_path / "helix.pdb").write_text(pdb + "END\n")
+    variants = ["ALKEALKEALKE", "ALKKALKEALKE", "ALEEALKEALKE", "ALKEAEKEALKE", "AKKEALKEALKE", "ALKEALEEALKE",
+                "ALKEALKKALKE", "ALKDALKEALKE", "ALKEALKEAKKE", "ALREALKEALKE", "ALKEALKEALEE", "ALKEAKKEALKE"]
+    family = "//Kelmor data format\nhelix.pdb\n1 0 0 0 0 0 0 0\nALKEALKEALKE\n"
+    for i, variant in enumerate(variants):
+        activity = 1 + sum(0.7 if c in "KR" else -0.4 if c in "ED" else 0.1 for c in variant[3:9]) + 0.05 * (i % 3)
+        family += "v{:02d}\n{}\n{:.4f}\n1\n".format(i + 1, variant, activity)
+    (tmp_path / "helix.nsa").write_text(family)
+    shutil.copy(os.path.join(SAMPLES, "aaindex.ppt"), tmp_path / "scale.ppt")
+    (tmp_path / "helix.cfg").write_text(
+        "[COMMON]\nPropertyFile=scale.ppt\nFragments=[0;12]\nGapMode=0\nMaxFactor=2\nMinFactor=1\n"
+        "[Factor1]\nprReady=1\nFunction=10,14,0\nProperty=0,1\nFrame=0\nMaxFrame=2\nMinFrame=1\n"
+        "[3DSTRUCTURE]\nCutoffRadius=7\n[FAMILY]\nFamilyFile=helix.nsa\n")
+    return tmp_path
+
+
+def test_a_project_with_a_structure_gives_the_batch_tools_table_and_names_the_structure(helix_dir):
+    results = kelmor.load_project(helix_dir / "helix.cfg").analyze()
+    batch = run_batch("analyze", "helix.cfg", cwd=helix_dir)
+    assert batch.returncode == 0, batch.stderr
+    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions) for r in results]
+    assert got == printed_table(batch.stdout)
+    assert any(d.startswith("3D:") for r in results for d in r.descriptions)
+
+    results.write_report(helix_dir / "helix.res")
+    digest = hashlib.sha256((helix_dir / "helix.pdb").read_bytes()).hexdigest()
+    assert "Structure: {}  SHA-256 {}".format(helix_dir / "helix.pdb", digest) in \
+        (helix_dir / "helix.res").read_text().splitlines()
+
+
+def test_a_permutation_test_stopped_from_progress_keeps_the_search_without_familywise_p(sample_project):
+    tested = sample_project.analyze(permutations=3, seed=5)
+    stopped = sample_project.analyze(permutations=100000, seed=5, progress=lambda done, total: done <= 4094)
+    assert not stopped.complete and stopped.total == 4094
+    assert stopped.to_pandas()["familywise_p"].isna().all()
+    # Each run's results describe that run, whichever ran last.
+    assert not tested.to_pandas()["familywise_p"].isna().any()
+    pd.testing.assert_frame_equal(stopped.to_pandas().drop(columns="familywise_p"),
+                                  tested.to_pandas().drop(columns="familywise_p"))
+
+
+def test_a_results_factor_matrix_is_its_fit(sample_project):
+    results = sample_project.analyze()
+    top = results[0]
+    matrix = top.factor_matrix()
+    assert list(matrix.columns) == ["protein", "group", "activity", *top.factors,
+                                    "calculated", "residual", "leverage", "cooks_distance"]
+    assert len(matrix) == top.n
+    assert set(matrix["protein"]) <= set(sample_project.family.names)
+    # Recomputed independently: least squares, the hat matrix and Cook's distance.
+    x = np.column_stack([np.ones(len(matrix)), matrix[top.factors].to_numpy()])
+    y = matrix["activity"].to_numpy()
+    coefficients = np.linalg.lstsq(x, y, rcond=None)[0]
+    np.testing.assert_allclose(matrix["calculated"], x @ coefficients, rtol=1e-9, atol=1e-9)
+    np.testing.assert_allclose(matrix["residual"], y - matrix["calculated"], atol=1e-12)
+    leverage = np.diag(x @ np.linalg.pinv(x))
+    np.testing.assert_allclose(matrix["leverage"], leverage, atol=1e-9)
+    mse = (matrix["residual"] ** 2).sum() / (len(matrix) - top.k - 1)
+    cooks = matrix["residual"] ** 2 / ((top.k + 1) * mse) * leverage / (1 - leverage) ** 2
+    np.testing.assert_allclose(matrix["cooks_distance"], cooks, rtol=1e-7)
+    assert matrix["cooks_distance"].max() == pytest.approx(top.max_cooks_distance, rel=1e-9)
