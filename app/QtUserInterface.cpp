@@ -69,6 +69,7 @@ MsgAnswer QtUserInterface::messageBox(const std::string& caption, const std::str
 
 std::optional<FileDialogAnswer> QtUserInterface::askFileName(const FileDialogRequest& request)
 {
+    if (onChooseFile) return onChooseFile(request);
     QStringList filters;
     for (const auto& f : request.filters) filters << filterText(f);
     QFileDialog dialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.directory));

@@ -16,6 +16,16 @@ constexpr int kTextElementNames = 40;
 constexpr int k3DElementNames = 20;
 constexpr size_t kListTextLimit = 79; // lists are held in 80-character buffers
 
+// Ranges the dialogs allow; values read from a file are clipped into them so no count,
+// width or offset computed from them can overflow or run away.
+constexpr int kLargestFrame = 1 << 20;    // far wider than any alignment
+constexpr int kLargestElementSize = 10;   // 3D settings dialog
+constexpr int kLargestStereoAngle = 8;
+constexpr int kLargestStereoDistance = 20;
+constexpr int kLargestNameWidth = 30;     // screen design dialog
+constexpr int kLargestActivityWidth = 9;
+constexpr int kLargestFontSize = 1000;    // pixels, either sign
+
 const char* const kTextColourDefaults[kTextElements] = {"0,15", "0,15", "0,2", "0,6", "4,5"};
 const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "5,1"}; // per group of three elements
 
@@ -60,6 +70,7 @@ void DataCommon::GetFont(const std::string& text, LogFont& font)
     size_t pos = 0;
     for (size_t i = 0; i < std::size(fields); ++i) {
         *fields[i] = ProfileFile::ParseInt(text.substr(pos));
+        if (i < 2) *fields[i] = std::clamp(*fields[i], -kLargestFontSize, kLargestFontSize);
         const auto comma = text.find(',', pos);
         if (comma == std::string::npos) return;
         pos = comma + 1;
@@ -144,15 +155,17 @@ int DataCommon::PaletteIndex(ColorRef colour) const
 
 void DataCommon::ReadIni(const std::string& path)
 {
-    const ProfileFile ini = ProfileFile::Load(path);
+    std::string error;
+    const ProfileFile ini = ProfileFile::Load(path, &error);
+    if (!error.empty()) ui.messageBox("Kelmor", error + " The default settings are used.", MsgIcon::Warning, MsgButtons::Ok);
 
     FillFileTypes();
     propertyFile = ini.GetString("COMMON", "PropertyFile", "");
     statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
     GetFragments(cut(ini.GetString("COMMON", "Fragments", "")));
     gapMode = ini.GetInt("COMMON", "GapMode", 0);
-    maxFactors = ini.GetInt("COMMON", "MaxFactor", 1);
-    minFactors = ini.GetInt("COMMON", "MinFactor", 1);
+    minFactors = std::clamp(ini.GetInt("COMMON", "MinFactor", 1), 1, kMaxFactors);
+    maxFactors = std::clamp(ini.GetInt("COMMON", "MaxFactor", 1), minFactors, kMaxFactors);
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);
@@ -166,8 +179,8 @@ void DataCommon::ReadIni(const std::string& path)
         const bool known = f.site >= 0 && f.site < kMaxSites;
         f.siteBegin = known ? site[f.site].begin : 0;
         f.siteEnd = known ? site[f.site].end : 0;
-        f.maxFrame = ini.GetInt(section, "MaxFrame", 6);
-        f.minFrame = ini.GetInt(section, "MinFrame", 6);
+        f.minFrame = std::clamp(ini.GetInt(section, "MinFrame", 6), 1, kLargestFrame);
+        f.maxFrame = std::clamp(ini.GetInt(section, "MaxFrame", 6), f.minFrame, kLargestFrame);
     }
 
     for (int i = 0; i < kTextElements; ++i) {
@@ -178,14 +191,14 @@ void DataCommon::ReadIni(const std::string& path)
     for (int i = 0; i < kStyles3D; ++i) {
         const auto [index, size] = readPair(ini.GetString("COLORS&SIZES", StringText(k3DElementNames + i),
                                                           k3DStyleDefaults[i / 3]));
-        style3D[i] = {palette[paletteIndex(index)], size};
+        style3D[i] = {palette[paletteIndex(index)], std::clamp(size, 0, kLargestElementSize)};
     }
     background3D = palette[paletteIndex(ini.GetInt("COLORS&SIZES", "Background", 0))];
     GetFont(ini.GetString("COLORS&SIZES", "Seq1D", "-13,0,400,0,0,49,Courier New"), seqFont);
     GetFont(ini.GetString("COLORS&SIZES", "Name1D", "-13,0,400,0,0,34,Arial"), nameFont);
 
-    nameWidth = ini.GetInt("FAMILY", "LengthNamesInWin", 10);
-    activityWidth = ini.GetInt("FAMILY", "LengthActivityInWin", 5);
+    nameWidth = std::clamp(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 0, kLargestNameWidth);
+    activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestActivityWidth);
     differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
     sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
     familyFile = ini.GetString("FAMILY", "FamilyFile", "");
@@ -193,9 +206,9 @@ void DataCommon::ReadIni(const std::string& path)
     cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
     cutoffAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
     stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
-    stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
+    stereoAngle = std::clamp(ini.GetInt("3DSTRUCTURE", "StereoAngle", 3), 0, kLargestStereoAngle);
     drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
-    stereoDistance = ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10);
+    stereoDistance = std::clamp(ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10), 0, kLargestStereoDistance);
     readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
 }
 

@@ -158,6 +158,7 @@ int DataCommon::DoDLLLibrary(int add)
     if (add != 0) before.emplace(*this);
     const int result = ReadFamily(add);
     if (result == 0 && before) before->restore(*this);
+    if (result != 0) FitSitesToAlignment();
     return result;
 }
 

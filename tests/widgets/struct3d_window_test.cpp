@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 #include "struct3d/TSelectBranch.h"
 #include "seqview/TTextStr.h"
 #include "struct3d/TTool3D.h"
+#include "support/PickFile.h"
 #include "support/View3DFixture.h"
 #include "support/WhenModal.h"
 
@@ -325,15 +325,12 @@ private slots:
         f.dc->site[0] = {2, 5};
         const std::string file = f.dc->structureFile;
         {
-            WhenModal<QFileDialog> cancel([](QFileDialog* d) { d->reject(); });
+            PickFile cancel(f.ui, std::nullopt);
             f.view->CM3DOpen();
             QCOMPARE(cancel.seen(), 1);
         }
         {
-            WhenModal<QFileDialog> choose([](QFileDialog* d) {
-                d->selectFile(QString::fromStdString(StructureTestData("1tii.pdb")));
-                static_cast<QDialog*>(d)->accept(); // the file dialog checks the choice
-            });
+            PickFile choose(f.ui, StructureTestData("1tii.pdb"));
             WhenModal<TReadError> cancel([](TReadError* d) { d->reject(); });
             f.view->CM3DOpen();
             QCOMPARE(cancel.seen(), 1);
@@ -349,10 +346,7 @@ private slots:
         f.load("1tii.pdb", 0);
         f.dc->siteCount = 1;
         f.dc->site[0] = {2, 5};
-        WhenModal<QFileDialog> choose([](QFileDialog* d) {
-            d->selectFile(QString::fromStdString(StructureTestData("3al1.pdb")));
-            static_cast<QDialog*>(d)->accept();
-        });
+        PickFile choose(f.ui, StructureTestData("3al1.pdb"));
         WhenModal<TReadError> allAtoms([](TReadError* d) {
             d->allAtomsButton()->setChecked(true);
             d->accept();
