@@ -136,6 +136,7 @@ int DataCommon::FamInMem()
             break;
         case 1:
             line.resize(nLen, '-');
+            DotsToGaps(line);
             record.aligned = line;
             break;
         case 2: record.activity = LeadingDouble(line); break;

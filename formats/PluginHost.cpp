@@ -2,10 +2,12 @@
 // reading a family through the first module that accepts the file.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "formats/FamilyFormat.h"
 #include "formats/ImportModule.h"
 #include "formats/Loader.h"
 #include "plugins/common/PluginInterface.h"
@@ -105,7 +107,13 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
         record.aligned = text.data();
         if (record.aligned.empty() || record.name.empty()) return false;
         record.aligned.resize(static_cast<size_t>(nLen), '-');
+        DotsToGaps(record.aligned);
         record.activity = entries.getAct(k);
+        if (!std::isfinite(record.activity)) {
+            data.ui.messageBox("Read Family ERROR", path + ": the activity of " + record.name + " is not a number.",
+                               MsgIcon::None, MsgButtons::Ok);
+            return false;
+        }
         record.group = entries.getGroup(k);
         record.fileOrder = j;
     }
