@@ -131,7 +131,7 @@ int DataCommon::FamInMem()
         SequenceRecord& record = seq[j];
         switch (field) {
         case 0:
-            record.name = line.substr(0, kMaxNameLength);
+            record.name = NameFromLine(line).substr(0, kMaxNameLength);
             record.fileOrder = j;
             break;
         case 1:

@@ -36,3 +36,14 @@ inline void DotsToGaps(std::string& residues)
 {
     std::replace(residues.begin(), residues.end(), '.', '-');
 }
+
+// A name that begins like a comment is written after one blank, which the reader takes
+// off again, so that it reads back as the same name.
+inline std::string NameLine(const std::string& name)
+{
+    return name.starts_with("//") ? " " + name : name;
+}
+inline std::string NameFromLine(const std::string& line)
+{
+    return line.starts_with(" //") ? line.substr(1) : line;
+}
