@@ -18,8 +18,9 @@ int RunConvert(const std::vector<std::string>& args)
     DataCommon& data = workspace->data();
 
     data.familyFile = workspace->path(args[0]);
-    if (!TextFileReader(data.familyFile).isOpen()) {
-        std::cerr << "kelmor-batch: cannot read " << args[0] << '\n';
+    if (const TextFileReader probe(data.familyFile); !probe.isOpen()) {
+        std::cerr << "kelmor-batch: " << (probe.notRegular() ? NotRegularFileText(args[0]) : "cannot read " + args[0])
+                  << '\n';
         return 1;
     }
     // Every format goes through the import modules as in the program; without a
