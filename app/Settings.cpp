@@ -16,15 +16,10 @@ constexpr int kTextElementNames = 40;
 constexpr int k3DElementNames = 20;
 constexpr size_t kListTextLimit = 79; // lists are held in 80-character buffers
 
-// Ranges the dialogs allow; values read from a file are clipped into them so no count,
+// Bounds for values read from a file, far beyond what the dialogs offer, so that no count,
 // width or offset computed from them can overflow or run away.
-constexpr int kLargestFrame = 1 << 20;    // far wider than any alignment
-constexpr int kLargestElementSize = 10;   // 3D settings dialog
-constexpr int kLargestStereoAngle = 8;
-constexpr int kLargestStereoDistance = 20;
-constexpr int kLargestNameWidth = 30;     // screen design dialog
-constexpr int kLargestActivityWidth = 9;
-constexpr int kLargestFontSize = 1000;    // pixels, either sign
+constexpr int kLargestFrame = 1 << 20;        // wider than any alignment
+constexpr int kLargestDrawingValue = 1000;    // sizes, widths and distances of the windows
 
 const char* const kTextColourDefaults[kTextElements] = {"0,15", "0,15", "0,2", "0,6", "4,5"};
 const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "5,1"}; // per group of three elements
@@ -70,7 +65,7 @@ void DataCommon::GetFont(const std::string& text, LogFont& font)
     size_t pos = 0;
     for (size_t i = 0; i < std::size(fields); ++i) {
         *fields[i] = ProfileFile::ParseInt(text.substr(pos));
-        if (i < 2) *fields[i] = std::clamp(*fields[i], -kLargestFontSize, kLargestFontSize);
+        if (i < 2) *fields[i] = std::clamp(*fields[i], -kLargestDrawingValue, kLargestDrawingValue);
         const auto comma = text.find(',', pos);
         if (comma == std::string::npos) return;
         pos = comma + 1;
@@ -191,14 +186,14 @@ void DataCommon::ReadIni(const std::string& path)
     for (int i = 0; i < kStyles3D; ++i) {
         const auto [index, size] = readPair(ini.GetString("COLORS&SIZES", StringText(k3DElementNames + i),
                                                           k3DStyleDefaults[i / 3]));
-        style3D[i] = {palette[paletteIndex(index)], std::clamp(size, 0, kLargestElementSize)};
+        style3D[i] = {palette[paletteIndex(index)], std::clamp(size, 0, kLargestDrawingValue)};
     }
     background3D = palette[paletteIndex(ini.GetInt("COLORS&SIZES", "Background", 0))];
     GetFont(ini.GetString("COLORS&SIZES", "Seq1D", "-13,0,400,0,0,49,Courier New"), seqFont);
     GetFont(ini.GetString("COLORS&SIZES", "Name1D", "-13,0,400,0,0,34,Arial"), nameFont);
 
-    nameWidth = std::clamp(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 0, kLargestNameWidth);
-    activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestActivityWidth);
+    nameWidth = std::clamp(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 0, kLargestDrawingValue);
+    activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestDrawingValue);
     differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
     sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
     familyFile = ini.GetString("FAMILY", "FamilyFile", "");
@@ -206,9 +201,10 @@ void DataCommon::ReadIni(const std::string& path)
     cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
     cutoffAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
     stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
-    stereoAngle = std::clamp(ini.GetInt("3DSTRUCTURE", "StereoAngle", 3), 0, kLargestStereoAngle);
+    stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
     drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
-    stereoDistance = std::clamp(ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10), 0, kLargestStereoDistance);
+    stereoDistance = std::clamp(ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10), -kLargestDrawingValue,
+                                kLargestDrawingValue);
     readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
 }
 

@@ -11,7 +11,7 @@ build="$root/build-fuzz"
 data="$root/tests/data"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DKELMOR_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++-14 -DKELMOR_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$build" -j3 --target fuzz_all
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelmor-fuzz.XXXXXX")

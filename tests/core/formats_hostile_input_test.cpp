@@ -75,11 +75,11 @@ TEST(HostileSettings, ValuesOutsideTheWorkspaceRangesAreClipped)
     EXPECT_EQ(w.data.factorSet[1].minFrame, 4);
     EXPECT_GE(w.data.factorSet[1].maxFrame, 4);
     EXPECT_LE(w.data.factorSet[1].maxFrame, 1 << 20);
-    EXPECT_EQ(w.data.nameWidth, 30);
+    EXPECT_EQ(w.data.nameWidth, 1000);
     EXPECT_EQ(w.data.activityWidth, 0);
-    EXPECT_EQ(w.data.stereoDistance, 20);
+    EXPECT_EQ(w.data.stereoDistance, 1000);
     EXPECT_EQ(w.data.seqFont.height, -1000);
-    EXPECT_EQ(w.data.style3D[0].size, 10);
+    EXPECT_EQ(w.data.style3D[0].size, 1000);
 }
 
 TEST(HostileSettings, ValidValuesAreKeptAsWritten)

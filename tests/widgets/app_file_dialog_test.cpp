@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -41,7 +43,10 @@ private:
             dialog->reject();
             return;
         }
+        // selectFile leaves the name field alone while it has the focus: a name that does
+        // not exist yet (saving) is typed into it.
         dialog->selectFile(*fileName_);
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(QFileInfo(*fileName_).fileName());
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     }
 
