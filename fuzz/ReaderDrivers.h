@@ -32,6 +32,27 @@ inline std::string ScratchPath(const std::string& name)
         .string();
 }
 
+// The fuzz targets work in a directory of their own: a workspace writes its settings file
+// into the current directory when it ends.
+inline void EnterScratchDirectory()
+{
+    const std::filesystem::path directory = ScratchPath("directory");
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+}
+
+// A workspace that starts empty: the settings file an earlier one left behind is not read.
+struct Workspace {
+    static ScriptedUserInterface& Forget(ScriptedUserInterface& ui)
+    {
+        std::error_code ignored;
+        std::filesystem::remove("kelmor.cfg", ignored);
+        return ui;
+    }
+    ScriptedUserInterface ui;
+    DataCommon dc{Forget(ui)};
+};
+
 inline std::string WriteScratch(const std::string& name, const std::string& bytes)
 {
     const std::string path = ScratchPath(name);
@@ -42,8 +63,8 @@ inline std::string WriteScratch(const std::string& name, const std::string& byte
 // Whatever the native reader reads must write and read back the same.
 inline void DriveFamily(const std::string& path)
 {
-    ScriptedUserInterface ui;
-    DataCommon dc(ui);
+    Workspace w;
+    DataCommon& dc = w.dc;
     dc.familyFile = path;
     if (!dc.IsValidFile(0) || !dc.FamInMem()) return;
     std::vector<std::pair<std::string, std::string>> read;
@@ -55,8 +76,8 @@ inline void DriveFamily(const std::string& path)
     const std::string copy = ScratchPath("again.nsa");
     if (!dc.SaveSequencesAs(copy)) return;
 
-    ScriptedUserInterface ui2;
-    DataCommon again(ui2);
+    Workspace second;
+    DataCommon& again = second.dc;
     again.familyFile = copy;
     Check(again.IsValidFile(0) && again.FamInMem() && again.seqCount == dc.seqCount);
     for (int i = 0; i < again.seqCount; ++i)
@@ -66,8 +87,8 @@ inline void DriveFamily(const std::string& path)
 // Every property value kept is finite.
 inline void DriveProperty(const std::string& path)
 {
-    ScriptedUserInterface ui;
-    DataCommon dc(ui);
+    Workspace w;
+    DataCommon& dc = w.dc;
     dc.propertyFile = path;
     dc.PropertyInMemory();
     Check(dc.propertyCount == static_cast<int>(dc.propertyValues.size()));
@@ -78,8 +99,8 @@ inline void DriveProperty(const std::string& path)
 // Settings stay within what the workspace holds, and write back.
 inline void DriveSettings(const std::string& path)
 {
-    ScriptedUserInterface ui;
-    DataCommon dc(ui);
+    Workspace w;
+    DataCommon& dc = w.dc;
     dc.ReadIni(path);
     Check(dc.minFactors >= 1 && dc.minFactors <= dc.maxFactors && dc.maxFactors <= kMaxFactors);
     for (const FactorSet& set : dc.factorSet) Check(set.minFrame >= 1 && set.minFrame <= set.maxFrame);
@@ -93,8 +114,8 @@ inline void DriveSettings(const std::string& path)
 // Every coordinate kept is finite, in either atom mode.
 inline void DrivePdb(const std::string& path, bool allAtoms)
 {
-    ScriptedUserInterface ui;
-    DataCommon dc(ui);
+    Workspace w;
+    DataCommon& dc = w.dc;
     dc.structureFile = path;
     dc.readResidues = allAtoms ? 1 : 0;
     dc.branchFlags.fill(1);

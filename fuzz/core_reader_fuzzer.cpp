@@ -6,6 +6,12 @@
 
 #include "fuzz/ReaderDrivers.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::EnterScratchDirectory();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

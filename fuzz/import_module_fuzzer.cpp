@@ -18,6 +18,12 @@ double GETACT(int16_t n);
 int16_t FINISHGETSEQ();
 }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::EnterScratchDirectory();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path =

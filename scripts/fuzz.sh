@@ -45,7 +45,7 @@ done
 echo "fuzzing for $seconds s in $work"
 for target in family property settings pdb rdswiss rdint1 rdig rdpir rdpears rdclust; do
     (cd "$work/$target" && "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/$target/" corpus >log.txt 2>&1 || true) &
+        -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/$target/" "$work/$target/corpus" >log.txt 2>&1 || true) &
 done
 wait
 
