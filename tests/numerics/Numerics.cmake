@@ -11,3 +11,4 @@ find_program(KELMOR_SYSTEM_PYTHON3 python3)
 add_test(NAME numerics_check_regression
     COMMAND ${KELMOR_SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/numerics/check_regression.py
             $<TARGET_FILE:regression_dump> ${CMAKE_SOURCE_DIR}/resources/samples/sample.cfg)
+set_tests_properties(numerics_check_regression PROPERTIES TIMEOUT 120)
