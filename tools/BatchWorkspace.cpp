@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "formats/TextInput.h"
+
 namespace fs = std::filesystem;
 
 std::unique_ptr<BatchWorkspace> BatchWorkspace::Create()
@@ -45,6 +47,12 @@ std::string BatchWorkspace::path(const std::string& argument) const
 
 bool BatchWorkspace::loadProject(const std::string& projectPath)
 {
+    // Opening a pipe would wait for a writer.
+    std::error_code status;
+    if (fs::exists(projectPath, status) && !fs::is_regular_file(projectPath, status)) {
+        std::cerr << "kelmor-batch: " << NotRegularFileText(projectPath) << '\n';
+        return false;
+    }
     if (!std::ifstream(projectPath)) {
         std::cerr << "kelmor-batch: cannot read " << projectPath << '\n';
         return false;

@@ -76,6 +76,11 @@ TEST_F(BatchHostileInput, FilesThatAreNotRegularAreRefusedAtOnce)
         EXPECT_EQ(RunBatch("convert " + in + " out.nsa"), 1) << in;
         EXPECT_TRUE(Has(dir.read("errors.txt"), {in, "not a regular file"})) << dir.read("errors.txt");
     }
+    ASSERT_EQ(mkfifo(dir.file("fifo.cfg").c_str(), 0600), 0);
+    for (const std::string project : {"fifo.cfg", "/dev/zero"}) {
+        EXPECT_NE(RunBatch("analyze " + project), 0) << project;
+        EXPECT_TRUE(Has(dir.read("errors.txt"), {project, "not a regular file"})) << dir.read("errors.txt");
+    }
 }
 
 TEST_F(BatchHostileInput, OddButReadableFamiliesReadRight)
