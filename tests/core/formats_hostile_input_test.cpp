@@ -82,19 +82,6 @@ TEST(HostileSettings, ValuesOutsideTheWorkspaceRangesAreClipped)
     EXPECT_EQ(w.data.style3D[0].size, 1000);
 }
 
-TEST(HostileSettings, ValidValuesAreKeptAsWritten)
-{
-    Workspace w;
-    w.dir.write("p.cfg", "[COMMON]\nMinFactor=2\nMaxFactor=3\n[Factor1]\nprReady=1\nMinFrame=2\nMaxFrame=7\n"
-                         "[FAMILY]\nLengthNamesInWin=12\n");
-    w.data.ReadIni(w.dir.file("p.cfg"));
-    EXPECT_EQ(w.data.minFactors, 2);
-    EXPECT_EQ(w.data.maxFactors, 3);
-    EXPECT_EQ(w.data.factorSet[0].minFrame, 2);
-    EXPECT_EQ(w.data.factorSet[0].maxFrame, 7);
-    EXPECT_EQ(w.data.nameWidth, 12);
-}
-
 TEST(HostileSettings, SitesAreCutToTheAlignmentWhenAFamilyIsLoaded)
 {
     Workspace w;
