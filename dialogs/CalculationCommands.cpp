@@ -5,9 +5,11 @@
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TCutoff.h"
 #include "dialogs/TGapDialog.h"
+#include "dialogs/TPermutationDialog.h"
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TViewResult.h"
 #include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ constexpr int kStringNoSignificantResults = 91;
 
 void RunFactorsDefinition(DataCommon& common, QWidget* frame)
 {
+    const EditScope edit(common, "Factor sets");
     TChoiceNumberFactorDialog dialog(common, frame);
     dialog.exec();
 }
@@ -51,7 +54,19 @@ void RunAnalysis(DataCommon& common, QWidget* frame)
 
 void RunResultsViewer(DataCommon& common, QWidget* frame)
 {
+    // The viewer changes the workspace only by creating sites.
+    const EditScope edit(common, "Create site");
     TViewResult dialog(common, frame);
+    dialog.exec();
+}
+
+void RunPermutationDialog(DataCommon& common, QWidget* frame)
+{
+    if (common.resultCount == 0) {
+        common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
+        return;
+    }
+    TPermutationDialog dialog(common, frame);
     dialog.exec();
 }
 

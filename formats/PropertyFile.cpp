@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kPropertyLineLimit = 79;
 constexpr int kStringMemoryError = 112;
-constexpr const char* kReadErrorCaption = "Read Prpoperty ERROR";
+constexpr const char* kReadErrorCaption = "Read Property ERROR";
 constexpr int kValuesPerLine = 10;
 constexpr int kColumnB = 20; // (D + N) / 2
 constexpr int kColumnZ = 21; // (E + Q) / 2

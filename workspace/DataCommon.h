@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/PermutationSummary.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
 #include "struct3d/DrawingObjects.h"
 #include "struct3d/StructureModel.h"
+#include "workspace/EditHistory.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
 
@@ -27,8 +29,13 @@ public:
 
     // ---- Life cycle (workspace/DataCommon.cpp)
     void OpenProjectData();
-    // Asks to save a changed family, writes the settings file, frees the project.
+    // Writes the settings file unless the user discarded the changes, frees the project. Without
+    // an answer from AskToSaveChanges it asks to save a changed family first (Yes / No).
     void CloseProjectData();
+    // Before the family, its sites or the factor sets are left: asks Save / Discard / Cancel
+    // when any of them changed. Save saves a changed family and then the project's sites and
+    // factor sets with the settings file. False when the user cancelled or the save failed.
+    bool AskToSaveChanges();
     // Guards the result table: 1 when work may go on, 0 when the user refused.
     int Warning();
     void InvalidateAll();
@@ -266,6 +273,8 @@ public:
     double ResidualMeanSquare() const;
     std::string GetEquation(int last) const;
     std::string GetCorr() const;
+    // R = √R², the multiple correlation coefficient, as GetCorr formats.
+    std::string GetMultipleCorrelation() const;
     std::string GetVariance() const;
     std::string GetFactors(int slot) const;
     // A factor as its columns, function and property: "[3-7] Average for site, Volume".
@@ -273,9 +282,10 @@ public:
     // Regression line of one factor with every other factor at its mean.
     void GetShortEqu(double& b0, double& b1, int slot) const;
     // The two reports, headed by the name of the report file they go to: the result table
-    // with the inputs of the run, and the result set up by Prepare1Res.
+    // with the inputs of the run, and the result set up by Prepare1Res. The statistics of
+    // the table report set up each of its results in turn.
     std::string TableReport(const std::string& reportPath, const TableReportOptions& options,
-                            const std::tm& now) const;
+                            const std::tm& now);
     std::string OneResultReport(const std::string& reportPath, const OneResultReportOptions& options,
                                 const std::tm& now);
 
@@ -289,6 +299,10 @@ public:
     int changeAllowed = 0;
     int showNeighbours = 0;
     int familyChanged = 0;
+    // Undo and redo of changes to the family, the sites and the factor sets.
+    EditHistory history;
+    // The user's answer to AskToSaveChanges, until the project is closed.
+    enum class CloseAnswer { NotAsked, Keep, Discard } closeAnswer = CloseAnswer::NotAsked;
     int activeView = 1;
     std::array<ColorRef, kPaletteSize> palette{};
     int charWidth = 0;
@@ -392,6 +406,8 @@ public:
     std::vector<ResultRecord> results; // nMaxRes records once allocated; resultCount are kept
     int nMaxRes = 0;
     int evaluatedCount = 0; // steps of the run that found a next combination
+    std::string lastRunNote; // why the last run's table is partial; empty when it went through
+    PermutationSummary permutationTest; // of the kept results; empty until a test runs
     int iNumFactor = 0;     // factor sets taking part in the run
     int iCurNumberFactor = 0; // factors of the combination in hand, minus one
     // The regression in hand: its rows, fit and statistics (index 0 of the coefficient
