@@ -119,8 +119,12 @@ void TFrame::CMFind(int mode)
 void TFrame::CMPptyOpen()
 {
     if (!common.Warning()) return;
+    const std::string previous = common.propertyFile;
     if (!common.PrepareFileName("Property file|*.ppt", common.propertyFile, 1)) return;
-    common.PropertyInMemory();
+    if (!common.PropertyInMemory()) {
+        common.propertyFile = previous;
+        return;
+    }
     if (common.propertyCount > 0) common.Message(kPropertiesLoaded, "Kelmor", MsgIcon::Information);
     common.DelFactor();
     ui_.redrawStructureStrip();

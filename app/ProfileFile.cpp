@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,16 +25,43 @@ std::string trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
+// Longer lines are cut: no key or value of the format comes near it.
+constexpr std::size_t kLineLimit = 4096;
+
+// Reads one line ended by LF, CR LF or CR alone; false at the end of the input.
+bool readLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') return true;
+        if (c == '\r') {
+            if (in.peek() == '\n') in.get();
+            return true;
+        }
+        if (line.size() < kLineLimit) line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 } // namespace
 
-ProfileFile ProfileFile::Load(const std::string& path)
+ProfileFile ProfileFile::Load(const std::string& path, std::string* error)
 {
     ProfileFile profile;
     profile.sections_.push_back({});
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type != std::filesystem::file_type::regular) {
+        // A device or pipe could block or never end; it is refused like a file that is not there.
+        if (error && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none)
+            *error = path + " is not a regular file.";
+        return profile;
+    }
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    while (in && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (readLine(in, line)) {
         const std::string t = trim(line);
         if (t.size() >= 2 && t.front() == '[' && t.find(']') != std::string::npos) {
             profile.sections_.push_back({t.substr(1, t.find(']') - 1), {}});

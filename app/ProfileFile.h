@@ -8,8 +8,9 @@
 
 class ProfileFile {
 public:
-    // A missing or unreadable file gives an empty profile.
-    static ProfileFile Load(const std::string& path);
+    // A missing or unreadable file gives an empty profile; so does a path that is not a regular
+    // file, which is also told in error. Lines end with LF, CR LF or CR; overlong lines are cut.
+    static ProfileFile Load(const std::string& path, std::string* error = nullptr);
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
     std::string GetString(const std::string& section, const std::string& key, const std::string& fallback) const;

@@ -79,6 +79,7 @@ std::optional<FileDialogAnswer> QtUserInterface::askFileName(const FileDialogReq
         presetFileChoice.reset();
         return preset;
     }
+    if (onChooseFile) return onChooseFile(request);
     QStringList filters;
     for (const auto& f : request.filters) filters << filterText(f);
     QFileDialog dialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.directory));

@@ -24,6 +24,8 @@ public:
     std::function<void()> onCloseFrame;
     std::function<void(const std::array<std::string, 5>&)> onShowStatusTexts;
     std::function<void(const std::string&)> onStatusNotice;
+    // Answers file choices in place of the file dialog when set, so tests never wait on a real one.
+    std::function<std::optional<FileDialogAnswer>(const FileDialogRequest&)> onChooseFile;
     // The 3D window's subunit dialog; without it every subunit is read.
     std::function<std::vector<bool>(const std::string&, int, const std::vector<std::string>&)> onChooseSubunits;
 

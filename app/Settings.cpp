@@ -16,6 +16,11 @@ constexpr int kTextElementNames = 40;
 constexpr int k3DElementNames = 20;
 constexpr size_t kListTextLimit = 79; // lists are held in 80-character buffers
 
+// Bounds for values read from a file, far beyond what the dialogs offer, so that no count,
+// width or offset computed from them can overflow or run away.
+constexpr int kLargestFrame = 1 << 20;        // wider than any alignment
+constexpr int kLargestDrawingValue = 1000;    // sizes, widths and distances of the windows
+
 const char* const kTextColourDefaults[kTextElements] = {"0,15", "0,15", "0,2", "0,6", "4,5"};
 // Per group of three elements; neighbours in cyan, readable on the black background.
 const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "7,1"};
@@ -61,6 +66,7 @@ void DataCommon::GetFont(const std::string& text, LogFont& font)
     size_t pos = 0;
     for (size_t i = 0; i < std::size(fields); ++i) {
         *fields[i] = ProfileFile::ParseInt(text.substr(pos));
+        if (i < 2) *fields[i] = std::clamp(*fields[i], -kLargestDrawingValue, kLargestDrawingValue);
         const auto comma = text.find(',', pos);
         if (comma == std::string::npos) return;
         pos = comma + 1;
@@ -145,15 +151,17 @@ int DataCommon::PaletteIndex(ColorRef colour) const
 
 void DataCommon::ReadIni(const std::string& path)
 {
-    const ProfileFile ini = ProfileFile::Load(path);
+    std::string error;
+    const ProfileFile ini = ProfileFile::Load(path, &error);
+    if (!error.empty()) ui.messageBox("Kelmor", error + " The default settings are used.", MsgIcon::Warning, MsgButtons::Ok);
 
     FillFileTypes();
     propertyFile = ini.GetString("COMMON", "PropertyFile", "");
     statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
     GetFragments(cut(ini.GetString("COMMON", "Fragments", "")));
     gapMode = ini.GetInt("COMMON", "GapMode", 0);
-    maxFactors = ini.GetInt("COMMON", "MaxFactor", 1);
-    minFactors = ini.GetInt("COMMON", "MinFactor", 1);
+    minFactors = std::clamp(ini.GetInt("COMMON", "MinFactor", 1), 1, kMaxFactors);
+    maxFactors = std::clamp(ini.GetInt("COMMON", "MaxFactor", 1), minFactors, kMaxFactors);
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);
@@ -167,8 +175,8 @@ void DataCommon::ReadIni(const std::string& path)
         const bool known = f.site >= 0 && f.site < kMaxSites;
         f.siteBegin = known ? site[f.site].begin : 0;
         f.siteEnd = known ? site[f.site].end : 0;
-        f.maxFrame = ini.GetInt(section, "MaxFrame", 6);
-        f.minFrame = ini.GetInt(section, "MinFrame", 6);
+        f.minFrame = std::clamp(ini.GetInt(section, "MinFrame", 6), 1, kLargestFrame);
+        f.maxFrame = std::clamp(ini.GetInt(section, "MaxFrame", 6), f.minFrame, kLargestFrame);
     }
 
     for (int i = 0; i < kTextElements; ++i) {
@@ -179,14 +187,14 @@ void DataCommon::ReadIni(const std::string& path)
     for (int i = 0; i < kStyles3D; ++i) {
         const auto [index, size] = readPair(ini.GetString("COLORS&SIZES", StringText(k3DElementNames + i),
                                                           k3DStyleDefaults[i / 3]));
-        style3D[i] = {palette[paletteIndex(index)], size};
+        style3D[i] = {palette[paletteIndex(index)], std::clamp(size, 0, kLargestDrawingValue)};
     }
     background3D = palette[paletteIndex(ini.GetInt("COLORS&SIZES", "Background", 0))];
     GetFont(ini.GetString("COLORS&SIZES", "Seq1D", "-13,0,400,0,0,49,Courier New"), seqFont);
     GetFont(ini.GetString("COLORS&SIZES", "Name1D", "-13,0,400,0,0,34,Arial"), nameFont);
 
-    nameWidth = ini.GetInt("FAMILY", "LengthNamesInWin", 10);
-    activityWidth = ini.GetInt("FAMILY", "LengthActivityInWin", 5);
+    nameWidth = std::clamp(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 0, kLargestDrawingValue);
+    activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestDrawingValue);
     differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
     sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
     familyFile = ini.GetString("FAMILY", "FamilyFile", "");
@@ -196,7 +204,8 @@ void DataCommon::ReadIni(const std::string& path)
     stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
     stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
     drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
-    stereoDistance = ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10);
+    stereoDistance = std::clamp(ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10), -kLargestDrawingValue,
+                                kLargestDrawingValue);
     readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
     classicPlots = ini.GetInt("COLORS&SIZES", "ClassicPlots", 0) == 1 ? 1 : 0;
 }

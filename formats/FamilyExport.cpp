@@ -105,7 +105,7 @@ std::string NativeText(const DataCommon& data)
     }
     for (const SequenceRecord* protein : InFileOrder(data)) {
         const SequenceRecord& record = *protein;
-        out += record.name;
+        out += NameLine(record.name);
         out += kLineEnd;
         out += Columns(record.aligned, data.alignLength);
         out += kLineEnd;

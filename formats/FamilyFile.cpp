@@ -52,11 +52,26 @@ std::array<int, 8> ParseBranchFlags(const std::string& line)
     return flags;
 }
 
+// The first data line of the records; activities and groups are the third and fourth of each.
+constexpr int kHeaderDataLines = 3;
+
+// Why an activity or group line cannot be taken, or empty when it can.
+std::string NumberProblem(const std::string& path, int lineNumber, int dataLine, const std::string& line)
+{
+    if (dataLine < kHeaderDataLines) return {};
+    const int field = (dataLine - kHeaderDataLines) % 4;
+    const bool bad = (field == 2 && !CheckedLeadingDouble(line)) || (field == 3 && !CheckedLeadingInt(line));
+    if (!bad) return {};
+    return path + ", line " + std::to_string(lineNumber) + ": \"" + line.substr(0, 40) + "\" is not a valid " +
+           (field == 2 ? "activity." : "group number.");
+}
+
 } // namespace
 
 int DataCommon::IsValidFile(int add)
 {
     TextFileReader file(familyFile);
+    if (file.notRegular()) ui.messageBox(kReadErrorCaption, NotRegularFileText(familyFile), MsgIcon::None, MsgButtons::Ok);
     if (!file.isOpen()) return 0;
 
     auto fail = [this](int stringId) {
@@ -67,8 +82,17 @@ int DataCommon::IsValidFile(int add)
 
     std::string line;
     int dataLines = 0;
-    while (file.readLine(line, kFamilyLineLimit))
-        if (!IsComment(line)) ++dataLines;
+    for (int lineNumber = 1; file.readLine(line, kFamilyLineLimit); ++lineNumber) {
+        if (IsComment(line)) continue;
+        if (const std::string problem = NumberProblem(familyFile, lineNumber, dataLines, line); !problem.empty()) {
+            seqCount = 0;
+            ui.messageBox(kReadErrorCaption, problem, MsgIcon::None, MsgButtons::Ok);
+            return 0;
+        }
+        ++dataLines;
+    }
+    if (dataLines > kHeaderDataLines && (dataLines - kHeaderDataLines) % 4 != 0)
+        ui.messageBox(kReadErrorCaption, familyFile + ": the last protein record is incomplete.", MsgIcon::Warning, MsgButtons::Ok);
     nNum = (dataLines - 2) / 4;
     if (nNum + seqCount > kMaxSequences) return fail(kStringTooManySequences);
 
@@ -107,11 +131,12 @@ int DataCommon::FamInMem()
         SequenceRecord& record = seq[j];
         switch (field) {
         case 0:
-            record.name = line.substr(0, kMaxNameLength);
+            record.name = NameFromLine(line).substr(0, kMaxNameLength);
             record.fileOrder = j;
             break;
         case 1:
             line.resize(nLen, '-');
+            DotsToGaps(line);
             record.aligned = line;
             break;
         case 2: record.activity = LeadingDouble(line); break;

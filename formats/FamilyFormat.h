@@ -1,7 +1,9 @@
 #pragma once
 // Layout of the native family file shared by its reader and its writer.
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 // Lines are read with this limit (line feed included); a longer line continues as the next.
@@ -27,3 +29,21 @@ constexpr std::array<std::string_view, 13> kFamilyHeader = {
     "//All sequences must has equal length.",
     "//  From '//'is beginning the comment.",
 };
+
+// The difference display marks residues equal to the first protein's with '.', so a '.'
+// read from any file is stored as the gap it stands for.
+inline void DotsToGaps(std::string& residues)
+{
+    std::replace(residues.begin(), residues.end(), '.', '-');
+}
+
+// A name that begins like a comment is written after one blank, which the reader takes
+// off again, so that it reads back as the same name.
+inline std::string NameLine(const std::string& name)
+{
+    return name.starts_with("//") ? " " + name : name;
+}
+inline std::string NameFromLine(const std::string& line)
+{
+    return line.starts_with(" //") ? line.substr(1) : line;
+}

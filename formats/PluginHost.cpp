@@ -2,10 +2,12 @@
 // reading a family through the first module that accepts the file.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "formats/FamilyFormat.h"
 #include "formats/ImportModule.h"
 #include "formats/Loader.h"
 #include "plugins/common/PluginInterface.h"
@@ -106,7 +108,13 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
         record.aligned = text.data();
         if (record.aligned.empty() || record.name.empty()) return false;
         record.aligned.resize(static_cast<size_t>(nLen), '-');
+        DotsToGaps(record.aligned);
         record.activity = entries.getAct(k);
+        if (!std::isfinite(record.activity)) {
+            data.ui.messageBox("Read Family ERROR", path + ": the activity of " + record.name + " is not a number.",
+                               MsgIcon::None, MsgButtons::Ok);
+            return false;
+        }
         record.group = entries.getGroup(k);
         record.fileOrder = j;
     }
@@ -159,6 +167,7 @@ int DataCommon::DoDLLLibrary(int add)
     if (add != 0) before.emplace(*this);
     const int result = ReadFamily(add);
     if (result == 0 && before) before->restore(*this);
+    if (result != 0) FitSitesToAlignment();
     return result;
 }
 

@@ -4,9 +4,36 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 
-TextFileReader::TextFileReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb"))
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TextFileReader::TextFileReader(const std::string& path)
 {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return;
+    if (!S_ISREG(info.st_mode)) {
+        notRegular_ = true;
+        return;
+    }
+    // Non-blocking open so that a file swapped for a pipe after the check cannot block;
+    // the opened file is checked again.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        notRegular_ = true;
+        ::close(fd);
+        return;
+    }
+    file_.reset(::fdopen(fd, "rb"));
+    if (!file_) ::close(fd);
+}
+
+std::string NotRegularFileText(const std::string& path)
+{
+    return path + " is not a regular file.";
 }
 
 bool TextFileReader::readLine(std::string& line, std::size_t limit)
@@ -18,9 +45,9 @@ bool TextFileReader::readLine(std::string& line, std::size_t limit)
         if (c == EOF) break;
         ++taken;
         if (c == '\r') {
-            int next = std::getc(file_.get());
-            if (next == '\n') return true;
-            if (next != EOF) std::ungetc(next, file_.get());
+            const int next = std::getc(file_.get());
+            if (next != '\n' && next != EOF) std::ungetc(next, file_.get());
+            return true;
         }
         if (c == '\n') return true;
         line.push_back(static_cast<char>(c));
@@ -63,6 +90,24 @@ int LeadingInt(std::string_view text)
     if (result.ec == std::errc::result_out_of_range) return text.starts_with('-') ? INT_MIN : INT_MAX;
     if (result.ec != std::errc()) return 0;
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::optional<double> CheckedLeadingDouble(std::string_view text)
+{
+    text = SkipSpaceAndPlus(text);
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range || !std::isfinite(value)) return std::nullopt;
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+std::optional<int> CheckedLeadingInt(std::string_view text)
+{
+    text = SkipSpaceAndPlus(text);
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) return std::nullopt;
+    return result.ec == std::errc() ? value : 0;
 }
 
 std::string FixedDecimals(double value, int decimals)

@@ -10,10 +10,14 @@ bool ReadPdbLine(std::istream& in, std::string& line)
     int c = buffer->sbumpc();
     if (c == std::char_traits<char>::eof()) return false;
     while (c != std::char_traits<char>::eof() && c != '\n') {
+        // CR LF and CR alone end a line like LF.
+        if (c == '\r') {
+            if (buffer->sgetc() == '\n') buffer->sbumpc();
+            return true;
+        }
         if (line.size() < kMaxPdbLineLength) line.push_back(static_cast<char>(c));
         c = buffer->sbumpc();
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 

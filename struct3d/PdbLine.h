@@ -9,7 +9,7 @@
 // Longest line kept; the rest of a longer line is skipped.
 constexpr std::size_t kMaxPdbLineLength = 159;
 
-// Reads the next line without its line end; false at the end of the input.
+// Reads the next line without its line end (LF, CR LF or CR); false at the end of the input.
 bool ReadPdbLine(std::istream& in, std::string& line);
 
 char PdbColumn(const std::string& line, int column);

@@ -75,6 +75,12 @@ std::string BatchWorkspace::path(const std::string& argument) const
 
 bool BatchWorkspace::loadProject(const std::string& projectPath)
 {
+    // Opening a pipe would wait for a writer.
+    std::error_code status;
+    if (fs::exists(projectPath, status) && !fs::is_regular_file(projectPath, status)) {
+        ui_.messageBox("kelmor-batch", NotRegularFileText(projectPath), MsgIcon::Stop, MsgButtons::Ok);
+        return false;
+    }
     if (!std::ifstream(projectPath)) {
         ui_.messageBox("kelmor-batch", "cannot read " + projectPath, MsgIcon::Stop, MsgButtons::Ok);
         return false;
@@ -97,8 +103,9 @@ bool BatchWorkspace::readFamily(const std::string& familyPath)
 {
     DataCommon& data = *data_;
     data.familyFile = familyPath;
-    if (!TextFileReader(data.familyFile).isOpen()) {
-        ui_.messageBox("kelmor-batch", "cannot read " + familyPath, MsgIcon::Stop, MsgButtons::Ok);
+    if (const TextFileReader probe(data.familyFile); !probe.isOpen()) {
+        ui_.messageBox("kelmor-batch", probe.notRegular() ? NotRegularFileText(familyPath) : "cannot read " + familyPath,
+                       MsgIcon::Stop, MsgButtons::Ok);
         return false;
     }
     // Every format goes through the import modules as in the program; without a screen they

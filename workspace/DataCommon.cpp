@@ -82,7 +82,7 @@ void DataCommon::OpenProjectData()
     // A family file that is missing leaves the workspace empty without a word; one that
     // is not a native file is reported by the reader.
     ui.setWaitCursor(true);
-    if (IsValidFile(0)) FamInMem();
+    if (IsValidFile(0) && FamInMem()) FitSitesToAlignment();
     PropertyInMemory();
     BrPen();
     ui.setWaitCursor(false);

@@ -67,6 +67,8 @@ public:
     void EndInsertFragment(int column);
     void DeleteFragment();
     void CutFragments();
+    // Clamps every site into the alignment (as writing them does) and refreshes the sets' copies.
+    void FitSitesToAlignment();
     void GetFragments(const std::string& text);
     std::string PutFragments();
     void PrepareToDrawFrag();
@@ -123,7 +125,8 @@ public:
     int GetSeqMem(int add);
     void FreeSeqMem();
     // Replaces the property table by the contents of propertyFile.
-    void PropertyInMemory();
+    // False when the file held a bad value; the properties in use then stay.
+    bool PropertyInMemory();
 
     // ---- Plug-in host (formats/)
     // The table of family file types, in the order DoDLLLibrary tries them.

@@ -3,7 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/ProfileFile.h"
 #include "workspace/DataCommon.h"
+
+namespace {
+
+void ClampToAlignment(Site& s, int alignLength)
+{
+    s.begin = std::clamp(s.begin, 0, std::max(alignLength - 1, 0));
+    s.end = std::clamp(s.end, 0, std::max(alignLength, 0));
+}
+
+} // namespace
 
 void DataCommon::BeginInsertFragment(int column)
 {
@@ -51,6 +62,16 @@ void DataCommon::DeleteFragment()
     InvalidateAll();
 }
 
+void DataCommon::FitSitesToAlignment()
+{
+    for (int i = 0; i < siteCount; ++i) ClampToAlignment(site[i], alignLength);
+    for (FactorSet& set : factorSet) {
+        if (set.site < 0 || set.site >= kMaxSites) continue;
+        set.siteBegin = site[set.site].begin;
+        set.siteEnd = site[set.site].end;
+    }
+}
+
 void DataCommon::CutFragments()
 {
     auto outside = [this](const Site& s) { return s.begin >= alignLength || s.end > alignLength; };
@@ -70,8 +91,9 @@ void DataCommon::GetFragments(const std::string& text)
         if (!open) break;
         const char* semicolon = std::strchr(open, ';');
         if (!semicolon) break;
-        site[siteCount].begin = std::atoi(open + 1);
-        site[siteCount].end = std::atoi(semicolon + 1);
+        // Out-of-range numbers saturate; the sites are fitted to the alignment when a family is loaded.
+        site[siteCount].begin = ProfileFile::ParseInt(open + 1);
+        site[siteCount].end = ProfileFile::ParseInt(semicolon + 1);
         ++siteCount;
         p = semicolon + 1;
     }
@@ -82,8 +104,7 @@ std::string DataCommon::PutFragments()
     std::string text;
     for (int i = 0; i < siteCount; ++i) {
         Site& s = site[i];
-        s.begin = std::clamp(s.begin, 0, std::max(alignLength - 1, 0));
-        s.end = std::clamp(s.end, 0, std::max(alignLength, 0));
+        ClampToAlignment(s, alignLength);
         if (s.begin >= s.end) continue;
         char entry[32];
         std::snprintf(entry, sizeof entry, "[%d;%d],", s.begin, s.end);

@@ -1,5 +1,8 @@
 #include "plugins/clust/ClustalReader.h"
 
+#include <algorithm>
+
+#include "plugins/common/Dialogs.h"
 #include "plugins/common/TextFunctions.h"
 
 namespace plugin {
@@ -10,25 +13,50 @@ constexpr size_t kNameField = 15;
 constexpr size_t kResidueColumn = 16; // 0-based start of the residue field
 } // namespace
 
-bool ClustalReader::HasMagic()
+// Rows are read whole: an alignment row may be of any length.
+bool ClustalReader::NextRow()
 {
-    return in.rewind() && StartsWith(in.text(), kMagic);
+    return in.readWhole(row_);
 }
 
-// The sequences are those of the first block.
+bool ClustalReader::HasMagic()
+{
+    return in.seekStart() && NextRow() && StartsWith(row_, kMagic);
+}
+
+// The sequences are those of the first block; every sequence must have the same length.
 bool ClustalReader::ListEntries(std::vector<std::string>& names)
 {
     if (!GotoFirstBlock()) return true;
     do names.push_back(Name());
-    while (in.read() && HasName());
-    return true;
+    while (NextRow() && HasName());
+    if (RowsOfEqualLength()) return true;
+    names.clear();
+    ShowMessage(DisplayName(), "The sequences of the alignment are not all of the same length.");
+    return false;
+}
+
+bool ClustalReader::RowsOfEqualLength()
+{
+    if (!GotoFirstBlock()) return true;
+    std::vector<std::size_t> lengths;
+    std::size_t position = 0;
+    do {
+        if (!HasName()) {
+            position = 0;
+            continue;
+        }
+        if (position == lengths.size()) lengths.push_back(0);
+        lengths[position++] += Data().size();
+    } while (NextRow());
+    return std::all_of(lengths.begin(), lengths.end(), [&](std::size_t n) { return n == lengths.front(); });
 }
 
 bool ClustalReader::Describe(int index, const std::string&, std::string& description)
 {
     if (!GotoFirstBlock()) return false;
     for (int i = 0; i < index; ++i)
-        if (!in.read()) return false;
+        if (!NextRow()) return false;
     description = Name();
     return true;
 }
@@ -47,7 +75,7 @@ std::string ClustalReader::EntryName(int entry)
 {
     if (!GotoFirstBlock()) return {};
     for (int i = 0; i < entry; ++i)
-        if (!in.read()) return {};
+        if (!NextRow()) return {};
     return Name();
 }
 
@@ -58,7 +86,7 @@ bool ClustalReader::EntrySequence(int entry, int, std::string& text)
     for (;;) {
         // A block without this sequence's line means the file was cut inside it.
         for (int i = 0; i < entry; ++i)
-            if (!in.read() || !HasName()) {
+            if (!NextRow() || !HasName()) {
                 text.clear();
                 return false;
             }
@@ -71,9 +99,9 @@ bool ClustalReader::EntrySequence(int entry, int, std::string& text)
 // starts at the first line with a name after the header.
 bool ClustalReader::GotoFirstBlock()
 {
-    if (!in.rewind()) return false;
+    if (!in.seekStart() || !NextRow()) return false;
     do {
-        if (!in.read()) return false;
+        if (!NextRow()) return false;
     } while (!HasName());
     return true;
 }
@@ -82,27 +110,27 @@ bool ClustalReader::GotoFirstBlock()
 bool ClustalReader::NextSection()
 {
     while (HasName())
-        if (!in.read()) return false;
+        if (!NextRow()) return false;
     do {
-        if (!in.read()) return false;
+        if (!NextRow()) return false;
     } while (!HasName());
     return true;
 }
 
 bool ClustalReader::HasName() const
 {
-    return !Trimmed(in.text().substr(0, kNameField)).empty();
+    return !Trimmed(std::string_view(row_).substr(0, kNameField)).empty();
 }
 
 std::string ClustalReader::Name() const
 {
-    return std::string(Trimmed(in.text().substr(0, kNameField)));
+    return std::string(Trimmed(std::string_view(row_).substr(0, kNameField)));
 }
 
 // Residues may come in groups of ten: a blank is never a residue.
 std::string ClustalReader::Data() const
 {
-    return JoinedWords(After(in.text(), kResidueColumn));
+    return JoinedWords(After(row_, kResidueColumn));
 }
 
 } // namespace plugin

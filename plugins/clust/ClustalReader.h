@@ -22,11 +22,15 @@ public:
     bool EntrySequence(int entry, int limit, std::string& text) override;
 
 private:
+    bool NextRow();
+    bool RowsOfEqualLength();
     bool GotoFirstBlock();
     bool NextSection();
     bool HasName() const;
     std::string Name() const;
     std::string Data() const;
+
+    std::string row_; // the current row, whole
 };
 
 } // namespace plugin

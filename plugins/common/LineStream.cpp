@@ -33,15 +33,35 @@ void LineStream::close()
     unterminated_ = false;
 }
 
+namespace {
+
+// The next character, with CR LF and CR alone both read as one LF.
+int NextChar(std::FILE* file)
+{
+    const int c = std::getc(file);
+    if (c != '\r') return c;
+    const int next = std::getc(file);
+    if (next != '\n' && next != EOF) std::ungetc(next, file);
+    return '\n';
+}
+
+} // namespace
+
 bool LineStream::read()
 {
     unterminated_ = false;
-    if (!file_ || !std::fgets(buffer_, kLineSize, file_)) {
-        buffer_[0] = '\0';
-        return false;
+    buffer_[0] = '\0';
+    if (!file_) return false;
+    std::size_t length = 0;
+    while (length < kLineSize - 1) {
+        const int c = NextChar(file_);
+        if (c == EOF) break;
+        buffer_[length++] = static_cast<char>(c);
+        if (c == '\n') break;
     }
-    const size_t length = std::strlen(buffer_);
-    unterminated_ = (length == 0 || buffer_[length - 1] != '\n') && std::feof(file_);
+    buffer_[length] = '\0';
+    if (length == 0) return false;
+    unterminated_ = buffer_[length - 1] != '\n' && std::feof(file_);
     return true;
 }
 
@@ -64,13 +84,10 @@ bool LineStream::readWhole(std::string& text)
     text.clear();
     buffer_[0] = '\0';
     if (!file_) return false;
-    int c = std::getc(file_);
+    int c = NextChar(file_);
     if (c == EOF) return false;
-    while (c != EOF && c != '\n') {
-        text.push_back(static_cast<char>(c));
-        c = std::getc(file_);
-    }
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+    for (; c != EOF && c != '\n'; c = NextChar(file_))
+        if (text.size() < kWholeLineLimit) text.push_back(static_cast<char>(c));
     return true;
 }
 

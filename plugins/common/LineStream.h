@@ -12,6 +12,8 @@ namespace plugin {
 class LineStream {
 public:
     static constexpr int kLineSize = 256;
+    // Whole lines longer than this are cut (no sequence format comes near it).
+    static constexpr std::size_t kWholeLineLimit = std::size_t{1} << 26;
     enum class OpenResult { Opened, NotOpened, StreamFailed };
 
     LineStream() = default;
@@ -32,7 +34,8 @@ public:
     bool rewind();
     // Back to the start with nothing read.
     bool seekStart();
-    // Whole physical lines without their line break (LF or CR LF).
+    // Whole physical lines without their line break. Every read takes LF, CR LF and CR
+    // alone as a line break (a line read in pieces ends with one LF).
     bool readWhole(std::string& text);
     bool skipWhole();
 

@@ -1,6 +1,7 @@
 #include "plugins/common/TextFunctions.h"
 
 #include <charconv>
+#include <cmath>
 #include <climits>
 
 namespace plugin {
@@ -78,10 +79,16 @@ int LeadingInt(std::string_view text)
 
 double LeadingReal(std::string_view text)
 {
+    return CheckedLeadingReal(text).value_or(0.0);
+}
+
+std::optional<double> CheckedLeadingReal(std::string_view text)
+{
     text = DelLeadSpace(text);
     if (StartsWith(text, "+")) text.remove_prefix(1);
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range || !std::isfinite(value)) return std::nullopt;
     return result.ec == std::errc() ? value : 0.0;
 }
 

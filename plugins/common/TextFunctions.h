@@ -2,6 +2,7 @@
 // Text functions shared by the readers. Blank means the standard white-space
 // class: space, tab, line feed, vertical tab, form feed, carriage return.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,8 @@ std::string JoinedWords(std::string_view text);
 // locale-independent, integers clamped to the int range.
 int LeadingInt(std::string_view text);
 double LeadingReal(std::string_view text);
+// The same, but nullopt for a value that is not finite or beyond the range of double
+// (which LeadingReal reads as 0).
+std::optional<double> CheckedLeadingReal(std::string_view text);
 
 } // namespace plugin

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "plugins/common/Dialogs.h"
 #include "plugins/common/FormatReader.h"
 #include "plugins/common/TextFunctions.h"
 
@@ -55,6 +56,8 @@ public:
         path_ = path;
         for (auto [stream, extension] : {std::pair{&activities_, "act"}, {&alignment_, "ali"}, {&in, "seq"}}) {
             const auto result = stream->open(Companion(path, extension));
+            // Without its activities the family is still claimed, so that the reading can say why it fails.
+            if (stream == &activities_ && result == LineStream::OpenResult::NotOpened) continue;
             if (result != LineStream::OpenResult::Opened) {
                 Close();
                 return result;
@@ -78,7 +81,8 @@ public:
                StartsWith(in.text(), kNameCode);
     }
 
-    // An empty name ends the list without a message.
+    // An empty name ends the list without a message. Missing activities, or one that is
+    // not a finite number, make the family unreadable.
     bool ListEntries(std::vector<std::string>& names) override
     {
         in.rewind();
@@ -87,6 +91,10 @@ public:
             if (name.empty()) break;
             names.push_back(std::move(name));
             if (!NextEntry()) break;
+        }
+        if (ActivitiesProblem(names.size())) {
+            names.clear();
+            return false;
         }
         return true;
     }
@@ -136,6 +144,25 @@ public:
     }
 
 private:
+    bool ActivitiesProblem(std::size_t entries)
+    {
+        const std::string file = Companion(path_, "act");
+        std::string line;
+        if (!activities_.seekStart() || !activities_.readWhole(line)) {
+            ShowMessage(DisplayName(), (file + ": the activity file is missing or empty.").c_str());
+            return true;
+        }
+        for (std::size_t i = 0; i < entries; ++i) {
+            if (i > 0 && !activities_.readWhole(line)) break; // a short file gives 0.0 for the rest
+            if (!CheckedLeadingReal(line)) {
+                ShowMessage(DisplayName(), (file + ", line " + std::to_string(i + 1) + ": \"" + line.substr(0, 40) +
+                                            "\" is not a valid activity.").c_str());
+                return true;
+            }
+        }
+        return false;
+    }
+
     static bool SkipLines(LineStream& stream, int count)
     {
         for (int i = 0; i < count; ++i)

@@ -61,18 +61,25 @@ TEST(PluginClustal, NamesComeFromTheFifteenColumnField)
     EXPECT_EQ(family.texts, (std::vector<std::string>{"ACDEF", "GHIKL"}));
 }
 
-// A file cut inside a block leaves the sequences of the missing lines incomplete:
-// they give no text, and conservation marks are never taken for residues.
-TEST(PluginClustal, SequencesMissingFromABlockGiveNoText)
+// A file cut inside a block leaves sequences of unequal length: the file is refused (not
+// read with a short sequence), and conservation marks are never taken for residues.
+TEST(PluginClustal, SequencesMissingFromABlockRefuseTheFile)
 {
     TempDir dir;
     ReaderModule module("rdclust");
     dir.write("cut.aln", "CLUSTAL W (1.4)\n\n\nalpha            ACDEF\nbeta             ACDEF\n"
                          "gamma            ACDEF\n                 *****\n\n"
                          "alpha            GHIK\nbeta             GH-K\n                 ** *\n");
+    testing::internal::CaptureStderr();
     const auto family = module.readAll(dir.file("cut.aln"));
-    EXPECT_EQ(family.maxLength, 9);
-    EXPECT_EQ(family.texts, (std::vector<std::string>{"ACDEFGHIK", "ACDEFGH-K", ""}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not all of the same length"), std::string::npos);
+    EXPECT_EQ(family.init, 0);
+    EXPECT_TRUE(family.texts.empty());
+
+    dir.write("whole.aln", "CLUSTAL W (1.4)\n\n\nalpha            ACDEF\nbeta             ACDEF\n"
+                           "                 *****\n\nalpha            GHIK\nbeta             GH-K\n"
+                           "                 ** *\n");
+    EXPECT_EQ(module.readAll(dir.file("whole.aln")).texts, (std::vector<std::string>{"ACDEFGHIK", "ACDEFGH-K"}));
 }
 
 TEST(PluginClustal, HeaderAloneHasNoEntries)

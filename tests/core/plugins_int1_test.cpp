@@ -24,8 +24,11 @@ TEST(PluginInternal1, AFamilyNeedsAllThreeFiles)
         WriteFamily(dir, "fam", "Seq.file 3\nACD\nEFG\nHIK\n", "1\n2\n3\n");
         std::filesystem::remove(dir.file(std::string("fam.") + missing));
         for (const char* given : {"fam.seq", "fam.ali", "fam.act"}) {
-            EXPECT_EQ(module.isValidFile(dir.file(given)), 0);
+            // Without activities the family is still claimed, so that reading it can say why it fails.
+            EXPECT_EQ(module.isValidFile(dir.file(given)), std::string(missing) == "act" ? 1 : 0);
+            testing::internal::CaptureStderr();
             EXPECT_EQ(module.init(dir.file(given)), 0);
+            testing::internal::GetCapturedStderr();
             module.finish();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -390,6 +391,11 @@ TEST_F(StructureReading, DamagedFiles)
         {"short lines", "ATOM\nATOM \nATOM      1  CA\n" + good.text, "GA"},
         {"damaged side chain", "ATOM      1  CA  ALA A   2       3.800   0.000   0.000\n" + wordCB + "\n", "A"},
         {"CR LF line ends", "ATOM      1  CA  ALA A   2       3.800   0.000   0.000\r\n", "A"},
+        {"CR line ends", [&] {
+             std::string text = good.text;
+             std::replace(text.begin(), text.end(), '\n', '\r');
+             return text;
+         }(), "GA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,5 @@
 // The commands the frame carries out itself, driven through the frame with real dialogs.
 
-#include <QFileDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,22 +13,12 @@
 #include "app/TShowSite.h"
 #include "seqview/TGetAct.h"
 #include "seqview/TSort.h"
+#include "support/PickFile.h"
 #include "support/TempDir.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
 
 namespace {
-
-class PickFile : public WhenModal<QFileDialog> {
-public:
-    explicit PickFile(const QString& path)
-        : WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-              dialog->selectFile(path);
-              QMetaObject::invokeMethod(dialog, "accept");
-          })
-    {
-    }
-};
 
 std::string testData(const std::string& name)
 {
@@ -58,7 +47,7 @@ private slots:
     {
         common().familyChanged = 1;
         AnswerMessageBox no(QMessageBox::No);
-        PickFile pick(QString::fromStdString(dir_->file("project.cfg")));
+        PickFile pick(app_->ui(), dir_->file("project.cfg"));
         frame().Dispatch(CmSaveProject);
         QCOMPARE(no.text, QString("Family file has been changed.\n Save before closing?"));
         QCOMPARE(pick.seen(), 0);
@@ -69,7 +58,7 @@ private slots:
     void saveProjectWritesTheChosenFile()
     {
         common().sortOrder = 1;
-        PickFile pick(QString::fromStdString(dir_->file("project")));
+        PickFile pick(app_->ui(), dir_->file("project"));
         frame().Dispatch(CmSaveProject);
         QCOMPARE(pick.seen(), 1);
         QCOMPARE(ProfileFile::Load(dir_->file("project.cfg")).Get("FAMILY", "SortOfFamily").value_or("?"),
@@ -84,7 +73,7 @@ private slots:
         common().resultCount = 1;
         common().ui.changeMenu(MenuChange::Enable, CmResults);
         QVERIFY(frame().menuAction(CmResults)->isEnabled());
-        PickFile pick(QString::fromStdString(dir_->file("project.cfg")));
+        PickFile pick(app_->ui(), dir_->file("project.cfg"));
         frame().Dispatch(CmLoadProject);
         QCOMPARE(pick.seen(), 1);
         QCOMPARE(ProfileFile::Load(dir_->file("kelmor.cfg")).Get("FAMILY", "SortOfFamily").value_or("?"),
@@ -99,7 +88,7 @@ private slots:
     void propertyTableOpensAndCloses()
     {
         common().factorSet[0].ready = 1;
-        PickFile pick(QString::fromStdString(testData("formats/two_scales.ppt")));
+        PickFile pick(app_->ui(), testData("formats/two_scales.ppt"));
         AnswerMessageBox loaded(QMessageBox::Ok);
         frame().Dispatch(CmOpenProperty);
         QCOMPARE(loaded.text, QString("Properties are loaded"));

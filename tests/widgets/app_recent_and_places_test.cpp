@@ -2,7 +2,6 @@
 // keeps in Qt's test location.
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 #include "app/TFrame.h"
 #include "app/TMDIApp.h"
 #include "app/WindowPlacement.h"
+#include "support/PickFile.h"
 #include "support/TempDir.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
@@ -59,10 +59,11 @@ private slots:
         // Save first: the save dialog is a real one (cancelled here), not the recent file.
         {
             AnswerMessageBox save(QMessageBox::Save);
-            WhenModal<QFileDialog> cancelSave([](QFileDialog* dialog) { dialog->reject(); });
+            PickFile cancelSave(app.ui(), std::nullopt);
             openRecent(*app.frame(), "mixed_groups.nsa");
             QCOMPARE(save.seen(), 1);
             QCOMPARE(cancelSave.seen(), 1);
+            QVERIFY(cancelSave.lastRequest.save);
         }
         QCOMPARE(dc.seqCount, 1);
         QCOMPARE(ReadFile(family.toStdString()), original);

@@ -1,7 +1,6 @@
 // The 3D window inside the frame: its commands arrive from the frame's menu, and its menu item
 // stays while a menu is open over it.
 
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QtTest>
@@ -15,6 +14,7 @@
 #include "struct3d/TSelectBranch.h"
 #include "support/TempDir.h"
 #include "support/View3DFixture.h"
+#include "support/PickFile.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
 
@@ -60,10 +60,7 @@ private slots:
         DataCommon& common = *app_->common();
         T3D& view = structureWindow();
         {
-            WhenModal<QFileDialog> choose([](QFileDialog* d) {
-                d->selectFile(QString::fromStdString(StructureTestData("3al1.pdb")));
-                QMetaObject::invokeMethod(d, "accept");
-            });
+            PickFile choose(app_->ui(), StructureTestData("3al1.pdb"));
             WhenModal<TReadError> read([](TReadError* d) { d->accept(); });
             WhenModal<TSelectBranch> bothChains([](TSelectBranch* d) { d->accept(); });
             frame().Dispatch(CmLoadStructure);

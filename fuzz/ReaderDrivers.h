@@ -1,0 +1,171 @@
+#pragma once
+// How the fuzz targets drive each reader, shared with the test that runs every kept input
+// through the readers again. A fault no sanitizer can see (data changed on the way) stops
+// the process, so that libFuzzer keeps the input and the test fails.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plugins/common/PluginInterface.h"
+#include "support/ScriptedUserInterface.h"
+#include "workspace/DataCommon.h"
+
+namespace fuzzing {
+
+inline void Check(bool holds)
+{
+    if (!holds) __builtin_trap();
+}
+
+// A file of this process's own in the temporary directory.
+inline std::string ScratchPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("kelmor-fuzz-" + std::to_string(::getpid()) + "-" + name))
+        .string();
+}
+
+// The fuzz targets work in a directory of their own: a workspace writes its settings file
+// into the current directory when it ends.
+inline void EnterScratchDirectory()
+{
+    const std::filesystem::path directory = ScratchPath("directory");
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+}
+
+// A workspace that starts empty: the settings file an earlier one left behind is not read.
+struct Workspace {
+    static ScriptedUserInterface& Forget(ScriptedUserInterface& ui)
+    {
+        std::error_code ignored;
+        std::filesystem::remove("kelmor.cfg", ignored);
+        return ui;
+    }
+    ScriptedUserInterface ui;
+    DataCommon dc{Forget(ui)};
+};
+
+inline std::string WriteScratch(const std::string& name, const std::string& bytes)
+{
+    const std::string path = ScratchPath(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
+
+// Whatever the native reader reads must write and read back the same.
+inline void DriveFamily(const std::string& path)
+{
+    Workspace w;
+    DataCommon& dc = w.dc;
+    dc.familyFile = path;
+    if (!dc.IsValidFile(0) || !dc.FamInMem()) return;
+    std::vector<std::pair<std::string, std::string>> read;
+    for (int i = 0; i < dc.seqCount; ++i) {
+        Check(static_cast<int>(dc.seq[i].aligned.size()) == dc.alignLength);
+        read.emplace_back(dc.seq[i].name, dc.seq[i].aligned);
+    }
+    dc.activeCount = dc.seqCount;
+    const std::string copy = ScratchPath("again.nsa");
+    if (!dc.SaveSequencesAs(copy)) return;
+
+    Workspace second;
+    DataCommon& again = second.dc;
+    again.familyFile = copy;
+    Check(again.IsValidFile(0) && again.FamInMem() && again.seqCount == dc.seqCount);
+    for (int i = 0; i < again.seqCount; ++i)
+        Check(std::find(read.begin(), read.end(), std::pair{again.seq[i].name, again.seq[i].aligned}) != read.end());
+}
+
+// Every property value kept is finite.
+inline void DriveProperty(const std::string& path)
+{
+    Workspace w;
+    DataCommon& dc = w.dc;
+    dc.propertyFile = path;
+    dc.PropertyInMemory();
+    Check(dc.propertyCount == static_cast<int>(dc.propertyValues.size()));
+    for (const auto& row : dc.propertyValues)
+        for (double v : row) Check(std::isfinite(v));
+}
+
+// Settings stay within what the workspace holds, and write back.
+inline void DriveSettings(const std::string& path)
+{
+    Workspace w;
+    DataCommon& dc = w.dc;
+    dc.ReadIni(path);
+    Check(dc.minFactors >= 1 && dc.minFactors <= dc.maxFactors && dc.maxFactors <= kMaxFactors);
+    for (const FactorSet& set : dc.factorSet) Check(set.minFrame >= 1 && set.minFrame <= set.maxFrame);
+    dc.alignLength = 20;
+    dc.FitSitesToAlignment();
+    for (int i = 0; i < dc.siteCount; ++i)
+        Check(dc.site[i].begin >= 0 && dc.site[i].begin < 20 && dc.site[i].end >= 0 && dc.site[i].end <= 20);
+    dc.WriteIni(ScratchPath("written.cfg"));
+}
+
+// Every coordinate kept is finite, in either atom mode.
+inline void DrivePdb(const std::string& path, bool allAtoms)
+{
+    Workspace w;
+    DataCommon& dc = w.dc;
+    dc.structureFile = path;
+    dc.readResidues = allAtoms ? 1 : 0;
+    dc.branchFlags.fill(1);
+    if (!dc.StructInMemory(0)) return;
+    const int n = std::min<int>(dc.residueCount, static_cast<int>(dc.caX.size()));
+    for (int i = 0; i < n; ++i) Check(std::isfinite(dc.caX[i]) && std::isfinite(dc.caY[i]) && std::isfinite(dc.caZ[i]));
+}
+
+struct ModuleExports {
+    plugin::IsValidFileFn isValidFile;
+    plugin::InitGetSeqFn init;
+    plugin::GetSeqNumSeqsFn count;
+    plugin::GetSeqNameByNumFn name;
+    plugin::GetSeqByNumFn sequence;
+    plugin::GetSeqMaxLengthFn maxLength;
+    plugin::GetActFn activity;
+    plugin::FinishGetSeqFn finish;
+};
+
+// The input as the module's file(s): an Internal 1 family ("seq") takes three files, cut
+// from the input at its first two NUL bytes into .seq, .ali and .act.
+inline std::string WriteModuleInput(const std::string& extension, const std::string& bytes)
+{
+    if (extension != "seq") return WriteScratch("family." + extension, bytes);
+    std::string parts[3];
+    int part = 0;
+    for (char c : bytes) {
+        if (c == '\0' && part < 2) ++part;
+        else parts[part] += c;
+    }
+    WriteScratch("family.ali", parts[1]);
+    WriteScratch("family.act", parts[2]);
+    return WriteScratch("family.seq", parts[0]);
+}
+
+// The module is driven the way the program drives it; every activity it gives is finite.
+inline void DriveImportModule(const std::string& path, const ModuleExports& module)
+{
+    if (module.isValidFile(path.c_str(), nullptr) != 1) return;
+    if (module.init(path.c_str(), nullptr, plugin::kChooseAll) > 0) {
+        const int length = module.maxLength();
+        const int count = module.count();
+        std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 0)) + 1);
+        for (int n = 1; n <= count; ++n) {
+            module.name(static_cast<int16_t>(n));
+            module.sequence(static_cast<int16_t>(n), buffer.data());
+            Check(std::isfinite(module.activity(static_cast<int16_t>(n))));
+        }
+    }
+    module.finish();
+}
+
+} // namespace fuzzing

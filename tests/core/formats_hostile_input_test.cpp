@@ -1,0 +1,253 @@
+// Hostile and malformed input: each reader ends with a clear message or a right result,
+// never with changed data taken as good.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/ProfileFile.h"
+#include "plugins/common/PluginInterface.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::vector<std::string>& parts)
+{
+    for (const std::string& part : parts)
+        if (text.find(part) == std::string::npos) return false;
+    return true;
+}
+
+bool AnyMessageHas(const ScriptedUserInterface& ui, const std::vector<std::string>& parts)
+{
+    for (const std::string& text : ui.texts())
+        if (Has(text, parts)) return true;
+    return false;
+}
+
+std::string NativeFamily(const std::vector<std::string>& records, const std::string& end = "\n")
+{
+    std::string text = "//Kelmor data format" + end + end + end + end;
+    for (const std::string& line : records) text += line + end;
+    return text;
+}
+
+struct Workspace {
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon data{ui};
+    Workspace() { data.pluginChoiceMode = plugin::kChooseAll; }
+
+    int open(const std::string& name)
+    {
+        data.familyFile = dir.file(name);
+        return data.DoDLLLibrary(0);
+    }
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < data.seqCount; ++i) out.push_back(data.seq[i].aligned);
+        return out;
+    }
+};
+
+TEST(HostileSettings, ValuesOutsideTheWorkspaceRangesAreClipped)
+{
+    Workspace w;
+    w.dir.write("p.cfg",
+                "[COMMON]\nMinFactor=-1\nMaxFactor=99999999999\n"
+                "[Factor1]\nprReady=1\nMinFrame=-2147483648\nMaxFrame=-5\n"
+                "[Factor2]\nprReady=1\nMinFrame=4\nMaxFrame=99999999999\n"
+                "[FAMILY]\nLengthNamesInWin=2147483647\nLengthActivityInWin=-3\n"
+                "[3DSTRUCTURE]\nDistanceBetweenStereo=2147483647\n"
+                "[COLORS&SIZES]\nSeq1D=-2147483648,0,400,0,0,49,Courier New\nProtein Backbone=4,99999\n");
+    w.data.ReadIni(w.dir.file("p.cfg"));
+    EXPECT_EQ(w.data.minFactors, 1);
+    EXPECT_EQ(w.data.maxFactors, kMaxFactors);
+    EXPECT_EQ(w.data.factorSet[0].minFrame, 1);
+    EXPECT_EQ(w.data.factorSet[0].maxFrame, 1);
+    EXPECT_EQ(w.data.factorSet[1].minFrame, 4);
+    EXPECT_GE(w.data.factorSet[1].maxFrame, 4);
+    EXPECT_LE(w.data.factorSet[1].maxFrame, 1 << 20);
+    EXPECT_EQ(w.data.nameWidth, 1000);
+    EXPECT_EQ(w.data.activityWidth, 0);
+    EXPECT_EQ(w.data.stereoDistance, 1000);
+    EXPECT_EQ(w.data.seqFont.height, -1000);
+    EXPECT_EQ(w.data.style3D[0].size, 1000);
+}
+
+TEST(HostileSettings, SitesAreCutToTheAlignmentWhenAFamilyIsLoaded)
+{
+    Workspace w;
+    w.dir.write("p.cfg", "[COMMON]\nFragments=[2;999999],[0;-2147483648],[-5;3],[1;99999999999]\n"
+                         "[Factor1]\nprReady=1\nFrame=0\n");
+    w.data.ReadIni(w.dir.file("p.cfg"));
+    ASSERT_EQ(w.data.siteCount, 4);
+    EXPECT_EQ(w.data.site[3].end, 2147483647); // saturated, not wrapped
+    w.dir.write("f.nsa", NativeFamily({"a", std::string(15, 'A'), "1", "1", "b", std::string(15, 'C'), "2", "1"}));
+    ASSERT_EQ(w.open("f.nsa"), 1);
+    const std::vector<std::pair<int, int>> expected = {{2, 15}, {0, 0}, {0, 3}, {1, 15}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w.data.site[i].begin, expected[i].first) << i;
+        EXPECT_EQ(w.data.site[i].end, expected[i].second) << i;
+    }
+    EXPECT_EQ(w.data.factorSet[0].siteEnd, 15);
+}
+
+TEST(HostileSettings, ASettingsPathThatIsNoRegularFileGivesDefaultsAndAMessage)
+{
+    Workspace w;
+    ASSERT_EQ(mkfifo(w.dir.file("fifo.cfg").c_str(), 0600), 0);
+    w.data.ReadIni(w.dir.file("fifo.cfg"));
+    EXPECT_TRUE(AnyMessageHas(w.ui, {"fifo.cfg", "not a regular file"}));
+    EXPECT_EQ(w.data.sortOrder, 2);
+}
+
+TEST(HostileSettings, OverlongLinesAndCarriageReturnsReadSafely)
+{
+    TempDir dir;
+    dir.write("p.cfg", "[FAMILY]\rSortOfFamily=1\r\n" + std::string(100000, 'x') + "\rLengthNamesInWin=7\r");
+    const ProfileFile ini = ProfileFile::Load(dir.file("p.cfg"));
+    EXPECT_EQ(ini.GetInt("FAMILY", "SortOfFamily", 2), 1);
+    EXPECT_EQ(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 7);
+}
+
+TEST(HostileFamily, NumbersThatAreNotFiniteOrInRangeAreRefusedWithFileLineAndValue)
+{
+    struct Case {
+        std::string activity, group, value;
+        int line;
+    };
+    const Case cases[] = {{"nan", "1", "nan", 7},     {"inf", "1", "inf", 7},        {"-inf", "1", "-inf", 7},
+                          {"1e400", "1", "1e400", 7}, {"1", "2147483648", "2147483648", 8}};
+    for (const Case& c : cases) {
+        Workspace w;
+        w.dir.write("f.nsa", NativeFamily({"a", "ACDE", c.activity, c.group}));
+        EXPECT_EQ(w.open("f.nsa"), 0) << c.value;
+        EXPECT_EQ(w.data.seqCount, 0);
+        EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa", "line " + std::to_string(c.line), "\"" + c.value + "\""}))
+            << c.value;
+    }
+}
+
+TEST(HostileFamily, EveryLineEndReadsAlike)
+{
+    const std::vector<std::string> records = {"a", "AC.E", "1.5", "1", "b", "ACWE", "2", "1"};
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        Workspace w;
+        w.dir.write("f.nsa", NativeFamily(records, end));
+        ASSERT_EQ(w.open("f.nsa"), 1);
+        EXPECT_EQ(w.rows(), (std::vector<std::string>{"AC-E", "ACWE"})); // '.' is a gap
+        EXPECT_DOUBLE_EQ(w.data.seq[0].activity, 1.5);
+    }
+}
+
+TEST(HostileFamily, AnIncompleteLastRecordIsToldAbout)
+{
+    Workspace w;
+    w.dir.write("f.nsa", NativeFamily({"a", "ACDE", "1", "1", "b", "ACDE"}));
+    w.open("f.nsa");
+    EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa", "incomplete"}));
+}
+
+TEST(HostileFamily, NamesThatLookLikeCommentsReadBackTheSame)
+{
+    Workspace w;
+    w.dir.write("f.nsa", NativeFamily({"a", "ACDE", "1", "1", "b", "ACWE", "2", "1", "c", "AWWE", "3", "1"}));
+    ASSERT_EQ(w.open("f.nsa"), 1);
+    w.data.seq[1].name = "//b";
+    ASSERT_EQ(w.data.SaveSequencesAs(w.dir.file("g.nsa")), 1);
+    ASSERT_EQ(w.open("g.nsa"), 1);
+    ASSERT_EQ(w.data.seqCount, 3);
+    EXPECT_EQ(w.data.seq[1].name, "//b");
+    EXPECT_EQ(w.data.seq[2].name, "c");
+    EXPECT_EQ(w.rows(), (std::vector<std::string>{"ACDE", "ACWE", "AWWE"}));
+}
+
+TEST(HostileFamily, FilesThatAreNotRegularAreRefusedAtOnce)
+{
+    Workspace w;
+    ASSERT_EQ(mkfifo(w.dir.file("fifo.nsa").c_str(), 0600), 0);
+    EXPECT_EQ(w.open("fifo.nsa"), 0);
+    EXPECT_TRUE(AnyMessageHas(w.ui, {"fifo.nsa", "not a regular file"}));
+
+    w.data.propertyFile = "/dev/zero";
+    EXPECT_TRUE(w.data.PropertyInMemory());
+    EXPECT_EQ(w.data.propertyCount, 0);
+    EXPECT_TRUE(AnyMessageHas(w.ui, {"/dev/zero", "not a regular file"}));
+}
+
+TEST(HostileProperties, ABadValueIsRefusedAndThePropertiesInUseStay)
+{
+    Workspace w;
+    const std::string letters = "  A    C    D    E    F    G    H    I    K    L\n";
+    const std::string good = "1 2 3 4 5 6 7 8 9 10\n";
+    w.dir.write("good.ppt", "Scale\n" + letters + good + good);
+    w.data.propertyFile = w.dir.file("good.ppt");
+    ASSERT_TRUE(w.data.PropertyInMemory());
+    ASSERT_EQ(w.data.propertyCount, 1);
+    w.dir.write("bad.ppt", "Scale\n" + letters + good + "1 2 3 nan 5 6 7 8 9 10\n");
+    w.data.propertyFile = w.dir.file("bad.ppt");
+    EXPECT_FALSE(w.data.PropertyInMemory());
+    EXPECT_EQ(w.data.propertyCount, 1);
+    EXPECT_DOUBLE_EQ(w.data.propertyValues[0][3], 4.0);
+    EXPECT_TRUE(AnyMessageHas(w.ui, {"bad.ppt", "line 4", "\"nan\""}));
+}
+
+TEST(HostileImports, ClustalRowsOfAnyLengthAreReadWholeAndUnequalRowsRefused)
+{
+    Workspace w;
+    const std::string a(300, 'A'), c(300, 'C'), d(300, 'D');
+    auto row = [](const std::string& name, const std::string& residues) {
+        return name + std::string(16 - name.size(), ' ') + residues + "\n";
+    };
+    w.dir.write("long.aln", "CLUSTAL V\n\n\n" + row("one", a) + row("two", c) + row("three", d));
+    ASSERT_EQ(w.open("long.aln"), 1);
+    EXPECT_EQ(w.rows(), (std::vector<std::string>{a, c, d}));
+
+    w.dir.write("unequal.aln", "CLUSTAL V\n\n\n" + row("one", "ACDE") + row("two", "ACDEFG") + "\n" +
+                                   row("one", "KL") + row("two", "KL"));
+    // Without a running application the modules tell on standard error.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(w.open("unequal.aln"), 0);
+    EXPECT_TRUE(Has(testing::internal::GetCapturedStderr(), {"not all of the same length"}));
+}
+
+TEST(HostileImports, PirDotsAreStoredAsGaps)
+{
+    Workspace w;
+    w.dir.write("c.pir", ">P1;CYC\ncytochrome c\nKC.A.Q.C.H.T.V.EKG*\n>P1;CYD\nother\nKCWAWQWCWHWTWVWEKG*\n");
+    ASSERT_EQ(w.open("c.pir"), 1);
+    ASSERT_EQ(w.data.seqCount, 2);
+    EXPECT_EQ(w.data.seq[0].aligned.substr(0, 18), "KC-A-Q-C-H-T-V-EKG");
+}
+
+TEST(HostileImports, Internal1NeedsItsActivitiesAndRefusesBadOnes)
+{
+    struct Case {
+        const char* activities; // nullptr: no .act file
+        std::vector<std::string> message;
+    };
+    const Case cases[] = {{nullptr, {"fam.act", "missing or empty"}},
+                          {"", {"fam.act", "missing or empty"}},
+                          {"1.5\nnan\n", {"fam.act", "line 2", "\"nan\""}},
+                          {"1e400\n2\n", {"fam.act", "line 1", "\"1e400\""}}};
+    for (const Case& c : cases) {
+        Workspace w;
+        w.dir.write("fam.seq", "DE one\n//\nDE two\n//\n");
+        w.dir.write("fam.ali", "Seq.file 4\nACDE\nACWE\n");
+        if (c.activities) w.dir.write("fam.act", c.activities);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(w.open("fam.seq"), 0);
+        EXPECT_TRUE(Has(testing::internal::GetCapturedStderr(), c.message)) << c.message.back();
+        EXPECT_EQ(w.data.seqCount, 0);
+    }
+}
+
+} // namespace
