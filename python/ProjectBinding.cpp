@@ -38,6 +38,8 @@ struct RunWatch {
     double total = 0; // combinations of every search of the call
     bool cancelled = false;
     std::optional<py::error_already_set> failure; // raised by progress, other than Ctrl+C
+    // Reports keep their pace across the searches of one call, however short each one is.
+    std::chrono::steady_clock::time_point nextReport = std::chrono::steady_clock::now() + kProgressInterval;
 
     // Waits until finished(); false when the search is to be cancelled.
     bool wait(const std::function<bool()>& finished, const std::function<std::uint64_t()>& done)
@@ -45,10 +47,10 @@ struct RunWatch {
         for (;;) {
             {
                 py::gil_scoped_release unlocked;
-                const auto until = std::chrono::steady_clock::now() + kProgressInterval;
-                while (!finished() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(kPoll);
+                while (!finished() && std::chrono::steady_clock::now() < nextReport) std::this_thread::sleep_for(kPoll);
             }
             if (finished()) return true;
+            nextReport = std::chrono::steady_clock::now() + kProgressInterval;
             try {
                 if (PyErr_CheckSignals() != 0) throw py::error_already_set();
                 if (!ReportProgress(progress, done(), total)) cancelled = true;
