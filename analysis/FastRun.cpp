@@ -25,8 +25,9 @@ std::string SetNumbers(const CombinationChunk& chunk)
 
 } // namespace
 
-FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit)
-    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit)
+FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks)
+    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit),
+      useBlocks_(gramBlocks)
 {
 }
 
@@ -43,7 +44,24 @@ bool FastRun::Prepare(std::size_t reserved)
     return true;
 }
 
-void FastRun::Store() { columns_.Store(StoragePreference(), memoryLimit_ - reserved_, threads_); }
+void FastRun::Store()
+{
+    // A set's columns are worth keeping, and its blocks with the sets before it, by the
+    // sweeps in which it turns fastest.
+    const std::vector<int> preference = StoragePreference();
+    const std::size_t room = memoryLimit_ - reserved_;
+    columns_.Store(preference, room, threads_);
+    if (useBlocks_) blocks_.Build(columns_, preference, room - std::min(room, columns_.BytesUsed()), threads_);
+}
+
+bool FastRun::BlocksCover(const CombinationChunk& chunk) const
+{
+    const int last = chunk.sets[chunk.factors - 1];
+    if (!blocks_.HasSums(last)) return false;
+    for (int j = 0; j + 1 < chunk.factors; ++j)
+        if (!blocks_.Has(chunk.sets[j], last)) return false;
+    return true;
+}
 
 std::vector<int> FastRun::StoragePreference() const
 {

@@ -9,15 +9,18 @@ constexpr std::int64_t kCancelCheckMask = 4095;
 } // namespace
 
 FastWorker::FastWorker(FastRun& run)
-    : run_(run), found_(run.Capacity()), fit_(run.Columns()), reference_(run.Columns().Stride())
+    : run_(run), found_(run.Capacity()), fit_(run.Columns()), reference_(run.Columns().Stride()),
+      sweep_(run.Columns(), run.Blocks())
 {
     pending_.reserve(kPendingLimit + IncrementalFit::kPrefixes);
+    outcomes_.reserve(GramSweep::kTile);
 }
 
 std::size_t FastWorker::Bytes(int stride)
 {
     const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
-    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride)
+    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride) + GramSweep::Bytes(stride)
+           + GramSweep::kTile * sizeof(GramSweep::Outcome)
            + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::kMostBytes
            + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + (kMaxResults + 1) * sizeof(FoundFit);
 }
@@ -35,10 +38,11 @@ void FastWorker::Process(const CombinationChunk& chunk)
     std::array<std::int64_t, kMaxFactors> digits = chunk.first;
     std::int64_t left = chunk.count;
     std::int64_t offset = 0;
+    const bool blocks = run_.BlocksCover(chunk);
     while (left > 0) {
         if (run_.cancelled.load(std::memory_order_relaxed)) return;
         // Prefixes go together once the table is full and rules most fits out.
-        const int wanted = k > 1 && found_.Full() && backOff_ == 0 ? IncrementalFit::kPrefixes : 1;
+        const int wanted = !blocks && k > 1 && found_.Full() && backOff_ == 0 ? IncrementalFit::kPrefixes : 1;
         int prefixes = 0;
         while (prefixes < wanted && left > 0) {
             Range& r = ranges_[prefixes];
@@ -54,7 +58,7 @@ void FastWorker::Process(const CombinationChunk& chunk)
             ++prefixes;
             if (left > 0) NextPrefix(chunk, digits);
         }
-        const bool done = prefixes == 1 ? RunPrefix(chunk, 0) : RunGroup(chunk, prefixes);
+        const bool done = blocks ? RunSweep(chunk) : prefixes == 1 ? RunPrefix(chunk, 0) : RunGroup(chunk, prefixes);
         if (!done) return;
         if (backOff_ > 0) --backOff_;
     }
@@ -89,6 +93,30 @@ bool FastWorker::RunPrefix(const CombinationChunk& chunk, int p)
         }
     }
     run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+    return true;
+}
+
+bool FastWorker::RunSweep(const CombinationChunk& chunk)
+{
+    const Range& r = ranges_[0];
+    const int k = chunk.factors;
+    const IncrementalFit::Prefix& prefix = fit_.Fixed(0);
+    if (prefix.dead) { // the step-by-step run fits none of its combinations
+        run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+        return true;
+    }
+    if (!sweep_.SetPrefix(fit_, 0, chunk.sets.data(), r.digits.data(), chunk.sets[k - 1])) return RunPrefix(chunk, 0);
+    for (std::int64_t begin = r.begin; begin < r.end; begin += GramSweep::kTile) {
+        const std::int64_t end = std::min(r.end, begin + GramSweep::kTile);
+        outcomes_.clear();
+        sweep_.Sweep(begin, end, threshold_.Floor(k, prefix.f.rows - k - 1), outcomes_);
+        for (const GramSweep::Outcome& o : outcomes_) {
+            const ColumnView last = Last(chunk, o.factor);
+            Decide(chunk, 0, o.factor, last, o.byColumn ? fit_.Add(0, last) : o.estimate);
+        }
+        run_.calculated += static_cast<std::uint64_t>(end - begin);
+        if (run_.cancelled.load(std::memory_order_relaxed)) return false;
+    }
     return true;
 }
 

@@ -49,7 +49,6 @@ public:
     // Rows of the regression of prefix p with `last` as its last factor.
     RowMask Rows(int p, const ColumnView& last) const { return fixed_[p].f.mask & *last.present; }
 
-private:
     // Centred, scaled columns on a row set, with the Cholesky factor of their cross-products.
     struct Factorised {
         int count = 0;
@@ -80,7 +79,11 @@ private:
         bool allRows = false;   // the fixed columns have values on every row
         const double* activityColumn = nullptr; // scaled activities on the prefix's rows
     };
+    // The fixed columns of prefix p as SetFixed factorised them.
+    const Prefix& Fixed(int p) const { return fixed_[p]; }
+    int FixedCount() const { return fixedCount_; }
 
+private:
     // Centres and scales `count` columns and the activities on `mask` into `scaled` and
     // `activities`, and factorises them into `f`.
     void Factorise(const ColumnView* columns, int count, const RowMask& mask, double* scaled, double* activities,

@@ -2,12 +2,17 @@
 // on every core, and a numpy peer (batched least squares over the same factor columns and
 // combinations), on generated families of 20 and 149 proteins with two and three factor
 // sets, one of them with rows missing. Prints combinations per second and peak memory of
-// each, and last the line "b/a X c/a Y c/d Z cores N" (geometric means over the workloads).
-// Long runs are measured on their first seconds.
+// each. Then the cost of one combination on one thread once the columns and Gram blocks
+// are built, with and without the blocks, at 3, 6 and 8 factors and at several numbers of
+// proteins; the efficiency of every core on a long run; and a short run on one and on
+// every core. Last the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric
+// means over the first workloads; nanoseconds per combination at 149 proteins with the
+// blocks; efficiency at 8 threads). Long runs are measured on their first seconds.
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +39,7 @@ constexpr double kStepByStepSeconds = 1.5;
 constexpr double kOneThreadSeconds = 2.5;
 constexpr double kAllThreadsSeconds = 8.0;
 constexpr double kPeerSeconds = 2.5;
+constexpr double kPerCombinationSeconds = 2.0;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -100,6 +106,57 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
                   counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20,
                   static_cast<unsigned long long>(counts.referenceFits));
     return {counts.combinations / elapsed, PeakMb(), note};
+}
+
+struct Sweep {
+    double nanoseconds = 0; // per combination, after the columns and blocks are built
+    double combinations = 0;
+    double storeSeconds = 0;
+    int blocks = 0;
+};
+
+// One run on `threads` threads for at most `seconds`, timed from the end of the building.
+Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
+{
+    FastEngineOptions options;
+    options.threads = threads;
+    options.gramBlocks = blocks;
+    FastEngine engine(dc, options);
+    std::string text;
+    const auto start = Clock::now();
+    if (engine.Start(text) != 1) return {};
+    while (!engine.Finished() && Seconds(start) < seconds + engine.Counts().storeSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.Cancel();
+    engine.Finish();
+    const FastEngineCounts c = engine.Counts();
+    const double working = Seconds(start) - c.storeSeconds;
+    return {c.combinations > 0 ? working * 1e9 / static_cast<double>(c.combinations) : 0.0,
+            static_cast<double>(c.combinations), c.storeSeconds, c.gramBlocks};
+}
+
+// Families without gaps where the last set has 2,000 factors and each combination has
+// `factors` of them: one choice of sets, every earlier set small.
+RandomProject PerCombinationProject(int proteins, int factors)
+{
+    const std::vector<int> allSequenceFunctions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    RandomProject p;
+    p.sequences = proteins + 1;
+    p.columns = 40 + 4 * (factors - 1);
+    p.properties = 5;
+    p.link = 2;
+    p.linkBegin = 10;
+    p.minFactors = factors;
+    p.maxFactors = factors;
+    // Earlier sets over 4 columns each, smaller as the factors grow, for 10^7 combinations and more.
+    const std::vector<int> functions = factors <= 3 ? allSequenceFunctions
+                                       : factors <= 4 ? allSequenceFunctions
+                                       : factors <= 6 ? std::vector<int>{0, 1}
+                                                      : std::vector<int>{0};
+    const std::vector<int> properties = factors <= 3 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0};
+    for (int s = 0; s + 1 < factors; ++s) p.sets.push_back({functions, properties, 40 + 4 * s, 44 + 4 * s, 1, 1});
+    p.sets.push_back({allSequenceFunctions, {0, 1, 2, 3, 4}, 0, 40, 1, 1});
+    return p;
 }
 
 // Writes the run's factor columns and activities for the peer: int32 rows, sets, minimal
@@ -240,9 +297,62 @@ int main()
             }
         }
     }
+    // One combination on one thread, with and without blocks, side by side.
+    std::array<double, kMaxFactors + 1> nanoseconds{};
+    double efficiency = 0;
+    {
+        ScriptedUserInterface ui;
+        DataCommon dc{ui};
+        std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
+        for (int proteins : {149, 1000, 10000}) {
+            if (proteins + 1 >= kMaxSeqHandles) {
+                std::printf("  %d proteins: beyond the workspace's limit\n", proteins);
+                continue;
+            }
+            for (int factors : {3, 4, 6, 8}) {
+                std::mt19937 rng(2024);
+                MakeRandomProject(dc, rng, PerCombinationProject(proteins, factors));
+                const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
+                const Sweep without = Timed(dc, 1, false, kPerCombinationSeconds);
+                std::printf("  %5d proteins, %d factors: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without\n",
+                            proteins, factors, with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds);
+                std::fflush(stdout);
+                if (proteins == 149) nanoseconds[static_cast<std::size_t>(factors)] = with.nanoseconds;
+            }
+        }
+
+        // Every core on a long run, against one thread on the same run.
+        std::mt19937 rng(2024);
+        MakeRandomProject(dc, rng, PerCombinationProject(149, 6));
+        const Sweep one = Timed(dc, 1, true, kPerCombinationSeconds);
+        const Sweep eight = Timed(dc, 8, true, kPerCombinationSeconds);
+        efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
+        std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n",
+                    eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency);
+
+        // A short run to its end, on one thread and on every core, building included.
+        RandomProject p = PerCombinationProject(149, 3);
+        for (std::size_t s = 0; s + 1 < p.sets.size(); ++s) {
+            p.sets[s].functions = {0, 1};
+            p.sets[s].properties = {0};
+        }
+        MakeRandomProject(dc, rng, p);
+        for (int threads : {1, cores}) {
+            std::string text;
+            const auto start = Clock::now();
+            FastEngine engine(dc, {threads, FastEngineOptions{}.memoryLimit});
+            engine.Start(text);
+            engine.Finish();
+            std::printf("short run of %llu combinations on %d threads: %.2f ms\n",
+                        static_cast<unsigned long long>(engine.Counts().combinations), threads, Seconds(start) * 1e3);
+        }
+    }
+
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);
-    std::printf("b/a %.1f c/a %.1f c/d %.1f cores %d\n", std::exp(logBA / measured), std::exp(logCA / measured),
-                peerMeasured > 0 ? std::exp(logCD / peerMeasured) : 0.0, cores);
+    std::printf("b/a %.1f c/a %.1f c/d %.1f cores %d ns3 %.2f ns6 %.2f ns8 %.2f eff8 %.2f\n",
+                std::exp(logBA / measured), std::exp(logCA / measured),
+                peerMeasured > 0 ? std::exp(logCD / peerMeasured) : 0.0, cores, nanoseconds[3], nanoseconds[6],
+                nanoseconds[8], efficiency);
     return 0;
 }

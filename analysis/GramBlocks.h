@@ -1,0 +1,60 @@
+#pragma once
+// Inner products between the factor columns of two sets, computed once per run with BLAS,
+// so that a regression that gains one column reads its cross-products with the fixed
+// columns instead of summing over the proteins. Columns enter shifted by their mean over
+// the rows where they have values (0 elsewhere): that keeps the sums near the centred
+// ones the fit needs, and sums over fewer rows follow by subtracting the rows left out.
+//
+// A block pairs an earlier set s with a later set t (the set of the last slot); its row
+// for factor f of s lies contiguous over the factors of t. Blocks are kept, last sets in
+// the order given, while they fit into the memory limit; pairs left out are not used.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/FactorColumns.h"
+
+class GramBlocks {
+public:
+    // Sums of each shifted column over all rows: of its values, their squares and their
+    // products with the activities minus the activities' mean; and the mean it was shifted by.
+    struct ColumnSums {
+        std::vector<double> sum, squares, activity, mean;
+        bool plain = false; // every column has a value on every row and is not all zero
+    };
+
+    // Needs the columns of every set it pairs stored. Takes at most memoryLimit bytes,
+    // counting its working room while it computes.
+    void Build(const FactorColumns& columns, const std::vector<int>& lastSetPreference, std::size_t memoryLimit,
+               int threads);
+
+    bool HasSums(int set) const { return set < static_cast<int>(sums_.size()) && !sums_[set].sum.empty(); }
+    const ColumnSums& Sums(int set) const { return sums_[static_cast<std::size_t>(set)]; }
+    bool Has(int s, int t) const { return !Block(s, t).empty(); }
+    // Products of factor f of set s with every factor of set t.
+    const double* Row(int s, int t, std::int64_t f) const
+    {
+        return Block(s, t).data() + static_cast<std::size_t>(f) * static_cast<std::size_t>(counts_[t]);
+    }
+    // Activities minus their mean over all rows.
+    const double* ShiftedActivities() const { return shiftedActivities_.data(); }
+    std::size_t BytesUsed() const { return bytesUsed_; }
+
+    // Writes the shifted column: value minus mean where present, 0 elsewhere (stride doubles).
+    static void Shift(const ColumnView& column, int stride, double* out);
+
+private:
+    const std::vector<double>& Block(int s, int t) const
+    {
+        return blocks_[static_cast<std::size_t>(s) * counts_.size() + static_cast<std::size_t>(t)];
+    }
+    void ComputeSums(const FactorColumns& columns, int set);
+    void ComputeBlock(const FactorColumns& columns, int s, int t, int threads);
+
+    std::vector<std::int64_t> counts_;
+    std::vector<ColumnSums> sums_;
+    std::vector<std::vector<double>> blocks_; // by s * sets + t
+    std::vector<double> shiftedActivities_;
+    std::size_t bytesUsed_ = 0;
+};
