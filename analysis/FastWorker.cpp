@@ -114,9 +114,13 @@ bool FastWorker::RunSweep(const CombinationChunk& chunk)
             const ColumnView last = Last(chunk, o.factor);
             Decide(chunk, 0, o.factor, last, o.byColumn ? fit_.Add(0, last) : o.estimate);
         }
-        run_.calculated += static_cast<std::uint64_t>(end - begin);
-        if (run_.cancelled.load(std::memory_order_relaxed)) return false;
+        if (run_.cancelled.load(std::memory_order_relaxed)) {
+            run_.calculated += static_cast<std::uint64_t>(end - r.begin);
+            return false;
+        }
     }
+    // Counted once per prefix: the counter is shared by every worker.
+    run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
     return true;
 }
 

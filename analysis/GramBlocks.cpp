@@ -28,8 +28,9 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     for (int s = 0; s < sets; ++s) counts_.push_back(columns.FactorCount(s));
     sums_.assign(static_cast<std::size_t>(sets), ColumnSums{});
     blocks_.assign(static_cast<std::size_t>(sets) * static_cast<std::size_t>(sets), {});
+    bytesUsed_ = 0;
+    if (static_cast<std::size_t>(stride) * sizeof(double) > memoryLimit) return;
     bytesUsed_ = static_cast<std::size_t>(stride) * sizeof(double);
-    if (bytesUsed_ > memoryLimit) return;
     shiftedActivities_.assign(static_cast<std::size_t>(stride), 0.0);
     const int rows = columns.Rows();
     double mean = 0;
@@ -43,15 +44,16 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
         bytesUsed_ += bytes;
         ComputeSums(columns, s);
     }
-    // The tiles of shifted columns that each thread multiplies.
-    const std::size_t working =
+    // The tiles of shifted columns that each thread multiplies, counted once the first block is made.
+    std::size_t working =
         static_cast<std::size_t>(std::max(threads, 1)) * 2 * kTile * static_cast<std::size_t>(stride) * sizeof(double);
     for (int t : lastSetPreference) {
         if (!HasSums(t)) continue;
         for (int s = 0; s < t; ++s) {
             const std::size_t bytes = static_cast<std::size_t>(counts_[s] * counts_[t]) * sizeof(double);
             if (!HasSums(s) || bytesUsed_ + bytes + working > memoryLimit) continue;
-            bytesUsed_ += bytes;
+            bytesUsed_ += bytes + working;
+            working = 0;
             ComputeBlock(columns, s, t, threads);
         }
     }

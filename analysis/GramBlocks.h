@@ -9,6 +9,7 @@
 // for factor f of s lies contiguous over the factors of t. Blocks are kept, last sets in
 // the order given, while they fit into the memory limit; pairs left out are not used.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,7 +32,10 @@ public:
 
     bool HasSums(int set) const { return set < static_cast<int>(sums_.size()) && !sums_[set].sum.empty(); }
     const ColumnSums& Sums(int set) const { return sums_[static_cast<std::size_t>(set)]; }
-    bool Has(int s, int t) const { return !Block(s, t).empty(); }
+    bool Has(int s, int t) const
+    {
+        return std::max(s, t) < static_cast<int>(counts_.size()) && !Block(s, t).empty();
+    }
     // Products of factor f of set s with every factor of set t.
     const double* Row(int s, int t, std::int64_t f) const
     {
