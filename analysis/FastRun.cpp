@@ -58,8 +58,10 @@ bool FastRun::BlocksCover(const CombinationChunk& chunk) const
 {
     const int last = chunk.sets[chunk.factors - 1];
     if (!blocks_.HasSums(last)) return false;
-    for (int j = 0; j + 1 < chunk.factors; ++j)
-        if (!blocks_.Has(chunk.sets[j], last)) return false;
+    // The prefix is factorised from its own blocks too.
+    for (int i = 0; i < chunk.factors; ++i)
+        for (int j = 0; j < i; ++j)
+            if (!blocks_.Has(chunk.sets[j], chunk.sets[i])) return false;
     return true;
 }
 

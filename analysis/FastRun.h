@@ -38,7 +38,7 @@ public:
 
     const FactorColumns& Columns() const { return columns_; }
     const GramBlocks& Blocks() const { return blocks_; }
-    // Whether the blocks pair every set of the chunk with its last set.
+    // Whether the blocks pair every two sets of the chunk.
     bool BlocksCover(const CombinationChunk& chunk) const;
     int Threads() const { return threads_; }
     int Capacity() const { return capacity_; } // results the table keeps

@@ -52,7 +52,7 @@ void FastWorker::Process(const CombinationChunk& chunk)
             r.offset = offset;
             for (int j = 0; j < k - 1; ++j)
                 views_[prefixes][j] = run_.Columns().Column(chunk.sets[j], digits[j], buffers_[prefixes][j], scratch_);
-            fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
+            if (!blocks) fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
             left -= r.end - r.begin;
             offset += r.end - r.begin;
             ++prefixes;
@@ -100,18 +100,26 @@ bool FastWorker::RunSweep(const CombinationChunk& chunk)
 {
     const Range& r = ranges_[0];
     const int k = chunk.factors;
-    const IncrementalFit::Prefix& prefix = fit_.Fixed(0);
-    if (prefix.dead) { // the step-by-step run fits none of its combinations
+    // The one-by-one fit is set up only when a column or the prefix needs it.
+    bool fitted = false;
+    auto fit = [&] {
+        if (!fitted) fit_.SetFixed(0, views_[0].data(), k - 1);
+        fitted = true;
+    };
+    switch (sweep_.SetPrefix(views_[0].data(), chunk.sets.data(), r.digits.data(), k - 1, chunk.sets[k - 1])) {
+    case GramSweep::Start::kDead: // the step-by-step run fits none of its combinations
         run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
         return true;
+    case GramSweep::Start::kDegenerate: fit(); return RunPrefix(chunk, 0);
+    case GramSweep::Start::kReady: break;
     }
-    if (!sweep_.SetPrefix(fit_, 0, chunk.sets.data(), r.digits.data(), chunk.sets[k - 1])) return RunPrefix(chunk, 0);
     for (std::int64_t begin = r.begin; begin < r.end; begin += GramSweep::kTile) {
         const std::int64_t end = std::min(r.end, begin + GramSweep::kTile);
         outcomes_.clear();
-        sweep_.Sweep(begin, end, threshold_.Floor(k, prefix.f.rows - k - 1), outcomes_);
+        sweep_.Sweep(begin, end, threshold_, outcomes_);
         for (const GramSweep::Outcome& o : outcomes_) {
             const ColumnView last = Last(chunk, o.factor);
+            if (o.byColumn) fit();
             Decide(chunk, 0, o.factor, last, o.byColumn ? fit_.Add(0, last) : o.estimate);
         }
         if (run_.cancelled.load(std::memory_order_relaxed)) {
@@ -179,7 +187,9 @@ void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t facto
     std::array<ColumnView, kMaxFactors> views = views_[p];
     views[k - 1] = last;
     double fisher = 0, confidence = 0;
-    if (!reference_.Keeps(views.data(), k, fit_.Rows(p, last), run_.Columns(), threshold_, fisher, confidence))
+    RowMask rows = *last.present;
+    for (int j = 0; j + 1 < k; ++j) rows = rows & *views[j].present;
+    if (!reference_.Keeps(views.data(), k, rows, run_.Columns(), threshold_, fisher, confidence))
         return;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;

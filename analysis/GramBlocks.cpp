@@ -36,7 +36,14 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     double mean = 0;
     for (int r = 0; r < rows; ++r) mean += columns.Activities()[r];
     mean = rows > 0 ? mean / rows : 0.0;
-    for (int r = 0; r < rows; ++r) shiftedActivities_[static_cast<std::size_t>(r)] = columns.Activities()[r] - mean;
+    activityMean_ = mean;
+    activitySum_ = activitySquares_ = 0;
+    for (int r = 0; r < rows; ++r) {
+        const double shifted = columns.Activities()[r] - mean;
+        shiftedActivities_[static_cast<std::size_t>(r)] = shifted;
+        activitySum_ += shifted;
+        activitySquares_ += shifted * shifted;
+    }
 
     for (int s = 0; s < sets; ++s) {
         const std::size_t bytes = 4 * static_cast<std::size_t>(counts_[s]) * sizeof(double);
@@ -47,15 +54,26 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     // The tiles of shifted columns that each thread multiplies, counted once the first block is made.
     std::size_t working =
         static_cast<std::size_t>(std::max(threads, 1)) * 2 * kTile * static_cast<std::size_t>(stride) * sizeof(double);
-    for (int t : lastSetPreference) {
-        if (!HasSums(t)) continue;
-        for (int s = 0; s < t; ++s) {
-            const std::size_t bytes = static_cast<std::size_t>(counts_[s] * counts_[t]) * sizeof(double);
-            if (!HasSums(s) || bytesUsed_ + bytes + working > memoryLimit) continue;
-            bytesUsed_ += bytes + working;
-            working = 0;
-            ComputeBlock(columns, s, t, threads);
-        }
+    struct Pair {
+        int s, t;
+        std::size_t bytes;
+        std::size_t rank; // of t in the preference
+    };
+    std::vector<Pair> pairs;
+    for (std::size_t rank = 0; rank < lastSetPreference.size(); ++rank) {
+        const int t = lastSetPreference[rank];
+        for (int s = 0; s < t; ++s)
+            if (HasSums(s) && HasSums(t))
+                pairs.push_back({s, t, static_cast<std::size_t>(counts_[s] * counts_[t]) * sizeof(double), rank});
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        return a.bytes != b.bytes ? a.bytes < b.bytes : a.rank < b.rank;
+    });
+    for (const Pair& pair : pairs) {
+        if (bytesUsed_ + pair.bytes + working > memoryLimit) break;
+        bytesUsed_ += pair.bytes + working;
+        working = 0;
+        ComputeBlock(columns, pair.s, pair.t, threads);
     }
 }
 

@@ -5,9 +5,11 @@
 // the rows where they have values (0 elsewhere): that keeps the sums near the centred
 // ones the fit needs, and sums over fewer rows follow by subtracting the rows left out.
 //
-// A block pairs an earlier set s with a later set t (the set of the last slot); its row
-// for factor f of s lies contiguous over the factors of t. Blocks are kept, last sets in
-// the order given, while they fit into the memory limit; pairs left out are not used.
+// A block pairs an earlier set s with a later set t; its row for factor f of s lies
+// contiguous over the factors of t. A run needs the blocks of every pair of its sets; they
+// are kept smallest first (the big ones, with the set of the last slot, are of no use
+// without the small ones), while they fit into the memory limit.
+// Ties go by the given preference of the later set.
 
 #include <algorithm>
 #include <cstddef>
@@ -41,8 +43,11 @@ public:
     {
         return Block(s, t).data() + static_cast<std::size_t>(f) * static_cast<std::size_t>(counts_[t]);
     }
-    // Activities minus their mean over all rows.
+    // Activities minus their mean over all rows, with that mean and their sum and sum of squares.
     const double* ShiftedActivities() const { return shiftedActivities_.data(); }
+    double ActivityMean() const { return activityMean_; }
+    double ActivitySum() const { return activitySum_; }
+    double ActivitySquares() const { return activitySquares_; }
     std::size_t BytesUsed() const { return bytesUsed_; }
 
     // Writes the shifted column: value minus mean where present, 0 elsewhere (stride doubles).
@@ -60,5 +65,6 @@ private:
     std::vector<ColumnSums> sums_;
     std::vector<std::vector<double>> blocks_; // by s * sets + t
     std::vector<double> shiftedActivities_;
+    double activityMean_ = 0, activitySum_ = 0, activitySquares_ = 0;
     std::size_t bytesUsed_ = 0;
 };

@@ -3,36 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 // Room for rounding beyond IncrementalFit's own bound: the block sums run over every row.
 constexpr double kBlockErrorGrowth = 2.0;
+constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
 // As IncrementalFit: an estimate whose error reaches this share of the unexplained part is
 // left to the reference routine.
 constexpr double kTrustedShare = 0.01;
 
-enum State : unsigned char { kOut = 0, kCandidate, kUncertain, kByColumn, kNotFitted };
-
-// Sums of one tile's columns, and where the corrections for lacking rows lie (or none).
-struct TileSums {
-    const double* sum;
-    const double* squares;
-    const double* activity;
-    const double* mean;
-    const double* corrections; // fixed columns first, then sum, squares, activities; kTile apart
-};
+enum State : unsigned char { kOut = 0, kCandidate, kUncertain, kByColumn, kNotFitted, kByRows };
 
 // The estimate of every column of a tile; M fixed columns, known at compile time so that
 // the extension of the factor stays in registers while the loop runs over the columns.
-template <int M, bool Corrected>
-inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const TileSums& t,
-                                                    std::int64_t offset, int count, double* __restrict fisher,
-                                                    double* __restrict error, unsigned char* __restrict state)
+template <int M, bool Corrected, typename Tile>
+inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const Tile& t, int count,
+                                                    double* __restrict fisher, double* __restrict error,
+                                                    unsigned char* __restrict state)
 {
     constexpr int kTile = GramSweep::kTile;
-    const double* gram[M > 0 ? M : 1];
-    for (int j = 0; j < M; ++j) gram[j] = c.gram[static_cast<std::size_t>(j)] + offset;
     for (int i = 0; i < count; ++i) {
         double sum = t.sum[i], squares = t.squares[i], activity = t.activity[i];
         if constexpr (Corrected) {
@@ -46,7 +37,7 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         double pivot = 1.0;
         double along = c.activityScale * (activity - c.activityShift * sum) * inverseNorm;
         for (int j = 0; j < M; ++j) {
-            double cross = gram[j][i];
+            double cross = t.gram[j][i];
             if constexpr (Corrected) cross -= t.corrections[j * kTile + i];
             double v = c.scale[j] * (cross - c.shift[j] * sum) * inverseNorm;
             for (int s = 0; s < j; ++s) v -= c.lower[j][s] * row[s];
@@ -55,11 +46,11 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
             along -= row[j] * c.projection[j];
         }
         const double safePivot = pivot > 0 ? pivot : 1.0;
-        const double share = (c.explained + along * along / safePivot) * c.inverseActivityNorm;
+        const double share = c.explained + along * along / safePivot;
         const double unexplained = 1 - share;
         const double safeUnexplained = unexplained > 0 ? unexplained : 1.0;
         // Raw values far from 0 cost the step-by-step solver digits; sums over every row
-        // cost the block digits when the prefix's rows hold a small part of the spread.
+        // cost the block digits when the rows hold a small part of the spread.
         const double rawMean = t.mean[i] + sum * c.inverseRows;
         const double ratio = 1 + (c.rows * rawMean * rawMean + t.squares[i]) / (spread > 0 ? spread : 1.0);
         const double bound = c.errorScale * (c.ratioSum + ratio) / safePivot;
@@ -72,38 +63,39 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
     }
 }
 
-template <bool Corrected>
-inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constants& c, const TileSums& t,
-                                                       std::int64_t offset, int count, double* fisher, double* error,
-                                                       unsigned char* state)
+template <bool Corrected, typename Tile>
+inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constants& c, const Tile& t, int count,
+                                                       double* fisher, double* error, unsigned char* state)
 {
     switch (c.fixed) {
-    case 0: Estimate<0, Corrected>(c, t, offset, count, fisher, error, state); break;
-    case 1: Estimate<1, Corrected>(c, t, offset, count, fisher, error, state); break;
-    case 2: Estimate<2, Corrected>(c, t, offset, count, fisher, error, state); break;
-    case 3: Estimate<3, Corrected>(c, t, offset, count, fisher, error, state); break;
-    case 4: Estimate<4, Corrected>(c, t, offset, count, fisher, error, state); break;
-    case 5: Estimate<5, Corrected>(c, t, offset, count, fisher, error, state); break;
-    case 6: Estimate<6, Corrected>(c, t, offset, count, fisher, error, state); break;
-    default: Estimate<7, Corrected>(c, t, offset, count, fisher, error, state); break;
+    case 0: Estimate<0, Corrected>(c, t, count, fisher, error, state); break;
+    case 1: Estimate<1, Corrected>(c, t, count, fisher, error, state); break;
+    case 2: Estimate<2, Corrected>(c, t, count, fisher, error, state); break;
+    case 3: Estimate<3, Corrected>(c, t, count, fisher, error, state); break;
+    case 4: Estimate<4, Corrected>(c, t, count, fisher, error, state); break;
+    case 5: Estimate<5, Corrected>(c, t, count, fisher, error, state); break;
+    case 6: Estimate<6, Corrected>(c, t, count, fisher, error, state); break;
+    default: Estimate<7, Corrected>(c, t, count, fisher, error, state); break;
     }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+#define KELMOR_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define KELMOR_VECTOR_CLONES
 #endif
-void EstimateTile(const GramSweep::Constants& c, const TileSums& t, std::int64_t offset, int count, double* fisher,
-                  double* error, unsigned char* state)
+
+template <typename Tile>
+KELMOR_VECTOR_CLONES void EstimateTile(const GramSweep::Constants& c, const Tile& t, int count, double* fisher,
+                                       double* error, unsigned char* state)
 {
-    if (t.corrections) EstimateAny<true>(c, t, offset, count, fisher, error, state);
-    else EstimateAny<false>(c, t, offset, count, fisher, error, state);
+    if (t.corrections) EstimateAny<true>(c, t, count, fisher, error, state);
+    else EstimateAny<false>(c, t, count, fisher, error, state);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-#endif
-// Adds weight times row to each of `count` correction lines lying kTile apart.
-void AddWeighted(const double* row, const double* weights, int lines, int count, double* corrections)
+// Adds weight times row to each of `lines` correction lines lying kTile apart.
+KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, int lines, int count,
+                                      double* corrections)
 {
     for (int j = 0; j < lines; ++j) {
         double* line = corrections + static_cast<std::size_t>(j) * GramSweep::kTile;
@@ -115,133 +107,247 @@ void AddWeighted(const double* row, const double* weights, int lines, int count,
 } // namespace
 
 GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
-    : columns_(columns), blocks_(blocks),
+    : columns_(columns), blocks_(blocks), allRows_(RowMask::FirstRows(columns.Rows())),
       corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), lackingRow_(kTile, 0.0),
-      fisher_(kTile, 0.0), error_(kTile, 0.0), state_(kTile, 0)
+      gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
+      rows_(kTile, 0), state_(kTile, 0)
 {
-    lacking_.reserve(static_cast<std::size_t>(columns.Rows()));
-    lackingValues_.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 1));
+    members_.reserve(kTile);
+    for (Prepared* p : {&main_, &group_}) {
+        p->lacking.reserve(static_cast<std::size_t>(columns.Rows()));
+        p->lackingValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 1));
+    }
 }
 
 std::size_t GramSweep::Bytes(int stride)
 {
-    return sizeof(GramSweep) + static_cast<std::size_t>(kMaxFactors + 6) * kTile * sizeof(double) + kTile
-           + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 1) * sizeof(double));
+    return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 12) * kTile * sizeof(double)
+           + kTile * (1 + 2 * sizeof(int))
+           + 2 * static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 1) * sizeof(double));
 }
 
-bool GramSweep::SetPrefix(const IncrementalFit& fit, int p, const int* sets, const std::int64_t* factors, int lastSet)
+GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, const std::int64_t* factors, int fixed,
+                                      int lastSet)
 {
-    const IncrementalFit::Prefix& prefix = fit.Fixed(p);
-    const IncrementalFit::Factorised& f = prefix.f;
-    if (f.degenerate || f.rows < 1) return false;
     lastSet_ = lastSet;
-    mask_ = f.mask;
-    Constants& c = constants_;
-    c.fixed = fit.FixedCount();
-    c.rows = f.rows;
-    c.inverseRows = 1.0 / f.rows;
-    const int allRows = columns_.Rows();
-    // Shifted values on the prefix's rows: their mean there, and the spread around it.
-    auto onRows = [this, &c](auto value, double& shift, double& scale, double& squaresOfAll) {
-        double sum = 0;
-        mask_.ForEach([&](int r) { sum += value(r); });
-        shift = sum * c.inverseRows;
-        double spread = 0;
-        mask_.ForEach([&](int r) { spread += (value(r) - shift) * (value(r) - shift); });
-        scale = spread > 0 ? 1 / std::sqrt(spread) : 0.0;
-        // The block sums run over every row: their rounding grows with what lies outside.
-        return spread > 0 ? 1 + squaresOfAll / spread : 0.0;
-    };
-    double ratioSum = f.ratioSum;
-    for (int j = 0; j < c.fixed; ++j) {
-        const ColumnView& v = prefix.views[static_cast<std::size_t>(j)];
-        const double mean = v.stats->mean;
-        double squares = blocks_.Sums(sets[j]).squares[static_cast<std::size_t>(factors[j])];
-        const double ratio = onRows([&](int r) { return v.values[r] - mean; }, c.shift[j], c.scale[j], squares);
-        if (!(ratio > 0)) return false;
-        ratioSum += ratio;
-        c.gram[j] = blocks_.Row(sets[j], lastSet, factors[j]);
+    RowMask rows = allRows_;
+    for (int j = 0; j < fixed; ++j) {
+        views_[j] = views[j];
+        sets_[j] = sets[j];
+        factors_[j] = factors[j];
+        gramRows_[j] = blocks_.Row(sets[j], lastSet, factors[j]);
+        rows = rows & *views[j].present;
+        // A column of zeros makes the step-by-step solver stop at a zero pivot.
+        if (views[j].stats->zero) return Start::kDead;
     }
-    const double* activities = blocks_.ShiftedActivities();
-    double activitySquares = 0;
-    for (int r = 0; r < allRows; ++r) activitySquares += activities[r] * activities[r];
-    const double ratio =
-        onRows([activities](int r) { return activities[r]; }, c.activityShift, c.activityScale, activitySquares);
-    if (!(ratio > 0)) return false;
-    ratioSum += ratio;
-    for (int j = 0; j < c.fixed; ++j) {
-        for (int s = 0; s < j; ++s) c.lower[j][s] = f.lower[j][s];
-        c.inversePivot[j] = f.inversePivot[j];
-        c.projection[j] = f.projection[j];
-    }
-    c.explained = f.explained;
-    c.inverseActivityNorm = prefix.inverseActivityNorm;
-    c.degrees = prefix.degrees;
-    c.errorScale = prefix.errorScale * kBlockErrorGrowth * allRows * c.inverseRows;
-    c.ratioSum = ratioSum;
-
-    lacking_.clear();
-    lackingValues_.clear();
-    for (int r = 0; r < allRows; ++r) {
-        if (mask_.Has(r)) continue;
-        lacking_.push_back(r);
-        for (int j = 0; j < c.fixed; ++j) {
-            const ColumnView& v = prefix.views[static_cast<std::size_t>(j)];
-            lackingValues_.push_back(v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0);
-        }
-        // The column's own sum, its squares (added apart) and its products with the activities.
-        lackingValues_.push_back(1.0);
-        lackingValues_.push_back(activities[r]);
-    }
-    return true;
+    main_.constants.fixed = fixed;
+    group_.constants.fixed = fixed;
+    return Prepare(rows, main_);
 }
 
-void GramSweep::Correct(std::int64_t begin, int count)
+GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
 {
-    const int fixed = constants_.fixed;
+    Constants& c = out.constants;
+    const int m = c.fixed;
+    const int n = rows.Count();
+    if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
+    out.rows = rows;
+    c.rows = n;
+    c.inverseRows = 1.0 / n;
+
+    // The rows left out, with what the prefix's sums over all rows hold of them.
+    const double* activities = blocks_.ShiftedActivities();
+    out.lacking.clear();
+    out.lackingValues.clear();
+    std::array<double, kMaxFactors> sum{};
+    std::array<std::array<double, kMaxFactors>, kMaxFactors> products{};
+    std::array<double, kMaxFactors> activityProducts{};
+    double activitySum = blocks_.ActivitySum(), activitySquares = blocks_.ActivitySquares();
+    for (int j = 0; j < m; ++j) {
+        const GramBlocks::ColumnSums& s = blocks_.Sums(sets_[j]);
+        const std::size_t f = static_cast<std::size_t>(factors_[j]);
+        sum[j] = s.sum[f];
+        products[j][j] = s.squares[f];
+        activityProducts[j] = s.activity[f];
+        for (int k = 0; k < j; ++k) products[k][j] = blocks_.Row(sets_[k], sets_[j], factors_[k])[factors_[j]];
+    }
+    allRows_.Without(rows).ForEach([&](int r) {
+        out.lacking.push_back(r);
+        std::array<double, kMaxFactors> w;
+        for (int j = 0; j < m; ++j) {
+            const ColumnView& v = views_[j];
+            w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
+            out.lackingValues.push_back(w[j]);
+            sum[j] -= w[j];
+            activityProducts[j] -= w[j] * activities[r];
+            for (int k = 0; k <= j; ++k) products[k][j] -= w[k] * w[j];
+        }
+        out.lackingValues.push_back(1.0);
+        out.lackingValues.push_back(activities[r]);
+        activitySum -= activities[r];
+        activitySquares -= activities[r] * activities[r];
+    });
+
+    // Centred on the rows and scaled to unit length; every bound of IncrementalFit's, and the
+    // block sums' rounding relative to what the rows hold.
+    const double activitySpread = activitySquares - activitySum * activitySum * c.inverseRows;
+    if (!(activitySpread > 0)) return Start::kDegenerate;
+    c.activityScale = 1 / std::sqrt(activitySpread);
+    c.activityShift = activitySum * c.inverseRows;
+    const double activityMean = blocks_.ActivityMean() + c.activityShift;
+    double ratioSum = 1 + n * activityMean * activityMean / activitySpread
+                      + 1 + blocks_.ActivitySquares() / activitySpread;
+    std::array<double, kMaxFactors> spread{};
+    for (int j = 0; j < m; ++j) {
+        spread[j] = products[j][j] - sum[j] * sum[j] * c.inverseRows;
+        if (!(spread[j] > 0)) return Start::kDegenerate;
+        c.scale[j] = 1 / std::sqrt(spread[j]);
+        c.shift[j] = sum[j] * c.inverseRows;
+        const double mean = views_[j].stats->mean + c.shift[j];
+        const double squaresOfAll = blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
+        ratioSum += 1 + n * mean * mean / spread[j] + 1 + squaresOfAll / spread[j];
+    }
+    double pivotGrowth = 1.0, explained = 0.0;
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            double v = (products[j][i] - sum[i] * sum[j] * c.inverseRows) * c.scale[i] * c.scale[j];
+            const double diagonal = v;
+            for (int s = 0; s < j; ++s) v -= c.lower[i][s] * c.lower[j][s];
+            if (j < i) {
+                c.lower[i][j] = v * c.inversePivot[j];
+            } else {
+                if (!(v > 0)) return Start::kDegenerate;
+                c.lower[i][i] = std::sqrt(v);
+                c.inversePivot[i] = 1 / c.lower[i][i];
+                pivotGrowth *= diagonal / v;
+            }
+        }
+        double v = (activityProducts[i] - sum[i] * activitySum * c.inverseRows) * c.scale[i] * c.activityScale;
+        for (int s = 0; s < i; ++s) v -= c.lower[i][s] * c.projection[s];
+        c.projection[i] = v * c.inversePivot[i];
+        explained += c.projection[i] * c.projection[i];
+    }
+    c.explained = explained;
+    c.degrees = static_cast<double>(n - m - 2) / (m + 1);
+    c.errorScale = IncrementalFit::kErrorGrowth * kBlockErrorGrowth * columns_.Rows() * kRoundoff * pivotGrowth;
+    c.ratioSum = ratioSum;
+    if (!std::isfinite(ratioSum * pivotGrowth)) return Start::kDegenerate;
+    return Start::kReady;
+}
+
+template <typename Factor>
+void GramSweep::Correct(const Prepared& p, Factor factor, int count)
+{
+    const int fixed = p.constants.fixed;
     std::fill(corrections_.begin(), corrections_.end(), 0.0);
     double* row = lackingRow_.data();
     double* squares = corrections_.data() + static_cast<std::size_t>(fixed + 1) * kTile;
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
-    for (std::size_t l = 0; l < lacking_.size(); ++l) {
-        const int r = lacking_[l];
+    for (std::size_t l = 0; l < p.lacking.size(); ++l) {
+        const int r = p.lacking[l];
         for (int i = 0; i < count; ++i) {
-            const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
-            row[i] = v.present->Has(r) ? v.values[r] - sums.mean[static_cast<std::size_t>(begin + i)] : 0.0;
+            const std::int64_t f = factor(i);
+            const ColumnView v = columns_.StoredColumn(lastSet_, f);
+            row[i] = v.present->Has(r) ? v.values[r] - sums.mean[static_cast<std::size_t>(f)] : 0.0;
         }
-        const double* weights = lackingValues_.data() + l * static_cast<std::size_t>(fixed + 2);
-        // Fixed columns and the column's sum, then its products with the activities.
+        const double* weights = p.lackingValues.data() + l * static_cast<std::size_t>(fixed + 2);
+        // Fixed columns and the column's own sum, then its products with the activities.
         AddWeighted(row, weights, fixed + 1, count, corrections_.data());
         AddWeighted(row, weights + fixed + 1, 1, count, corrections_.data() + static_cast<std::size_t>(fixed + 2) * kTile);
         for (int i = 0; i < count; ++i) squares[i] += row[i] * row[i];
     }
 }
 
-void GramSweep::Sweep(std::int64_t begin, std::int64_t end, double floor, std::vector<Outcome>& out)
+double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
+{
+    const int k = p.constants.fixed + 1;
+    return threshold.Floor(k, static_cast<int>(p.constants.rows) - k - 1);
+}
+
+void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold)
+{
+    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    const int fixed = main_.constants.fixed;
+    for (int first = 0; first < count; ++first) {
+        if (state_[static_cast<std::size_t>(first)] != kByRows) continue;
+        // The columns with the same rows as this one: the factors of one frame.
+        const RowMask rows = main_.rows & *columns_.StoredColumn(lastSet_, begin + first).present;
+        members_.clear();
+        for (int i = first; i < count; ++i)
+            if (state_[static_cast<std::size_t>(i)] == kByRows
+                && (main_.rows & *columns_.StoredColumn(lastSet_, begin + i).present) == rows)
+                members_.push_back(i);
+        const Start start = Prepare(rows, group_);
+        if (start != Start::kReady) {
+            for (int i : members_)
+                state_[static_cast<std::size_t>(i)] = start == Start::kDead ? kNotFitted : kByColumn;
+            continue;
+        }
+        const int size = static_cast<int>(members_.size());
+        double* gathered = gathered_.data();
+        Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr};
+        for (int g = 0; g < size; ++g) {
+            const std::size_t f = static_cast<std::size_t>(begin + members_[static_cast<std::size_t>(g)]);
+            gathered[g] = sums.sum[f];
+            gathered[kTile + g] = sums.squares[f];
+            gathered[2 * kTile + g] = sums.activity[f];
+            gathered[3 * kTile + g] = sums.mean[f];
+            for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
+        }
+        for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
+        if (!group_.lacking.empty()) {
+            Correct(group_, [&](int g) { return begin + members_[static_cast<std::size_t>(g)]; }, size);
+            tile.corrections = corrections_.data();
+        }
+        group_.constants.floor = Floor(group_, threshold);
+        double fisher[kTile], error[kTile];
+        unsigned char state[kTile];
+        EstimateTile(group_.constants, tile, size, fisher, error, state);
+        for (int g = 0; g < size; ++g) {
+            const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
+            fisher_[i] = fisher[g];
+            error_[i] = error[g];
+            state_[i] = state[g];
+            rows_[i] = static_cast<int>(group_.constants.rows);
+        }
+    }
+}
+
+void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold& threshold, std::vector<Outcome>& out)
 {
     const int count = static_cast<int>(end - begin);
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
     const std::size_t first = static_cast<std::size_t>(begin);
-    constants_.floor = floor;
-    const bool corrected = !lacking_.empty();
-    if (corrected) Correct(begin, count);
-    const TileSums tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
-                        sums.mean.data() + first, corrected ? corrections_.data() : nullptr};
-    EstimateTile(constants_, tile, begin, count, fisher_.data(), error_.data(), state_.data());
+    const int fixed = main_.constants.fixed;
+    main_.constants.floor = Floor(main_, threshold);
+    Tile tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
+              sums.mean.data() + first, {}, nullptr};
+    for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
+    if (!main_.lacking.empty()) {
+        Correct(main_, [begin](int i) { return begin + i; }, count);
+        tile.corrections = corrections_.data();
+    }
+    EstimateTile(main_.constants, tile, count, fisher_.data(), error_.data(), state_.data());
+    std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
     if (!sums.plain) {
         // A column of zeros stops the step-by-step solver; one lacking rows of the prefix
-        // has a regression of its own.
+        // has a regression on fewer rows.
+        bool byRows = false;
         for (int i = 0; i < count; ++i) {
             const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
-            if (v.stats->zero) state_[static_cast<std::size_t>(i)] = kNotFitted;
-            else if (!v.stats->complete && !((mask_ & *v.present) == mask_)) state_[static_cast<std::size_t>(i)] = kByColumn;
+            if (v.stats->zero) {
+                state_[static_cast<std::size_t>(i)] = kNotFitted;
+            } else if (!v.stats->complete && !((main_.rows & *v.present) == main_.rows)) {
+                state_[static_cast<std::size_t>(i)] = kByRows;
+                byRows = true;
+            }
         }
+        if (byRows) SweepByRows(begin, count, threshold);
     }
-    const int rows = static_cast<int>(constants_.rows);
     for (int i = 0; i < count; i += 8) {
         // Most columns stay out: eight states are looked at at once.
-        std::uint64_t eight = 0;
         if (i + 8 <= count) {
+            std::uint64_t eight = 0;
             std::memcpy(&eight, state_.data() + i, sizeof eight);
             if (eight == 0) continue;
         }
@@ -249,9 +355,11 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, double floor, std::v
             const std::size_t u = static_cast<std::size_t>(j);
             switch (state_[u]) {
             case kCandidate:
-                out.push_back({begin + j, {FisherEstimate::Kind::kEstimated, rows, fisher_[u], error_[u]}, false});
+                out.push_back({begin + j, {FisherEstimate::Kind::kEstimated, rows_[u], fisher_[u], error_[u]}, false});
                 break;
-            case kUncertain: out.push_back({begin + j, {FisherEstimate::Kind::kUncertain, rows, 0.0, 0.0}, false}); break;
+            case kUncertain:
+                out.push_back({begin + j, {FisherEstimate::Kind::kUncertain, rows_[u], 0.0, 0.0}, false});
+                break;
             case kByColumn: out.push_back({begin + j, {}, true}); break;
             default: break;
             }

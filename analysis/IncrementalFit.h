@@ -31,6 +31,10 @@ struct FisherEstimate {
 class IncrementalFit {
 public:
     static constexpr int kPrefixes = 16;
+    // Rounding errors of cross-products of n terms grow at most like n times the unit
+    // roundoff times the conditioning; this factor leaves room for the step-by-step solver,
+    // which works on uncentred normal equations.
+    static constexpr double kErrorGrowth = 32.0;
 
     explicit IncrementalFit(const FactorColumns& columns);
     // Bytes of the working columns for a column stride.
