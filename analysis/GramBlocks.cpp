@@ -46,7 +46,7 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     }
 
     for (int s = 0; s < sets; ++s) {
-        const std::size_t bytes = 4 * static_cast<std::size_t>(counts_[s]) * sizeof(double);
+        const std::size_t bytes = 4 * static_cast<std::size_t>(counts_[s] + kPadding) * sizeof(double);
         if (!columns.Stored(s) || bytesUsed_ + bytes > memoryLimit) continue;
         bytesUsed_ += bytes;
         ComputeSums(columns, s);
@@ -64,7 +64,7 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
         const int t = lastSetPreference[rank];
         for (int s = 0; s < t; ++s)
             if (HasSums(s) && HasSums(t))
-                pairs.push_back({s, t, static_cast<std::size_t>(counts_[s] * counts_[t]) * sizeof(double), rank});
+                pairs.push_back({s, t, static_cast<std::size_t>(counts_[s] * counts_[t] + kPadding) * sizeof(double), rank});
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
         return a.bytes != b.bytes ? a.bytes < b.bytes : a.rank < b.rank;
@@ -82,10 +82,10 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
     const int stride = columns.Stride();
     ColumnSums& out = sums_[static_cast<std::size_t>(set)];
     const std::size_t count = static_cast<std::size_t>(counts_[set]);
-    out.sum.assign(count, 0.0);
-    out.squares.assign(count, 0.0);
-    out.activity.assign(count, 0.0);
-    out.mean.assign(count, 0.0);
+    out.sum.assign(count + kPadding, 0.0);
+    out.squares.assign(count + kPadding, 0.0);
+    out.activity.assign(count + kPadding, 0.0);
+    out.mean.assign(count + kPadding, 0.0);
     out.plain = true;
     std::vector<double> shifted(static_cast<std::size_t>(stride));
     for (std::size_t f = 0; f < count; ++f) {
@@ -110,7 +110,7 @@ void GramBlocks::ComputeBlock(const FactorColumns& columns, int s, int t, int th
     const int stride = columns.Stride();
     const std::int64_t rowsOfBlock = counts_[s], width = counts_[t];
     std::vector<double>& block = blocks_[static_cast<std::size_t>(s) * counts_.size() + static_cast<std::size_t>(t)];
-    block.assign(static_cast<std::size_t>(rowsOfBlock * width), 0.0);
+    block.assign(static_cast<std::size_t>(rowsOfBlock * width) + kPadding, 0.0);
     const std::int64_t tilesDown = (rowsOfBlock + kTile - 1) / kTile, tilesAcross = (width + kTile - 1) / kTile;
     const std::int64_t tiles = tilesDown * tilesAcross;
     // The run's threads share the tiles; BLAS itself stays on the calling thread.

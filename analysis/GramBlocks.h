@@ -38,6 +38,9 @@ public:
     {
         return std::max(s, t) < static_cast<int>(counts_.size()) && !Block(s, t).empty();
     }
+    // Doubles after the last entry of each array, so that vector loads may run past it.
+    static constexpr int kPadding = 4;
+
     // Products of factor f of set s with every factor of set t.
     const double* Row(int s, int t, std::int64_t f) const
     {

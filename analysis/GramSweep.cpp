@@ -16,50 +16,74 @@ constexpr double kTrustedShare = 0.01;
 
 enum State : unsigned char { kOut = 0, kCandidate, kUncertain, kByColumn, kNotFitted, kByRows };
 
-// The estimate of every column of a tile; M fixed columns, known at compile time so that
-// the extension of the factor stays in registers while the loop runs over the columns.
+// Four doubles side by side, and the lanes' masks of a comparison; the compiler maps them
+// onto the widest vector registers.
+typedef double Lanes __attribute__((vector_size(32)));
+typedef long long Mask __attribute__((vector_size(32)));
+constexpr int kLanes = 4;
+
+// Lanes i .. i + 3 of p; the arrays the sweep reads are padded to whole lanes.
+inline Lanes Load(const double* p, int i)
+{
+    Lanes v;
+    __builtin_memcpy(&v, p + i, sizeof v);
+    return v;
+}
+
+// The estimate of every column of a tile, four columns at a time; M fixed columns, known
+// at compile time so that the extension of the factor stays in registers.
 template <int M, bool Corrected, typename Tile>
 inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const Tile& t, int count,
                                                     double* __restrict fisher, double* __restrict error,
                                                     unsigned char* __restrict state)
 {
     constexpr int kTile = GramSweep::kTile;
-    for (int i = 0; i < count; ++i) {
-        double sum = t.sum[i], squares = t.squares[i], activity = t.activity[i];
+    const Lanes one = {1.0, 1.0, 1.0, 1.0};
+    for (int i = 0; i < count; i += kLanes) {
+        Lanes sum = Load(t.sum, i), squares = Load(t.squares, i);
+        Lanes activity = Load(t.activity, i);
         if constexpr (Corrected) {
-            sum -= t.corrections[M * kTile + i];
-            squares -= t.corrections[(M + 1) * kTile + i];
-            activity -= t.corrections[(M + 2) * kTile + i];
+            sum -= Load(t.corrections + M * kTile, i);
+            squares -= Load(t.corrections + (M + 1) * kTile, i);
+            activity -= Load(t.corrections + (M + 2) * kTile, i);
         }
-        const double spread = squares - sum * sum * c.inverseRows;
-        const double inverseNorm = 1 / std::sqrt(spread > 0 ? spread : 1.0);
-        double row[M > 0 ? M : 1];
-        double pivot = 1.0;
-        double along = c.activityScale * (activity - c.activityShift * sum) * inverseNorm;
+        const Lanes spread = squares - sum * sum * c.inverseRows;
+        const Mask spreadPositive = spread > 0;
+        const Lanes safeSpread = spreadPositive ? spread : one;
+        Lanes root;
+        for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(safeSpread[l]);
+        const Lanes inverseNorm = one / root;
+        Lanes row[M > 0 ? M : 1];
+        Lanes pivot = one;
+        Lanes along = c.activityScale * (activity - c.activityShift * sum) * inverseNorm;
         for (int j = 0; j < M; ++j) {
-            double cross = t.gram[j][i];
-            if constexpr (Corrected) cross -= t.corrections[j * kTile + i];
-            double v = c.scale[j] * (cross - c.shift[j] * sum) * inverseNorm;
+            Lanes cross = Load(t.gram[j], i);
+            if constexpr (Corrected) cross -= Load(t.corrections + j * kTile, i);
+            Lanes v = c.scale[j] * (cross - c.shift[j] * sum) * inverseNorm;
             for (int s = 0; s < j; ++s) v -= c.lower[j][s] * row[s];
             row[j] = v * c.inversePivot[j];
             pivot -= row[j] * row[j];
             along -= row[j] * c.projection[j];
         }
-        const double safePivot = pivot > 0 ? pivot : 1.0;
-        const double share = c.explained + along * along / safePivot;
-        const double unexplained = 1 - share;
-        const double safeUnexplained = unexplained > 0 ? unexplained : 1.0;
+        const Mask pivotPositive = pivot > 0;
+        const Lanes safePivot = pivotPositive ? pivot : one;
+        const Lanes share = c.explained + along * along / safePivot;
+        const Lanes unexplained = 1 - share;
+        const Mask unexplainedPositive = unexplained > 0;
+        const Lanes safeUnexplained = unexplainedPositive ? unexplained : one;
         // Raw values far from 0 cost the step-by-step solver digits; sums over every row
         // cost the block digits when the rows hold a small part of the spread.
-        const double rawMean = t.mean[i] + sum * c.inverseRows;
-        const double ratio = 1 + (c.rows * rawMean * rawMean + t.squares[i]) / (spread > 0 ? spread : 1.0);
-        const double bound = c.errorScale * (c.ratioSum + ratio) / safePivot;
-        const double f = share / safeUnexplained * c.degrees;
-        const double e = c.degrees * bound / (safeUnexplained * safeUnexplained) * 2 + f * 1e-12;
-        const bool sure = spread > 0 && pivot > 0 && unexplained > 0 && bound < kTrustedShare * unexplained;
-        fisher[i] = f;
-        error[i] = e;
-        state[i] = !sure ? kUncertain : f + e < c.floor ? kOut : kCandidate;
+        const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
+        const Lanes ratio = 1 + (c.rows * rawMean * rawMean + Load(t.squares, i)) / safeSpread;
+        const Lanes bound = c.errorScale * (c.ratioSum + ratio) / safePivot;
+        const Lanes f = share / safeUnexplained * c.degrees;
+        const Lanes e = c.degrees * bound / (safeUnexplained * safeUnexplained) * 2 + f * 1e-12;
+        const Mask sure = spreadPositive & pivotPositive & unexplainedPositive & (bound < kTrustedShare * unexplained);
+        const Mask below = f + e < c.floor;
+        __builtin_memcpy(fisher + i, &f, sizeof f);
+        __builtin_memcpy(error + i, &e, sizeof e);
+        for (int l = 0; l < kLanes; ++l)
+            state[i + l] = !sure[l] ? kUncertain : below[l] ? kOut : kCandidate;
     }
 }
 

@@ -2,7 +2,7 @@
 // on every core, and a numpy peer (batched least squares over the same factor columns and
 // combinations), on generated families of 20 and 149 proteins with two and three factor
 // sets, one of them with rows missing. Prints combinations per second and peak memory of
-// each. Then the cost of one combination on one thread once the columns and Gram blocks
+// each (the fast engine's rate once its columns and blocks are built). Then the cost of one combination on one thread once the columns and Gram blocks
 // are built, with and without the blocks, at 3, 6 and 8 factors and at several numbers of
 // proteins; the efficiency of every core on a long run; and a short run on one and on
 // every core. Last the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric
@@ -96,14 +96,16 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
     std::string text;
     const auto start = Clock::now();
     if (engine.Start(text) != 1) return {0, PeakMb(), "did not start: " + text};
-    while (!engine.Finished() && Seconds(start) < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Measured once the columns and blocks are built: the building is shown apart.
+    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     engine.Cancel();
     engine.Finish();
-    const double elapsed = Seconds(start);
     const FastEngineCounts counts = engine.Counts();
-    char note[160];
-    std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, %llu fits by the regression routine",
-                  counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20,
+    const double elapsed = Seconds(start) - counts.storeSeconds;
+    char note[200];
+    std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, built in %.2f s, %llu fits by the regression routine",
+                  counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20, counts.storeSeconds,
                   static_cast<unsigned long long>(counts.referenceFits));
     return {counts.combinations / elapsed, PeakMb(), note};
 }
@@ -125,7 +127,8 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
     std::string text;
     const auto start = Clock::now();
     if (engine.Start(text) != 1) return {};
-    while (!engine.Finished() && Seconds(start) < seconds + engine.Counts().storeSeconds)
+    // The store time is written once the building is over.
+    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds))
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     engine.Cancel();
     engine.Finish();
@@ -141,7 +144,8 @@ RandomProject PerCombinationProject(int proteins, int factors)
 {
     const std::vector<int> allSequenceFunctions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     RandomProject p;
-    p.sequences = proteins + 1;
+    p.sequences = proteins;
+    p.grayed = 0;
     p.columns = 40 + 4 * (factors - 1);
     p.properties = 5;
     p.link = 2;
@@ -257,8 +261,10 @@ void Print(const char* label, const Measure& m)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "engine" measures the engine alone: no step-by-step run, no peer.
+    const bool engineOnly = argc > 1 && std::string(argv[1]) == "engine";
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
@@ -270,7 +276,7 @@ int main()
     {
         ScriptedUserInterface ui;
         DataCommon dc{ui};
-        for (const Workload& w : Workloads()) {
+        for (const Workload& w : engineOnly ? std::vector<Workload>{} : Workloads()) {
             std::mt19937 rng(2024);
             MakeRandomProject(dc, rng, w.project);
             std::printf("%s: %d rows\n", w.name, dc.activeCount);
@@ -305,7 +311,7 @@ int main()
         DataCommon dc{ui};
         std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
         for (int proteins : {149, 1000, 10000}) {
-            if (proteins + 1 >= kMaxSeqHandles) {
+            if (proteins >= kMaxSeqHandles) {
                 std::printf("  %d proteins: beyond the workspace's limit\n", proteins);
                 continue;
             }
@@ -350,6 +356,7 @@ int main()
 
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);
+    measured = std::max(measured, 1);
     std::printf("b/a %.1f c/a %.1f c/d %.1f cores %d ns3 %.2f ns6 %.2f ns8 %.2f eff8 %.2f\n",
                 std::exp(logBA / measured), std::exp(logCA / measured),
                 peerMeasured > 0 ? std::exp(logCD / peerMeasured) : 0.0, cores, nanoseconds[3], nanoseconds[6],
