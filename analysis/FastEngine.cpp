@@ -36,7 +36,8 @@ int FastEngine::Start(std::string& text)
     try {
         run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit, options_.gramBlocks);
         const int stride = FactorColumns::StrideFor(std::clamp(dc_.activeCount, 0, kMaxSeqHandles));
-        if (run_->Prepare(static_cast<std::size_t>(run_->Threads()) * FastWorker::Bytes(stride))) {
+        // On every core a short run takes only as many threads as it keeps busy.
+        if (run_->Prepare(FastWorker::Bytes(stride), options_.threads <= 0)) {
             for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
             finished_ = false;
             storeSeconds_ = 0.0;

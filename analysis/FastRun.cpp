@@ -11,6 +11,8 @@ namespace {
 // Chunks are sized for a few milliseconds of work, and small enough to share a short run.
 constexpr std::int64_t kSmallestChunk = 1024;
 constexpr std::int64_t kLargestChunk = std::int64_t{1} << 18;
+// A thread is worth starting for about this many combinations (some milliseconds of work).
+constexpr std::int64_t kCombinationsPerThread = std::int64_t{1} << 20;
 
 std::string SetNumbers(const CombinationChunk& chunk)
 {
@@ -31,14 +33,19 @@ FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, boo
 {
 }
 
-bool FastRun::Prepare(std::size_t reserved)
+bool FastRun::Prepare(std::size_t perWorker, bool fewerForShortRuns)
 {
+    const std::size_t reserved = static_cast<std::size_t>(threads_) * perWorker;
     reserved_ = reserved;
     if (reserved >= memoryLimit_) return false;
     if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved)) return false;
     std::vector<std::int64_t> counts;
     for (int s = 0; s < columns_.SetCount(); ++s) counts.push_back(columns_.FactorCount(s));
     cursor_ = std::make_unique<CombinationCursor>(counts, dc_.minFactors, dc_.maxFactors);
+    if (fewerForShortRuns) {
+        threads_ = static_cast<int>(std::clamp<std::int64_t>(cursor_->Total() / kCombinationsPerThread, 1, threads_));
+        reserved_ = static_cast<std::size_t>(threads_) * perWorker;
+    }
     chunkSize_ = std::clamp<std::int64_t>(cursor_->Total() / (static_cast<std::int64_t>(threads_) * 64),
                                           kSmallestChunk, kLargestChunk);
     return true;

@@ -23,9 +23,10 @@ public:
     // For a run that InitCalc has started in the workspace.
     FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks = true);
 
-    // Lists the factors of the run's sets, keeping `reserved` bytes of the limit for the
-    // workers; false when that does not fit.
-    bool Prepare(std::size_t reserved);
+    // Lists the factors of the run's sets, keeping `perWorker` bytes of the limit for each
+    // worker; false when that does not fit. With fewerForShortRuns a run of few
+    // combinations takes fewer threads, as starting them would cost more than they gain.
+    bool Prepare(std::size_t perWorker, bool fewerForShortRuns);
     // Computes the columns of the sets that fit into the limit, then the Gram blocks that
     // fit into what is left, on every thread.
     void Store();

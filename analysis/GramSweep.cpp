@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+// The vector lanes below never cross a call: every function that takes or returns them is
+// inlined into the loop, so the note that their passing differs between the clones is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 // Room for rounding beyond IncrementalFit's own bound: the block sums run over every row.
@@ -14,7 +18,8 @@ constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
 // left to the reference routine.
 constexpr double kTrustedShare = 0.01;
 
-enum State : unsigned char { kOut = 0, kCandidate, kUncertain, kByColumn, kNotFitted, kByRows };
+// kFinished: a candidate whose estimate is already worked out (in fisher_ and error_).
+enum State : unsigned char { kOut = 0, kCandidate, kUncertain, kByColumn, kNotFitted, kByRows, kFinished };
 
 // Four doubles side by side, and the lanes' masks of a comparison; the compiler maps them
 // onto the widest vector registers.
@@ -30,12 +35,32 @@ inline Lanes Load(const double* p, int i)
     return v;
 }
 
-// The estimate of every column of a tile, four columns at a time; M fixed columns, known
-// at compile time so that the extension of the factor stays in registers.
+// What the vector loop leaves of each column for Finish: the explained and unexplained
+// parts of the activities' spread and the error bound, each times the pivot, and the pivot.
+struct Parts {
+    double* explained;
+    double* unexplained;
+    double* bound;
+    double* pivot;
+};
+
+// F and its error bound, as IncrementalFit::Extend works them out, from the parts.
+FisherEstimate Finish(const GramSweep::Constants& c, int rows, const Parts& parts, int i)
+{
+    const double share = parts.explained[i] / parts.pivot[i];
+    const double unexplained = parts.unexplained[i] / parts.pivot[i];
+    const double bound = parts.bound[i] / parts.pivot[i];
+    const double fisher = share / unexplained * c.degrees;
+    return {FisherEstimate::Kind::kEstimated, rows, fisher,
+            c.degrees * bound / (unexplained * unexplained) * 2 + fisher * 1e-12};
+}
+
+// The parts of every column of a tile, four columns at a time, and whether its estimate
+// is sure and reaches the floor; no division but one, so the loop stays cheap. M fixed
+// columns, known at compile time so that the extension of the factor stays in registers.
 template <int M, bool Corrected, typename Tile>
 inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const Tile& t, int count,
-                                                    double* __restrict fisher, double* __restrict error,
-                                                    unsigned char* __restrict state)
+                                                    const Parts& parts, unsigned char* __restrict state)
 {
     constexpr int kTile = GramSweep::kTile;
     const Lanes one = {1.0, 1.0, 1.0, 1.0};
@@ -49,10 +74,9 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         }
         const Lanes spread = squares - sum * sum * c.inverseRows;
         const Mask spreadPositive = spread > 0;
-        const Lanes safeSpread = spreadPositive ? spread : one;
-        Lanes root;
-        for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(safeSpread[l]);
-        const Lanes inverseNorm = one / root;
+        const Lanes inverseSpread = one / (spreadPositive ? spread : one);
+        Lanes inverseNorm;
+        for (int l = 0; l < kLanes; ++l) inverseNorm[l] = std::sqrt(inverseSpread[l]);
         Lanes row[M > 0 ? M : 1];
         Lanes pivot = one;
         Lanes along = c.activityScale * (activity - c.activityShift * sum) * inverseNorm;
@@ -65,23 +89,22 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
             pivot -= row[j] * row[j];
             along -= row[j] * c.projection[j];
         }
-        const Mask pivotPositive = pivot > 0;
-        const Lanes safePivot = pivotPositive ? pivot : one;
-        const Lanes share = c.explained + along * along / safePivot;
-        const Lanes unexplained = 1 - share;
-        const Mask unexplainedPositive = unexplained > 0;
-        const Lanes safeUnexplained = unexplainedPositive ? unexplained : one;
+        // Shares times the pivot: explained = share * pivot, unexplained = (1 - share) * pivot.
+        const Lanes explained = c.explained * pivot + along * along;
+        const Lanes unexplained = pivot - explained;
         // Raw values far from 0 cost the step-by-step solver digits; sums over every row
         // cost the block digits when the rows hold a small part of the spread.
         const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
-        const Lanes ratio = 1 + (c.rows * rawMean * rawMean + Load(t.squares, i)) / safeSpread;
-        const Lanes bound = c.errorScale * (c.ratioSum + ratio) / safePivot;
-        const Lanes f = share / safeUnexplained * c.degrees;
-        const Lanes e = c.degrees * bound / (safeUnexplained * safeUnexplained) * 2 + f * 1e-12;
-        const Mask sure = spreadPositive & pivotPositive & unexplainedPositive & (bound < kTrustedShare * unexplained);
-        const Mask below = f + e < c.floor;
-        __builtin_memcpy(fisher + i, &f, sizeof f);
-        __builtin_memcpy(error + i, &e, sizeof e);
+        const Lanes ratio = 1 + (c.rows * rawMean * rawMean + Load(t.squares, i)) * inverseSpread;
+        const Lanes bound = c.errorScale * (c.ratioSum + ratio); // times the pivot
+        const Mask sure = spreadPositive & (pivot > 0) & (unexplained > 0) & (bound < kTrustedShare * unexplained);
+        // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
+        const Lanes fisherTimes = explained * unexplained * c.degrees;
+        const Mask below = fisherTimes * (1 + 1e-12) + 2 * c.degrees * bound * pivot < c.floor * unexplained * unexplained;
+        __builtin_memcpy(parts.explained + i, &explained, sizeof explained);
+        __builtin_memcpy(parts.unexplained + i, &unexplained, sizeof unexplained);
+        __builtin_memcpy(parts.bound + i, &bound, sizeof bound);
+        __builtin_memcpy(parts.pivot + i, &pivot, sizeof pivot);
         for (int l = 0; l < kLanes; ++l)
             state[i + l] = !sure[l] ? kUncertain : below[l] ? kOut : kCandidate;
     }
@@ -89,17 +112,17 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
 
 template <bool Corrected, typename Tile>
 inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constants& c, const Tile& t, int count,
-                                                       double* fisher, double* error, unsigned char* state)
+                                                       const Parts& parts, unsigned char* state)
 {
     switch (c.fixed) {
-    case 0: Estimate<0, Corrected>(c, t, count, fisher, error, state); break;
-    case 1: Estimate<1, Corrected>(c, t, count, fisher, error, state); break;
-    case 2: Estimate<2, Corrected>(c, t, count, fisher, error, state); break;
-    case 3: Estimate<3, Corrected>(c, t, count, fisher, error, state); break;
-    case 4: Estimate<4, Corrected>(c, t, count, fisher, error, state); break;
-    case 5: Estimate<5, Corrected>(c, t, count, fisher, error, state); break;
-    case 6: Estimate<6, Corrected>(c, t, count, fisher, error, state); break;
-    default: Estimate<7, Corrected>(c, t, count, fisher, error, state); break;
+    case 0: Estimate<0, Corrected>(c, t, count, parts, state); break;
+    case 1: Estimate<1, Corrected>(c, t, count, parts, state); break;
+    case 2: Estimate<2, Corrected>(c, t, count, parts, state); break;
+    case 3: Estimate<3, Corrected>(c, t, count, parts, state); break;
+    case 4: Estimate<4, Corrected>(c, t, count, parts, state); break;
+    case 5: Estimate<5, Corrected>(c, t, count, parts, state); break;
+    case 6: Estimate<6, Corrected>(c, t, count, parts, state); break;
+    default: Estimate<7, Corrected>(c, t, count, parts, state); break;
     }
 }
 
@@ -110,11 +133,11 @@ inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constant
 #endif
 
 template <typename Tile>
-KELMOR_VECTOR_CLONES void EstimateTile(const GramSweep::Constants& c, const Tile& t, int count, double* fisher,
-                                       double* error, unsigned char* state)
+KELMOR_VECTOR_CLONES void EstimateTile(const GramSweep::Constants& c, const Tile& t, int count, const Parts& parts,
+                                       unsigned char* state)
 {
-    if (t.corrections) EstimateAny<true>(c, t, count, fisher, error, state);
-    else EstimateAny<false>(c, t, count, fisher, error, state);
+    if (t.corrections) EstimateAny<true>(c, t, count, parts, state);
+    else EstimateAny<false>(c, t, count, parts, state);
 }
 
 // Adds weight times row to each of `lines` correction lines lying kTile apart.
@@ -133,7 +156,8 @@ KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, 
 GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
     : columns_(columns), blocks_(blocks), allRows_(RowMask::FirstRows(columns.Rows())),
       corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), lackingRow_(kTile, 0.0),
-      gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
+      gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), parts_(4 * kTile, 0.0),
+      groupParts_(4 * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
       rows_(kTile, 0), state_(kTile, 0)
 {
     members_.reserve(kTile);
@@ -145,7 +169,7 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
 
 std::size_t GramSweep::Bytes(int stride)
 {
-    return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 12) * kTile * sizeof(double)
+    return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
            + kTile * (1 + 2 * sizeof(int))
            + 2 * static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 1) * sizeof(double));
 }
@@ -324,15 +348,19 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
             tile.corrections = corrections_.data();
         }
         group_.constants.floor = Floor(group_, threshold);
-        double fisher[kTile], error[kTile];
         unsigned char state[kTile];
-        EstimateTile(group_.constants, tile, size, fisher, error, state);
+        double* p = groupParts_.data();
+        const Parts parts{p, p + kTile, p + 2 * kTile, p + 3 * kTile};
+        EstimateTile(group_.constants, tile, size, parts, state);
+        const int rowCount = static_cast<int>(group_.constants.rows);
         for (int g = 0; g < size; ++g) {
             const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
-            fisher_[i] = fisher[g];
-            error_[i] = error[g];
-            state_[i] = state[g];
-            rows_[i] = static_cast<int>(group_.constants.rows);
+            state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
+            rows_[i] = rowCount;
+            if (state[g] != kCandidate) continue;
+            const FisherEstimate e = Finish(group_.constants, rowCount, parts, g);
+            fisher_[i] = e.fisher;
+            error_[i] = e.error;
         }
     }
 }
@@ -351,7 +379,9 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         Correct(main_, [begin](int i) { return begin + i; }, count);
         tile.corrections = corrections_.data();
     }
-    EstimateTile(main_.constants, tile, count, fisher_.data(), error_.data(), state_.data());
+    double* p = parts_.data();
+    const Parts parts{p, p + kTile, p + 2 * kTile, p + 3 * kTile};
+    EstimateTile(main_.constants, tile, count, parts, state_.data());
     std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
     if (!sums.plain) {
         // A column of zeros stops the step-by-step solver; one lacking rows of the prefix
@@ -378,7 +408,8 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         for (int j = i; j < std::min(i + 8, count); ++j) {
             const std::size_t u = static_cast<std::size_t>(j);
             switch (state_[u]) {
-            case kCandidate:
+            case kCandidate: out.push_back({begin + j, Finish(main_.constants, rows_[u], parts, j), false}); break;
+            case kFinished:
                 out.push_back({begin + j, {FisherEstimate::Kind::kEstimated, rows_[u], fisher_[u], error_[u]}, false});
                 break;
             case kUncertain:

@@ -99,7 +99,8 @@ private:
     std::vector<double> corrections_;
     std::vector<double> lackingRow_;
     std::vector<double> gathered_; // sums and block entries of one group of columns
-    std::vector<double> fisher_, error_;
+    std::vector<double> parts_, groupParts_; // what the vector loop leaves of each column
+    std::vector<double> fisher_, error_;     // estimates of the columns swept by their rows
     std::vector<int> rows_;
     std::vector<unsigned char> state_;
     std::vector<int> members_; // columns of the tile in one group

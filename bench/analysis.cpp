@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -42,6 +43,14 @@ constexpr double kPeerSeconds = 2.5;
 constexpr double kPerCombinationSeconds = 2.0;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Processor time of the whole process, every thread, in seconds.
+double ProcessorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 long StatusKb(const char* field)
 {
@@ -112,9 +121,11 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
 
 struct Sweep {
     double nanoseconds = 0; // per combination, after the columns and blocks are built
+    double processorNanoseconds = 0; // processor time of all threads per combination, building included
     double combinations = 0;
     double storeSeconds = 0;
     int blocks = 0;
+    double referenceFits = 0;
 };
 
 // One run on `threads` threads for at most `seconds`, timed from the end of the building.
@@ -126,6 +137,7 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
     FastEngine engine(dc, options);
     std::string text;
     const auto start = Clock::now();
+    const double processorStart = ProcessorSeconds();
     if (engine.Start(text) != 1) return {};
     // The store time is written once the building is over.
     while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds))
@@ -134,8 +146,9 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
     engine.Finish();
     const FastEngineCounts c = engine.Counts();
     const double working = Seconds(start) - c.storeSeconds;
-    return {c.combinations > 0 ? working * 1e9 / static_cast<double>(c.combinations) : 0.0,
-            static_cast<double>(c.combinations), c.storeSeconds, c.gramBlocks};
+    const double combinations = std::max(static_cast<double>(c.combinations), 1.0);
+    return {working * 1e9 / combinations, (ProcessorSeconds() - processorStart) * 1e9 / combinations, combinations,
+            c.storeSeconds, c.gramBlocks, static_cast<double>(c.referenceFits)};
 }
 
 // Families without gaps where the last set has 2,000 factors and each combination has
@@ -333,8 +346,12 @@ int main(int argc, char** argv)
         const Sweep one = Timed(dc, 1, true, kPerCombinationSeconds);
         const Sweep eight = Timed(dc, 8, true, kPerCombinationSeconds);
         efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
-        std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n",
-                    eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency);
+        std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n"
+                    "  processor time per combination (all threads, building included): %.2f ns on 8 threads, %.2f on one\n"
+                    "  fits by the regression routine: %.0f on 8 threads, %.0f on one\n"
+                    "  (on a machine shared with other work the wall-clock efficiency is a lower bound)\n",
+                    eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency, eight.processorNanoseconds,
+                    one.processorNanoseconds, eight.referenceFits, one.referenceFits);
 
         // A short run to its end, on one thread and on every core, building included.
         RandomProject p = PerCombinationProject(149, 3);
@@ -343,14 +360,17 @@ int main(int argc, char** argv)
             p.sets[s].properties = {0};
         }
         MakeRandomProject(dc, rng, p);
-        for (int threads : {1, cores}) {
+        for (int threads : {1, 0}) { // 0: every core, as the program runs
             std::string text;
             const auto start = Clock::now();
+            const double processorStart = ProcessorSeconds();
             FastEngine engine(dc, {threads, FastEngineOptions{}.memoryLimit});
             engine.Start(text);
+            threads = engine.Counts().threads;
             engine.Finish();
-            std::printf("short run of %llu combinations on %d threads: %.2f ms\n",
-                        static_cast<unsigned long long>(engine.Counts().combinations), threads, Seconds(start) * 1e3);
+            std::printf("short run of %llu combinations on %d threads: %.2f ms (building %.2f ms), processor %.2f ms\n",
+                        static_cast<unsigned long long>(engine.Counts().combinations), threads, Seconds(start) * 1e3,
+                        engine.Counts().storeSeconds * 1e3, (ProcessorSeconds() - processorStart) * 1e3);
         }
     }
 
