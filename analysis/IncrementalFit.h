@@ -53,6 +53,12 @@ public:
     // Rows of the regression of prefix p with `last` as its last factor.
     RowMask Rows(int p, const ColumnView& last) const { return fixed_[p].f.mask & *last.present; }
 
+    // Whether the step-by-step run fits none of prefix p's combinations, and the rows its
+    // fixed columns share.
+    bool Dead(int p) const { return fixed_[p].dead; }
+    int PrefixRows(int p) const { return fixed_[p].f.rows; }
+
+private:
     // Centred, scaled columns on a row set, with the Cholesky factor of their cross-products.
     struct Factorised {
         int count = 0;
@@ -83,11 +89,7 @@ public:
         bool allRows = false;   // the fixed columns have values on every row
         const double* activityColumn = nullptr; // scaled activities on the prefix's rows
     };
-    // The fixed columns of prefix p as SetFixed factorised them.
-    const Prefix& Fixed(int p) const { return fixed_[p]; }
-    int FixedCount() const { return fixedCount_; }
 
-private:
     // Centres and scales `count` columns and the activities on `mask` into `scaled` and
     // `activities`, and factorises them into `f`.
     void Factorise(const ColumnView* columns, int count, const RowMask& mask, double* scaled, double* activities,

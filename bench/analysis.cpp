@@ -340,9 +340,12 @@ int main(int argc, char** argv)
             }
         }
 
-        // Every core on a long run, against one thread on the same run.
+        // Every core on a long run (10^9 combinations, measured on its first seconds), against
+        // one thread on the same run.
         std::mt19937 rng(2024);
-        MakeRandomProject(dc, rng, PerCombinationProject(149, 6));
+        RandomProject wide = PerCombinationProject(149, 4);
+        for (std::size_t s = 0; s + 1 < wide.sets.size(); ++s) wide.sets[s].properties = {0, 1};
+        MakeRandomProject(dc, rng, wide);
         const Sweep one = Timed(dc, 1, true, kPerCombinationSeconds);
         const Sweep eight = Timed(dc, 8, true, kPerCombinationSeconds);
         efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;

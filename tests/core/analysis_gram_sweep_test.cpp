@@ -130,9 +130,9 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
             }
             fit.SetFixed(0, views.data(), k - 1);
             const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), k - 1, last);
-            EXPECT_EQ(start == GramSweep::Start::kDead, fit.Fixed(0).dead) << trial;
+            EXPECT_EQ(start == GramSweep::Start::kDead, fit.Dead(0)) << trial;
             if (start != GramSweep::Start::kReady) continue;
-            if (fit.Fixed(0).f.rows < columns.Rows()) ++corrected;
+            if (fit.PrefixRows(0) < columns.Rows()) ++corrected;
             const std::int64_t begin = static_cast<std::int64_t>(rng() % 200);
             const std::int64_t end = std::min(columns.FactorCount(last), begin + GramSweep::kTile);
             std::vector<GramSweep::Outcome> outcomes;
@@ -147,7 +147,7 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
                     continue;
                 }
                 const GramSweep::Outcome& o = outcomes[next++];
-                if (rows < fit.Fixed(0).f.rows) ++byRows;
+                if (rows < fit.PrefixRows(0)) ++byRows;
                 if (o.byColumn) {
                     continue;
                 } else if (o.estimate.kind == FisherEstimate::Kind::kEstimated) {
