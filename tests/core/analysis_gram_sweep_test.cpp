@@ -16,26 +16,18 @@
 #include "analysis/GramBlocks.h"
 #include "analysis/GramSweep.h"
 #include "analysis/IncrementalFit.h"
-#include "analysis/Regression.h"
+#include "support/AnalysisTables.h"
 #include "support/RandomAnalysisProject.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/StepByStepFit.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
 
 namespace {
 
-std::vector<ResultRecord> StepByStepTable(DataCommon& dc)
-{
-    std::string text;
-    if (dc.InitCalc(text) != 1) return {};
-    while (dc.MainCalc(text) == 1) text.clear();
-    dc.OutFromCalc();
-    return {dc.results.begin(), dc.results.begin() + dc.resultCount};
-}
-
 struct EngineRun {
-    std::vector<ResultRecord> table;
+    Table table;
     FastEngineCounts counts;
 };
 
@@ -45,41 +37,7 @@ EngineRun FastTable(DataCommon& dc, FastEngineOptions options)
     std::string text;
     if (engine.Start(text) != 1) return {};
     engine.Finish();
-    return {{dc.results.begin(), dc.results.begin() + dc.resultCount}, engine.Counts()};
-}
-
-// Index of the first record that differs, or -1.
-int FirstDifference(const std::vector<ResultRecord>& expected, const std::vector<ResultRecord>& actual)
-{
-    for (std::size_t r = 0; r < std::max(expected.size(), actual.size()); ++r)
-        if (r >= expected.size() || r >= actual.size() || !(expected[r] == actual[r])) return static_cast<int>(r);
-    return -1;
-}
-
-RandomSet Set(std::vector<int> functions, std::vector<int> properties, int begin, int end, int minFrame, int maxFrame)
-{
-    return {std::move(functions), std::move(properties), begin, end, minFrame, maxFrame};
-}
-
-// F of the step-by-step routine on the rows where every column has a value; 0 when it fits nothing.
-double StepByStepFisher(const FactorColumns& columns, const ColumnView* views, int k, int& rows)
-{
-    std::vector<double> y, x(static_cast<std::size_t>(kMaxFactors * columns.Rows()));
-    for (int i = 0; i < columns.Rows(); ++i) {
-        bool present = true;
-        for (int j = 0; j < k; ++j) present = present && views[j].present->Has(i);
-        if (!present) continue;
-        for (int j = 0; j < k; ++j) x[j * columns.Rows() + y.size()] = views[j].values[i];
-        y.push_back(columns.Activities()[i]);
-    }
-    rows = static_cast<int>(y.size());
-    std::array<const double*, kMaxFactors> regressors{};
-    for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x.data() + j * columns.Rows();
-    std::vector<double> fitted(y.size() + kMaxFactors + 1), c(9), low(9), high(9), t(9), level(9);
-    double fisher = 0, confidence = 0;
-    const int done = er(rows, k, 0.95, regressors, y.data(), fitted.data(), c.data(), low.data(), high.data(),
-                        t.data(), level.data(), fisher, confidence);
-    return done == 1 ? fisher : 0.0;
+    return {CurrentTable(dc), engine.Counts()};
 }
 
 TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
@@ -203,12 +161,12 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
     for (const Case& c : cases) {
         std::mt19937 rng(3);
         MakeRandomProject(dc, rng, c.project);
-        const std::vector<ResultRecord> expected = StepByStepTable(dc);
-        ASSERT_EQ(static_cast<int>(expected.size()), kMaxResults) << c.name;
+        const Table expected = StepByStep(dc);
+        ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults) << c.name;
         for (int threads : {1, 3}) {
             const EngineRun run = FastTable(dc, {threads, FastEngineOptions{}.memoryLimit, true});
             EXPECT_EQ(run.counts.gramBlocks, 3) << c.name;
-            EXPECT_EQ(FirstDifference(expected, run.table), -1) << c.name << ", " << threads << " threads";
+            EXPECT_EQ(Difference(expected, run.table), "") << c.name << ", " << threads << " threads";
         }
     }
 }
@@ -229,7 +187,7 @@ TEST(AnalysisGramSweep, BlocksThatDoNotFitAreLeftOut)
               Set({0, 1, 2, 5, 6}, {0, 1, 2}, 10, 20, 1, 2)};
     std::mt19937 rng(9);
     MakeRandomProject(dc, rng, p);
-    const std::vector<ResultRecord> expected = StepByStepTable(dc);
+    const Table expected = StepByStep(dc);
     const EngineRun everything = FastTable(dc, {2, FastEngineOptions{}.memoryLimit, true});
     ASSERT_EQ(everything.counts.gramBlocks, 3);
     const EngineRun columnsOnly = FastTable(dc, {2, FastEngineOptions{}.memoryLimit, false});
@@ -242,12 +200,12 @@ TEST(AnalysisGramSweep, BlocksThatDoNotFitAreLeftOut)
     for (std::size_t limit = everything.counts.memoryBytes; limit >= columnsOnly.counts.memoryBytes; limit -= step) {
         const EngineRun run = FastTable(dc, {2, limit, true});
         EXPECT_LE(run.counts.memoryBytes, limit);
-        EXPECT_EQ(FirstDifference(expected, run.table), -1) << limit;
+        EXPECT_EQ(Difference(expected, run.table), "") << limit;
         kept.push_back(run.counts.gramBlocks);
     }
     EXPECT_EQ(kept.front(), 3);
     EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](int b) { return b > 0 && b < 3; }));
-    EXPECT_EQ(FirstDifference(expected, everything.table), -1);
+    EXPECT_EQ(Difference(expected, everything.table), "");
 }
 
 TEST(AnalysisGramSweep, SampleProject)
@@ -257,12 +215,12 @@ TEST(AnalysisGramSweep, SampleProject)
     DataCommon dc{ui};
     LoadSampleProject(dc, dir.path());
     ASSERT_EQ(dc.activeCount, 149);
-    const std::vector<ResultRecord> expected = StepByStepTable(dc);
-    ASSERT_EQ(static_cast<int>(expected.size()), kMaxResults);
+    const Table expected = StepByStep(dc);
+    ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults);
     for (bool blocks : {true, false}) {
         const EngineRun run = FastTable(dc, {2, FastEngineOptions{}.memoryLimit, blocks});
         EXPECT_EQ(run.counts.gramBlocks, blocks ? 1 : 0);
-        EXPECT_EQ(FirstDifference(expected, run.table), -1) << (blocks ? "with" : "without") << " blocks";
+        EXPECT_EQ(Difference(expected, run.table), "") << (blocks ? "with" : "without") << " blocks";
     }
 }
 
