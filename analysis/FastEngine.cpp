@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <climits>
 #include <new>
 
@@ -41,13 +42,20 @@ int FastEngine::Start(std::string& text)
             for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
             finished_ = false;
             storeSeconds_ = 0.0;
+            workerSeconds_ = 0.0;
             runner_ = std::thread([this] {
                 try {
                     const auto start = std::chrono::steady_clock::now();
                     run_->Store();
                     storeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                     std::vector<std::thread> threads;
-                    for (auto& w : workers_) threads.emplace_back([&w] { w->Work(); });
+                    for (auto& w : workers_)
+                        threads.emplace_back([this, &w] {
+                            w->Work();
+                            timespec t{};
+                            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+                            workerSeconds_.fetch_add(static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9);
+                        });
                     for (std::thread& t : threads) t.join();
                 } catch (const std::bad_alloc&) {
                     run_->cancelled = true;
@@ -99,6 +107,7 @@ FastEngineCounts FastEngine::LiveCounts() const
     c.memoryBytes = run_->MemoryBytes();
     c.threads = run_->Threads();
     c.storeSeconds = storeSeconds_;
+    c.workerSeconds = workerSeconds_;
     c.complete = run_->Exhausted() && !run_->cancelled;
     const int sets = run_->Columns().SetCount();
     for (int s = 0; s < sets; ++s) c.storedSets += run_->Columns().Stored(s) ? 1 : 0;

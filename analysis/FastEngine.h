@@ -53,6 +53,7 @@ struct FastEngineCounts {
     int storedSets = 0; // sets whose columns are kept; the others are recomputed when needed
     int gramBlocks = 0; // pairs of sets whose cross-products are kept
     double storeSeconds = 0.0; // spent computing the kept columns and blocks before the workers start
+    double workerSeconds = 0.0; // processor time of the workers, once they are done
     bool complete = false; // every combination calculated: neither cancelled nor out of memory
 };
 
@@ -88,6 +89,7 @@ private:
     std::vector<std::unique_ptr<FastWorker>> workers_;
     std::thread runner_; // computes the columns, then runs the workers
     std::atomic<double> storeSeconds_{0.0};
+    std::atomic<double> workerSeconds_{0.0};
     std::atomic<bool> finished_{false};
     std::function<void()> onFinished_;
     FastEngineCounts counts_; // of the last finished run

@@ -122,6 +122,7 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
 struct Sweep {
     double nanoseconds = 0; // per combination, after the columns and blocks are built
     double processorNanoseconds = 0; // processor time of all threads per combination, building included
+    double workerNanoseconds = 0;    // processor time of the workers per combination
     double combinations = 0;
     double storeSeconds = 0;
     int blocks = 0;
@@ -147,7 +148,8 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
     const FastEngineCounts c = engine.Counts();
     const double working = Seconds(start) - c.storeSeconds;
     const double combinations = std::max(static_cast<double>(c.combinations), 1.0);
-    return {working * 1e9 / combinations, (ProcessorSeconds() - processorStart) * 1e9 / combinations, combinations,
+    return {working * 1e9 / combinations, (ProcessorSeconds() - processorStart) * 1e9 / combinations,
+            c.workerSeconds * 1e9 / combinations, combinations,
             c.storeSeconds, c.gramBlocks, static_cast<double>(c.referenceFits)};
 }
 
@@ -333,8 +335,10 @@ int main(int argc, char** argv)
                 MakeRandomProject(dc, rng, PerCombinationProject(proteins, factors));
                 const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
                 const Sweep without = Timed(dc, 1, false, kPerCombinationSeconds);
-                std::printf("  %5d proteins, %d factors: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without\n",
-                            proteins, factors, with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds);
+                std::printf("  %5d proteins, %d factors: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
+                            " processor time of the worker %.2f ns with, %.2f without\n",
+                            proteins, factors, with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds,
+                            with.workerNanoseconds, without.workerNanoseconds);
                 std::fflush(stdout);
                 if (proteins == 149) nanoseconds[static_cast<std::size_t>(factors)] = with.nanoseconds;
             }
@@ -351,10 +355,12 @@ int main(int argc, char** argv)
         efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
         std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n"
                     "  processor time per combination (all threads, building included): %.2f ns on 8 threads, %.2f on one\n"
+                    "  processor time of the workers per combination: %.2f ns on 8 threads, %.2f on one\n"
                     "  fits by the regression routine: %.0f on 8 threads, %.0f on one\n"
                     "  (on a machine shared with other work the wall-clock efficiency is a lower bound)\n",
                     eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency, eight.processorNanoseconds,
-                    one.processorNanoseconds, eight.referenceFits, one.referenceFits);
+                    one.processorNanoseconds, eight.workerNanoseconds, one.workerNanoseconds, eight.referenceFits,
+                    one.referenceFits);
 
         // A short run to its end, on one thread and on every core, building included.
         RandomProject p = PerCombinationProject(149, 3);
