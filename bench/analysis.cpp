@@ -336,9 +336,10 @@ int main(int argc, char** argv)
                 const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
                 const Sweep without = Timed(dc, 1, false, kPerCombinationSeconds);
                 std::printf("  %5d proteins, %d factors: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
-                            " processor time of the worker %.2f ns with, %.2f without\n",
+                            " processor time of the worker %.2f ns with, %.2f without; %.3g combinations, %.0f fits"
+                            " by the regression routine\n",
                             proteins, factors, with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds,
-                            with.workerNanoseconds, without.workerNanoseconds);
+                            with.workerNanoseconds, without.workerNanoseconds, with.combinations, with.referenceFits);
                 std::fflush(stdout);
                 if (proteins == 149) nanoseconds[static_cast<std::size_t>(factors)] = with.nanoseconds;
             }
