@@ -161,6 +161,7 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
       rows_(kTile, 0), state_(kTile, 0)
 {
     members_.reserve(kTile);
+    byFrame_.reserve(kTile);
     for (Prepared* p : {&main_, &group_}) {
         p->lacking.reserve(static_cast<std::size_t>(columns.Rows()));
         p->lackingValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 1));
@@ -170,7 +171,7 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
 std::size_t GramSweep::Bytes(int stride)
 {
     return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
-           + kTile * (1 + 2 * sizeof(int))
+           + kTile * (1 + 2 * sizeof(int) + sizeof(std::pair<std::uint64_t, int>))
            + 2 * static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 1) * sizeof(double));
 }
 
@@ -316,15 +317,26 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
 {
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
     const int fixed = main_.constants.fixed;
-    for (int first = 0; first < count; ++first) {
-        if (state_[static_cast<std::size_t>(first)] != kByRows) continue;
-        // The columns with the same rows as this one: the factors of one frame.
-        const RowMask rows = main_.rows & *columns_.StoredColumn(lastSet_, begin + first).present;
+    // The factors of one frame usually share their rows: the columns are sorted by frame,
+    // and each frame's columns are split by their rows.
+    byFrame_.clear();
+    for (int i = 0; i < count; ++i) {
+        if (state_[static_cast<std::size_t>(i)] != kByRows) continue;
+        const FactorSlot& slot = columns_.Slot(lastSet_, begin + i);
+        byFrame_.push_back({(static_cast<std::uint64_t>(slot.frameBegin) << 32) | static_cast<std::uint32_t>(slot.frameSize), i});
+    }
+    std::sort(byFrame_.begin(), byFrame_.end());
+    for (std::size_t first = 0; first < byFrame_.size(); ++first) {
+        const int head = byFrame_[first].second;
+        if (state_[static_cast<std::size_t>(head)] != kByRows) continue;
+        const RowMask rows = main_.rows & *columns_.StoredColumn(lastSet_, begin + head).present;
         members_.clear();
-        for (int i = first; i < count; ++i)
+        for (std::size_t x = first; x < byFrame_.size() && byFrame_[x].first == byFrame_[first].first; ++x) {
+            const int i = byFrame_[x].second;
             if (state_[static_cast<std::size_t>(i)] == kByRows
                 && (main_.rows & *columns_.StoredColumn(lastSet_, begin + i).present) == rows)
                 members_.push_back(i);
+        }
         const Start start = Prepare(rows, group_);
         if (start != Start::kReady) {
             for (int i : members_)

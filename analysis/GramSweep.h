@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "analysis/EntryThreshold.h"
@@ -104,4 +105,5 @@ private:
     std::vector<int> rows_;
     std::vector<unsigned char> state_;
     std::vector<int> members_; // columns of the tile in one group
+    std::vector<std::pair<std::uint64_t, int>> byFrame_; // frame of each column lacking rows, and its place
 };

@@ -330,18 +330,23 @@ int main(int argc, char** argv)
                 std::printf("  %d proteins: beyond the workspace's limit\n", proteins);
                 continue;
             }
-            for (int factors : {3, 4, 6, 8}) {
+            for (int factors : {3, 4, 6, 8, -4}) { // -4: 4 factors with rows missing
                 std::mt19937 rng(2024);
-                MakeRandomProject(dc, rng, PerCombinationProject(proteins, factors));
+                RandomProject project = PerCombinationProject(proteins, std::abs(factors));
+                if (factors < 0) {
+                    project.gapShare = 0.01;
+                    project.gapMode = 1;
+                }
+                MakeRandomProject(dc, rng, project);
                 const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
                 const Sweep without = Timed(dc, 1, false, kPerCombinationSeconds);
-                std::printf("  %5d proteins, %d factors: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
+                std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
                             " processor time of the worker %.2f ns with, %.2f without; %.3g combinations, %.0f fits"
                             " by the regression routine\n",
-                            proteins, factors, with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds,
+                            proteins, std::abs(factors), factors < 0 ? ", rows missing" : "", with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds,
                             with.workerNanoseconds, without.workerNanoseconds, with.combinations, with.referenceFits);
                 std::fflush(stdout);
-                if (proteins == 149) nanoseconds[static_cast<std::size_t>(factors)] = with.nanoseconds;
+                if (proteins == 149 && factors > 0) nanoseconds[static_cast<std::size_t>(factors)] = with.nanoseconds;
             }
         }
 
