@@ -186,17 +186,16 @@ void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t facto
     run_.referenceFits.fetch_add(1, std::memory_order_relaxed);
     std::array<ColumnView, kMaxFactors> views = views_[p];
     views[k - 1] = last;
-    double fisher = 0, confidence = 0;
+    ResultRecord rating;
     RowMask rows = *last.present;
     for (int j = 0; j + 1 < k; ++j) rows = rows & *views[j].present;
-    if (!reference_.Keeps(views.data(), k, rows, run_.Columns(), threshold_, fisher, confidence))
-        return;
+    if (!reference_.Keeps(views.data(), k, rows, run_.Columns(), threshold_, rating)) return;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;
     digits[k - 1] = factor;
-    const FoundFit fit{run_.Record(chunk, digits, fisher, confidence),
+    const FoundFit fit{run_.Record(chunk, digits, rating),
                        VisitIndex{chunk.sequence, r.offset + (factor - r.begin)}};
     if (!found_.Offer(fit)) return;
     kept_.store(found_.Count(), std::memory_order_relaxed);
-    if (found_.Full()) threshold_.Raise(found_.WorstConfidence());
+    if (found_.Full()) threshold_.Raise(found_.Worst());
 }
