@@ -146,8 +146,8 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
     p.maxFactors = 3;
     p.properties = 4;
     // The last set has more factors than one sweep takes.
-    p.sets = {Set({0, 1, 5, 9}, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {1, 3}, 4, 8, 1, 2),
-              Set({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}, 10, 24, 1, 1)};
+    p.sets = {Set({0, 5, 9}, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {1, 3}, 4, 8, 1, 1),
+              Set({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}, 10, 20, 1, 1)};
     cases.push_back({"gaps skipped", p});
     p.gapMode = 1;
     cases.push_back({"gaps drop rows", p});
