@@ -6,7 +6,8 @@
 #include <limits>
 
 // The vector lanes below never cross a call: every function that takes or returns them is
-// inlined into the loop, so the note that their passing differs between the clones is moot.
+// always inlined into the loop, so the note that their passing differs between the clones
+// is moot.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -27,8 +28,9 @@ typedef double Lanes __attribute__((vector_size(32)));
 typedef long long Mask __attribute__((vector_size(32)));
 constexpr int kLanes = 4;
 
-// Lanes i .. i + 3 of p; the arrays the sweep reads are padded to whole lanes.
-inline Lanes Load(const double* p, int i)
+// Lanes i .. i + 3 of p; the arrays the sweep reads are padded to whole lanes. Always
+// inlined, also in unoptimised builds: a vector clone must not call it across the ABI.
+inline __attribute__((always_inline)) Lanes Load(const double* p, int i)
 {
     Lanes v;
     __builtin_memcpy(&v, p + i, sizeof v);
