@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class DataCommon;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,10 +23,12 @@ public:
     QLineEdit* minimalEdit() const { return minimal_; }
     QLineEdit* maximalEdit() const { return maximal_; }
     QPushButton* setButton(int set) const { return setButtons_[set]; }
+    QLabel* combinationsText() const { return combinations_; }
 
 private:
     // Labels the set buttons; of the empty sets only the first can be opened.
     void SwitchBut();
+    void ShowCombinations();
     void DefineSet(int set);
     void Ok();
 
@@ -33,4 +36,5 @@ private:
     QLineEdit* minimal_;
     QLineEdit* maximal_;
     std::array<QPushButton*, 8> setButtons_{};
+    QLabel* combinations_;
 };

@@ -67,7 +67,7 @@ void DataCommon::PropertyInMemory()
         propertyNames.reserve(count);
         propertyValues.reserve(count);
     } catch (const std::bad_alloc&) {
-        Message(kStringMemoryError, "Read Prpoperty ERROR", MsgIcon::None);
+        Message(kStringMemoryError, "Read Property ERROR", MsgIcon::None);
         return;
     }
 
