@@ -27,6 +27,14 @@ public:
         return fisherBound < bound * (1 - kMargin) || (full_ && Raises(k, nu2, fisherBound, bound));
     }
 
+    // F below which a fit with k factors and nu2 residual degrees of freedom surely stays
+    // out as the bounds stand; fits at or above it are for Excludes to decide.
+    double Floor(int k, int nu2) const
+    {
+        if (k < 1 || k > kMaxFactors || nu2 < 1 || nu2 >= kMaxSeqHandles) return 0.0;
+        return bounds_[static_cast<std::size_t>(k)][static_cast<std::size_t>(nu2)] * (1 - kMargin);
+    }
+
 private:
     // Bounds are compared with this relative margin, for the rounding of F into the distribution.
     static constexpr double kMargin = 1e-9;

@@ -1,6 +1,8 @@
 #include "analysis/FastEngine.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <climits>
 #include <new>
 
@@ -33,16 +35,27 @@ int FastEngine::Start(std::string& text)
     const int threads = options_.threads > 0 ? options_.threads : static_cast<int>(std::thread::hardware_concurrency());
     bool started = false;
     try {
-        run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit);
+        run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit, options_.gramBlocks);
         const int stride = FactorColumns::StrideFor(std::clamp(dc_.activeCount, 0, kMaxSeqHandles));
-        if (run_->Prepare(static_cast<std::size_t>(run_->Threads()) * FastWorker::Bytes(stride))) {
+        // On every core a short run takes only as many threads as it keeps busy.
+        if (run_->Prepare(FastWorker::Bytes(stride), options_.threads <= 0)) {
             for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
             finished_ = false;
+            storeSeconds_ = 0.0;
+            workerSeconds_ = 0.0;
             runner_ = std::thread([this] {
                 try {
+                    const auto start = std::chrono::steady_clock::now();
                     run_->Store();
+                    storeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                     std::vector<std::thread> threads;
-                    for (auto& w : workers_) threads.emplace_back([&w] { w->Work(); });
+                    for (auto& w : workers_)
+                        threads.emplace_back([this, &w] {
+                            w->Work();
+                            timespec t{};
+                            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+                            workerSeconds_.fetch_add(static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9);
+                        });
                     for (std::thread& t : threads) t.join();
                 } catch (const std::bad_alloc&) {
                     run_->cancelled = true;
@@ -93,8 +106,13 @@ FastEngineCounts FastEngine::LiveCounts() const
     c.referenceFits = run_->referenceFits;
     c.memoryBytes = run_->MemoryBytes();
     c.threads = run_->Threads();
+    c.storeSeconds = storeSeconds_;
+    c.workerSeconds = workerSeconds_;
     c.complete = run_->Exhausted() && !run_->cancelled;
-    for (int s = 0; s < run_->Columns().SetCount(); ++s) c.storedSets += run_->Columns().Stored(s) ? 1 : 0;
+    const int sets = run_->Columns().SetCount();
+    for (int s = 0; s < sets; ++s) c.storedSets += run_->Columns().Stored(s) ? 1 : 0;
+    for (int s = 0; s < sets; ++s)
+        for (int t = s + 1; t < sets; ++t) c.gramBlocks += run_->Blocks().Has(s, t) ? 1 : 0;
     return c;
 }
 

@@ -32,6 +32,9 @@ struct FastEngineOptions {
     // Upper bound of the memory the run takes for factor columns, factor lists and the
     // workers' room (bytes). Sets whose columns do not fit are recomputed when needed.
     std::size_t memoryLimit = std::size_t{1} << 30;
+    // Cross-products between sets computed once per run (Gram blocks), where they fit; off,
+    // every combination sums over the proteins.
+    bool gramBlocks = true;
 };
 
 struct FastEngineProgress {
@@ -48,6 +51,9 @@ struct FastEngineCounts {
     std::size_t memoryBytes = 0;     // taken under the memory limit
     int threads = 0;
     int storedSets = 0; // sets whose columns are kept; the others are recomputed when needed
+    int gramBlocks = 0; // pairs of sets whose cross-products are kept
+    double storeSeconds = 0.0; // spent computing the kept columns and blocks before the workers start
+    double workerSeconds = 0.0; // processor time of the workers, once they are done
     bool complete = false; // every combination calculated: neither cancelled nor out of memory
 };
 
@@ -82,6 +88,8 @@ private:
     std::unique_ptr<FastRun> run_;
     std::vector<std::unique_ptr<FastWorker>> workers_;
     std::thread runner_; // computes the columns, then runs the workers
+    std::atomic<double> storeSeconds_{0.0};
+    std::atomic<double> workerSeconds_{0.0};
     std::atomic<bool> finished_{false};
     std::function<void()> onFinished_;
     FastEngineCounts counts_; // of the last finished run

@@ -11,6 +11,8 @@ namespace {
 // Chunks are sized for a few milliseconds of work, and small enough to share a short run.
 constexpr std::int64_t kSmallestChunk = 1024;
 constexpr std::int64_t kLargestChunk = std::int64_t{1} << 18;
+// A thread is worth starting for about this many combinations (some milliseconds of work).
+constexpr std::int64_t kCombinationsPerThread = std::int64_t{1} << 20;
 
 std::string SetNumbers(const CombinationChunk& chunk)
 {
@@ -25,25 +27,50 @@ std::string SetNumbers(const CombinationChunk& chunk)
 
 } // namespace
 
-FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit)
-    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit)
+FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks)
+    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit),
+      useBlocks_(gramBlocks)
 {
 }
 
-bool FastRun::Prepare(std::size_t reserved)
+bool FastRun::Prepare(std::size_t perWorker, bool fewerForShortRuns)
 {
+    const std::size_t reserved = static_cast<std::size_t>(threads_) * perWorker;
     reserved_ = reserved;
     if (reserved >= memoryLimit_) return false;
     if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved)) return false;
     std::vector<std::int64_t> counts;
     for (int s = 0; s < columns_.SetCount(); ++s) counts.push_back(columns_.FactorCount(s));
     cursor_ = std::make_unique<CombinationCursor>(counts, dc_.minFactors, dc_.maxFactors);
+    if (fewerForShortRuns) {
+        threads_ = static_cast<int>(std::clamp<std::int64_t>(cursor_->Total() / kCombinationsPerThread, 1, threads_));
+        reserved_ = static_cast<std::size_t>(threads_) * perWorker;
+    }
     chunkSize_ = std::clamp<std::int64_t>(cursor_->Total() / (static_cast<std::int64_t>(threads_) * 64),
                                           kSmallestChunk, kLargestChunk);
     return true;
 }
 
-void FastRun::Store() { columns_.Store(StoragePreference(), memoryLimit_ - reserved_, threads_); }
+void FastRun::Store()
+{
+    // A set's columns are worth keeping, and its blocks with the sets before it, by the
+    // sweeps in which it turns fastest.
+    const std::vector<int> preference = StoragePreference();
+    const std::size_t room = memoryLimit_ - reserved_;
+    columns_.Store(preference, room, threads_);
+    if (useBlocks_) blocks_.Build(columns_, preference, room - std::min(room, columns_.BytesUsed()), threads_);
+}
+
+bool FastRun::BlocksCover(const CombinationChunk& chunk) const
+{
+    const int last = chunk.sets[chunk.factors - 1];
+    if (!blocks_.HasSums(last)) return false;
+    // The prefix is factorised from its own blocks too.
+    for (int i = 0; i < chunk.factors; ++i)
+        for (int j = 0; j < i; ++j)
+            if (!blocks_.Has(chunk.sets[j], chunk.sets[i])) return false;
+    return true;
+}
 
 std::vector<int> FastRun::StoragePreference() const
 {

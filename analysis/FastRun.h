@@ -13,6 +13,7 @@
 
 #include "analysis/CombinationCursor.h"
 #include "analysis/FactorColumns.h"
+#include "analysis/GramBlocks.h"
 #include "analysis/ResultTable.h"
 
 class DataCommon;
@@ -20,12 +21,14 @@ class DataCommon;
 class FastRun {
 public:
     // For a run that InitCalc has started in the workspace.
-    FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit);
+    FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks = true);
 
-    // Lists the factors of the run's sets, keeping `reserved` bytes of the limit for the
-    // workers; false when that does not fit.
-    bool Prepare(std::size_t reserved);
-    // Computes the columns of the sets that fit into the limit, on every thread.
+    // Lists the factors of the run's sets, keeping `perWorker` bytes of the limit for each
+    // worker; false when that does not fit. With fewerForShortRuns a run of few
+    // combinations takes fewer threads, as starting them would cost more than they gain.
+    bool Prepare(std::size_t perWorker, bool fewerForShortRuns);
+    // Computes the columns of the sets that fit into the limit, then the Gram blocks that
+    // fit into what is left, on every thread.
     void Store();
     // The next chunk of combinations, false when every one is handed out.
     bool NextChunk(CombinationChunk& chunk);
@@ -35,9 +38,12 @@ public:
                         const ResultRecord& rating) const;
 
     const FactorColumns& Columns() const { return columns_; }
+    const GramBlocks& Blocks() const { return blocks_; }
+    // Whether the blocks pair every two sets of the chunk.
+    bool BlocksCover(const CombinationChunk& chunk) const;
     int Threads() const { return threads_; }
     int Capacity() const { return capacity_; } // results the table keeps
-    std::size_t MemoryBytes() const { return columns_.BytesUsed() + reserved_; }
+    std::size_t MemoryBytes() const { return columns_.BytesUsed() + blocks_.BytesUsed() + reserved_; }
     // Set numbers of the combinations handed out last, as the progress display shows them.
     std::string CurrentSets() const;
     // True once every combination was handed out.
@@ -56,7 +62,9 @@ private:
     int capacity_;
     std::size_t memoryLimit_;
     std::size_t reserved_ = 0;
+    bool useBlocks_;
     FactorColumns columns_;
+    GramBlocks blocks_;
     std::unique_ptr<CombinationCursor> cursor_;
     std::int64_t chunkSize_ = 0;
     mutable std::mutex cursorLock_;

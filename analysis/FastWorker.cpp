@@ -9,15 +9,18 @@ constexpr std::int64_t kCancelCheckMask = 4095;
 } // namespace
 
 FastWorker::FastWorker(FastRun& run)
-    : run_(run), found_(run.Capacity()), fit_(run.Columns()), reference_(run.Columns().Stride())
+    : run_(run), found_(run.Capacity()), fit_(run.Columns()), reference_(run.Columns().Stride()),
+      sweep_(run.Columns(), run.Blocks())
 {
     pending_.reserve(kPendingLimit + IncrementalFit::kPrefixes);
+    outcomes_.reserve(GramSweep::kTile);
 }
 
 std::size_t FastWorker::Bytes(int stride)
 {
     const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
-    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride)
+    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride) + GramSweep::Bytes(stride)
+           + GramSweep::kTile * sizeof(GramSweep::Outcome)
            + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::kMostBytes
            + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + (kMaxResults + 1) * sizeof(FoundFit);
 }
@@ -35,10 +38,11 @@ void FastWorker::Process(const CombinationChunk& chunk)
     std::array<std::int64_t, kMaxFactors> digits = chunk.first;
     std::int64_t left = chunk.count;
     std::int64_t offset = 0;
+    const bool blocks = run_.BlocksCover(chunk);
     while (left > 0) {
         if (run_.cancelled.load(std::memory_order_relaxed)) return;
         // Prefixes go together once the table is full and rules most fits out.
-        const int wanted = k > 1 && found_.Full() && backOff_ == 0 ? IncrementalFit::kPrefixes : 1;
+        const int wanted = !blocks && k > 1 && found_.Full() && backOff_ == 0 ? IncrementalFit::kPrefixes : 1;
         int prefixes = 0;
         while (prefixes < wanted && left > 0) {
             Range& r = ranges_[prefixes];
@@ -48,13 +52,13 @@ void FastWorker::Process(const CombinationChunk& chunk)
             r.offset = offset;
             for (int j = 0; j < k - 1; ++j)
                 views_[prefixes][j] = run_.Columns().Column(chunk.sets[j], digits[j], buffers_[prefixes][j], scratch_);
-            fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
+            if (!blocks) fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
             left -= r.end - r.begin;
             offset += r.end - r.begin;
             ++prefixes;
             if (left > 0) NextPrefix(chunk, digits);
         }
-        const bool done = prefixes == 1 ? RunPrefix(chunk, 0) : RunGroup(chunk, prefixes);
+        const bool done = blocks ? RunSweep(chunk) : prefixes == 1 ? RunPrefix(chunk, 0) : RunGroup(chunk, prefixes);
         if (!done) return;
         if (backOff_ > 0) --backOff_;
     }
@@ -88,6 +92,42 @@ bool FastWorker::RunPrefix(const CombinationChunk& chunk, int p)
             return false;
         }
     }
+    run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+    return true;
+}
+
+bool FastWorker::RunSweep(const CombinationChunk& chunk)
+{
+    const Range& r = ranges_[0];
+    const int k = chunk.factors;
+    // The one-by-one fit is set up only when a column or the prefix needs it.
+    bool fitted = false;
+    auto fit = [&] {
+        if (!fitted) fit_.SetFixed(0, views_[0].data(), k - 1);
+        fitted = true;
+    };
+    switch (sweep_.SetPrefix(views_[0].data(), chunk.sets.data(), r.digits.data(), k - 1, chunk.sets[k - 1])) {
+    case GramSweep::Start::kDead: // the step-by-step run fits none of its combinations
+        run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+        return true;
+    case GramSweep::Start::kDegenerate: fit(); return RunPrefix(chunk, 0);
+    case GramSweep::Start::kReady: break;
+    }
+    for (std::int64_t begin = r.begin; begin < r.end; begin += GramSweep::kTile) {
+        const std::int64_t end = std::min(r.end, begin + GramSweep::kTile);
+        outcomes_.clear();
+        sweep_.Sweep(begin, end, threshold_, outcomes_);
+        for (const GramSweep::Outcome& o : outcomes_) {
+            const ColumnView last = Last(chunk, o.factor);
+            if (o.byColumn) fit();
+            Decide(chunk, 0, o.factor, last, o.byColumn ? fit_.Add(0, last) : o.estimate);
+        }
+        if (run_.cancelled.load(std::memory_order_relaxed)) {
+            run_.calculated += static_cast<std::uint64_t>(end - r.begin);
+            return false;
+        }
+    }
+    // Counted once per prefix: the counter is shared by every worker.
     run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
     return true;
 }
@@ -147,7 +187,9 @@ void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t facto
     std::array<ColumnView, kMaxFactors> views = views_[p];
     views[k - 1] = last;
     ResultRecord rating;
-    if (!reference_.Keeps(views.data(), k, fit_.Rows(p, last), run_.Columns(), threshold_, rating)) return;
+    RowMask rows = *last.present;
+    for (int j = 0; j + 1 < k; ++j) rows = rows & *views[j].present;
+    if (!reference_.Keeps(views.data(), k, rows, run_.Columns(), threshold_, rating)) return;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;
     digits[k - 1] = factor;

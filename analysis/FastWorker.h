@@ -16,6 +16,7 @@
 #include "analysis/FactorColumns.h"
 #include "analysis/FastRun.h"
 #include "analysis/FoundFits.h"
+#include "analysis/GramSweep.h"
 #include "analysis/IncrementalFit.h"
 #include "analysis/ReferenceFit.h"
 
@@ -59,6 +60,8 @@ private:
     // The combinations of several prefixes: every column of the last slot is read once for
     // all of them; the fits that may enter are then decided in visiting order.
     bool RunGroup(const CombinationChunk& chunk, int prefixes);
+    // The combinations of prefix 0 from the Gram blocks, a tile of last factors at a time.
+    bool RunSweep(const CombinationChunk& chunk);
     bool RuledOut(int k, const FisherEstimate& e);
     void Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const ColumnView& last,
                 const FisherEstimate& e);
@@ -68,6 +71,8 @@ private:
     EntryThreshold threshold_;
     IncrementalFit fit_;
     ReferenceFit reference_;
+    GramSweep sweep_;
+    std::vector<GramSweep::Outcome> outcomes_;
     std::array<Range, IncrementalFit::kPrefixes> ranges_{};
     std::array<std::array<ColumnView, kMaxFactors>, IncrementalFit::kPrefixes> views_{};
     std::array<std::array<ColumnBuffer, kMaxFactors>, IncrementalFit::kPrefixes> buffers_{};

@@ -6,10 +6,7 @@
 
 namespace {
 
-// Rounding errors of cross-products of n terms grow at most like n times the unit roundoff
-// times the conditioning; this factor leaves room for the step-by-step solver, which works
-// on uncentred normal equations.
-constexpr double kErrorGrowth = 32.0;
+constexpr double kErrorGrowth = IncrementalFit::kErrorGrowth;
 constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
 // An estimate whose error reaches this share of the unexplained part is left to the reference.
 constexpr double kTrustedShare = 0.01;

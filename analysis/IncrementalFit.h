@@ -31,6 +31,10 @@ struct FisherEstimate {
 class IncrementalFit {
 public:
     static constexpr int kPrefixes = 16;
+    // Rounding errors of cross-products of n terms grow at most like n times the unit
+    // roundoff times the conditioning; this factor leaves room for the step-by-step solver,
+    // which works on uncentred normal equations.
+    static constexpr double kErrorGrowth = 32.0;
 
     explicit IncrementalFit(const FactorColumns& columns);
     // Bytes of the working columns for a column stride.
@@ -48,6 +52,11 @@ public:
     FisherEstimate Add(int p, const ColumnView& last);
     // Rows of the regression of prefix p with `last` as its last factor.
     RowMask Rows(int p, const ColumnView& last) const { return fixed_[p].f.mask & *last.present; }
+
+    // Whether the step-by-step run fits none of prefix p's combinations, and the rows its
+    // fixed columns share.
+    bool Dead(int p) const { return fixed_[p].dead; }
+    int PrefixRows(int p) const { return fixed_[p].f.rows; }
 
 private:
     // Centred, scaled columns on a row set, with the Cholesky factor of their cross-products.

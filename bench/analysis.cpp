@@ -2,16 +2,22 @@
 // on every core, and a numpy peer (batched least squares over the same factor columns and
 // combinations), on generated families of 20 and 149 proteins with two and three factor
 // sets, one of them with rows missing. Prints combinations per second and peak memory of
-// each, and last the line "b/a X c/a Y c/d Z cores N" (geometric means over the workloads).
-// Long runs are measured on their first seconds.
+// each (the fast engine's rate once its columns and blocks are built). Then the cost of one combination on one thread once the columns and Gram blocks
+// are built, with and without the blocks, at 3, 6 and 8 factors and at several numbers of
+// proteins; the efficiency of every core on a long run; and a short run on one and on
+// every core. Last the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric
+// means over the first workloads; nanoseconds per combination at 149 proteins with the
+// blocks; efficiency at 8 threads). Long runs are measured on their first seconds.
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -34,8 +40,17 @@ constexpr double kStepByStepSeconds = 1.5;
 constexpr double kOneThreadSeconds = 2.5;
 constexpr double kAllThreadsSeconds = 8.0;
 constexpr double kPeerSeconds = 2.5;
+constexpr double kPerCombinationSeconds = 2.0;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Processor time of the whole process, every thread, in seconds.
+double ProcessorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 long StatusKb(const char* field)
 {
@@ -90,16 +105,77 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
     std::string text;
     const auto start = Clock::now();
     if (engine.Start(text) != 1) return {0, PeakMb(), "did not start: " + text};
-    while (!engine.Finished() && Seconds(start) < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Measured once the columns and blocks are built: the building is shown apart.
+    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     engine.Cancel();
     engine.Finish();
-    const double elapsed = Seconds(start);
     const FastEngineCounts counts = engine.Counts();
-    char note[160];
-    std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, %llu fits by the regression routine",
-                  counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20,
+    const double elapsed = Seconds(start) - counts.storeSeconds;
+    char note[200];
+    std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, built in %.2f s, %llu fits by the regression routine",
+                  counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20, counts.storeSeconds,
                   static_cast<unsigned long long>(counts.referenceFits));
     return {counts.combinations / elapsed, PeakMb(), note};
+}
+
+struct Sweep {
+    double nanoseconds = 0; // per combination, after the columns and blocks are built
+    double processorNanoseconds = 0; // processor time of all threads per combination, building included
+    double workerNanoseconds = 0;    // processor time of the workers per combination
+    double combinations = 0;
+    double storeSeconds = 0;
+    int blocks = 0;
+    double referenceFits = 0;
+};
+
+// One run on `threads` threads for at most `seconds`, timed from the end of the building.
+Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
+{
+    FastEngineOptions options;
+    options.threads = threads;
+    options.gramBlocks = blocks;
+    FastEngine engine(dc, options);
+    std::string text;
+    const auto start = Clock::now();
+    const double processorStart = ProcessorSeconds();
+    if (engine.Start(text) != 1) return {};
+    // The store time is written once the building is over.
+    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.Cancel();
+    engine.Finish();
+    const FastEngineCounts c = engine.Counts();
+    const double working = Seconds(start) - c.storeSeconds;
+    const double combinations = std::max(static_cast<double>(c.combinations), 1.0);
+    return {working * 1e9 / combinations, (ProcessorSeconds() - processorStart) * 1e9 / combinations,
+            c.workerSeconds * 1e9 / combinations, combinations,
+            c.storeSeconds, c.gramBlocks, static_cast<double>(c.referenceFits)};
+}
+
+// Families without gaps where the last set has 2,000 factors and each combination has
+// `factors` of them: one choice of sets, every earlier set small.
+RandomProject PerCombinationProject(int proteins, int factors)
+{
+    const std::vector<int> allSequenceFunctions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    RandomProject p;
+    p.sequences = proteins;
+    p.grayed = 0;
+    p.columns = 40 + 4 * (factors - 1);
+    p.properties = 5;
+    p.link = 2;
+    p.linkBegin = 10;
+    p.minFactors = factors;
+    p.maxFactors = factors;
+    // Earlier sets over 4 columns each, smaller as the factors grow, for 10^7 combinations and more.
+    const std::vector<int> functions = factors <= 3 ? allSequenceFunctions
+                                       : factors <= 4 ? allSequenceFunctions
+                                       : factors <= 6 ? std::vector<int>{0, 1}
+                                                      : std::vector<int>{0};
+    const std::vector<int> properties = factors <= 3 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0};
+    for (int s = 0; s + 1 < factors; ++s) p.sets.push_back({functions, properties, 40 + 4 * s, 44 + 4 * s, 1, 1});
+    p.sets.push_back({allSequenceFunctions, {0, 1, 2, 3, 4}, 0, 40, 1, 1});
+    return p;
 }
 
 // Writes the run's factor columns and activities for the peer: int32 rows, sets, minimal
@@ -200,8 +276,10 @@ void Print(const char* label, const Measure& m)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "engine" measures the engine alone: no step-by-step run, no peer.
+    const bool engineOnly = argc > 1 && std::string(argv[1]) == "engine";
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
@@ -213,7 +291,7 @@ int main()
     {
         ScriptedUserInterface ui;
         DataCommon dc{ui};
-        for (const Workload& w : Workloads()) {
+        for (const Workload& w : engineOnly ? std::vector<Workload>{} : Workloads()) {
             std::mt19937 rng(2024);
             MakeRandomProject(dc, rng, w.project);
             std::printf("%s: %d rows\n", w.name, dc.activeCount);
@@ -240,9 +318,83 @@ int main()
             }
         }
     }
+    // One combination on one thread, with and without blocks, side by side.
+    std::array<double, kMaxFactors + 1> nanoseconds{};
+    double efficiency = 0;
+    {
+        ScriptedUserInterface ui;
+        DataCommon dc{ui};
+        std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
+        for (int proteins : {149, 1000, 10000}) {
+            if (proteins >= kMaxSeqHandles) {
+                std::printf("  %d proteins: beyond the workspace's limit\n", proteins);
+                continue;
+            }
+            for (int factors : {3, 4, 6, 8, -4}) { // -4: 4 factors with rows missing
+                std::mt19937 rng(2024);
+                RandomProject project = PerCombinationProject(proteins, std::abs(factors));
+                if (factors < 0) {
+                    project.gapShare = 0.01;
+                    project.gapMode = 1;
+                }
+                MakeRandomProject(dc, rng, project);
+                const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
+                const Sweep without = Timed(dc, 1, false, kPerCombinationSeconds);
+                std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
+                            " processor time of the worker %.2f ns with, %.2f without; %.3g combinations, %.0f fits"
+                            " by the regression routine\n",
+                            proteins, std::abs(factors), factors < 0 ? ", rows missing" : "", with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds,
+                            with.workerNanoseconds, without.workerNanoseconds, with.combinations, with.referenceFits);
+                std::fflush(stdout);
+                if (proteins == 149 && factors > 0) nanoseconds[static_cast<std::size_t>(factors)] = with.nanoseconds;
+            }
+        }
+
+        // Every core on a long run (10^9 combinations, measured on its first seconds), against
+        // one thread on the same run.
+        std::mt19937 rng(2024);
+        RandomProject wide = PerCombinationProject(149, 4);
+        for (std::size_t s = 0; s + 1 < wide.sets.size(); ++s) wide.sets[s].properties = {0, 1};
+        MakeRandomProject(dc, rng, wide);
+        const Sweep one = Timed(dc, 1, true, kPerCombinationSeconds);
+        const Sweep eight = Timed(dc, 8, true, kPerCombinationSeconds);
+        efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
+        std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n"
+                    "  processor time per combination (all threads, building included): %.2f ns on 8 threads, %.2f on one\n"
+                    "  processor time of the workers per combination: %.2f ns on 8 threads, %.2f on one\n"
+                    "  fits by the regression routine: %.0f on 8 threads, %.0f on one\n"
+                    "  (on a machine shared with other work the wall-clock efficiency is a lower bound)\n",
+                    eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency, eight.processorNanoseconds,
+                    one.processorNanoseconds, eight.workerNanoseconds, one.workerNanoseconds, eight.referenceFits,
+                    one.referenceFits);
+
+        // A short run to its end, on one thread and on every core, building included.
+        RandomProject p = PerCombinationProject(149, 3);
+        for (std::size_t s = 0; s + 1 < p.sets.size(); ++s) {
+            p.sets[s].functions = {0, 1};
+            p.sets[s].properties = {0};
+        }
+        MakeRandomProject(dc, rng, p);
+        for (int threads : {1, 0}) { // 0: every core, as the program runs
+            std::string text;
+            const auto start = Clock::now();
+            const double processorStart = ProcessorSeconds();
+            FastEngine engine(dc, {threads, FastEngineOptions{}.memoryLimit});
+            engine.Start(text);
+            threads = engine.Counts().threads;
+            engine.Finish();
+            std::printf("short run of %llu combinations on %d threads: %.2f ms (building %.2f ms), processor %.2f ms\n",
+                        static_cast<unsigned long long>(engine.Counts().combinations), threads, Seconds(start) * 1e3,
+                        engine.Counts().storeSeconds * 1e3, (ProcessorSeconds() - processorStart) * 1e3);
+        }
+    }
+
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);
-    std::printf("b/a %.1f c/a %.1f c/d %.1f cores %d\n", std::exp(logBA / measured), std::exp(logCA / measured),
-                peerMeasured > 0 ? std::exp(logCD / peerMeasured) : 0.0, cores);
+    measured = std::max(measured, 1);
+    std::printf("b/a %.1f c/a %.1f c/d %.1f cores %d ns3 %.2f ns6 %.2f ns8 %.2f eff8 %.2f\n",
+                std::exp(logBA / measured), std::exp(logCA / measured),
+                peerMeasured > 0 ? std::exp(logCD / peerMeasured) : 0.0, cores, nanoseconds[3], nanoseconds[6],
+                nanoseconds[8], efficiency);
     return 0;
 }

@@ -19,30 +19,13 @@
 #include "analysis/IncrementalFit.h"
 #include "analysis/Regression.h"
 #include "support/RandomAnalysisProject.h"
+#include "support/AnalysisTables.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/StepByStepFit.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
 
 namespace {
-
-struct Table {
-    std::vector<ResultRecord> records;
-    int evaluated = 0;
-};
-
-Table CurrentTable(const DataCommon& dc)
-{
-    return {std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), dc.evaluatedCount};
-}
-
-Table StepByStep(DataCommon& dc)
-{
-    std::string text;
-    if (dc.InitCalc(text) != 1) return {};
-    while (dc.MainCalc(text) == 1) text.clear();
-    dc.OutFromCalc();
-    return CurrentTable(dc);
-}
 
 Table Fast(DataCommon& dc, int threads, std::size_t memoryLimit = FastEngineOptions{}.memoryLimit)
 {
@@ -51,29 +34,6 @@ Table Fast(DataCommon& dc, int threads, std::size_t memoryLimit = FastEngineOpti
     return CurrentTable(dc);
 }
 
-// Describes the first difference between two tables, or nothing.
-std::string Difference(const Table& expected, const Table& actual)
-{
-    if (expected.evaluated != actual.evaluated)
-        return "evaluated " + std::to_string(expected.evaluated) + " vs " + std::to_string(actual.evaluated);
-    if (expected.records.size() != actual.records.size())
-        return "results " + std::to_string(expected.records.size()) + " vs " + std::to_string(actual.records.size());
-    for (std::size_t r = 0; r < expected.records.size(); ++r) {
-        const ResultRecord& e = expected.records[r];
-        const ResultRecord& a = actual.records[r];
-        if (!(e == a))
-            return "record " + std::to_string(r) + ": confidence " + std::to_string(e.confidence) + " F "
-                   + std::to_string(e.fisher) + " vs confidence " + std::to_string(a.confidence) + " F "
-                   + std::to_string(a.fisher);
-    }
-    return {};
-}
-
-RandomSet Set(std::vector<int> functions, std::vector<int> properties, int begin, int end, int minFrame,
-              int maxFrame)
-{
-    return {std::move(functions), std::move(properties), begin, end, minFrame, maxFrame};
-}
 
 struct Case {
     const char* name;
@@ -386,26 +346,16 @@ TEST(AnalysisFastEngine, EstimateOfFBracketsTheStepByStepValue)
 
             for (int p = 0; p < prefixes; ++p) {
                 const FisherEstimate& e = estimates[p];
-                std::vector<double> y, x(static_cast<std::size_t>(kMaxFactors * columns.Rows()));
-                const RowMask rows = fit.Rows(p, last);
-                for (int i = 0; i < columns.Rows(); ++i) {
-                    if (!rows.Has(i)) continue;
-                    for (int j = 0; j < k; ++j) x[j * columns.Rows() + y.size()] = views[p][j].values[i];
-                    y.push_back(columns.Activities()[i]);
-                }
-                std::array<const double*, kMaxFactors> regressors{};
-                for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x.data() + j * columns.Rows();
-                std::vector<double> fitted(y.size() + kMaxFactors + 1), c(9), low(9), high(9), t(9), level(9);
-                double fisher = 0, confidence = 0;
-                const int done = er(static_cast<int>(y.size()), k, 0.95, regressors, y.data(), fitted.data(),
-                                    c.data(), low.data(), high.data(), t.data(), level.data(), fisher, confidence);
+                int rows = 0;
+                const double fisher = StepByStepFisher(columns, views[p].data(), k, rows);
+                EXPECT_EQ(fit.Rows(p, last).Count(), rows);
                 switch (e.kind) {
                 case FisherEstimate::Kind::kNotFitted:
-                    EXPECT_FALSE(done == 1 && fisher > EntryThreshold::kMinimalFisher) << trial;
+                    EXPECT_FALSE(fisher > EntryThreshold::kMinimalFisher) << trial;
                     break;
                 case FisherEstimate::Kind::kEstimated:
                     ++estimated;
-                    EXPECT_EQ(e.rows, static_cast<int>(y.size()));
+                    EXPECT_EQ(e.rows, rows);
                     EXPECT_LE(std::fabs(e.fisher - fisher), e.error) << trial << " k " << k;
                     if (!farScale[p]) {
                         ++nearScale;

@@ -19,6 +19,12 @@ struct RandomSet {
     int maxFrame = 1;
 };
 
+inline RandomSet Set(std::vector<int> functions, std::vector<int> properties, int begin, int end, int minFrame,
+                     int maxFrame)
+{
+    return {std::move(functions), std::move(properties), begin, end, minFrame, maxFrame};
+}
+
 struct RandomProject {
     int sequences = 12;
     int grayed = 1;

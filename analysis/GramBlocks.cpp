@@ -1,0 +1,138 @@
+#include "analysis/GramBlocks.h"
+
+#include <cblas.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// Factors per tile: a tile of shifted columns of each set is made, then multiplied.
+constexpr std::int64_t kTile = 256;
+
+} // namespace
+
+void GramBlocks::Shift(const ColumnView& column, int stride, double* out)
+{
+    const double mean = column.stats->mean;
+    for (int r = 0; r < stride; ++r) out[r] = 0.0;
+    column.present->ForEach([&](int r) { out[r] = column.values[r] - mean; });
+}
+
+void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& lastSetPreference,
+                       std::size_t memoryLimit, int threads)
+{
+    const int sets = columns.SetCount();
+    const int stride = columns.Stride();
+    counts_.clear();
+    for (int s = 0; s < sets; ++s) counts_.push_back(columns.FactorCount(s));
+    sums_.assign(static_cast<std::size_t>(sets), ColumnSums{});
+    blocks_.assign(static_cast<std::size_t>(sets) * static_cast<std::size_t>(sets), {});
+    bytesUsed_ = 0;
+    if (static_cast<std::size_t>(stride) * sizeof(double) > memoryLimit) return;
+    bytesUsed_ = static_cast<std::size_t>(stride) * sizeof(double);
+    shiftedActivities_.assign(static_cast<std::size_t>(stride), 0.0);
+    const int rows = columns.Rows();
+    double mean = 0;
+    for (int r = 0; r < rows; ++r) mean += columns.Activities()[r];
+    mean = rows > 0 ? mean / rows : 0.0;
+    activityMean_ = mean;
+    activitySum_ = activitySquares_ = 0;
+    for (int r = 0; r < rows; ++r) {
+        const double shifted = columns.Activities()[r] - mean;
+        shiftedActivities_[static_cast<std::size_t>(r)] = shifted;
+        activitySum_ += shifted;
+        activitySquares_ += shifted * shifted;
+    }
+
+    for (int s = 0; s < sets; ++s) {
+        const std::size_t bytes = 4 * static_cast<std::size_t>(counts_[s] + kPadding) * sizeof(double);
+        if (!columns.Stored(s) || bytesUsed_ + bytes > memoryLimit) continue;
+        bytesUsed_ += bytes;
+        ComputeSums(columns, s);
+    }
+    // The tiles of shifted columns that each thread multiplies, counted once the first block is made.
+    std::size_t working =
+        static_cast<std::size_t>(std::max(threads, 1)) * 2 * kTile * static_cast<std::size_t>(stride) * sizeof(double);
+    struct Pair {
+        int s, t;
+        std::size_t bytes;
+        std::size_t rank; // of t in the preference
+    };
+    std::vector<Pair> pairs;
+    for (std::size_t rank = 0; rank < lastSetPreference.size(); ++rank) {
+        const int t = lastSetPreference[rank];
+        for (int s = 0; s < t; ++s)
+            if (HasSums(s) && HasSums(t))
+                pairs.push_back({s, t, static_cast<std::size_t>(counts_[s] * counts_[t] + kPadding) * sizeof(double), rank});
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        return a.bytes != b.bytes ? a.bytes < b.bytes : a.rank < b.rank;
+    });
+    for (const Pair& pair : pairs) {
+        if (bytesUsed_ + pair.bytes + working > memoryLimit) break;
+        bytesUsed_ += pair.bytes + working;
+        working = 0;
+        ComputeBlock(columns, pair.s, pair.t, threads);
+    }
+}
+
+void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
+{
+    const int stride = columns.Stride();
+    ColumnSums& out = sums_[static_cast<std::size_t>(set)];
+    const std::size_t count = static_cast<std::size_t>(counts_[set]);
+    out.sum.assign(count + kPadding, 0.0);
+    out.squares.assign(count + kPadding, 0.0);
+    out.activity.assign(count + kPadding, 0.0);
+    out.mean.assign(count + kPadding, 0.0);
+    out.plain = true;
+    std::vector<double> shifted(static_cast<std::size_t>(stride));
+    for (std::size_t f = 0; f < count; ++f) {
+        const ColumnView column = columns.StoredColumn(set, static_cast<std::int64_t>(f));
+        Shift(column, stride, shifted.data());
+        out.mean[f] = column.stats->mean;
+        out.plain = out.plain && column.stats->complete && !column.stats->zero;
+        double sum = 0, squares = 0, activity = 0;
+        for (int r = 0; r < stride; ++r) {
+            sum += shifted[r];
+            squares += shifted[r] * shifted[r];
+            activity += shifted[r] * shiftedActivities_[r];
+        }
+        out.sum[f] = sum;
+        out.squares[f] = squares;
+        out.activity[f] = activity;
+    }
+}
+
+void GramBlocks::ComputeBlock(const FactorColumns& columns, int s, int t, int threads)
+{
+    const int stride = columns.Stride();
+    const std::int64_t rowsOfBlock = counts_[s], width = counts_[t];
+    std::vector<double>& block = blocks_[static_cast<std::size_t>(s) * counts_.size() + static_cast<std::size_t>(t)];
+    block.assign(static_cast<std::size_t>(rowsOfBlock * width) + kPadding, 0.0);
+    const std::int64_t tilesDown = (rowsOfBlock + kTile - 1) / kTile, tilesAcross = (width + kTile - 1) / kTile;
+    const std::int64_t tiles = tilesDown * tilesAcross;
+    // The run's threads share the tiles; BLAS itself stays on the calling thread.
+    openblas_set_num_threads(1);
+    auto work = [&](int first) {
+        std::vector<double> left(static_cast<std::size_t>(kTile * stride)), right(left.size());
+        auto fill = [&](int set, std::int64_t from, std::int64_t count, std::vector<double>& out) {
+            for (std::int64_t f = 0; f < count; ++f)
+                Shift(columns.StoredColumn(set, from + f), stride, out.data() + f * stride);
+        };
+        for (std::int64_t tile = first; tile < tiles; tile += std::max(threads, 1)) {
+            const std::int64_t down = tile / tilesAcross * kTile, across = tile % tilesAcross * kTile;
+            const std::int64_t m = std::min(kTile, rowsOfBlock - down), n = std::min(kTile, width - across);
+            fill(s, down, m, left);
+            fill(t, across, n, right);
+            cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(m), static_cast<int>(n), stride, 1.0,
+                        left.data(), stride, right.data(), stride, 0.0, block.data() + down * width + across,
+                        static_cast<int>(width));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int h = 1; h < std::min<std::int64_t>(threads, tiles); ++h) helpers.emplace_back(work, h);
+    work(0);
+    for (std::thread& h : helpers) h.join();
+}

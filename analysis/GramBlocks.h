@@ -1,0 +1,73 @@
+#pragma once
+// Inner products between the factor columns of two sets, computed once per run with BLAS,
+// so that a regression that gains one column reads its cross-products with the fixed
+// columns instead of summing over the proteins. Columns enter shifted by their mean over
+// the rows where they have values (0 elsewhere): that keeps the sums near the centred
+// ones the fit needs, and sums over fewer rows follow by subtracting the rows left out.
+//
+// A block pairs an earlier set s with a later set t; its row for factor f of s lies
+// contiguous over the factors of t. A run needs the blocks of every pair of its sets; they
+// are kept smallest first (the big ones, with the set of the last slot, are of no use
+// without the small ones), while they fit into the memory limit.
+// Ties go by the given preference of the later set.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/FactorColumns.h"
+
+class GramBlocks {
+public:
+    // Sums of each shifted column over all rows: of its values, their squares and their
+    // products with the activities minus the activities' mean; and the mean it was shifted by.
+    struct ColumnSums {
+        std::vector<double> sum, squares, activity, mean;
+        bool plain = false; // every column has a value on every row and is not all zero
+    };
+
+    // Needs the columns of every set it pairs stored. Takes at most memoryLimit bytes,
+    // counting its working room while it computes.
+    void Build(const FactorColumns& columns, const std::vector<int>& lastSetPreference, std::size_t memoryLimit,
+               int threads);
+
+    bool HasSums(int set) const { return set < static_cast<int>(sums_.size()) && !sums_[set].sum.empty(); }
+    const ColumnSums& Sums(int set) const { return sums_[static_cast<std::size_t>(set)]; }
+    bool Has(int s, int t) const
+    {
+        return std::max(s, t) < static_cast<int>(counts_.size()) && !Block(s, t).empty();
+    }
+    // Doubles after the last entry of each array, so that vector loads may run past it.
+    static constexpr int kPadding = 4;
+
+    // Products of factor f of set s with every factor of set t.
+    const double* Row(int s, int t, std::int64_t f) const
+    {
+        return Block(s, t).data() + static_cast<std::size_t>(f) * static_cast<std::size_t>(counts_[t]);
+    }
+    // Activities minus their mean over all rows, with that mean and their sum and sum of squares.
+    const double* ShiftedActivities() const { return shiftedActivities_.data(); }
+    double ActivityMean() const { return activityMean_; }
+    double ActivitySum() const { return activitySum_; }
+    double ActivitySquares() const { return activitySquares_; }
+    std::size_t BytesUsed() const { return bytesUsed_; }
+
+    // Writes the shifted column: value minus mean where present, 0 elsewhere (stride doubles).
+    static void Shift(const ColumnView& column, int stride, double* out);
+
+private:
+    const std::vector<double>& Block(int s, int t) const
+    {
+        return blocks_[static_cast<std::size_t>(s) * counts_.size() + static_cast<std::size_t>(t)];
+    }
+    void ComputeSums(const FactorColumns& columns, int set);
+    void ComputeBlock(const FactorColumns& columns, int s, int t, int threads);
+
+    std::vector<std::int64_t> counts_;
+    std::vector<ColumnSums> sums_;
+    std::vector<std::vector<double>> blocks_; // by s * sets + t
+    std::vector<double> shiftedActivities_;
+    double activityMean_ = 0, activitySum_ = 0, activitySquares_ = 0;
+    std::size_t bytesUsed_ = 0;
+};

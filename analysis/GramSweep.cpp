@@ -1,0 +1,437 @@
+#include "analysis/GramSweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+// The vector lanes below never cross a call: every function that takes or returns them is
+// always inlined into the loop, so the note that their passing differs between the clones
+// is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// Room for rounding beyond IncrementalFit's own bound: the block sums run over every row.
+constexpr double kBlockErrorGrowth = 2.0;
+constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
+// As IncrementalFit: an estimate whose error reaches this share of the unexplained part is
+// left to the reference routine.
+constexpr double kTrustedShare = 0.01;
+
+// kFinished: a candidate whose estimate is already worked out (in fisher_ and error_).
+enum State : unsigned char { kOut = 0, kCandidate, kUncertain, kByColumn, kNotFitted, kByRows, kFinished };
+
+// Four doubles side by side, and the lanes' masks of a comparison; the compiler maps them
+// onto the widest vector registers.
+typedef double Lanes __attribute__((vector_size(32)));
+typedef long long Mask __attribute__((vector_size(32)));
+constexpr int kLanes = 4;
+
+// Lanes i .. i + 3 of p; the arrays the sweep reads are padded to whole lanes. Always
+// inlined, also in unoptimised builds: a vector clone must not call it across the ABI.
+inline __attribute__((always_inline)) Lanes Load(const double* p, int i)
+{
+    Lanes v;
+    __builtin_memcpy(&v, p + i, sizeof v);
+    return v;
+}
+
+// What the vector loop leaves of each column for Finish: the explained and unexplained
+// parts of the activities' spread and the error bound, each times the pivot, and the pivot.
+struct Parts {
+    double* explained;
+    double* unexplained;
+    double* bound;
+    double* pivot;
+};
+
+// F and its error bound, as IncrementalFit::Extend works them out, from the parts.
+FisherEstimate Finish(const GramSweep::Constants& c, int rows, const Parts& parts, int i)
+{
+    const double share = parts.explained[i] / parts.pivot[i];
+    const double unexplained = parts.unexplained[i] / parts.pivot[i];
+    const double bound = parts.bound[i] / parts.pivot[i];
+    const double fisher = share / unexplained * c.degrees;
+    return {FisherEstimate::Kind::kEstimated, rows, fisher,
+            c.degrees * bound / (unexplained * unexplained) * 2 + fisher * 1e-12};
+}
+
+// The parts of every column of a tile, four columns at a time, and whether its estimate
+// is sure and reaches the floor; no division but one, so the loop stays cheap. M fixed
+// columns, known at compile time so that the extension of the factor stays in registers.
+template <int M, bool Corrected, typename Tile>
+inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const Tile& t, int count,
+                                                    const Parts& parts, unsigned char* __restrict state)
+{
+    constexpr int kTile = GramSweep::kTile;
+    const Lanes one = {1.0, 1.0, 1.0, 1.0};
+    for (int i = 0; i < count; i += kLanes) {
+        Lanes sum = Load(t.sum, i), squares = Load(t.squares, i);
+        Lanes activity = Load(t.activity, i);
+        if constexpr (Corrected) {
+            sum -= Load(t.corrections + M * kTile, i);
+            squares -= Load(t.corrections + (M + 1) * kTile, i);
+            activity -= Load(t.corrections + (M + 2) * kTile, i);
+        }
+        const Lanes spread = squares - sum * sum * c.inverseRows;
+        const Mask spreadPositive = spread > 0;
+        const Lanes inverseSpread = one / (spreadPositive ? spread : one);
+        Lanes inverseNorm;
+        for (int l = 0; l < kLanes; ++l) inverseNorm[l] = std::sqrt(inverseSpread[l]);
+        Lanes row[M > 0 ? M : 1];
+        Lanes pivot = one;
+        Lanes along = c.activityScale * (activity - c.activityShift * sum) * inverseNorm;
+        for (int j = 0; j < M; ++j) {
+            Lanes cross = Load(t.gram[j], i);
+            if constexpr (Corrected) cross -= Load(t.corrections + j * kTile, i);
+            Lanes v = c.scale[j] * (cross - c.shift[j] * sum) * inverseNorm;
+            for (int s = 0; s < j; ++s) v -= c.lower[j][s] * row[s];
+            row[j] = v * c.inversePivot[j];
+            pivot -= row[j] * row[j];
+            along -= row[j] * c.projection[j];
+        }
+        // Shares times the pivot: explained = share * pivot, unexplained = (1 - share) * pivot.
+        const Lanes explained = c.explained * pivot + along * along;
+        const Lanes unexplained = pivot - explained;
+        // Raw values far from 0 cost the step-by-step solver digits; sums over every row
+        // cost the block digits when the rows hold a small part of the spread.
+        const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
+        const Lanes ratio = 1 + (c.rows * rawMean * rawMean + Load(t.squares, i)) * inverseSpread;
+        const Lanes bound = c.errorScale * (c.ratioSum + ratio); // times the pivot
+        const Mask sure = spreadPositive & (pivot > 0) & (unexplained > 0) & (bound < kTrustedShare * unexplained);
+        // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
+        const Lanes fisherTimes = explained * unexplained * c.degrees;
+        const Mask below = fisherTimes * (1 + 1e-12) + 2 * c.degrees * bound * pivot < c.floor * unexplained * unexplained;
+        __builtin_memcpy(parts.explained + i, &explained, sizeof explained);
+        __builtin_memcpy(parts.unexplained + i, &unexplained, sizeof unexplained);
+        __builtin_memcpy(parts.bound + i, &bound, sizeof bound);
+        __builtin_memcpy(parts.pivot + i, &pivot, sizeof pivot);
+        for (int l = 0; l < kLanes; ++l)
+            state[i + l] = !sure[l] ? kUncertain : below[l] ? kOut : kCandidate;
+    }
+}
+
+template <bool Corrected, typename Tile>
+inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constants& c, const Tile& t, int count,
+                                                       const Parts& parts, unsigned char* state)
+{
+    switch (c.fixed) {
+    case 0: Estimate<0, Corrected>(c, t, count, parts, state); break;
+    case 1: Estimate<1, Corrected>(c, t, count, parts, state); break;
+    case 2: Estimate<2, Corrected>(c, t, count, parts, state); break;
+    case 3: Estimate<3, Corrected>(c, t, count, parts, state); break;
+    case 4: Estimate<4, Corrected>(c, t, count, parts, state); break;
+    case 5: Estimate<5, Corrected>(c, t, count, parts, state); break;
+    case 6: Estimate<6, Corrected>(c, t, count, parts, state); break;
+    default: Estimate<7, Corrected>(c, t, count, parts, state); break;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KELMOR_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define KELMOR_VECTOR_CLONES
+#endif
+
+template <typename Tile>
+KELMOR_VECTOR_CLONES void EstimateTile(const GramSweep::Constants& c, const Tile& t, int count, const Parts& parts,
+                                       unsigned char* state)
+{
+    if (t.corrections) EstimateAny<true>(c, t, count, parts, state);
+    else EstimateAny<false>(c, t, count, parts, state);
+}
+
+// Adds weight times row to each of `lines` correction lines lying kTile apart.
+KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, int lines, int count,
+                                      double* corrections)
+{
+    for (int j = 0; j < lines; ++j) {
+        double* line = corrections + static_cast<std::size_t>(j) * GramSweep::kTile;
+        const double w = weights[j];
+        for (int i = 0; i < count; ++i) line[i] += w * row[i];
+    }
+}
+
+} // namespace
+
+GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
+    : columns_(columns), blocks_(blocks), allRows_(RowMask::FirstRows(columns.Rows())),
+      corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), lackingRow_(kTile, 0.0),
+      gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), parts_(4 * kTile, 0.0),
+      groupParts_(4 * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
+      rows_(kTile, 0), state_(kTile, 0)
+{
+    members_.reserve(kTile);
+    byFrame_.reserve(kTile);
+    for (Prepared* p : {&main_, &group_}) {
+        p->lacking.reserve(static_cast<std::size_t>(columns.Rows()));
+        p->lackingValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 1));
+    }
+}
+
+std::size_t GramSweep::Bytes(int stride)
+{
+    return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
+           + kTile * (1 + 2 * sizeof(int) + sizeof(std::pair<std::uint64_t, int>))
+           + 2 * static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 1) * sizeof(double));
+}
+
+GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, const std::int64_t* factors, int fixed,
+                                      int lastSet)
+{
+    lastSet_ = lastSet;
+    RowMask rows = allRows_;
+    for (int j = 0; j < fixed; ++j) {
+        views_[j] = views[j];
+        sets_[j] = sets[j];
+        factors_[j] = factors[j];
+        gramRows_[j] = blocks_.Row(sets[j], lastSet, factors[j]);
+        rows = rows & *views[j].present;
+        // A column of zeros makes the step-by-step solver stop at a zero pivot.
+        if (views[j].stats->zero) return Start::kDead;
+    }
+    main_.constants.fixed = fixed;
+    group_.constants.fixed = fixed;
+    return Prepare(rows, main_);
+}
+
+GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
+{
+    Constants& c = out.constants;
+    const int m = c.fixed;
+    const int n = rows.Count();
+    if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
+    out.rows = rows;
+    c.rows = n;
+    c.inverseRows = 1.0 / n;
+
+    // The rows left out, with what the prefix's sums over all rows hold of them.
+    const double* activities = blocks_.ShiftedActivities();
+    out.lacking.clear();
+    out.lackingValues.clear();
+    std::array<double, kMaxFactors> sum{};
+    std::array<std::array<double, kMaxFactors>, kMaxFactors> products{};
+    std::array<double, kMaxFactors> activityProducts{};
+    double activitySum = blocks_.ActivitySum(), activitySquares = blocks_.ActivitySquares();
+    for (int j = 0; j < m; ++j) {
+        const GramBlocks::ColumnSums& s = blocks_.Sums(sets_[j]);
+        const std::size_t f = static_cast<std::size_t>(factors_[j]);
+        sum[j] = s.sum[f];
+        products[j][j] = s.squares[f];
+        activityProducts[j] = s.activity[f];
+        for (int k = 0; k < j; ++k) products[k][j] = blocks_.Row(sets_[k], sets_[j], factors_[k])[factors_[j]];
+    }
+    allRows_.Without(rows).ForEach([&](int r) {
+        out.lacking.push_back(r);
+        std::array<double, kMaxFactors> w;
+        for (int j = 0; j < m; ++j) {
+            const ColumnView& v = views_[j];
+            w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
+            out.lackingValues.push_back(w[j]);
+            sum[j] -= w[j];
+            activityProducts[j] -= w[j] * activities[r];
+            for (int k = 0; k <= j; ++k) products[k][j] -= w[k] * w[j];
+        }
+        out.lackingValues.push_back(1.0);
+        out.lackingValues.push_back(activities[r]);
+        activitySum -= activities[r];
+        activitySquares -= activities[r] * activities[r];
+    });
+
+    // Centred on the rows and scaled to unit length; every bound of IncrementalFit's, and the
+    // block sums' rounding relative to what the rows hold.
+    const double activitySpread = activitySquares - activitySum * activitySum * c.inverseRows;
+    if (!(activitySpread > 0)) return Start::kDegenerate;
+    c.activityScale = 1 / std::sqrt(activitySpread);
+    c.activityShift = activitySum * c.inverseRows;
+    const double activityMean = blocks_.ActivityMean() + c.activityShift;
+    double ratioSum = 1 + n * activityMean * activityMean / activitySpread
+                      + 1 + blocks_.ActivitySquares() / activitySpread;
+    std::array<double, kMaxFactors> spread{};
+    for (int j = 0; j < m; ++j) {
+        spread[j] = products[j][j] - sum[j] * sum[j] * c.inverseRows;
+        if (!(spread[j] > 0)) return Start::kDegenerate;
+        c.scale[j] = 1 / std::sqrt(spread[j]);
+        c.shift[j] = sum[j] * c.inverseRows;
+        const double mean = views_[j].stats->mean + c.shift[j];
+        const double squaresOfAll = blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
+        ratioSum += 1 + n * mean * mean / spread[j] + 1 + squaresOfAll / spread[j];
+    }
+    double pivotGrowth = 1.0, explained = 0.0;
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            double v = (products[j][i] - sum[i] * sum[j] * c.inverseRows) * c.scale[i] * c.scale[j];
+            const double diagonal = v;
+            for (int s = 0; s < j; ++s) v -= c.lower[i][s] * c.lower[j][s];
+            if (j < i) {
+                c.lower[i][j] = v * c.inversePivot[j];
+            } else {
+                if (!(v > 0)) return Start::kDegenerate;
+                c.lower[i][i] = std::sqrt(v);
+                c.inversePivot[i] = 1 / c.lower[i][i];
+                pivotGrowth *= diagonal / v;
+            }
+        }
+        double v = (activityProducts[i] - sum[i] * activitySum * c.inverseRows) * c.scale[i] * c.activityScale;
+        for (int s = 0; s < i; ++s) v -= c.lower[i][s] * c.projection[s];
+        c.projection[i] = v * c.inversePivot[i];
+        explained += c.projection[i] * c.projection[i];
+    }
+    c.explained = explained;
+    c.degrees = static_cast<double>(n - m - 2) / (m + 1);
+    c.errorScale = IncrementalFit::kErrorGrowth * kBlockErrorGrowth * columns_.Rows() * kRoundoff * pivotGrowth;
+    c.ratioSum = ratioSum;
+    if (!std::isfinite(ratioSum * pivotGrowth)) return Start::kDegenerate;
+    return Start::kReady;
+}
+
+template <typename Factor>
+void GramSweep::Correct(const Prepared& p, Factor factor, int count)
+{
+    const int fixed = p.constants.fixed;
+    std::fill(corrections_.begin(), corrections_.end(), 0.0);
+    double* row = lackingRow_.data();
+    double* squares = corrections_.data() + static_cast<std::size_t>(fixed + 1) * kTile;
+    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    for (std::size_t l = 0; l < p.lacking.size(); ++l) {
+        const int r = p.lacking[l];
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t f = factor(i);
+            const ColumnView v = columns_.StoredColumn(lastSet_, f);
+            row[i] = v.present->Has(r) ? v.values[r] - sums.mean[static_cast<std::size_t>(f)] : 0.0;
+        }
+        const double* weights = p.lackingValues.data() + l * static_cast<std::size_t>(fixed + 2);
+        // Fixed columns and the column's own sum, then its products with the activities.
+        AddWeighted(row, weights, fixed + 1, count, corrections_.data());
+        AddWeighted(row, weights + fixed + 1, 1, count, corrections_.data() + static_cast<std::size_t>(fixed + 2) * kTile);
+        for (int i = 0; i < count; ++i) squares[i] += row[i] * row[i];
+    }
+}
+
+double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
+{
+    const int k = p.constants.fixed + 1;
+    return threshold.Floor(k, static_cast<int>(p.constants.rows) - k - 1);
+}
+
+void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold)
+{
+    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    const int fixed = main_.constants.fixed;
+    // The factors of one frame usually share their rows: the columns are sorted by frame,
+    // and each frame's columns are split by their rows.
+    byFrame_.clear();
+    for (int i = 0; i < count; ++i) {
+        if (state_[static_cast<std::size_t>(i)] != kByRows) continue;
+        const FactorSlot& slot = columns_.Slot(lastSet_, begin + i);
+        byFrame_.push_back({(static_cast<std::uint64_t>(slot.frameBegin) << 32) | static_cast<std::uint32_t>(slot.frameSize), i});
+    }
+    std::sort(byFrame_.begin(), byFrame_.end());
+    for (std::size_t first = 0; first < byFrame_.size(); ++first) {
+        const int head = byFrame_[first].second;
+        if (state_[static_cast<std::size_t>(head)] != kByRows) continue;
+        const RowMask rows = main_.rows & *columns_.StoredColumn(lastSet_, begin + head).present;
+        members_.clear();
+        for (std::size_t x = first; x < byFrame_.size() && byFrame_[x].first == byFrame_[first].first; ++x) {
+            const int i = byFrame_[x].second;
+            if (state_[static_cast<std::size_t>(i)] == kByRows
+                && (main_.rows & *columns_.StoredColumn(lastSet_, begin + i).present) == rows)
+                members_.push_back(i);
+        }
+        const Start start = Prepare(rows, group_);
+        if (start != Start::kReady) {
+            for (int i : members_)
+                state_[static_cast<std::size_t>(i)] = start == Start::kDead ? kNotFitted : kByColumn;
+            continue;
+        }
+        const int size = static_cast<int>(members_.size());
+        double* gathered = gathered_.data();
+        Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr};
+        for (int g = 0; g < size; ++g) {
+            const std::size_t f = static_cast<std::size_t>(begin + members_[static_cast<std::size_t>(g)]);
+            gathered[g] = sums.sum[f];
+            gathered[kTile + g] = sums.squares[f];
+            gathered[2 * kTile + g] = sums.activity[f];
+            gathered[3 * kTile + g] = sums.mean[f];
+            for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
+        }
+        for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
+        if (!group_.lacking.empty()) {
+            Correct(group_, [&](int g) { return begin + members_[static_cast<std::size_t>(g)]; }, size);
+            tile.corrections = corrections_.data();
+        }
+        group_.constants.floor = Floor(group_, threshold);
+        unsigned char state[kTile];
+        double* p = groupParts_.data();
+        const Parts parts{p, p + kTile, p + 2 * kTile, p + 3 * kTile};
+        EstimateTile(group_.constants, tile, size, parts, state);
+        const int rowCount = static_cast<int>(group_.constants.rows);
+        for (int g = 0; g < size; ++g) {
+            const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
+            state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
+            rows_[i] = rowCount;
+            if (state[g] != kCandidate) continue;
+            const FisherEstimate e = Finish(group_.constants, rowCount, parts, g);
+            fisher_[i] = e.fisher;
+            error_[i] = e.error;
+        }
+    }
+}
+
+void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold& threshold, std::vector<Outcome>& out)
+{
+    const int count = static_cast<int>(end - begin);
+    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    const std::size_t first = static_cast<std::size_t>(begin);
+    const int fixed = main_.constants.fixed;
+    main_.constants.floor = Floor(main_, threshold);
+    Tile tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
+              sums.mean.data() + first, {}, nullptr};
+    for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
+    if (!main_.lacking.empty()) {
+        Correct(main_, [begin](int i) { return begin + i; }, count);
+        tile.corrections = corrections_.data();
+    }
+    double* p = parts_.data();
+    const Parts parts{p, p + kTile, p + 2 * kTile, p + 3 * kTile};
+    EstimateTile(main_.constants, tile, count, parts, state_.data());
+    std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
+    if (!sums.plain) {
+        // A column of zeros stops the step-by-step solver; one lacking rows of the prefix
+        // has a regression on fewer rows.
+        bool byRows = false;
+        for (int i = 0; i < count; ++i) {
+            const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
+            if (v.stats->zero) {
+                state_[static_cast<std::size_t>(i)] = kNotFitted;
+            } else if (!v.stats->complete && !((main_.rows & *v.present) == main_.rows)) {
+                state_[static_cast<std::size_t>(i)] = kByRows;
+                byRows = true;
+            }
+        }
+        if (byRows) SweepByRows(begin, count, threshold);
+    }
+    for (int i = 0; i < count; i += 8) {
+        // Most columns stay out: eight states are looked at at once.
+        if (i + 8 <= count) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, state_.data() + i, sizeof eight);
+            if (eight == 0) continue;
+        }
+        for (int j = i; j < std::min(i + 8, count); ++j) {
+            const std::size_t u = static_cast<std::size_t>(j);
+            switch (state_[u]) {
+            case kCandidate: out.push_back({begin + j, Finish(main_.constants, rows_[u], parts, j), false}); break;
+            case kFinished:
+                out.push_back({begin + j, {FisherEstimate::Kind::kEstimated, rows_[u], fisher_[u], error_[u]}, false});
+                break;
+            case kUncertain:
+                out.push_back({begin + j, {FisherEstimate::Kind::kUncertain, rows_[u], 0.0, 0.0}, false});
+                break;
+            case kByColumn: out.push_back({begin + j, {}, true}); break;
+            default: break;
+            }
+        }
+    }
+}

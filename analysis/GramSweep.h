@@ -1,0 +1,109 @@
+#pragma once
+// The last slot of one prefix turned through a range of factors at once, from the Gram
+// blocks alone: the prefix is factorised from its blocks on its rows, and extended by each
+// last column in one vector loop over the columns, the rows a regression lacks subtracted
+// exactly. A last column that lacks some of the prefix's rows has a regression on fewer
+// rows; the columns that share those rows (the factors of one frame) are swept together
+// on a factorisation of their own. Nothing here sums over all proteins, so the cost of a
+// combination does not grow with their number. The estimates and their error bounds are
+// those of IncrementalFit, so fits below the entry floor are dropped on the same terms.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "analysis/EntryThreshold.h"
+#include "analysis/FactorColumns.h"
+#include "analysis/GramBlocks.h"
+#include "analysis/IncrementalFit.h"
+
+class GramSweep {
+public:
+    // Last factors handled by one call of Sweep.
+    static constexpr int kTile = 256;
+
+    GramSweep(const FactorColumns& columns, const GramBlocks& blocks);
+    // Bytes of its working room for a column stride.
+    static std::size_t Bytes(int stride);
+
+    enum class Start {
+        kReady,
+        kDead,       // the step-by-step run fits none of the prefix's combinations
+        kDegenerate, // only the one-by-one fit can judge the prefix
+    };
+    // Takes the prefix of `fixed` columns (factors `factors` of `sets`; the views stay valid
+    // while it is swept) with last set lastSet. The blocks must pair every two of these sets.
+    Start SetPrefix(const ColumnView* views, const int* sets, const std::int64_t* factors, int fixed, int lastSet);
+
+    struct Outcome {
+        std::int64_t factor;
+        FisherEstimate estimate;
+        bool byColumn; // a degenerate regression: fit it one by one
+    };
+    // Factors begin .. end - 1 of the last set (at most kTile of them), in order: those whose
+    // F may reach the threshold's floor or is uncertain, and those to fit one by one. The
+    // others surely stay below the floor or are not fitted at all.
+    void Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold& threshold, std::vector<Outcome>& out);
+
+    // What the vector loop reads of a prefix on one set of rows.
+    struct Constants {
+        int fixed = 0;
+        double rows = 0, inverseRows = 0;
+        std::array<double, kMaxFactors> scale{}, shift{}; // per fixed column, on the rows
+        double activityScale = 0, activityShift = 0;
+        std::array<std::array<double, kMaxFactors>, kMaxFactors> lower{};
+        std::array<double, kMaxFactors> inversePivot{}, projection{};
+        double explained = 0, degrees = 0, errorScale = 0, ratioSum = 0;
+        double floor = 0;
+    };
+
+private:
+    // A prefix factorised on one set of rows, with the rows it lacks and the shifted values
+    // of its fixed columns and activities there (fixed + 2 per row: the columns, 1, activity).
+    struct Prepared {
+        RowMask rows;
+        Constants constants;
+        std::vector<int> lacking;
+        std::vector<double> lackingValues;
+    };
+    // Where the vector loop reads its columns' sums.
+    struct Tile {
+        const double* sum;
+        const double* squares;
+        const double* activity;
+        const double* mean;
+        std::array<const double*, kMaxFactors> gram;
+        const double* corrections; // fixed columns, sum, squares, activities, kTile apart; or none
+    };
+
+    Start Prepare(const RowMask& rows, Prepared& out) const;
+    // Subtracts the rows `p` lacks from the sums of the columns factor(0) .. factor(count - 1).
+    template <typename Factor>
+    void Correct(const Prepared& p, Factor factor, int count);
+    // The columns of a tile that lack rows of the prefix, swept by the rows they have.
+    void SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold);
+    // The floor of the threshold for regressions on the rows of p.
+    static double Floor(const Prepared& p, const EntryThreshold& threshold);
+
+    const FactorColumns& columns_;
+    const GramBlocks& blocks_;
+    RowMask allRows_;
+    int lastSet_ = 0;
+    std::array<ColumnView, kMaxFactors> views_{};
+    std::array<int, kMaxFactors> sets_{};
+    std::array<std::int64_t, kMaxFactors> factors_{};
+    std::array<const double*, kMaxFactors> gramRows_{}; // of the fixed factors against the last set
+    Prepared main_, group_;
+    // Per column of a tile.
+    std::vector<double> corrections_;
+    std::vector<double> lackingRow_;
+    std::vector<double> gathered_; // sums and block entries of one group of columns
+    std::vector<double> parts_, groupParts_; // what the vector loop leaves of each column
+    std::vector<double> fisher_, error_;     // estimates of the columns swept by their rows
+    std::vector<int> rows_;
+    std::vector<unsigned char> state_;
+    std::vector<int> members_; // columns of the tile in one group
+    std::vector<std::pair<std::uint64_t, int>> byFrame_; // frame of each column lacking rows, and its place
+};

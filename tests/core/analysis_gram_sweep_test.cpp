@@ -1,0 +1,227 @@
+// The engine's sweep over Gram blocks: its estimates bracket the step-by-step F, and runs
+// that take it give the step-by-step run's table, with rows missing, within any memory
+// limit, and on the sample project.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/EntryThreshold.h"
+#include "analysis/FactorColumns.h"
+#include "analysis/FastEngine.h"
+#include "analysis/GramBlocks.h"
+#include "analysis/GramSweep.h"
+#include "analysis/IncrementalFit.h"
+#include "support/AnalysisTables.h"
+#include "support/RandomAnalysisProject.h"
+#include "support/SampleProject.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/StepByStepFit.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+struct EngineRun {
+    Table table;
+    FastEngineCounts counts;
+};
+
+EngineRun FastTable(DataCommon& dc, FastEngineOptions options)
+{
+    FastEngine engine(dc, options);
+    std::string text;
+    if (engine.Start(text) != 1) return {};
+    engine.Finish();
+    return {CurrentTable(dc), engine.Counts()};
+}
+
+TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 40;
+    p.columns = 40;
+    p.gapShare = 0.03;
+    p.link = 3;
+    p.conservedColumns = 1;
+    p.minFactors = 1;
+    p.maxFactors = 4;
+    // Property 1 sits far from zero; column 0 is conserved; the last set has more factors
+    // than one sweep takes.
+    p.sets = {Set({0, 1, 4, 5}, {0, 1, 2}, 0, 3, 1, 3), Set({0, 2, 6}, {0, 1}, 3, 6, 1, 2),
+              Set({0, 3}, {1, 2}, 6, 9, 1, 2), Set({0, 1, 2, 3, 4, 5, 9}, {0, 1, 2}, 9, 40, 1, 2)};
+    int estimated = 0, tight = 0, byRows = 0, corrected = 0;
+    for (int gapMode : {0, 1}) {
+        p.gapMode = gapMode;
+        std::mt19937 rng(21 + gapMode);
+        MakeRandomProject(dc, rng, p);
+        std::string text;
+        ASSERT_EQ(dc.InitCalc(text), 1);
+        FactorColumns columns;
+        ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26));
+        columns.Store({0, 1, 2, 3}, std::size_t{1} << 26, 2);
+        GramBlocks blocks;
+        blocks.Build(columns, {3, 2, 1, 0}, std::size_t{1} << 26, 2);
+        for (int s = 0; s < 4; ++s)
+            for (int t = s + 1; t < 4; ++t) ASSERT_TRUE(blocks.Has(s, t));
+        ASSERT_GT(columns.FactorCount(3), GramSweep::kTile);
+        IncrementalFit fit(columns);
+        GramSweep sweep(columns, blocks);
+
+        for (int trial = 0; trial < 60; ++trial) {
+            const int k = 1 + static_cast<int>(rng() % 4);
+            const int last = 3;
+            std::array<int, kMaxFactors> sets{};
+            std::array<std::int64_t, kMaxFactors> factors{};
+            std::array<ColumnView, kMaxFactors> views{};
+            for (int j = 0; j < k - 1; ++j) {
+                sets[j] = j;
+                factors[j] = static_cast<std::int64_t>(rng() % columns.FactorCount(j));
+                views[j] = columns.StoredColumn(j, factors[j]);
+            }
+            fit.SetFixed(0, views.data(), k - 1);
+            const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), k - 1, last);
+            EXPECT_EQ(start == GramSweep::Start::kDead, fit.Dead(0)) << trial;
+            if (start != GramSweep::Start::kReady) continue;
+            if (fit.PrefixRows(0) < columns.Rows()) ++corrected;
+            const std::int64_t begin = static_cast<std::int64_t>(rng() % 200);
+            const std::int64_t end = std::min(columns.FactorCount(last), begin + GramSweep::kTile);
+            std::vector<GramSweep::Outcome> outcomes;
+            sweep.Sweep(begin, end, EntryThreshold{}, outcomes); // an empty table drops next to nothing
+            std::size_t next = 0;
+            for (std::int64_t f = begin; f < end; ++f) {
+                views[k - 1] = columns.StoredColumn(last, f);
+                int rows = 0;
+                const double fisher = StepByStepFisher(columns, views.data(), k, rows);
+                if (next == outcomes.size() || outcomes[next].factor != f) {
+                    EXPECT_LE(fisher, EntryThreshold::kMinimalFisher) << "dropped a fit: trial " << trial << " factor " << f;
+                    continue;
+                }
+                const GramSweep::Outcome& o = outcomes[next++];
+                if (rows < fit.PrefixRows(0)) ++byRows;
+                if (o.byColumn) {
+                    continue;
+                } else if (o.estimate.kind == FisherEstimate::Kind::kEstimated) {
+                    ++estimated;
+                    EXPECT_EQ(o.estimate.rows, rows);
+                    EXPECT_LE(std::fabs(o.estimate.fisher - fisher), o.estimate.error)
+                        << "trial " << trial << " k " << k << " factor " << f;
+                    if (o.estimate.error < 1e-8 * (1 + o.estimate.fisher)) ++tight;
+                } // uncertain ones go to the step-by-step routine
+            }
+            EXPECT_EQ(next, outcomes.size());
+        }
+        dc.OutFromCalc();
+    }
+    EXPECT_GT(estimated, 5000);
+    // The far scale widens its bounds; the others are tight.
+    EXPECT_GT(tight, estimated / 3);
+    EXPECT_GT(byRows, 0);
+    EXPECT_GT(corrected, 0);
+}
+
+TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
+{
+    struct Case {
+        const char* name;
+        RandomProject project;
+    };
+    std::vector<Case> cases;
+    RandomProject p;
+    p.sequences = 30;
+    p.grayed = 2;
+    p.columns = 24;
+    p.gapShare = 0.05;
+    p.conservedColumns = 2;
+    p.link = 2;
+    p.linkBegin = 12;
+    p.minFactors = 1;
+    p.maxFactors = 3;
+    p.properties = 4;
+    // The last set has more factors than one sweep takes.
+    p.sets = {Set({0, 5, 9}, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {1, 3}, 4, 8, 1, 1),
+              Set({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}, 10, 20, 1, 1)};
+    cases.push_back({"gaps skipped", p});
+    p.gapMode = 1;
+    cases.push_back({"gaps drop rows", p});
+    p.gapShare = 0.0;
+    p.link = 300; // ties at confidence one
+    cases.push_back({"no gaps, close fits", p});
+
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    for (const Case& c : cases) {
+        std::mt19937 rng(3);
+        MakeRandomProject(dc, rng, c.project);
+        const Table expected = StepByStep(dc);
+        ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults) << c.name;
+        for (int threads : {1, 3}) {
+            const EngineRun run = FastTable(dc, {threads, FastEngineOptions{}.memoryLimit, true});
+            EXPECT_EQ(run.counts.gramBlocks, 3) << c.name;
+            EXPECT_EQ(Difference(expected, run.table), "") << c.name << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST(AnalysisGramSweep, BlocksThatDoNotFitAreLeftOut)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 25;
+    p.columns = 20;
+    p.gapShare = 0.04;
+    p.gapMode = 1;
+    p.minFactors = 1;
+    p.maxFactors = 3;
+    p.sets = {Set({0, 1, 2}, {0, 2}, 0, 3, 1, 1), Set({0, 4, 9}, {0, 1}, 5, 8, 1, 1),
+              Set({0, 1, 2, 5, 6}, {0, 1, 2}, 10, 20, 1, 2)};
+    std::mt19937 rng(9);
+    MakeRandomProject(dc, rng, p);
+    const Table expected = StepByStep(dc);
+    const EngineRun everything = FastTable(dc, {2, FastEngineOptions{}.memoryLimit, true});
+    ASSERT_EQ(everything.counts.gramBlocks, 3);
+    const EngineRun columnsOnly = FastTable(dc, {2, FastEngineOptions{}.memoryLimit, false});
+    ASSERT_EQ(columnsOnly.counts.storedSets, 3);
+    ASSERT_LT(columnsOnly.counts.memoryBytes, everything.counts.memoryBytes);
+
+    // Between the two, some blocks fit and the rest of the run sums over the proteins.
+    std::vector<int> kept;
+    const std::size_t step = (everything.counts.memoryBytes - columnsOnly.counts.memoryBytes) / 12 + 1;
+    for (std::size_t limit = everything.counts.memoryBytes; limit >= columnsOnly.counts.memoryBytes; limit -= step) {
+        const EngineRun run = FastTable(dc, {2, limit, true});
+        EXPECT_LE(run.counts.memoryBytes, limit);
+        EXPECT_EQ(Difference(expected, run.table), "") << limit;
+        kept.push_back(run.counts.gramBlocks);
+    }
+    EXPECT_EQ(kept.front(), 3);
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](int b) { return b > 0 && b < 3; }));
+    EXPECT_EQ(Difference(expected, everything.table), "");
+}
+
+TEST(AnalysisGramSweep, SampleProject)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    LoadSampleProject(dc, dir.path());
+    ASSERT_EQ(dc.activeCount, 149);
+    const Table expected = StepByStep(dc);
+    ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults);
+    for (bool blocks : {true, false}) {
+        const EngineRun run = FastTable(dc, {2, FastEngineOptions{}.memoryLimit, blocks});
+        EXPECT_EQ(run.counts.gramBlocks, blocks ? 1 : 0);
+        EXPECT_EQ(Difference(expected, run.table), "") << (blocks ? "with" : "without") << " blocks";
+    }
+}
+
+} // namespace
