@@ -34,8 +34,9 @@ int FastEngine::Start(std::string& text)
     bool started = false;
     try {
         run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit);
-        const int stride = FactorColumns::StrideFor(std::clamp(dc_.activeCount, 0, kMaxSeqHandles));
-        if (run_->Prepare(static_cast<std::size_t>(run_->Threads()) * FastWorker::Bytes(stride))) {
+        const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.nMaxRes);
+        if (run_->Prepare(static_cast<std::size_t>(run_->Threads()) * perWorker)) {
             for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
             finished_ = false;
             runner_ = std::thread([this] {

@@ -1,5 +1,5 @@
 #pragma once
-// The table of kept regressions: at most capacity − 1 records in descending order of
+// The table of kept regressions (maxResults + 1 records): at most capacity − 1 records in descending order of
 // confidence, the last record being room for the shift of an insertion.
 
 #include <array>
@@ -17,9 +17,6 @@ struct ResultRecord {
     double fisher = 0.0;
     bool operator==(const ResultRecord&) const = default;
 };
-
-// Records of a full table (the last one is working room for an insertion).
-constexpr int kResultCapacity = kMaxResults + 1;
 
 // Puts the record among the first count entries of table, after every record of equal or
 // higher confidence, so that ties stay in the order found. At most table.size() − 1 records

@@ -115,10 +115,10 @@ void TFactorDialog::Ok()
     factor_.minFrame = ReadSignedInteger(minFrame_->text().toStdString());
     factor_.maxFrame = ReadSignedInteger(maxFrame_->text().toStdString());
 
-    int selected = 0;
-    for (int i = 0; i < properties_->count() && selected < kMaxSetProperties; ++i)
-        if (properties_->item(i)->isSelected()) factor_.property[selected++] = i;
-    factor_.propertyCount = selected;
+    factor_.property.clear();
+    for (int i = 0; i < properties_->count(); ++i)
+        if (properties_->item(i)->isSelected()) factor_.property.push_back(i);
+    factor_.propertyCount = static_cast<int>(factor_.property.size());
     const QList<QListWidgetItem*> site = sites_->selectedItems();
     if (!site.isEmpty()) {
         factor_.site = sites_->row(site.front());

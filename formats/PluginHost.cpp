@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr const char* kNativeModule = "NULL";
+constexpr int kStringMemoryError = 112;
 
 struct FileType {
     const char* name;
@@ -83,10 +85,10 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
         return false;
     if (!entries.getSeqMaxLength) return false;
     nLen = entries.getSeqMaxLength();
-    if (nLen <= 0 || nLen > kMaxAlignLength) return false;
+    if (nLen <= 0) return false;
     if (!entries.getSeqNumSeqs) return false;
     nNum = entries.getSeqNumSeqs();
-    if (nNum <= 0 || nNum + data.seqCount > kMaxSequences) return false;
+    if (nNum <= 0) return false;
     if (!entries.getSeqByNum || !entries.getSeqNameByNum || !entries.getAct || !entries.getGroup) return false;
     if (!data.GetSeqMem(add)) return false;
 
@@ -156,7 +158,14 @@ int DataCommon::DoDLLLibrary(int add)
     // A failed add must not cost the user the family already in the workspace.
     std::optional<FamilySnapshot> before;
     if (add != 0) before.emplace(*this);
-    const int result = ReadFamily(add);
+    int result = 0;
+    try {
+        result = ReadFamily(add);
+    } catch (const std::bad_alloc&) {
+        // A family larger than memory: the records read so far go, the message says why.
+        FreeSeqMem();
+        Message(kStringMemoryError, "Read Family ERROR", MsgIcon::None);
+    }
     if (result == 0 && before) before->restore(*this);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 #include <string>
 
 #include "formats/TextInput.h"
@@ -27,7 +28,7 @@ int CountProperties(TextFileReader& file)
 {
     int count = 0;
     std::string line;
-    while (count < kMaxProperties && file.readLine(line, kPropertyLineLimit)) {
+    while (file.readLine(line, kPropertyLineLimit)) {
         if (!StartsRecord(line)) continue;
         int more = 0;
         while (more < 3 && file.readLine(line, kPropertyLineLimit)) ++more;
@@ -49,27 +50,14 @@ void ParseValues(const std::string& line, double* values)
     }
 }
 
-} // namespace
-
-void DataCommon::PropertyInMemory()
+// Complete records of the file, in order.
+void ReadProperties(TextFileReader& file, std::vector<std::string>& names,
+                    std::vector<std::array<double, kPropertyColumns>>& table)
 {
-    statusProperty = 0;
-    propertyCount = 0;
-    propertyNames.clear();
-    propertyValues.clear();
-
-    TextFileReader file(propertyFile);
-    if (!file.isOpen()) return;
     const int count = CountProperties(file);
     file.rewind();
-
-    try {
-        propertyNames.reserve(count);
-        propertyValues.reserve(count);
-    } catch (const std::bad_alloc&) {
-        Message(kStringMemoryError, "Read Prpoperty ERROR", MsgIcon::None);
-        return;
-    }
+    names.reserve(static_cast<std::size_t>(count));
+    table.reserve(static_cast<std::size_t>(count));
 
     std::string line;
     for (int k = 0; k < count; ++k) {
@@ -85,8 +73,35 @@ void DataCommon::PropertyInMemory()
         ParseValues(line, values.data() + kValuesPerLine);
         values[kColumnB] = (values[kColumnD] + values[kColumnN]) / 2;
         values[kColumnZ] = (values[kColumnE] + values[kColumnQ]) / 2;
-        propertyNames.push_back(std::move(name));
-        propertyValues.push_back(values);
-        propertyCount = k + 1;
+        names.push_back(std::move(name));
+        table.push_back(values);
     }
+}
+
+} // namespace
+
+void DataCommon::PropertyInMemory()
+{
+    TextFileReader file(propertyFile);
+    if (!file.isOpen()) {
+        statusProperty = 0;
+        propertyCount = 0;
+        propertyNames.clear();
+        propertyValues.clear();
+        return;
+    }
+    // The table is read aside and taken over at the end, so running out of memory
+    // part way leaves the table in use as it was.
+    std::vector<std::string> names;
+    std::vector<std::array<double, kPropertyColumns>> table;
+    try {
+        ReadProperties(file, names, table);
+    } catch (const std::bad_alloc&) {
+        Message(kStringMemoryError, "Read Prpoperty ERROR", MsgIcon::None);
+        return;
+    }
+    statusProperty = 0;
+    propertyCount = static_cast<int>(names.size());
+    propertyNames = std::move(names);
+    propertyValues = std::move(table);
 }

@@ -4,26 +4,47 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 TextFileReader::TextFileReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb"))
 {
+}
+
+bool TextFileReader::fill()
+{
+    if (pos_ < end_) return true;
+    constexpr std::size_t kBlock = 1 << 16;
+    buffer_.resize(kBlock);
+    pos_ = 0;
+    end_ = std::fread(buffer_.data(), 1, kBlock, file_.get());
+    return end_ > 0;
 }
 
 bool TextFileReader::readLine(std::string& line, std::size_t limit)
 {
     line.clear();
     std::size_t taken = 0;
-    while (taken < limit) {
-        int c = std::getc(file_.get());
-        if (c == EOF) break;
+    while (taken < limit && fill()) {
+        // The run of characters up to the next line end, the limit or the end of the block.
+        const char* run = buffer_.data() + pos_;
+        const std::size_t available = std::min(end_ - pos_, limit - taken);
+        const void* lineFeed = std::memchr(run, '\n', available);
+        std::size_t length = lineFeed ? static_cast<const char*>(lineFeed) - run : available;
+        if (const void* ret = std::memchr(run, '\r', length)) length = static_cast<const char*>(ret) - run;
+        line.append(run, length);
+        taken += length;
+        pos_ += length;
+        if (length == available) continue;
+
+        const char c = buffer_[pos_++];
         ++taken;
-        if (c == '\r') {
-            int next = std::getc(file_.get());
-            if (next == '\n') return true;
-            if (next != EOF) std::ungetc(next, file_.get());
-        }
         if (c == '\n') return true;
-        line.push_back(static_cast<char>(c));
+        // A carriage return ends the line when a line feed follows; alone it is a character.
+        if (fill() && buffer_[pos_] == '\n') {
+            ++pos_;
+            return true;
+        }
+        line.push_back(c);
     }
     return taken > 0;
 }
@@ -31,6 +52,7 @@ bool TextFileReader::readLine(std::string& line, std::size_t limit)
 void TextFileReader::rewind()
 {
     std::rewind(file_.get());
+    pos_ = end_ = 0;
 }
 
 namespace {

@@ -128,7 +128,7 @@ void DataCommon::SearchNeighbours(int begin, int end) { SearchNeighboursInto(*th
 void DataCommon::MakeInter()
 {
     if (alignLength <= 0) return;
-    std::fill(neighbourFlags.begin(), neighbourFlags.end(), 0);
+    neighbourFlags.assign(std::max<std::size_t>(static_cast<std::size_t>(alignLength), structSeq.size()), 0);
     if (siteCount <= 0 || currentSite < 0 || currentSite >= siteCount) return;
     Site& current = site[currentSite];
     current.begin = std::min(current.begin, alignLength - 1);
