@@ -32,6 +32,7 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
     std::uniform_int_distribution<int> residue(0, 19);
     std::uniform_int_distribution<int> percent(0, 99);
     dc.seqCount = proteins;
+    dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
     dc.activeCount = proteins - proteins / 5;
     dc.alignLength = columns;
     for (int i = 0; i < proteins; ++i) {

@@ -280,6 +280,7 @@ private slots:
         dc->branchFlags.fill(1);
         QCOMPARE(dc->StructInMemory(0), 1);
         dc->seqCount = dc->activeCount = 1;
+        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->seq[0].aligned = dc->structSeq;
         dc->alignLength = static_cast<int>(dc->structSeq.size());
         dc->siteCount = 1;
