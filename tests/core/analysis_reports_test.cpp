@@ -217,6 +217,7 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     dc.viewScale = 1;
     dc.cutoffRadius = 5;
     dc.SetDistanceBounds();
+    dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
     dc.neighbourFlags[2] = 1; // the 3D window's own marks must survive the report
     const std::vector<int> viewMarks = dc.neighbourFlags;
 

@@ -133,7 +133,7 @@ TEST(PluginHost, AddingAppendsAndAFailedAddKeepsTheFamily)
     EXPECT_EQ(nNum, 0);
 }
 
-TEST(PluginHost, LimitsAndRefusalsLoadNothing)
+TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)
 {
     Host host;
     std::string many;
@@ -144,10 +144,15 @@ TEST(PluginHost, LimitsAndRefusalsLoadNothing)
     host.dir.write("wide.ali", "Seq.file 6500\n" + std::string(6500, 'A') + "\n");
     host.dir.write("unknown.txt", "just some text\n");
 
-    for (const char* file : {"many.ssq", "wide.seq"}) {
-        SCOPED_TRACE(file);
-        EXPECT_EQ(host.open(host.dir.file(file)), 0);
-        EXPECT_EQ(host.data.seqCount, 0);
+    struct Case {
+        const char* file;
+        int proteins, columns;
+    };
+    for (const Case& c : {Case{"many.ssq", 150, 4}, Case{"wide.seq", 1, 6500}}) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(host.open(host.dir.file(c.file)), 1);
+        EXPECT_EQ(host.data.seqCount, c.proteins);
+        EXPECT_EQ(host.data.alignLength, c.columns);
         EXPECT_TRUE(host.ui.messages.empty());
     }
     // Without a screen the modules cannot show their choice dialog: nothing is read.
