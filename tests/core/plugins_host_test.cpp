@@ -139,6 +139,10 @@ TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)
     std::string many;
     for (int i = 0; i < 150; ++i) many += ">S" + std::to_string(i) + "\nACDE\n";
     host.dir.write("many.ssq", many);
+    // Past 16-bit numbers the modules' wider entries carry every protein.
+    std::string beyond16Bits;
+    for (int i = 0; i < 33000; ++i) beyond16Bits += ">S" + std::to_string(i) + "\nACDE\n";
+    host.dir.write("beyond16bits.ssq", beyond16Bits);
     host.dir.write("wide.seq", "DE   one\n//\n");
     host.dir.write("wide.act", "1\n");
     host.dir.write("wide.ali", "Seq.file 6500\n" + std::string(6500, 'A') + "\n");
@@ -148,7 +152,7 @@ TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)
         const char* file;
         int proteins, columns;
     };
-    for (const Case& c : {Case{"many.ssq", 150, 4}, Case{"wide.seq", 1, 6500}}) {
+    for (const Case& c : {Case{"many.ssq", 150, 4}, Case{"beyond16bits.ssq", 33000, 4}, Case{"wide.seq", 1, 6500}}) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(host.open(host.dir.file(c.file)), 1);
         EXPECT_EQ(host.data.seqCount, c.proteins);
