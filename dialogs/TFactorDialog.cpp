@@ -126,7 +126,7 @@ void TFactorDialog::Ok()
         factor_.siteEnd = common_.site[factor_.site].end;
     }
 
-    for (const ValueCheck& check : FactorSetChecks(factor_, selected > 0, !site.isEmpty())) {
+    for (const ValueCheck& check : FactorSetChecks(factor_, !factor_.property.empty(), !site.isEmpty())) {
         if (!check.failed) continue;
         if (check.stringId == kStringMinimumBelowOne) minFrame_->setText("1");
         if (check.stringId == kStringMinAboveMax) maxFrame_->setText(QString::number(factor_.minFrame));
