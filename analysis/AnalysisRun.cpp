@@ -63,6 +63,7 @@ void DataCommon::FreeMemoryForRes()
     results = {};
     nMaxRes = 0;
     resultCount = 0;
+    permutationTest = {};
     fitted = {};
     dRealAct = {};
     missing = {};
@@ -75,6 +76,7 @@ int DataCommon::InitCalc(std::string& text)
     if (readResidues == 0) showAtoms = 1;
     evaluatedCount = 0;
     resultCount = 0;
+    permutationTest = {};
     iCurNumberFactor = minFactors - 1;
     if (!GetMemoryForRes()) {
         text = StringText(kStringMemoryError);
@@ -172,8 +174,7 @@ int DataCommon::MainCalc(std::string& text)
             record.slot[j] = factorSlot[j];
             record.set[j] = slotSet[j];
         }
-        record.confidence = dTrust;
-        record.fisher = dFisher;
+        RateFit(k, rowCount - k - 1, dFisher, record);
         KeepResult(results, resultCount, record);
     }
     if (!NextCombination()) return 0;
