@@ -34,7 +34,8 @@ public:
     }
 
     // Factorises x (row after row) and applies the reflectors to y. False when a column is
-    // dependent on those before it (see LeastSquares for `noise`).
+    // dependent on those before it: what it adds to them is below kDependence of its length,
+    // or, where `noise` is given, at or below that column's rounding noise.
     bool Factorise(const double* x, const double* y, const double* noise)
     {
         for (int j = 0; j < m_; ++j) {
@@ -174,7 +175,8 @@ double Mean(int n, const double* v)
 
 // The design of a fit: the intercept and the centred columns, row after row (the intercept
 // takes the offsets, so values far from zero cost no digits); the means and the rounding
-// noise of each design column (see LeastSquares).
+// noise of each design column: the size below which what a column adds to the columns
+// before it is rounding in its values.
 void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& columns, double* design,
                   std::array<double, kMaxFactors>& means, std::array<double, kMaxFactors + 1>& noise)
 {
@@ -195,12 +197,11 @@ void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& co
 
 } // namespace
 
-int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s,
-                 const double* noise)
+int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s)
 {
     std::vector<double> store;
     double residualSquares = 0, addedSquares = 0;
-    return SolveLeastSquares(n, m, x, y, b, a, f, s, noise, store, residualSquares, addedSquares);
+    return SolveLeastSquares(n, m, x, y, b, a, f, s, nullptr, store, residualSquares, addedSquares);
 }
 
 int FisherConfidence(int k, int nu2, double f, double& confidence)

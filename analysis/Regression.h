@@ -20,12 +20,9 @@ constexpr int PackedIndex(int i, int j) { return j * (j - 1) / 2 + i - 1; }
 
 // Least-squares fit of y on the n × m design matrix x (row after row). Writes the m
 // coefficients b, the packed inverse of XᵀX into a, the n fitted values into f (which
-// needs room for max(n, m) values) and the residual standard error s. `noise`, when given,
-// holds for each column the size below which what the column adds to the columns before
-// it is rounding in its values; the fit is refused at or below it.
+// needs room for max(n, m) values) and the residual standard error s.
 // Codes: 1 m < 1, 2 n < m, 3 the columns are linearly dependent up to rounding.
-int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s,
-                 const double* noise = nullptr);
+int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s);
 
 // Confidence level of Fisher's statistic f with k and nu2 degrees of freedom, the value of
 // the F(k, nu2) distribution function at f, as er computes it. Returns the code of the

@@ -59,5 +59,10 @@ std::string ResultsCsv(DataCommon& dc)
 
 bool WriteResultsCsv(DataCommon& dc, const std::string& path, std::string* error)
 {
+    // Without the results memory no row could be recomputed: no table rather than a short one.
+    if (dc.resultCount > 0 && !dc.LockMemoryForRes()) {
+        if (error) *error = "the results are not in memory";
+        return false;
+    }
     return WriteFileAtomically(path, ResultsCsv(dc), error);
 }

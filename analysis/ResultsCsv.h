@@ -21,4 +21,5 @@ std::string ResultsCsvRow(int rank, const ResultStatistics& statistics, const st
 std::string ResultsCsv(DataCommon& dc);
 
 // Writes ResultsCsv to path atomically: the file is either the whole table or untouched.
+// False, with the reason in `error`, when it cannot be written or the results memory is gone.
 bool WriteResultsCsv(DataCommon& dc, const std::string& path, std::string* error = nullptr);

@@ -8,6 +8,7 @@
 #include "aligner/AlignerInterface.h"
 #include "formats/ImportModule.h"
 #include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
 #include "workspace/TotalModeScope.h"
 
 namespace {
@@ -144,6 +145,7 @@ int alignAndSplice(DataCommon& common, int begin, int width, const Aligner& alig
 
 int AlignSite(DataCommon& common, const Aligner& aligner)
 {
+    const EditScope edit(common, "Align");
     if (common.seqCount <= 0) {
         common.Message(kNoFamily, "Message", MsgIcon::Warning);
         return 0;

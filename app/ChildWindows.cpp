@@ -21,6 +21,7 @@ ChildWindows CreateChildWindows(DataCommon& common, QtUserInterface& ui, QWidget
     c.findInSequences = [sequences](int mode) { sequences->CMFind(mode); };
     c.designSequenceWindow = [sequences] { sequences->WMScreen(); };
     c.resetSequenceView = [sequences] { sequences->MyBeginScr(); };
+    c.refreshSequenceView = [sequences] { sequences->DataChanged(); };
     c.loadStructure = [structure] { structure->CM3DOpen(); };
     c.closeStructure = [structure] { structure->CM3DClose(); };
     c.findInStructure = [structure](int mode) { structure->CMFind(mode); };

@@ -17,6 +17,8 @@ struct ChildCommands {
     std::function<void()> designSequenceWindow;
     // The data changed: the sequence window resets its scrolling and redraws.
     std::function<void()> resetSequenceView;
+    // The family or sites changed in place (undo, redo): the window keeps its scrolling and redraws.
+    std::function<void()> refreshSequenceView;
     // 3D window.
     std::function<void()> loadStructure;
     std::function<void()> closeStructure;

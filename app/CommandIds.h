@@ -41,6 +41,10 @@ enum CommandId : int {
     CmAbout = 1069,
     CmHelpIndex = 1070,
     CmPermutationTest = 1071,
+    CmUndo = 1081,
+    CmRedo = 1082,
+    CmCopySiteText = 1083,
+    CmKeys = 1084,
     CmTile = 24336,
     CmCascade = 24337,
 };
@@ -48,5 +52,7 @@ enum CommandId : int {
 // Help texts that are not command ids: the menu-bar popups (first id plus position) and the
 // two window arrangements.
 constexpr int kPopupHelpBase = 1998;
+constexpr int kEditPopupHelp = 2007;
+constexpr int kRecentFilesHelp = 1085;
 constexpr int kCascadeHelp = 300;
 constexpr int kTileHelp = 301;

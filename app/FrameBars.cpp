@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/CommandIds.h"
@@ -67,6 +68,9 @@ void TFrame::MakeBars()
                                    QString::fromStdString(StringText(id)), this);
         action->setData(id);
         action->setEnabled(CanRun(id));
+        // The tip names the key that does the same.
+        if (const QAction* item = menuAction(id); item && !item->shortcut().isEmpty())
+            action->setToolTip(QString("%1 (%2)").arg(action->text(), item->shortcut().toString(QKeySequence::NativeText)));
         connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
         tools->addAction(action);
         toolActions_[id] = action;
@@ -95,7 +99,9 @@ void TFrame::showEvent(QShowEvent* event)
     // them once they are visible.
     if (!shown_) {
         shown_ = true;
-        statusBar()->showMessage("Protein anaysis system");
+        // Once the area has its size: the children fill it on the first start.
+        if (firstStart_) QTimer::singleShot(0, this, &TFrame::FillWithChildren);
+        statusBar()->showMessage("Protein analysis system");
     }
 }
 

@@ -2,13 +2,17 @@
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "app/AlignSite.h"
 #include "app/CommandIds.h"
 #include "app/HelpWindow.h"
 #include "app/QtUserInterface.h"
+#include "app/RecentFiles.h"
 #include "app/TFrame.h"
 #include "app/TSelPpt.h"
 #include "app/TShowSite.h"
@@ -16,11 +20,14 @@
 #include "seqview/TGetAct.h"
 #include "seqview/TSort.h"
 #include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
+#include "workspace/SiteText.h"
 
 namespace {
 
 constexpr int kPropertiesLoaded = 110;
 constexpr int kFamilyChanged = 111;
+constexpr int kKeysHelpContext = 170;
 
 } // namespace
 
@@ -30,11 +37,29 @@ void TFrame::RegisterCommands()
     auto forward = [this](int id, const std::function<void()>& command) {
         if (command) commands_[id] = command;
     };
-    forward(CmOpenSequences, child.openFamily);
+    // A family or structure read successfully goes to the recent files.
+    auto recordingFamily = [this](const std::function<void()>& command) -> std::function<void()> {
+        if (!command) return nullptr;
+        return [this, command] {
+            const auto before = common.history.Size();
+            const std::string file = common.familyFile;
+            command();
+            const bool read = common.familyFile != file || common.history.Size() != before;
+            if (read && common.seqCount > 0) RecentFiles::Add(RecentFiles::Kind::Family, QString::fromStdString(common.familyFile));
+        };
+    };
+    forward(CmOpenSequences, recordingFamily(child.openFamily));
     forward(CmAddSequences, child.addSequences);
     forward(CmCloseSequences, child.closeFamily);
     forward(CmCustomizeSequences, child.designSequenceWindow);
-    forward(CmLoadStructure, child.loadStructure);
+    if (child.loadStructure)
+        commands_[CmLoadStructure] = [this, load = child.loadStructure] {
+            const std::string file = common.structureFile;
+            const int residues = common.residueCount;
+            load();
+            if (common.residueCount > 0 && (common.structureFile != file || common.residueCount != residues))
+                RecentFiles::Add(RecentFiles::Kind::Structure, QString::fromStdString(common.structureFile));
+        };
     forward(CmCloseStructure, child.closeStructure);
     forward(CmCustomize3D, child.settings3D);
     if (child.findInSequences || child.findInStructure) {
@@ -54,6 +79,10 @@ void TFrame::RegisterCommands()
     commands_[CmShowSites] = [this] { CMDelIns(); };
     commands_[CmSpatialEnvironment] = [this] { CMMakeSite(); };
     commands_[CmAlign] = [this] { AlignSite(common); };
+    commands_[CmUndo] = [this] { CMUndo(); };
+    commands_[CmRedo] = [this] { CMRedo(); };
+    commands_[CmCopySiteText] = [this] { CMCopySiteText(); };
+    commands_[CmKeys] = [] { ShowHelp(kKeysHelpContext); };
     commands_[CmScreenMode] = [this] { CMScrMode(); };
     commands_[CmPropertyInStatus] = [this] { CMPptInStatus(); };
     commands_[CmChangingAminoAcid] = [this] { CMChangingAminoAcid(); };
@@ -99,6 +128,7 @@ void TFrame::CMPptyOpen()
 void TFrame::CMChangeActivity()
 {
     if (!common.Warning()) return;
+    const EditScope edit(common, "Activities");
     TGetAct dialog(common, this);
     dialog.exec();
     // Without a family there is nothing to sort and nothing that could have changed.
@@ -112,6 +142,7 @@ void TFrame::CMChangeActivity()
 void TFrame::CMSort()
 {
     const int order = common.sortOrder;
+    const EditScope edit(common, "Sorting");
     TSort dialog(common, this);
     if (dialog.exec() != QDialog::Accepted || common.sortOrder == order) return;
     common.Sort();
@@ -133,6 +164,7 @@ void TFrame::CMDelIns()
 {
     if (common.siteCount <= 0) return;
     const int sites = common.siteCount;
+    const EditScope edit(common, "Site deletion");
     TShowSite dialog(common, this);
     dialog.exec();
     if (common.siteCount != sites) {
@@ -174,6 +206,9 @@ void TFrame::CMProjectOpen()
 {
     std::string project;
     if (!common.PrepareFileName("Config file|*.cfg", project, 1)) return;
+    // Asked before anything is left, so that Cancel keeps the project in hand.
+    if (!common.AskToSaveChanges()) return;
+    RecentFiles::Add(RecentFiles::Kind::Project, QString::fromStdString(project));
 
     // The program's own settings keep the state being left; then the project replaces it.
     const std::string ownSettings = common.configPath;
@@ -191,6 +226,49 @@ void TFrame::CMProjectOpen()
     common.InvalidateAll();
 }
 
+void TFrame::OpenRecent(int command, const QString& path)
+{
+    ui_.presetFileChoice = path.toStdString();
+    Dispatch(command);
+    // A command that asked no file (it stopped before) leaves the choice for no one.
+    ui_.presetFileChoice.reset();
+}
+
+void TFrame::ShowChangedData()
+{
+    common.stale3D = 1;
+    common.PrepareToDrawFrag();
+    if (children_.commands.refreshSequenceView) children_.commands.refreshSequenceView();
+    common.InvalidateAll();
+}
+
+// The result table was computed from the data as they are: like every change, an undo or
+// redo asks before it goes.
+void TFrame::CMUndo()
+{
+    if (!common.history.CanUndo() || !common.Warning()) return;
+    common.history.Undo(common);
+    ShowChangedData();
+}
+
+void TFrame::CMRedo()
+{
+    if (!common.history.CanRedo() || !common.Warning()) return;
+    common.history.Redo(common);
+    ShowChangedData();
+}
+
+void TFrame::CMCopySiteText()
+{
+    const std::string text = SiteResiduesText(common);
+    if (text.empty()) {
+        statusBar()->showMessage("No current site to copy");
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    statusBar()->showMessage("Residues of the current site copied");
+}
+
 void TFrame::CMSaveCfg()
 {
     if (common.familyChanged == 1) {
@@ -198,7 +276,7 @@ void TFrame::CMSaveCfg()
         if (!common.SaveSequences()) return;
     }
     std::string project;
-    if (!common.PrepareFileName("Configurate file|*.cfg", project, 0)) return;
+    if (!common.PrepareFileName("Project file|*.cfg", project, 0)) return;
     if (std::filesystem::path(project).extension().empty()) project += ".cfg";
     if (!common.WriteIni(project))
         common.ui.messageBox("Kelmor", "The project could not be written to " + project + ".", MsgIcon::Warning,
@@ -211,9 +289,10 @@ void TFrame::CMAbout()
     box.setWindowTitle("About Kelmor");
     box.setIconPixmap(QIcon(":/icons/kelmor.svg").pixmap(64, 64));
     box.setTextFormat(Qt::RichText);
-    box.setText("<h3>Kelmor</h3><p>Protein analysis system, version 1.0</p>");
-    box.setInformativeText("Structure&ndash;activity relationships in families of proteins and peptides: "
-                           "regression of measured activities on amino-acid property factors of "
-                           "sequence sites and their spatial environments.");
+    // One rich text: the informative text of a message box would show its entities literally.
+    box.setText("<h3>Kelmor</h3><p>Protein analysis system, version 1.0</p>"
+                "<p>Structure&ndash;activity relationships in families of proteins and peptides: "
+                "regression of measured activities on amino-acid property factors of "
+                "sequence sites and their spatial environments.</p>");
     box.exec();
 }

@@ -1,6 +1,7 @@
 // The frame's menu bar, its changes while the program runs, and the menu help texts.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -9,6 +10,7 @@
 
 #include "app/CommandIds.h"
 #include "app/FrameStyle.h"
+#include "app/RecentFiles.h"
 #include "app/TFrame.h"
 #include "resources/StringTable.h"
 #include "workspace/DataCommon.h"
@@ -53,11 +55,13 @@ QAction* TFrame::AddItem(QMenu* menu, int id, const char* text)
     return action;
 }
 
+// position -1: a popup without a place among the original ones, which sets its own help id.
 QMenu* TFrame::AddPopup(int position, const char* title)
 {
     QMenu* popup = menuBar()->addMenu(QString::fromLatin1(title));
-    popup->menuAction()->setProperty(kHelpIdProperty, kPopupHelpBase + position);
-    connect(popup, &QMenu::aboutToShow, this, [this, position] { ShowMenuHelp(kPopupHelpBase + position); });
+    if (position >= 0) popup->menuAction()->setProperty(kHelpIdProperty, kPopupHelpBase + position);
+    connect(popup, &QMenu::aboutToShow, this,
+            [this, popup] { ShowMenuHelp(popup->menuAction()->property(kHelpIdProperty).toInt()); });
     connect(popup, &QMenu::aboutToHide, this, &TFrame::EndMenuHelp);
     return popup;
 }
@@ -71,17 +75,20 @@ void TFrame::MakeMenus()
     QMenu* load = file->addMenu("&Load");
     AddItem(load, CmOpenProperty, "Open Amino Acid &Property...")->setShortcut(Qt::Key_F4);
     load->addSeparator();
-    AddItem(load, CmOpenSequences, "Open &Sequences ...")->setShortcut(Qt::Key_F5);
+    AddItem(load, CmOpenSequences, "Open &Sequences ...")->setShortcuts({Qt::Key_F5, QKeySequence::Open});
     AddItem(load, CmAddSequences, "&Add Sequences ...");
     load->addSeparator();
     AddItem(load, CmLoadStructure, "Load &3D Structure...")->setShortcut(Qt::Key_F6);
     load->addSeparator();
     AddItem(load, CmLoadProject, "Load P&roject...");
+    QMenu* recent = file->addMenu("Recent &Files");
+    recent->menuAction()->setProperty(kHelpIdProperty, kRecentFilesHelp);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentFiles(recent); });
     AddItem(file, CmChangeActivity, "&Change Activity...");
     QMenu* save = file->addMenu("&Save");
     AddItem(save, CmSaveResults, "Save &Results...");
     save->addSeparator();
-    AddItem(save, CmSaveFamily, "Save &Family of Sequences...");
+    AddItem(save, CmSaveFamily, "Save &Family of Sequences...")->setShortcut(QKeySequence::Save);
     AddItem(save, CmSaveCurrentSite, "Save &Current Site...");
     save->addSeparator();
     AddItem(save, CmSaveProject, "Save &Project...");
@@ -92,8 +99,29 @@ void TFrame::MakeMenus()
     AddItem(close, CmDeleteGrayed, "Delete &Grayed Sequences");
     close->addSeparator();
     AddItem(close, CmCloseStructure, "Close &3D Structure");
-    AddItem(file, CmExit, "&Exit\tAlt+F4");
+    AddItem(file, CmExit, "&Exit\tAlt+F4")->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
     for (QMenu* sub : {load, save, close}) sub->menuAction()->setProperty(kHelpIdProperty, kPopupHelpBase);
+
+    QMenu* edit = AddPopup(-1, "&Edit");
+    edit->menuAction()->setProperty(kHelpIdProperty, kEditPopupHelp);
+    AddItem(edit, CmUndo, "&Undo")->setShortcut(QKeySequence::Undo);
+    AddItem(edit, CmRedo, "&Redo")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
+    AddItem(edit, CmCopySiteText, "&Copy Site Residues")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // The texts name what would be undone or redone.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        const std::string undo = common.history.UndoLabel();
+        const std::string redo = common.history.RedoLabel();
+        menuAction(CmUndo)->setText(undo.empty() ? "&Undo" : QString::fromStdString("&Undo " + undo));
+        menuAction(CmRedo)->setText(redo.empty() ? "&Redo" : QString::fromStdString("&Redo " + redo));
+        menuAction(CmUndo)->setEnabled(common.history.CanUndo());
+        menuAction(CmRedo)->setEnabled(common.history.CanRedo());
+    });
+    // Shortcuts work whatever the menu showed last.
+    connect(edit, &QMenu::aboutToHide, this, [this] {
+        for (int id : {CmUndo, CmRedo}) menuAction(id)->setEnabled(true);
+    });
 
     QMenu* site = AddPopup(1, "S&ite");
     AddItem(site, CmShowSites, "&Show Sites...");
@@ -104,8 +132,9 @@ void TFrame::MakeMenus()
     AddItem(site, CmSiteClear, "C&lear\tCtrl + Del");
 
     QMenu* search = AddPopup(2, "&Search");
-    AddItem(search, CmFind, "&Find...");
-    AddItem(search, CmFindAgain, "Find &Again");
+    AddItem(search, CmFind, "&Find...")->setShortcut(QKeySequence::Find);
+    AddItem(search, CmFindAgain, "Find &Again")->setShortcut(Qt::Key_F3);
+    AddItem(search, CmFindBackward, "Find &Backward")->setShortcut(Qt::SHIFT | Qt::Key_F3);
 
     QAction* align = AddItem(nullptr, CmAlign, "&Align");
     align->setProperty(kHelpIdProperty, kPopupHelpBase + 3);
@@ -139,6 +168,7 @@ void TFrame::MakeMenus()
     bar->addSeparator();
     QMenu* help = AddPopup(8, "&Help");
     AddItem(help, CmHelpIndex, "&Help Index")->setShortcut(Qt::Key_F1);
+    AddItem(help, CmKeys, "&Keys");
     AddItem(help, CmAbout, "&About");
 
     for (QMenu* menu : bar->findChildren<QMenu*>())
@@ -151,6 +181,29 @@ void TFrame::MakeMenus()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old == menuBar() && !QApplication::activePopupWidget()) EndMenuHelp();
     });
+}
+
+// The recent families, projects and structures, each kind under its own heading.
+void TFrame::FillRecentFiles(QMenu* menu)
+{
+    menu->clear();
+    const std::pair<RecentFiles::Kind, int> kinds[] = {{RecentFiles::Kind::Family, CmOpenSequences},
+                                                       {RecentFiles::Kind::Project, CmLoadProject},
+                                                       {RecentFiles::Kind::Structure, CmLoadStructure}};
+    const char* headings[] = {"Families", "Projects", "Structures"};
+    int heading = 0;
+    for (const auto& [kind, command] : kinds) {
+        const QStringList paths = RecentFiles::List(kind);
+        menu->addSection(headings[heading++]);
+        for (const QString& path : paths) {
+            QAction* entry = menu->addAction(QFileInfo(path).fileName());
+            entry->setToolTip(path);
+            entry->setProperty(kHelpIdProperty, kRecentFilesHelp);
+            entry->setEnabled(CanRun(command));
+            connect(entry, &QAction::triggered, this, [this, command, path] { OpenRecent(command, path); });
+        }
+        if (paths.isEmpty()) menu->addAction("(none)")->setEnabled(false);
+    }
 }
 
 // The MDI window list at the end of the Windows menu, numbered in the order of creation.

@@ -31,6 +31,7 @@ QMessageBox::StandardButtons qtButtons(MsgButtons buttons)
     case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MsgButtons::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case MsgButtons::Ok: break;
     }
     return QMessageBox::Ok;
@@ -43,6 +44,8 @@ MsgAnswer answerOf(int button)
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Retry: return MsgAnswer::Retry;
+    case QMessageBox::Save: return MsgAnswer::Save;
+    case QMessageBox::Discard: return MsgAnswer::Discard;
     default: return MsgAnswer::Ok;
     }
 }
@@ -69,6 +72,13 @@ MsgAnswer QtUserInterface::messageBox(const std::string& caption, const std::str
 
 std::optional<FileDialogAnswer> QtUserInterface::askFileName(const FileDialogRequest& request)
 {
+    // Only the open dialog takes it: a save asked first (of a changed family) must never
+    // write over the file chosen to be read.
+    if (presetFileChoice && !request.save) {
+        FileDialogAnswer preset{*presetFileChoice, request.filterIndex};
+        presetFileChoice.reset();
+        return preset;
+    }
     QStringList filters;
     for (const auto& f : request.filters) filters << filterText(f);
     QFileDialog dialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.directory));
@@ -155,6 +165,11 @@ void QtUserInterface::showStatusTexts(const std::array<std::string, 5>& parts)
     if (onShowStatusTexts) onShowStatusTexts(parts);
 }
 
+void QtUserInterface::statusNotice(const std::string& text)
+{
+    if (onStatusNotice) onStatusNotice(text);
+}
+
 void QtUserInterface::DetachWindows()
 {
     owner = nullptr;
@@ -167,4 +182,5 @@ void QtUserInterface::DetachWindows()
     onChangeFocus = nullptr;
     onCloseFrame = nullptr;
     onShowStatusTexts = nullptr;
+    onStatusNotice = nullptr;
 }

@@ -22,8 +22,15 @@ public:
     std::function<void(int)> onChangeFocus;
     std::function<void()> onCloseFrame;
     std::function<void(const std::array<std::string, 5>&)> onShowStatusTexts;
+    std::function<void(const std::string&)> onStatusNotice;
     // The 3D window's subunit dialog; without it every subunit is read.
     std::function<std::vector<bool>(const std::string&, int, const std::vector<std::string>&)> onChooseSubunits;
+
+    // The answer of the next open dialog, which is then not shown (a recent file chosen).
+    std::optional<std::string> presetFileChoice;
+
+    // A short notice across the status bar, until the next status texts.
+    void statusNotice(const std::string& text);
 
     // Forgets the owner and every hook: the windows are gone, the workspace may still talk.
     void DetachWindows();

@@ -253,5 +253,7 @@ bool DataCommon::WriteIni(const std::string& path)
     ini.SetInt("3DSTRUCTURE", "DistanceBetweenStereo", stereoDistance);
     ini.SetInt("3DSTRUCTURE", "prReadResid", readResidues);
 
-    return ini.Save(path);
+    if (!ini.Save(path)) return false;
+    history.MarkProjectSaved(*this);
+    return true;
 }

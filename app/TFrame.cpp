@@ -2,14 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
+#include <QStatusBar>
 
 #include "app/CommandIds.h"
 #include "app/FrameStyle.h"
 #include "app/QtUserInterface.h"
+#include "app/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "workspace/DataCommon.h"
 
@@ -43,10 +43,7 @@ TFrame::TFrame(DataCommon& workspace, QtUserInterface& ui)
     setWindowIcon(QIcon(":/icons/kelmor.svg"));
     mdi_->setBackground(palette().dark());
     setCentralWidget(mdi_);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        setGeometry(area.x(), area.y(), area.width() - 40, area.height() - 40);
-    }
+    firstStart_ = !RestoreFrameGeometry(this);
 
     ui_.owner = this;
     ui_.onCloseFrame = [this] { close(); };
@@ -59,6 +56,7 @@ TFrame::TFrame(DataCommon& workspace, QtUserInterface& ui)
     ui_.onChangeMenu = [this](MenuChange change, int id) { ChangeMenu(change, id); };
     ui_.onChangeFocus = [this](int view) { ChangeFocus(view); };
     ui_.onShowStatusTexts = [this](const std::array<std::string, 5>& parts) { ShowStatusTexts(parts); };
+    ui_.onStatusNotice = [this](const std::string& text) { statusBar()->showMessage(QString::fromStdString(text)); };
 }
 
 TFrame::~TFrame()
@@ -77,11 +75,16 @@ void TFrame::MakeChildren()
     // Set once they are inside the area: only then do they take the title-bar buttons from them.
     structureSub_->setWindowFlags(kChildFlags);
     sequenceSub_->setWindowFlags(kChildFlags);
-    // Sequence window across the top, 3D window below it, until the user arranges them.
-    const QSize area = size() - QSize(40, 140);
-    sequenceSub_->setGeometry(0, 0, area.width(), area.height() * 11 / 20);
-    structureSub_->setGeometry(0, area.height() * 11 / 20, area.width() / 2, area.height() * 9 / 20);
     mdi_->setActiveSubWindow(sequenceSub_);
+}
+
+void TFrame::FillWithChildren()
+{
+    // Sequence window across the top, 3D window below it, together filling the frame.
+    const QSize area = mdi_->viewport()->size();
+    const int top = area.height() * 11 / 20;
+    sequenceSub_->setGeometry(0, 0, area.width(), top);
+    structureSub_->setGeometry(0, top, area.width(), area.height() - top);
 }
 
 bool TFrame::event(QEvent* event)
@@ -93,6 +96,12 @@ bool TFrame::event(QEvent* event)
 
 void TFrame::closeEvent(QCloseEvent* event)
 {
+    // Asked while the window is still there, so that Cancel leaves everything as it was.
+    if (!closing_ && !common.AskToSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    if (shown_) SaveFrameGeometry(this);
     QMainWindow::closeEvent(event);
     if (event->isAccepted() && !closing_) {
         closing_ = true;

@@ -61,6 +61,9 @@ private:
     QMenu* AddPopup(int position, const char* title);
     void MakeBars();
     void MakeChildren();
+    void FillWithChildren();
+    void FillRecentFiles(QMenu* menu);
+    void OpenRecent(int command, const QString& path);
     void FillWindowList(QMenu* menu);
     bool CanRun(int id) const;
     QString ScreenModeText() const;
@@ -85,6 +88,11 @@ private:
     void CMAbout();
     void CMFind(int mode);
     void CMChangingAminoAcid();
+    void CMUndo();
+    void CMRedo();
+    void CMCopySiteText();
+    // After an undo or redo: every view shows the data as they are now.
+    void ShowChangedData();
     // The data changed under both views.
     void ResetViews();
 
@@ -100,5 +108,6 @@ private:
     std::array<QLabel*, 5> statusParts_{};
     QStyle* style_;
     bool shown_ = false;
+    bool firstStart_ = false;
     bool closing_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "app/TFrame.h"
 #include "app/TMDIApp.h"
+#include "app/WindowPlacement.h"
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     // The run ends with the frame, after the workspace has been closed, not with the last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallDialogPlacement(&app);
 
     TMDIApp kelmor;
     QApplication::setWindowIcon(kelmor.frame()->windowIcon());

@@ -9,6 +9,7 @@
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TViewResult.h"
 #include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr int kStringNoSignificantResults = 91;
 
 void RunFactorsDefinition(DataCommon& common, QWidget* frame)
 {
+    const EditScope edit(common, "Factor sets");
     TChoiceNumberFactorDialog dialog(common, frame);
     dialog.exec();
 }
@@ -52,6 +54,8 @@ void RunAnalysis(DataCommon& common, QWidget* frame)
 
 void RunResultsViewer(DataCommon& common, QWidget* frame)
 {
+    // The viewer changes the workspace only by creating sites.
+    const EditScope edit(common, "Create site");
     TViewResult dialog(common, frame);
     dialog.exec();
 }

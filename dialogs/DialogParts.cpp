@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "analysis/Combinations.h"
 #include "app/HelpWindow.h"
+#include "dialogs/RunTexts.h"
 #include "workspace/DataCommon.h"
 
 bool ReturnToDialog(DataCommon& common, int stringId)
@@ -32,4 +34,32 @@ QPushButton* AddHelpButton(QDialogButtonBox* buttons, int helpContext)
 void UseFixedFont(QWidget* widget)
 {
     widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+namespace {
+
+// Above this many combinations a run takes days even on many cores.
+constexpr double kTooManyCombinations = 1e10;
+
+} // namespace
+
+QString CountText(double count)
+{
+    return QString::fromStdString(GroupedCount(count));
+}
+
+double SetupCombinations(const std::array<FactorSet, kFactorSets>& sets, int minFactors, int maxFactors)
+{
+    std::array<FactorSet, kFactorSets> ready{};
+    int count = 0;
+    for (const FactorSet& set : sets)
+        if (set.ready) ready[count++] = set;
+    return CombinationCount(ready, count, minFactors, maxFactors);
+}
+
+QString CombinationsText(double count)
+{
+    QString text = "Combinations the analysis will try: " + CountText(count);
+    if (count > kTooManyCombinations) text += "\nWarning: more than 10^10 combinations \u2014 the run may take days.";
+    return text;
 }

@@ -7,8 +7,12 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
+#include "analysis/Combinations.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/RunTexts.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -22,6 +26,14 @@ constexpr qint64 kUnseenMilliseconds = 300;
 constexpr std::chrono::milliseconds kUnseenEvents{10};
 constexpr int kCmdSaveResults = 1031;
 constexpr int kCmdResults = 1068;
+constexpr int kStringMemoryError = 112;
+
+QString DurationText(qint64 seconds)
+{
+    if (seconds >= 3600) return QString("%1 h %2 min").arg(seconds / 3600).arg(seconds % 3600 / 60);
+    if (seconds >= 60) return QString("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return QString("%1 s").arg(seconds);
+}
 
 QLabel* CounterText(QWidget* parent)
 {
@@ -36,7 +48,8 @@ QLabel* CounterText(QWidget* parent)
 
 TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
     : QDialog(parent), common_(common), engine_(common), sets_(CounterText(this)), results_(CounterText(this)),
-      evaluated_(CounterText(this)), cancel_(new QPushButton("Cancel", this))
+      evaluated_(CounterText(this)), total_(CounterText(this)), bar_(new QProgressBar(this)), time_(new QLabel(this)),
+      cancel_(new QPushButton("Cancel", this))
 {
     engine_.NotifyWhenFinished([this] { RunEnded(); });
     setWindowTitle("Analysis");
@@ -47,7 +60,13 @@ TAnalysDialog::TAnalysDialog(DataCommon& common, QWidget* parent)
     layout->addWidget(results_, 1, 1);
     layout->addWidget(new QLabel("Calculated results:", this), 2, 0);
     layout->addWidget(evaluated_, 2, 1);
-    layout->addWidget(cancel_, 3, 0, 1, 2, Qt::AlignHCenter);
+    layout->addWidget(new QLabel("Combinations in all:", this), 3, 0);
+    layout->addWidget(total_, 3, 1);
+    bar_->setRange(0, 1000);
+    bar_->setFormat("%p %");
+    layout->addWidget(bar_, 4, 0, 1, 2);
+    layout->addWidget(time_, 5, 0, 1, 2);
+    layout->addWidget(cancel_, 6, 0, 1, 2, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     refresh_.setInterval(kRefreshMilliseconds);
@@ -85,9 +104,14 @@ bool TAnalysDialog::WMInitDialog()
         return false;
     }
     running_ = true;
+    common_.lastRunNote.clear();
+    combinations_ = CombinationCount(common_.factorSet, common_.iNumFactor, common_.minFactors, common_.maxFactors);
+    elapsed_.start();
     sets_->clear();
     results_->setText("0");
     evaluated_->setText("0");
+    total_->setText(CountText(combinations_));
+    ShowProgress(0);
     refresh_.start();
     return true;
 }
@@ -114,6 +138,7 @@ void TAnalysDialog::Calc()
     if (!running_) return;
     const FastEngineProgress progress = engine_.Progress();
     ShowCounters(progress.sets, progress.resultsInTable, progress.calculated);
+    ShowProgress(progress.calculated);
     if (!progress.finished) return;
     done(Rejected);
 }
@@ -127,14 +152,36 @@ void TAnalysDialog::ShowCounters(const std::string& sets, int results, unsigned 
     evaluated_->setText(count);
 }
 
+void TAnalysDialog::ShowProgress(unsigned long long calculated)
+{
+    const double share = combinations_ > 0 ? std::min(static_cast<double>(calculated) / combinations_, 1.0) : 0.0;
+    bar_->setValue(static_cast<int>(share * bar_->maximum()));
+    const qint64 seconds = elapsed_.isValid() ? elapsed_.elapsed() / 1000 : 0;
+    QString text = "Elapsed: " + DurationText(seconds);
+    // The pace is known once some of the run is done.
+    if (share > 0 && share < 1 && elapsed_.elapsed() >= 1000)
+        text += "    Time left: about " + DurationText(static_cast<qint64>(seconds * (1 - share) / share));
+    time_->setText(text);
+}
+
+void TAnalysDialog::NoteIncompleteRun(bool cancelledByUser)
+{
+    const FastEngineCounts counts = engine_.Counts();
+    common_.lastRunNote = IncompleteRunNote(counts.complete, cancelledByUser, counts.combinations, combinations_);
+    // Nobody cancelled a run that stopped early: the memory ran out, which the user must know.
+    if (!counts.complete && !cancelledByUser) common_.Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
+}
+
 void TAnalysDialog::done(int result)
 {
     refresh_.stop();
     if (running_) {
         running_ = false;
         // Cancel stops the workers at their next combination; what they found is kept.
-        if (!engine_.Finished()) engine_.Cancel();
+        const bool cancelledByUser = !engine_.Finished();
+        if (cancelledByUser) engine_.Cancel();
         engine_.Finish();
+        NoteIncompleteRun(cancelledByUser);
         ShowCounters({}, common_.resultCount, static_cast<unsigned long long>(common_.evaluatedCount));
         if (common_.resultCount > 0) {
             common_.ui.changeMenu(MenuChange::Enable, kCmdSaveResults);

@@ -9,12 +9,14 @@
 #include <mutex>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "analysis/FastEngine.h"
 
 class DataCommon;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 class TAnalysDialog : public QDialog {
@@ -35,6 +37,9 @@ public:
     QLabel* setsText() const { return sets_; }
     QLabel* resultsText() const { return results_; }
     QLabel* evaluatedText() const { return evaluated_; }
+    QLabel* totalText() const { return total_; }
+    QProgressBar* progressBar() const { return bar_; }
+    QLabel* timeText() const { return time_; }
 
 private:
     // Shows the run's progress; closes the dialog when the run is complete.
@@ -44,6 +49,10 @@ private:
     // Waits at most the time given for the end of the run; true when it has ended.
     bool WaitForEnd(std::chrono::milliseconds longest);
     void ShowCounters(const std::string& sets, int results, unsigned long long evaluated);
+    // The share of the combinations done, the time taken and the time still needed at this pace.
+    void ShowProgress(unsigned long long calculated);
+    // After the run: what the results table holds when the run stopped before the end.
+    void NoteIncompleteRun(bool cancelledByUser);
 
     DataCommon& common_;
     // The engine's thread tells of the end of the run through these; they outlive the engine.
@@ -54,7 +63,12 @@ private:
     QLabel* sets_;
     QLabel* results_;
     QLabel* evaluated_;
+    QLabel* total_;
+    QProgressBar* bar_;
+    QLabel* time_;
     QPushButton* cancel_;
     QTimer refresh_;
+    QElapsedTimer elapsed_;
+    double combinations_ = 0; // the run's combinations in all
     bool running_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ constexpr int kStringNoSite = 113;
 
 TChoiceNumberFactorDialog::TChoiceNumberFactorDialog(DataCommon& common, QWidget* parent)
     : QDialog(parent), common_(common), minimal_(IntegerEdit("1", this)), maximal_(IntegerEdit("1", this)),
-      keptResults_(IntegerEdit(QString::number(kDefaultMaxResults), this))
+      keptResults_(IntegerEdit(QString::number(kDefaultMaxResults), this)), combinations_(new QLabel(this))
 {
     setWindowTitle("Factors Definition");
     minimal_->setObjectName("minimalNumber");
@@ -53,9 +54,14 @@ TChoiceNumberFactorDialog::TChoiceNumberFactorDialog(DataCommon& common, QWidget
     connect(buttons, &QDialogButtonBox::accepted, this, &TChoiceNumberFactorDialog::Ok);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    combinations_->setObjectName("combinations");
+    for (QLineEdit* edit : {minimal_, maximal_})
+        connect(edit, &QLineEdit::textChanged, this, &TChoiceNumberFactorDialog::ShowCombinations);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(range);
     layout->addWidget(sets);
+    layout->addWidget(combinations_);
     layout->addWidget(buttons);
 }
 
@@ -97,6 +103,14 @@ void TChoiceNumberFactorDialog::SwitchBut()
             emptyOffered = true;
         }
     }
+    ShowCombinations();
+}
+
+void TChoiceNumberFactorDialog::ShowCombinations()
+{
+    const int minimal = ReadSignedInteger(minimal_->text().toStdString());
+    const int maximal = ReadSignedInteger(maximal_->text().toStdString());
+    combinations_->setText(CombinationsText(SetupCombinations(common_.factorSet, minimal, maximal)));
 }
 
 void TChoiceNumberFactorDialog::DefineSet(int set)

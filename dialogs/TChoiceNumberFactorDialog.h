@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class DataCommon;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -24,10 +25,12 @@ public:
     QLineEdit* maximalEdit() const { return maximal_; }
     QLineEdit* keptResultsEdit() const { return keptResults_; }
     QPushButton* setButton(int set) const { return setButtons_[set]; }
+    QLabel* combinationsText() const { return combinations_; }
 
 private:
     // Labels the set buttons; of the empty sets only the first can be opened.
     void SwitchBut();
+    void ShowCombinations();
     void DefineSet(int set);
     void Ok();
 
@@ -36,4 +39,5 @@ private:
     QLineEdit* maximal_;
     QLineEdit* keptResults_; // the MaxResults setting
     std::array<QPushButton*, 8> setButtons_{};
+    QLabel* combinations_;
 };

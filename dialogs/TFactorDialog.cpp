@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "analysis/Combinations.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/FactorSetChecks.h"
 #include "dialogs/ResultTexts.h"
@@ -31,7 +32,8 @@ constexpr int kStringMinAboveMax = 63;
 TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
     : QDialog(parent), common_(common), set_(set), factor_(common.factorSet[set]), sites_(new QListWidget(this)),
       properties_(new QListWidget(this)), minFrame_(IntegerEdit("1", this)), maxFrame_(IntegerEdit("5", this)),
-      functions_(new QPushButton("Select characteristic functions", this)), clear_(new QPushButton("Clear set", this))
+      functions_(new QPushButton("Select characteristic functions", this)), clear_(new QPushButton("Clear set", this)),
+      combinations_(new QLabel(this))
 {
     setWindowTitle(QString("Factor set %1").arg(set + 1));
     sites_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -86,7 +88,14 @@ TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
     layout->addLayout(frames);
     layout->addWidget(functions_);
     layout->addWidget(clear_);
+    layout->addWidget(combinations_);
     layout->addWidget(buttons);
+    combinations_->setObjectName("combinations");
+    connect(sites_, &QListWidget::itemSelectionChanged, this, &TFactorDialog::ShowCombinations);
+    connect(properties_, &QListWidget::itemSelectionChanged, this, &TFactorDialog::ShowCombinations);
+    for (QLineEdit* edit : {minFrame_, maxFrame_})
+        connect(edit, &QLineEdit::textChanged, this, &TFactorDialog::ShowCombinations);
+    ShowCombinations();
     // Wide enough for the longest property name, as far as the screen allows.
     const int propertyWidth = properties_->sizeHintForColumn(0) + 2 * properties_->frameWidth() +
                               properties_->verticalScrollBar()->sizeHint().width() + 8;
@@ -100,6 +109,29 @@ void TFactorDialog::Function1()
 {
     TFunction1 dialog(factor_, common_.NumFunc(), this);
     dialog.exec();
+    ShowCombinations();
+}
+
+void TFactorDialog::ShowCombinations()
+{
+    FactorSet shown = factor_;
+    shown.ready = 1;
+    shown.minFrame = ReadSignedInteger(minFrame_->text().toStdString());
+    shown.maxFrame = ReadSignedInteger(maxFrame_->text().toStdString());
+    shown.propertyCount = static_cast<int>(properties_->selectedItems().size());
+    const QList<QListWidgetItem*> site = sites_->selectedItems();
+    if (!site.isEmpty()) {
+        const int s = sites_->row(site.front());
+        shown.siteBegin = common_.site[s].begin;
+        shown.siteEnd = common_.site[s].end;
+    }
+    const bool usable = !site.isEmpty() && shown.propertyCount > 0 && shown.minFrame >= 1 && shown.maxFrame >= shown.minFrame;
+    std::array<FactorSet, kFactorSets> sets = common_.factorSet;
+    sets[set_] = shown;
+    const double factors = usable ? FactorCount(shown) : 0.0;
+    if (!usable) sets[set_].ready = 0;
+    combinations_->setText(QString("Factors in this set: %1\n").arg(CountText(factors)) +
+                           CombinationsText(SetupCombinations(sets, common_.minFactors, common_.maxFactors)));
 }
 
 void TFactorDialog::ClearSet()

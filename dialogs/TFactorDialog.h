@@ -8,6 +8,7 @@
 #include "workspace/Types.h"
 
 class DataCommon;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -23,6 +24,7 @@ public:
     QLineEdit* maximalFrameEdit() const { return maxFrame_; }
     QPushButton* functionsButton() const { return functions_; }
     QPushButton* clearButton() const { return clear_; }
+    QLabel* combinationsText() const { return combinations_; }
     // The working copy.
     FactorSet& Factor() { return factor_; }
 
@@ -30,6 +32,8 @@ private:
     void Function1();
     void ClearSet();
     void Ok();
+    // The set as the controls show it now: its factors and the analysis's combinations with it.
+    void ShowCombinations();
 
     DataCommon& common_;
     int set_;
@@ -40,4 +44,5 @@ private:
     QLineEdit* maxFrame_;
     QPushButton* functions_;
     QPushButton* clear_;
+    QLabel* combinations_;
 };

@@ -39,7 +39,7 @@ TSave1Res::TSave1Res(DataCommon& common, QWidget* parent)
       factors_(CheckedBox("Factors", "factors", this)), variance_(CheckedBox("Variance  of act", "variance", this)),
       equation_(CheckedBox("Main equation", "equation", this)),
       coefficients_(CheckedBox("Characteristics of coefficients", "coefficients", this)),
-      projections_(CheckedBox("Proection on each factor", "projections", this)),
+      projections_(CheckedBox("Projection on each factor", "projections", this)),
       statistics_(CheckedBox("Statistics", "statistics", this))
 {
     setWindowTitle("Save one result");

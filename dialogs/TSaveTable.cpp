@@ -32,7 +32,7 @@ TSaveTable::TSaveTable(DataCommon& common, QWidget* parent)
       statistics_(CheckedBox("Statistics", "statistics", this)),
       significance_(new QLineEdit("0.5", this))
 {
-    setWindowTitle("Save Table of Rresults");
+    setWindowTitle("Save Table of Results");
     significance_->setObjectName("minimalSignificance");
     significance_->setMaximumWidth(80);
 

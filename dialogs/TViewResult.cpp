@@ -64,6 +64,12 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     }
     table->addWidget(titles);
     table->addWidget(list_);
+    // A run that stopped early says so under its table.
+    if (!common_.lastRunNote.empty()) {
+        auto* partial = new QLabel(QString::fromStdString(common_.lastRunNote), this);
+        partial->setObjectName("partialNote");
+        table->addWidget(partial);
+    }
     layout->addLayout(table, 1);
     layout->addWidget(commands);
     resize(760, 420);

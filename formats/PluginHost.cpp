@@ -36,16 +36,17 @@ constexpr FileType kFileTypes[] = {
     {"KELMOR files", kNativeModule},
 };
 
+// Every pattern together first, so that any family shows whatever filter the user had before.
 const std::vector<std::pair<std::string, std::string>> kFamilyFilters = {
+    {"All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir"},
+    {"Kelmor families", "*.nsa"},
     {"Internal 1 files", "*.seq"},
-    {"PEARSON files", "*.ssq"},
-    {"ClustalV files", "*.aln"},
-    {"SWISS-PROT(EMBL) files", "*.ref"},
-    {"Intelligenetics files", "*.ig"},
+    {"FASTA/Pearson files", "*.fa;*.fasta;*.faa;*.ssq"},
+    {"ClustalV alignments", "*.aln"},
+    {"SWISS-PROT/EMBL files", "*.ref"},
+    {"IntelliGenetics files", "*.ig"},
     {"NBRF/PIR files", "*.pir"},
-    {"KELMOR files", "*.nsa"},
-    {"Sequence files", "*.pir;*.aln;*.seq;*.ref;*.ssq;*.ig;*.nsa"},
-    {"All files", "*.*"},
+    {"All files", "*"},
 };
 
 // "description|pattern|description|pattern" as pairs.

@@ -97,7 +97,7 @@ void DataCommon::PropertyInMemory()
     try {
         ReadProperties(file, names, table);
     } catch (const std::bad_alloc&) {
-        Message(kStringMemoryError, "Read Prpoperty ERROR", MsgIcon::None);
+        Message(kStringMemoryError, "Read Property ERROR", MsgIcon::None);
         return;
     }
     statusProperty = 0;

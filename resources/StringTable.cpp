@@ -99,7 +99,7 @@ const std::map<int, std::string>& table()
         {1038, "Closing protein 3D structure"},
         {1039, "Quits Kelmor and prompts to save the sequences"},
         {1042, "Show created sites"},
-        {1048, "Reflect spatial enviroments for current site"},
+        {1048, "Reflect spatial environments for current site"},
         {1049, "Aligns sequences in current site"},
         {1050, "Finds the specified amino acid string"},
         {1051, "Repeats the last search forward"},
@@ -119,17 +119,23 @@ const std::map<int, std::string>& table()
         {1069, "Get version and copyright information"},
         {1070, "Get help"},
         {1071, "Tests how well random activities fit, against the kept results"},
+        {1081, "Undoes the last change to the family, the sites or the factor sets"},
+        {1082, "Redoes the change undone last"},
+        {1083, "Copies the residues of the current site as text"},
+        {1084, "Lists the keys of the sequence and 3D windows"},
+        {1085, "Opens a family, project or structure used lately"},
 
         // Status-bar help of the menu-bar popups (id = 1998 + position).
         {1998, "Open, save files and activity management"},
         {1999, "Viewing sites list and 3D site creation"},
         {2000, "Motif searching"},
-        {2001, "Align the curren site"},
+        {2001, "Align the current site"},
         {2002, "Set the attributes of pictures and calculations"},
         {2003, "Analysis of family of proteins"},
         {2004, "Working with the results of calculations"},
         {2005, "Arrange and list window"},
         {2006, "Access online help"},
+        {2007, "Undo, redo and copy"},
     };
     return texts;
 }

@@ -18,6 +18,7 @@
 #include "seqview/TScrDialog.h"
 #include "workspace/AminoAcids.h"
 #include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
 #include "workspace/FamilySnapshot.h"
 
 namespace {
@@ -29,7 +30,6 @@ enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumb
 
 constexpr int kCmdChangeAllowed = 1065;
 constexpr int kCmdScreenMode = 1059;
-constexpr int kStringFamilyChanged = 111;
 constexpr int kSequenceView = 1;
 constexpr int kProteinRow = 1;
 constexpr int kStructureRow = 3;
@@ -367,7 +367,7 @@ void T1D::WMKeyDown(int key, Qt::KeyboardModifiers modifiers)
         else if (key == Qt::Key_Space) toggleGroup();
         else if (key == Qt::Key_Insert) editGap(true);
         else if (key == Qt::Key_Delete) editGap(false);
-        else if (key == Qt::Key_C && (modifiers & Qt::ControlModifier)) common_.DeleteFragment();
+        else if (key == Qt::Key_C && (modifiers & Qt::ControlModifier)) deleteSite();
         else if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) break; // the frame's shortcuts
         else if (key >= Qt::Key_A && key <= Qt::Key_Z) typeResidue(static_cast<char>(key));
         else if (key == Qt::Key_Minus) typeResidue('-');
@@ -377,6 +377,11 @@ void T1D::WMKeyDown(int key, Qt::KeyboardModifiers modifiers)
     iCaretCol = std::max(iCaretCol, 0);
     if (iFirstCol != oldFirstCol || iFirstRow != oldFirstRow) updateScrollBars();
     setStatus();
+    // After the status texts, which would replace it.
+    if (!pendingNotice_.empty()) {
+        ui_.statusNotice(pendingNotice_);
+        pendingNotice_.clear();
+    }
     viewport()->update();
 }
 
@@ -384,6 +389,7 @@ void T1D::WMKeyUp(int key)
 {
     if (key != Qt::Key_Shift) return;
     if (prDrawInt && caretColumn() != markAnchor) {
+        const EditScope edit(common_, "Marking a site");
         common_.BeginInsertFragment(markAnchor);
         common_.EndInsertFragment(caretColumn());
         setStatus(); // the new site count
@@ -418,6 +424,7 @@ void T1D::toggleGroup()
     // results table have to go.
     if (iCaretRow >= nRowInWin || protein < 0 || protein >= dc.seqCount) return;
     if (!dc.Warning()) return;
+    const EditScope edit(dc, "Group change");
     if (dc.differMode == 1) dc.SequMode(0);
     const bool wasActive = protein < dc.activeCount;
     SequenceRecord& record = dc.seq[protein];
@@ -435,6 +442,7 @@ void T1D::editGap(bool insert)
     const bool structureRow = iCaretRow >= nRowInWin;
     const int row = structureRow ? 0 : caretProtein();
     const int target = structureRow ? kStructureRow : kProteinRow;
+    const EditScope edit(dc, insert ? "Gap insertion" : "Gap deletion");
     if (insert) dc.InsertGap(caretColumn(), row, target);
     else dc.DeleteGap(caretColumn(), row, target);
     // A gap may lengthen or shorten the alignment: runs, strip and scroll range follow.
@@ -457,11 +465,33 @@ void T1D::typeResidue(char letter)
         dc.changeAllowed = 1;
         dc.ui.changeMenu(MenuChange::RetitleChangeAllowed, kCmdChangeAllowed);
     }
+    const EditScope edit(dc, "Typing");
     if (dc.differMode == 1) dc.SequMode(0);
     dc.CharToBuf(letter, column, protein);
     if (dc.differMode == 1) dc.SequMode(1);
     dc.familyChanged = 1;
     caretRight();
+}
+
+void T1D::deleteSite()
+{
+    const bool hadSite = common_.siteCount > 0;
+    {
+        const EditScope edit(common_, "Site deletion");
+        common_.DeleteFragment();
+    }
+    if (hadSite) pendingNotice_ = "Site deleted \u2014 Ctrl+Z to undo";
+}
+
+void T1D::DataChanged()
+{
+    DataCommon& dc = common_;
+    iFirstCol = std::clamp(iFirstCol, 0, std::max(dc.alignLength - 1, 0));
+    iFirstRow = std::clamp(iFirstRow, 0, std::max(dc.seqCount - 1, 0));
+    prDrawInt = false;
+    updateScrollBars();
+    setStatus();
+    viewport()->update();
 }
 
 void T1D::nextSite(int step)
@@ -673,10 +703,10 @@ void T1D::CMFind(int mode)
 bool T1D::familyMayBeDropped()
 {
     DataCommon& dc = common_;
-    if (dc.familyChanged != 1 || dc.seqCount <= 0) return true;
-    if (dc.Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return true;
-    return dc.SaveSequences() == 1;
+    const bool kept = dc.AskToSaveChanges();
+    // The answer was for this family only, not for the end of the run.
+    dc.closeAnswer = DataCommon::CloseAnswer::NotAsked;
+    return kept;
 }
 
 bool T1D::readFamily(int add)
@@ -706,6 +736,7 @@ bool T1D::readFamily(int add)
     dc.activeCount = dc.seqCount;
     dc.familyChanged = 1;
     if (add == 1) dc.CutFragments();
+    dc.history.Clear(dc);
     dc.stale3D = 1;
     dc.InvalidateAll();
     emit familyReset();
@@ -734,6 +765,7 @@ void T1D::CMSeqClose()
     dc.resultFile.clear();
     dc.currentSite = dc.siteCount = 0;
     dc.familyChanged = 0;
+    dc.history.Clear(dc);
     dc.stale3D = 1;
     dc.InvalidateAll();
     MyBeginScr();

@@ -59,6 +59,9 @@ public:
     void WMKeyUp(int key);
     void WMDefPos();
     void SetCaret();
+    // The family or the sites changed under the window (undo, redo): keeps the caret where
+    // it is as far as the data allow and redraws.
+    void DataChanged();
 
 public slots:
     void MyBeginScr();
@@ -107,6 +110,8 @@ private:
     void typeResidue(char letter);
     void nextSite(int step);
     void editGap(bool insert);
+    // Ctrl+C: deletes the current site, undoably, and says so.
+    void deleteSite();
     void setStatus();
     void moveCaretTo(int column, int protein);
     // Reads a family through the import modules; a failed read leaves the family as it was.
@@ -124,4 +129,5 @@ private:
     QPoint ptPos_;
     QPoint ptPosOld_;
     bool keyTypedDuringDrag_ = false;
+    std::string pendingNotice_; // shown in the status bar once the key is handled
 };

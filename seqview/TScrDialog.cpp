@@ -40,7 +40,7 @@ struct ExampleRow {
     const char* sequence;
 };
 constexpr std::array<ExampleRow, 3> kExampleRows = {
-    ExampleRow{"Name", "Activity", "Primary stucture of proten"},
+    ExampleRow{"Name", "Activity", "Primary structure of protein"},
     ExampleRow{"ProteinName1", "Act1", "--ACDEFGHIKLMNPQRSTVWYBZ----"},
     ExampleRow{"ProteinName2", "Act2", "--ACDEFGHIKLMNPQRSTVWYBZ----"},
 };

@@ -12,12 +12,13 @@
 #include "struct3d/TColor.h"
 #include "struct3d/TReadError.h"
 #include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
 
 namespace {
 
 constexpr int kStructureRow = 3; // target of the gap editing: the structure row
 constexpr int kPageColumns = 10;
-const char* const kStructureFilter = "Protein DB format|*.ent| |*.cb| |*.pdb";
+const char* const kStructureFilter = "Structure files|*.pdb;*.ent;*.cif;*.mmcif;*.cb|All files|*";
 
 } // namespace
 
@@ -25,11 +26,27 @@ const char* const kStructureFilter = "Protein DB format|*.ent| |*.cb| |*.pdb";
 
 void T3D::keyPressEvent(QKeyEvent* event)
 {
+    const int sites = common_.siteCount;
     if (!WMKeyDown(event)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     FollowCurrentColumn();
+    if (event->key() == Qt::Key_C && common_.siteCount < sites) ui_.statusNotice("Site deleted \u2014 Ctrl+Z to undo");
+}
+
+bool T3D::event(QEvent* event)
+{
+    // Ctrl+O and Ctrl+Z zoom here; the frame's Open and Undo must not take them from this window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool zoomKey = key->key() == Qt::Key_O || key->key() == Qt::Key_Z;
+        if (zoomKey && key->modifiers() == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 bool T3D::WMKeyDown(QKeyEvent* event)
@@ -54,20 +71,26 @@ bool T3D::WMKeyDown(QKeyEvent* event)
             posFirst = iCurCol;
         }
         break;
-    case Qt::Key_Insert:
+    case Qt::Key_Insert: {
+        const EditScope edit(common_, "Gap insertion");
         common_.InsertGap(iCurCol, 0, kStructureRow);
         common_.stale3D = 1;
         common_.InvalidateAll();
         break;
-    case Qt::Key_Delete:
+    }
+    case Qt::Key_Delete: {
+        const EditScope edit(common_, "Gap deletion");
         common_.DeleteGap(iCurCol, 0, kStructureRow);
         common_.stale3D = 1;
         common_.InvalidateAll();
         break;
-    case Qt::Key_C:
+    }
+    case Qt::Key_C: {
         if (!control) return false;
+        const EditScope edit(common_, "Site deletion");
         common_.DeleteFragment();
         break;
+    }
     case Qt::Key_O:
         if (!control) return false;
         WMScale(ViewZoom::kZoomIn);
@@ -114,6 +137,7 @@ void T3D::keyReleaseEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && prFocus3) {
         prFocus3 = false;
         if (iCurCol != posFirst) {
+            const EditScope edit(common_, "Marking a site");
             common_.BeginInsertFragment(posFirst);
             common_.EndInsertFragment(iCurCol);
             common_.SetStatus(3, iCurCol, 0); // the new site count

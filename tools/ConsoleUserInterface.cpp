@@ -11,6 +11,8 @@ MsgAnswer ConsoleUserInterface::messageBox(const std::string& caption, const std
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
     case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
+    // Without a user nothing is saved on a guess.
+    case MsgButtons::SaveDiscardCancel: return MsgAnswer::Discard;
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: break;
     }

@@ -86,6 +86,7 @@ void DataCommon::OpenProjectData()
     ui.setWaitCursor(false);
 
     familyChanged = 0;
+    history.Clear(*this);
     resultFile = std::filesystem::path(familyFile).filename().replace_extension("res").string();
     if (familyFile.empty()) resultFile.clear();
 }
@@ -93,11 +94,12 @@ void DataCommon::OpenProjectData()
 void DataCommon::CloseProjectData()
 {
     // The settings are written only when the family is unchanged or has just been saved.
-    bool writeSettings = true;
-    if (familyChanged == 1)
+    bool writeSettings = closeAnswer != CloseAnswer::Discard;
+    if (closeAnswer == CloseAnswer::NotAsked && familyChanged == 1)
         writeSettings = Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) ==
                             MsgAnswer::Yes &&
                         SaveSequences();
+    closeAnswer = CloseAnswer::NotAsked;
     if (writeSettings) {
         configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
         WriteIni(configPath);
@@ -107,6 +109,32 @@ void DataCommon::CloseProjectData()
     propertyCount = 0;
     FreeSeqMem();
     DelBrPen();
+}
+
+bool DataCommon::AskToSaveChanges()
+{
+    const bool family = familyChanged == 1;
+    const bool project = history.SitesOrSetsChanged(*this);
+    if (!family && !project) {
+        closeAnswer = CloseAnswer::Keep;
+        return true;
+    }
+    const std::string text = family && project ? "The family, its sites or factor sets have been changed."
+                             : family           ? "The family has been changed."
+                                                : "The sites or factor sets have been changed.";
+    switch (ui.messageBox("Kelmor", text + "\nSave the changes?", MsgIcon::Warning, MsgButtons::SaveDiscardCancel)) {
+    case MsgAnswer::Discard: closeAnswer = CloseAnswer::Discard; return true;
+    case MsgAnswer::Save: break;
+    default: return false;
+    }
+    if (family && !SaveSequences()) return false;
+    if (project && !WriteIni((std::filesystem::path(programDir) / "kelmor.cfg").string())) {
+        ui.messageBox("Kelmor", "The sites and factor sets could not be written to kelmor.cfg.", MsgIcon::Warning,
+                      MsgButtons::Ok);
+        return false;
+    }
+    closeAnswer = CloseAnswer::Keep;
+    return true;
 }
 
 int DataCommon::Warning()

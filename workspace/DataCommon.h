@@ -13,6 +13,7 @@
 #include "factors/FactorSlot.h"
 #include "struct3d/DrawingObjects.h"
 #include "struct3d/StructureModel.h"
+#include "workspace/EditHistory.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
 
@@ -28,8 +29,13 @@ public:
 
     // ---- Life cycle (workspace/DataCommon.cpp)
     void OpenProjectData();
-    // Asks to save a changed family, writes the settings file, frees the project.
+    // Writes the settings file unless the user discarded the changes, frees the project. Without
+    // an answer from AskToSaveChanges it asks to save a changed family first (Yes / No).
     void CloseProjectData();
+    // Before the family, its sites or the factor sets are left: asks Save / Discard / Cancel
+    // when any of them changed. Save saves a changed family and then the project's sites and
+    // factor sets with the settings file. False when the user cancelled or the save failed.
+    bool AskToSaveChanges();
     // Guards the result table: 1 when work may go on, 0 when the user refused.
     int Warning();
     void InvalidateAll();
@@ -290,6 +296,10 @@ public:
     int changeAllowed = 0;
     int showNeighbours = 0;
     int familyChanged = 0;
+    // Undo and redo of changes to the family, the sites and the factor sets.
+    EditHistory history;
+    // The user's answer to AskToSaveChanges, until the project is closed.
+    enum class CloseAnswer { NotAsked, Keep, Discard } closeAnswer = CloseAnswer::NotAsked;
     int activeView = 1;
     std::array<ColorRef, kPaletteSize> palette{};
     int charWidth = 0;
@@ -395,6 +405,7 @@ public:
     std::vector<ResultRecord> results; // nMaxRes = maxResults + 1 records once allocated; resultCount are kept
     int nMaxRes = 0;
     int evaluatedCount = 0; // steps of the run that found a next combination
+    std::string lastRunNote; // why the last run's table is partial; empty when it went through
     PermutationSummary permutationTest; // of the kept results; empty until a test runs
     int iNumFactor = 0;     // factor sets taking part in the run
     int iCurNumberFactor = 0; // factors of the combination in hand, minus one

@@ -8,8 +8,8 @@
 #include <vector>
 
 enum class MsgIcon { None, Information, Warning, Question, Stop };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Save, Discard };
 
 // Menu changes of the frame (the actions of its ChangeMenu handler).
 enum class MenuChange {

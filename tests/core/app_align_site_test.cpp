@@ -144,6 +144,12 @@ TEST_F(AlignSiteTest, WiderResultShiftsActiveTailsAndAppendsGapsToGrayedRows)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AAB-CD-Z", "AAB--D-Z", "AA-----Z", "QRSTUV--"}));
     EXPECT_EQ(dc->alignLength, 8);
     EXPECT_EQ(dc->site[0], (Site{2, 7}));
+
+    // One undo brings back the rows, the length and the site as they were.
+    ASSERT_TRUE(dc->history.Undo(*dc));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"AABCDZ", "AAB-DZ", "AA---Z", "QRSTUV"}));
+    EXPECT_EQ(dc->alignLength, 6);
+    EXPECT_EQ(dc->site[0], (Site{2, 5}));
 }
 
 TEST_F(AlignSiteTest, NarrowerResultPadsTheEndAndOnlyTheGapCutShortens)

@@ -203,8 +203,11 @@ TEST(PluginHost, OpenDialogRemembersTheFilterOfTheRun)
     EXPECT_EQ(first.filterIndex, 0);
     EXPECT_EQ(first.directory, host.data.dataDir);
     ASSERT_EQ(first.filters.size(), 9u);
-    EXPECT_EQ(first.filters[7], (std::pair<std::string, std::string>{"Sequence files",
-                                                                      "*.pir;*.aln;*.seq;*.ref;*.ssq;*.ig;*.nsa"}));
+    // Every pattern together first, then each reader by a readable name, then every file.
+    EXPECT_EQ(first.filters[0], (std::pair<std::string, std::string>{
+                                    "All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir"}));
+    EXPECT_EQ(first.filters[3], (std::pair<std::string, std::string>{"FASTA/Pearson files", "*.fa;*.fasta;*.faa;*.ssq"}));
+    EXPECT_EQ(first.filters[8], (std::pair<std::string, std::string>{"All files", "*"}));
     EXPECT_EQ(host.ui.fileRequests[1].filterIndex, 5);
 }
 

@@ -34,7 +34,7 @@ TEST(StringTable, KnownIdsGiveTheirExactTexts)
 
 TEST(StringTable, IdsWithoutTextGiveAnEmptyText)
 {
-    for (int id : {-1, 15, 76, 79, 1027, 1043, 2007, 24337})
+    for (int id : {-1, 15, 76, 79, 1027, 1043, 2008, 24337})
         EXPECT_TRUE(StringText(id).empty()) << "id " << id;
 }
 

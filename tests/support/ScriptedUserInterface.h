@@ -63,6 +63,7 @@ public:
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
         case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+        case MsgButtons::SaveDiscardCancel: return MsgAnswer::Save;
         default: return MsgAnswer::Ok;
         }
     }

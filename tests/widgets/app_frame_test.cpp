@@ -89,6 +89,7 @@ private slots:
             "  1028 Load &3D Structure...",
             "  -",
             "  1029 Load P&roject...",
+            " Recent &Files",
             " 1030 &Change Activity...",
             " &Save",
             "  1031 Save &Results...",
@@ -105,6 +106,11 @@ private slots:
             "  -",
             "  1038 Close &3D Structure",
             " 1039 &Exit\tAlt+F4",
+            "&Edit",
+            " 1081 &Undo",
+            " 1082 &Redo",
+            " -",
+            " 1083 &Copy Site Residues",
             "S&ite",
             " 1042 &Show Sites...",
             " -",
@@ -115,6 +121,7 @@ private slots:
             "&Search",
             " 1050 &Find...",
             " 1051 Find &Again",
+            " 1052 Find &Backward",
             "1049 &Align",
             "&Options",
             " 1065 &Changing Amino Acid \t off",
@@ -132,6 +139,7 @@ private slots:
             "-",
             "&Help",
             " 1070 &Help Index",
+            " 1084 &Keys",
             " 1069 &About",
         };
         QCOMPARE(tree, expected);
@@ -231,7 +239,7 @@ private slots:
         auto* tools = frame().findChild<QToolBar*>("tools");
         auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(frame().toolAction(CmSpatialEnvironment)));
         QTest::mousePress(button, Qt::LeftButton);
-        QCOMPARE(statusText(frame()), QString("Reflect spatial enviroments for current site"));
+        QCOMPARE(statusText(frame()), QString("Reflect spatial environments for current site"));
         QTest::mouseRelease(button, Qt::LeftButton);
         QVERIFY(statusText(frame()).isEmpty());
     }
@@ -364,7 +372,7 @@ private slots:
         QCOMPARE(question.seen(), 0);
     }
 
-    void exitWithChangedFamilyAndNoLeavesSettingsUntouched()
+    void exitWithChangedFamilyCancelsOrDiscards()
     {
         app_.reset();
         dir_->write("kelmor.cfg", "[FAMILY]\nSortOfFamily=0\n");
@@ -372,10 +380,20 @@ private slots:
         QSignalSpy ended(app_.get(), &TMDIApp::runEnded);
         app_->common()->familyChanged = 1;
         app_->common()->sortOrder = 1;
-        AnswerMessageBox no(QMessageBox::No);
+        frame().show();
+        {
+            // Cancel: asked while the window is still there, and everything stays.
+            AnswerMessageBox cancel(QMessageBox::Cancel);
+            frame().close();
+            QCOMPARE(cancel.seen(), 1);
+            QVERIFY(frame().isVisible());
+            QCOMPARE(ended.count(), 0);
+            QCOMPARE(app_->common()->familyChanged, 1);
+        }
+        AnswerMessageBox discard(QMessageBox::Discard);
         frame().close();
         QTRY_COMPARE(ended.count(), 1);
-        QCOMPARE(no.text, QString("Family file has been changed.\n Save before closing?"));
+        QCOMPARE(discard.text, QString("The family has been changed.\nSave the changes?"));
         QCOMPARE(dir_->read("kelmor.cfg"), std::string("[FAMILY]\nSortOfFamily=0\n"));
     }
 

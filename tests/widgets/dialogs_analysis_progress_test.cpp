@@ -3,10 +3,13 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
+#include "analysis/Combinations.h"
 #include "dialogs/CalculationCommands.h"
+#include "dialogs/RunTexts.h"
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TViewResult.h"
 #include "support/DialogTestWorkspace.h"
@@ -70,24 +73,37 @@ private slots:
         QCOMPARE(dc->CompactFactorSets(), 4);
 
         bool cancelledMidway = false;
+        QString total;
+        int shownShare = -1;
         WhenModal<TAnalysDialog> cancel([&](TAnalysDialog* run) {
             // Cancel once the counters show the first combinations.
             auto* watch = new QTimer(run);
             connect(watch, &QTimer::timeout, run, [&, run, watch] {
                 if (run->evaluatedText()->text().trimmed() == "0") return;
                 watch->stop();
+                total = run->totalText()->text();
+                shownShare = run->progressBar()->value();
+                QVERIFY(run->timeText()->text().startsWith("Elapsed: "));
                 run->cancelButton()->click();
                 cancelledMidway = !run->Complete();
             });
             watch->start(5);
         });
         int listed = -1;
+        QString partial;
         WhenModal<TViewResult> viewerShown([&](TViewResult* viewer) {
             listed = viewer->resultList()->count();
+            if (auto* note = viewer->findChild<QLabel*>("partialNote")) partial = note->text();
             viewer->accept();
         });
         RunAnalysis(*dc, nullptr);
         QVERIFY(cancelledMidway);
+        const double all = CombinationCount(dc->factorSet, 4, dc->minFactors, 4);
+        QCOMPARE(total, QString::fromStdString(GroupedCount(all)));
+        QVERIFY(shownShare >= 0 && shownShare < 1000);
+        QVERIFY2(partial.startsWith("partial: cancelled after ") &&
+                     partial.endsWith(" of " + total + " combinations"),
+                 qPrintable(partial));
         QVERIFY(dc->evaluatedCount > 0);
         QVERIFY(dc->resultCount > 0);
         QCOMPARE(listed, dc->resultCount);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "dialogs/CalculationCommands.h"
 #include "dialogs/GraphPrinting.h"
 #include "dialogs/PictureExport.h"
 #include "dialogs/TGraph.h"
@@ -18,6 +19,7 @@
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -217,6 +219,23 @@ private slots:
         QCOMPARE(viewer.exec(), int(QDialog::Rejected));
         QCOMPARE(ui->texts(), std::vector<std::string>{"Memory error. Close the program and try again."});
         QCOMPARE(ui->messages[0].caption, std::string("ERROR"));
+    }
+
+    void sitesCreatedFromAResultUndo()
+    {
+        PrepareTwoFactorResult();
+        dc->history.Clear(*dc);
+        const int sites = dc->siteCount;
+        WhenModal<TViewResult> create([](TViewResult* viewer) {
+            viewer->CreateInt();
+            viewer->accept();
+        });
+        RunResultsViewer(*dc, nullptr);
+        QCOMPARE(create.seen(), 1);
+        QCOMPARE(dc->siteCount, sites + 2);
+        QCOMPARE(dc->history.UndoLabel(), std::string("Create site"));
+        QVERIFY(dc->history.Undo(*dc));
+        QCOMPARE(dc->siteCount, sites);
     }
 
     void createSiteNeedsRoomForEveryFrame()

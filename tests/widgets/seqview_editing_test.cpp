@@ -203,11 +203,16 @@ private slots:
         QCOMPARE(f.dc->seq[6].aligned, before[1]);
         QCOMPARE(f.dc->familyFile, DataFile("plugins/sample.ssq"));
 
-        // Closing a changed family asks first; No closes without saving.
-        f.ui.answers = {MsgAnswer::No};
+        // Closing a changed family asks first; Cancel keeps it, Discard closes without saving.
+        f.ui.answers = {MsgAnswer::Cancel};
         f.ui.messages.clear();
         f.view->CMSeqClose();
-        QCOMPARE(f.ui.texts(), std::vector<std::string>{"Family file has been changed.\n Save before closing?"});
+        QCOMPARE(f.dc->seqCount, 7);
+        QCOMPARE(f.dc->familyChanged, 1);
+        f.ui.answers = {MsgAnswer::Discard};
+        f.view->CMSeqClose();
+        QCOMPARE(f.ui.texts(), std::vector<std::string>(2, "The family has been changed.\nSave the changes?"));
+        QCOMPARE(f.ui.messages[0].buttons, MsgButtons::SaveDiscardCancel);
         QCOMPARE(f.dc->seqCount, 0);
         QCOMPARE(f.dc->familyChanged, 0);
         QCOMPARE(f.view->windowTitle(), QString("Aligned sequences: "));

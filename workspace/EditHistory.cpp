@@ -1,0 +1,242 @@
+#include "workspace/EditHistory.h"
+
+#include <algorithm>
+
+#include "workspace/DataCommon.h"
+#include "workspace/TotalModeScope.h"
+
+namespace {
+
+bool SameRecord(const SequenceRecord& a, const SequenceRecord& b)
+{
+    return a.name == b.name && a.activity == b.activity && a.aligned == b.aligned && a.group == b.group &&
+           a.fileOrder == b.fileOrder;
+}
+
+// The rows as the family file holds them: in file order, whatever order they are shown in.
+std::vector<const SequenceRecord*> InFileOrder(const EditState& state)
+{
+    std::vector<const SequenceRecord*> rows;
+    for (const auto& row : state.rows) rows.push_back(&row.second);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SequenceRecord* a, const SequenceRecord* b) { return a->fileOrder < b->fileOrder; });
+    return rows;
+}
+
+// The same family as far as its file goes; both states hold every row.
+bool SameFamily(const EditState& a, const EditState& b)
+{
+    if (a.seqCount != b.seqCount || a.alignLength != b.alignLength || a.activeCount != b.activeCount ||
+        a.structSeq != b.structSeq || a.rows.size() != b.rows.size())
+        return false;
+    const auto rowsA = InFileOrder(a);
+    const auto rowsB = InFileOrder(b);
+    for (std::size_t i = 0; i < rowsA.size(); ++i)
+        if (!SameRecord(*rowsA[i], *rowsB[i])) return false;
+    return true;
+}
+
+bool SameState(const EditState& a, const EditState& b)
+{
+    if (a.rows.size() != b.rows.size()) return false;
+    for (std::size_t i = 0; i < a.rows.size(); ++i)
+        if (!SameRecord(a.rows[i].second, b.rows[i].second)) return false;
+    return SameFamily(a, b) && a.sortOrder == b.sortOrder && a.sites == b.sites && a.siteCount == b.siteCount &&
+           a.currentSite == b.currentSite && a.factorSets == b.factorSets;
+}
+
+// Keeps only the rows a change altered; a change of the number of rows keeps them all.
+void KeepChangedRows(EditState& before, EditState& after)
+{
+    if (before.seqCount != after.seqCount) return;
+    std::vector<std::pair<int, SequenceRecord>> keptBefore, keptAfter;
+    for (std::size_t i = 0; i < before.rows.size(); ++i) {
+        if (SameRecord(before.rows[i].second, after.rows[i].second)) continue;
+        keptBefore.push_back(std::move(before.rows[i]));
+        keptAfter.push_back(std::move(after.rows[i]));
+    }
+    before.rows = std::move(keptBefore);
+    after.rows = std::move(keptAfter);
+}
+
+// The family's records may be a fixed array or a growing vector.
+template <typename Records>
+void MakeRoom(Records& records, int count)
+{
+    if constexpr (requires { records.resize(std::size_t{}); }) {
+        if (static_cast<int>(records.size()) < count) records.resize(static_cast<std::size_t>(count));
+    }
+}
+
+} // namespace
+
+EditState EditState::Capture(DataCommon& dc)
+{
+    const TotalModeScope total(dc);
+    EditState state;
+    const int rows = std::clamp(dc.seqCount, 0, static_cast<int>(dc.seq.size()));
+    state.rows.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) state.rows.emplace_back(i, dc.seq[i]);
+    state.seqCount = dc.seqCount;
+    state.alignLength = dc.alignLength;
+    state.activeCount = dc.activeCount;
+    state.sortOrder = dc.sortOrder;
+    state.structSeq = dc.structSeq;
+    state.sites = dc.site;
+    state.siteCount = dc.siteCount;
+    state.currentSite = dc.currentSite;
+    state.factorSets = dc.factorSet;
+    return state;
+}
+
+void EditState::Apply(DataCommon& dc) const
+{
+    {
+        const TotalModeScope total(dc);
+        MakeRoom(dc.seq, seqCount);
+        for (const auto& [index, record] : rows)
+            if (index >= 0 && index < static_cast<int>(dc.seq.size())) dc.seq[index] = record;
+        dc.seqCount = seqCount;
+        dc.alignLength = alignLength;
+        dc.activeCount = activeCount;
+        dc.structSeq = structSeq;
+    }
+    dc.sortOrder = sortOrder;
+    dc.site = sites;
+    dc.siteCount = siteCount;
+    dc.currentSite = currentSite;
+    dc.factorSet = factorSets;
+}
+
+std::size_t EditState::Bytes() const
+{
+    std::size_t bytes = sizeof(EditState) + structSeq.capacity();
+    for (const auto& row : rows)
+        bytes += sizeof(row) + row.second.name.capacity() + row.second.aligned.capacity();
+    return bytes;
+}
+
+void EditHistory::Begin(DataCommon& dc, const std::string& label)
+{
+    if (depth_++ > 0) return;
+    NoteSavedFamily(dc);
+    pending_.label = label;
+    pending_.before = EditState::Capture(dc);
+}
+
+bool EditHistory::Commit(DataCommon& dc)
+{
+    if (depth_ == 0 || --depth_ > 0) return false;
+    Command command = std::move(pending_);
+    pending_ = Command{};
+    command.after = EditState::Capture(dc);
+    if (SameState(command.before, command.after)) return false;
+    KeepChangedRows(command.before, command.after);
+    while (commands_.size() > position_) {
+        bytes_ -= commands_.back().Bytes();
+        commands_.pop_back();
+    }
+    bytes_ += command.Bytes();
+    commands_.push_back(std::move(command));
+    position_ = commands_.size();
+    Trim();
+    return true;
+}
+
+bool EditHistory::Undo(DataCommon& dc)
+{
+    if (!CanUndo() || Recording()) return false;
+    Step(dc, commands_[position_ - 1].before, position_ - 1);
+    return true;
+}
+
+bool EditHistory::Redo(DataCommon& dc)
+{
+    if (!CanRedo() || Recording()) return false;
+    Step(dc, commands_[position_].after, position_ + 1);
+    return true;
+}
+
+void EditHistory::Step(DataCommon& dc, const EditState& state, std::size_t newPosition)
+{
+    NoteSavedFamily(dc);
+    state.Apply(dc);
+    position_ = newPosition;
+    const bool saved = savedFamily_ && SameFamily(*savedFamily_, EditState::Capture(dc));
+    dc.familyChanged = saved ? 0 : 1;
+}
+
+std::string EditHistory::UndoLabel() const
+{
+    return CanUndo() ? commands_[position_ - 1].label : std::string();
+}
+
+std::string EditHistory::RedoLabel() const
+{
+    return CanRedo() ? commands_[position_].label : std::string();
+}
+
+void EditHistory::NoteSavedFamily(DataCommon& dc)
+{
+    if (dc.familyChanged == 0) {
+        EditState family = EditState::Capture(dc);
+        // Only the family part is compared; the rest need not be kept.
+        family.sites = {};
+        family.factorSets = {};
+        savedFamily_ = std::move(family);
+    } else if (savedFamily_ && SameFamily(*savedFamily_, EditState::Capture(dc))) {
+        // Marked changed although it reads as saved (a fresh import): no state is the saved one.
+        savedFamily_.reset();
+    }
+}
+
+void EditHistory::Clear(DataCommon& dc)
+{
+    commands_.clear();
+    position_ = 0;
+    bytes_ = 0;
+    depth_ = 0;
+    pending_ = Command{};
+    savedFamily_.reset();
+    NoteSavedFamily(dc);
+    MarkProjectSaved(dc);
+}
+
+void EditHistory::MarkProjectSaved(const DataCommon& dc)
+{
+    savedSites_ = dc.site;
+    savedSiteCount_ = dc.siteCount;
+    savedSets_ = dc.factorSet;
+}
+
+bool EditHistory::SitesOrSetsChanged(const DataCommon& dc) const
+{
+    if (dc.siteCount != savedSiteCount_ || dc.factorSet != savedSets_) return true;
+    return !std::equal(dc.site.begin(), dc.site.begin() + std::clamp(dc.siteCount, 0, kMaxSites), savedSites_.begin());
+}
+
+void EditHistory::SetMemoryBound(std::size_t bytes)
+{
+    memoryBound_ = bytes;
+    Trim();
+}
+
+void EditHistory::Trim()
+{
+    // The newest change stays undoable whatever its size.
+    while (bytes_ > memoryBound_ && commands_.size() > 1 && position_ > 0) {
+        bytes_ -= commands_.front().Bytes();
+        commands_.pop_front();
+        --position_;
+    }
+}
+
+EditScope::EditScope(DataCommon& dc, const std::string& label) : dc_(dc)
+{
+    dc_.history.Begin(dc_, label);
+}
+
+EditScope::~EditScope()
+{
+    dc_.history.Commit(dc_);
+}

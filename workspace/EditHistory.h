@@ -1,0 +1,100 @@
+#pragma once
+// Undo and redo of the user's changes to the family, the sites and the factor sets. Every
+// change runs between Begin and Commit; the history keeps what the change altered, before and
+// after, so that Undo and Redo can put either side back. Only the family rows that differ are
+// kept, and the oldest changes are forgotten once the history holds more than its memory bound.
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "workspace/Types.h"
+
+class DataCommon;
+
+// What a change may alter, in total display (never the differ display's '.' marks).
+struct EditState {
+    std::vector<std::pair<int, SequenceRecord>> rows; // row index and record
+    int seqCount = 0;
+    int alignLength = 0;
+    int activeCount = 0;
+    int sortOrder = 0;
+    std::string structSeq;
+    std::array<Site, kMaxSites> sites{};
+    int siteCount = 0;
+    int currentSite = 0;
+    std::array<FactorSet, kFactorSets> factorSets{};
+
+    static EditState Capture(DataCommon& dc);
+    void Apply(DataCommon& dc) const;
+    std::size_t Bytes() const;
+};
+
+class EditHistory {
+public:
+    static constexpr std::size_t kDefaultMemoryBound = std::size_t{256} << 20;
+
+    // A change starts; nested Begins belong to the outermost one.
+    void Begin(DataCommon& dc, const std::string& label);
+    // The change is over: it is kept when it altered anything. True when kept.
+    bool Commit(DataCommon& dc);
+    bool Undo(DataCommon& dc);
+    bool Redo(DataCommon& dc);
+    bool CanUndo() const { return position_ > 0; }
+    bool CanRedo() const { return position_ < commands_.size(); }
+    std::string UndoLabel() const;
+    std::string RedoLabel() const;
+    bool Recording() const { return depth_ > 0; }
+
+    // A family was opened or closed, or a project loaded: nothing before it can be undone,
+    // and its sites and factor sets are the saved ones.
+    void Clear(DataCommon& dc);
+    // The project was written: its sites and factor sets are the saved ones.
+    void MarkProjectSaved(const DataCommon& dc);
+    // True when the sites or the factor sets differ from the saved ones.
+    bool SitesOrSetsChanged(const DataCommon& dc) const;
+
+    void SetMemoryBound(std::size_t bytes);
+    std::size_t MemoryUsed() const { return bytes_; }
+    std::size_t Size() const { return commands_.size(); }
+
+private:
+    struct Command {
+        std::string label;
+        EditState before;
+        EditState after;
+        std::size_t Bytes() const { return label.size() + before.Bytes() + after.Bytes(); }
+    };
+    // The family as last saved, taken whenever the history meets an unchanged family.
+    void NoteSavedFamily(DataCommon& dc);
+    void Step(DataCommon& dc, const EditState& state, std::size_t newPosition);
+    void Trim();
+
+    std::deque<Command> commands_;
+    std::size_t position_ = 0; // commands before it are done, from it on undone
+    std::size_t bytes_ = 0;
+    std::size_t memoryBound_ = kDefaultMemoryBound;
+    // The saved family (rows of every protein); none when no state met so far was saved.
+    std::optional<EditState> savedFamily_;
+    int depth_ = 0;
+    Command pending_;
+    std::array<Site, kMaxSites> savedSites_{};
+    int savedSiteCount_ = 0;
+    std::array<FactorSet, kFactorSets> savedSets_{};
+};
+
+// Runs a change between Begin and Commit of the workspace's history.
+class EditScope {
+public:
+    EditScope(DataCommon& dc, const std::string& label);
+    ~EditScope();
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+private:
+    DataCommon& dc_;
+};
