@@ -32,11 +32,13 @@ int DataCommon::GetMemoryForRes()
 {
     const std::size_t nSeq = static_cast<std::size_t>(std::max(seqCount, 0));
     try {
-        if (results.empty()) {
-            results.assign(kResultCapacity, ResultRecord{});
-            nMaxRes = kResultCapacity;
+        const int capacity = std::clamp(maxResults, kMinMaxResults, kMaxMaxResults) + 1;
+        if (results.size() != static_cast<std::size_t>(capacity)) {
+            results.assign(static_cast<std::size_t>(capacity), ResultRecord{});
+            nMaxRes = capacity;
         }
         fitted.assign(nSeq + 1, 0.0);
+        dRealAct.assign(nSeq + 1, 0.0);
         missing.assign(kMaxFactors * nSeq, 0);
         factorValues.assign(kMaxFactors * nSeq, 0.0);
         regX.assign(kMaxFactors * nSeq, 0.0);
@@ -51,7 +53,7 @@ int DataCommon::LockMemoryForRes() const
 {
     const std::size_t nSeq = static_cast<std::size_t>(std::max(seqCount, 0));
     const bool ready = nMaxRes > 0 && results.size() == static_cast<std::size_t>(nMaxRes)
-                       && fitted.size() > nSeq && missing.size() >= kMaxFactors * nSeq
+                       && fitted.size() > nSeq && dRealAct.size() > nSeq && missing.size() >= kMaxFactors * nSeq
                        && factorValues.size() >= kMaxFactors * nSeq && regX.size() >= kMaxFactors * nSeq;
     return ready ? 1 : 0;
 }
@@ -63,6 +65,7 @@ void DataCommon::FreeMemoryForRes()
     resultCount = 0;
     permutationTest = {};
     fitted = {};
+    dRealAct = {};
     missing = {};
     factorValues = {};
     regX = {};

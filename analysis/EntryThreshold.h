@@ -6,6 +6,7 @@
 // close to it, and stays valid as the table improves.
 
 #include <array>
+#include <vector>
 
 #include "analysis/ResultTable.h"
 #include "workspace/Limits.h"
@@ -22,8 +23,10 @@ public:
     // `fisherBound` surely stays out of the table.
     bool Excludes(int k, int nu2, double fisherBound)
     {
-        if (k < 1 || k > kMaxFactors || nu2 < 1 || nu2 >= kMaxSeqHandles) return false;
-        double& bound = bounds_[static_cast<std::size_t>(k)][static_cast<std::size_t>(nu2)];
+        if (k < 1 || k > kMaxFactors || nu2 < 1) return false;
+        std::vector<double>& bounds = bounds_[static_cast<std::size_t>(k)];
+        if (static_cast<std::size_t>(nu2) >= bounds.size()) bounds.resize(static_cast<std::size_t>(nu2) + 1, kMinimalFisher);
+        double& bound = bounds[static_cast<std::size_t>(nu2)];
         return fisherBound < bound * (1 - kMargin) || (full_ && Raises(k, nu2, fisherBound, bound));
     }
 
@@ -46,9 +49,6 @@ private:
     bool full_ = false;
     ResultRecord worst_;
     // F at or below which a fit stays out, by number of factors and residual freedom.
-    std::array<std::array<double, kMaxSeqHandles>, kMaxFactors + 1> bounds_ = [] {
-        std::array<std::array<double, kMaxSeqHandles>, kMaxFactors + 1> b{};
-        for (auto& row : b) row.fill(kMinimalFisher);
-        return b;
-    }();
+    // Each row grows to the freedoms met, new entries starting at kMinimalFisher.
+    std::array<std::vector<double>, kMaxFactors + 1> bounds_;
 };

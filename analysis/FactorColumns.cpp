@@ -18,7 +18,7 @@ constexpr std::size_t kBytesPerSlot = sizeof(FactorSlot);
 bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryLimit)
 {
     dc_ = &dc;
-    rows_ = std::clamp(dc.activeCount, 0, kMaxSeqHandles);
+    rows_ = std::max(dc.activeCount, 0);
     stride_ = StrideFor(rows_);
 
     activities_.assign(static_cast<std::size_t>(stride_), 0.0);
@@ -58,7 +58,8 @@ bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryL
 
 void FactorColumns::Store(const std::vector<int>& preference, std::size_t memoryLimit, int threads)
 {
-    const std::size_t perColumn = static_cast<std::size_t>(stride_) * sizeof(double) + sizeof(RowMask) + sizeof(ColumnStats);
+    const std::size_t perColumn = static_cast<std::size_t>(stride_) * sizeof(double) + sizeof(RowMask)
+                                    + static_cast<std::size_t>(stride_) / 8 + sizeof(ColumnStats);
     for (int set : preference) {
         SetColumns& s = sets_[set];
         const std::size_t count = s.slots.size();
@@ -94,7 +95,7 @@ ColumnView FactorColumns::Column(int set, std::int64_t index, ColumnBuffer& buff
 
 void FactorColumns::ComputeRaw(const FactorSlot& slot, double* values, RowMask& present, ColumnScratch& scratch) const
 {
-    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc_->seqCount, 0, kMaxSeqHandles));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc_->seqCount, 0));
     scratch.values.resize(nSeq);
     scratch.missing.resize(nSeq);
     // Codes without a function never reach a run, whose sets are checked first: no values.

@@ -5,6 +5,7 @@
 // their columns are recomputed when needed. Columns are computed without writing to the
 // workspace, so any number of threads compute them at once.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,8 +37,11 @@ struct ColumnView {
 // Working room for computing one column: a value and a flag per sequence of the family,
 // and the marks of a spatial site.
 struct ColumnScratch {
-    static constexpr std::size_t kMostBytes =
-        kMaxSeqHandles * (sizeof(double) + sizeof(int)) + kColumnBlock * sizeof(int);
+    static std::size_t Bytes(int sequences, int columns)
+    {
+        return static_cast<std::size_t>(std::max(sequences, 0)) * (sizeof(double) + sizeof(int))
+               + static_cast<std::size_t>(std::max(columns, 0)) * sizeof(int);
+    }
     std::vector<double> values;
     std::vector<int> missing;
     std::vector<int> siteFlags;

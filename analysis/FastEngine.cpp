@@ -36,9 +36,10 @@ int FastEngine::Start(std::string& text)
     bool started = false;
     try {
         run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit, options_.gramBlocks);
-        const int stride = FactorColumns::StrideFor(std::clamp(dc_.activeCount, 0, kMaxSeqHandles));
+        const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.nMaxRes);
         // On every core a short run takes only as many threads as it keeps busy.
-        if (run_->Prepare(FastWorker::Bytes(stride), options_.threads <= 0)) {
+        if (run_->Prepare(perWorker, options_.threads <= 0)) {
             for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
             finished_ = false;
             storeSeconds_ = 0.0;

@@ -16,13 +16,13 @@ FastWorker::FastWorker(FastRun& run)
     outcomes_.reserve(GramSweep::kTile);
 }
 
-std::size_t FastWorker::Bytes(int stride)
+std::size_t FastWorker::Bytes(int stride, int sequences, int columns, int results)
 {
     const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
     return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride) + GramSweep::Bytes(stride)
            + GramSweep::kTile * sizeof(GramSweep::Outcome)
-           + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::kMostBytes
-           + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + (kMaxResults + 1) * sizeof(FoundFit);
+           + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::Bytes(sequences, columns)
+           + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + static_cast<std::size_t>(std::max(results, 0)) * sizeof(FoundFit);
 }
 
 void FastWorker::Work()

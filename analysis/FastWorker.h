@@ -23,8 +23,9 @@
 class FastWorker {
 public:
     explicit FastWorker(FastRun& run);
-    // Memory a worker takes for a column stride, with room for recomputed columns.
-    static std::size_t Bytes(int stride);
+    // Memory a worker takes for a column stride, with room for recomputed columns, a
+    // column's scratch over the family and its share of the result table.
+    static std::size_t Bytes(int stride, int sequences, int columns, int results);
 
     // Works on chunks until none is left or the run is cancelled.
     void Work();

@@ -147,7 +147,7 @@ std::string RunLetters(const std::string& row, const std::vector<ColumnRun>& run
 void AppendSpatialSites(const DataCommon& dc, std::string& out)
 {
     if (!dc.Lock3D()) return;
-    std::vector<int> marks(dc.neighbourFlags.size());
+    std::vector<int> marks(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));
     for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
         const FactorSlot& slot = dc.factorSlot[j];
         if (slot.function < kFunctionFirstSpatial) continue;

@@ -1,6 +1,6 @@
 #pragma once
-// The table of kept regressions: at most capacity − 1 records in table order, the last
-// record being room for the shift of an insertion.
+// The table of kept regressions (maxResults + 1 records): at most capacity − 1 records in
+// table order, the last record being room for the shift of an insertion.
 //
 // Table order: the higher confidence level first; where the levels are equal (they
 // saturate at 1 for strong fits), the smaller exact p-value of F. Both the step-by-step
@@ -22,9 +22,6 @@ struct ResultRecord {
     double logP = 0.0; // natural logarithm of the exact p-value of F
     bool operator==(const ResultRecord&) const = default;
 };
-
-// Records of a full table (the last one is working room for an insertion).
-constexpr int kResultCapacity = kMaxResults + 1;
 
 // Writes F and what ranks it into the record: the confidence level as the distribution
 // routine gives it (0 when it gives none) and the exact p-value, for k factors and nu2

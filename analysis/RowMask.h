@@ -1,53 +1,97 @@
 #pragma once
-// A set of regression rows (active proteins), one bit per row.
+// A set of regression rows (active proteins), one bit per row; as many rows as memory
+// holds. Sets of up to kInlineRows rows live inside the object, so the fits over small
+// families allocate nothing.
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
-
-#include "workspace/Limits.h"
+#include <vector>
 
 class RowMask {
 public:
-    static constexpr int kWords = (kMaxSeqHandles + 63) / 64;
+    static constexpr int kInlineRows = 256;
 
     // The first `rows` rows.
     static RowMask FirstRows(int rows)
     {
         RowMask m;
-        for (int i = 0; i < rows; ++i) m.Set(i);
+        if (rows <= 0) return m;
+        m.Grow(static_cast<std::size_t>((rows + 63) / 64));
+        std::uint64_t* w = m.Words();
+        std::fill(w, w + m.size_, ~std::uint64_t{0});
+        if (rows % 64 != 0) w[m.size_ - 1] = (std::uint64_t{1} << (rows % 64)) - 1;
         return m;
     }
-    void Set(int row) { words_[static_cast<std::size_t>(row / 64)] |= std::uint64_t{1} << (row % 64); }
-    bool Has(int row) const { return (words_[static_cast<std::size_t>(row / 64)] >> (row % 64)) & 1u; }
+    void Set(int row)
+    {
+        const auto word = static_cast<std::size_t>(row / 64);
+        Grow(word + 1);
+        Words()[word] |= std::uint64_t{1} << (row % 64);
+    }
+    bool Has(int row) const
+    {
+        const auto word = static_cast<std::size_t>(row / 64);
+        return word < size_ && ((Words()[word] >> (row % 64)) & 1u);
+    }
     int Count() const
     {
         int n = 0;
-        for (std::uint64_t w : words_) n += std::popcount(w);
+        for (std::size_t i = 0; i < size_; ++i) n += std::popcount(Words()[i]);
         return n;
     }
     RowMask operator&(const RowMask& other) const
     {
         RowMask m;
-        for (int i = 0; i < kWords; ++i) m.words_[i] = words_[i] & other.words_[i];
+        m.Grow(std::min(size_, other.size_));
+        for (std::size_t i = 0; i < m.size_; ++i) m.Words()[i] = Words()[i] & other.Words()[i];
         return m;
     }
     // Rows of this set that are not in the other.
     RowMask Without(const RowMask& other) const
     {
-        RowMask m;
-        for (int i = 0; i < kWords; ++i) m.words_[i] = words_[i] & ~other.words_[i];
+        RowMask m = *this;
+        const std::size_t shared = std::min(size_, other.size_);
+        for (std::size_t i = 0; i < shared; ++i) m.Words()[i] &= ~other.Words()[i];
         return m;
     }
     // Calls visit(row) for every row, in ascending order.
     template <typename Visit>
     void ForEach(Visit visit) const
     {
-        for (int i = 0; i < kWords; ++i)
-            for (std::uint64_t w = words_[i]; w != 0; w &= w - 1) visit(i * 64 + std::countr_zero(w));
+        for (std::size_t i = 0; i < size_; ++i)
+            for (std::uint64_t w = Words()[i]; w != 0; w &= w - 1)
+                visit(static_cast<int>(i) * 64 + std::countr_zero(w));
     }
-    bool operator==(const RowMask&) const = default;
+    // Equal sets of rows, however many words each holds.
+    bool operator==(const RowMask& other) const
+    {
+        const std::size_t shared = std::min(size_, other.size_);
+        const RowMask& longer = size_ >= other.size_ ? *this : other;
+        return std::equal(Words(), Words() + shared, other.Words())
+               && std::all_of(longer.Words() + shared, longer.Words() + longer.size_,
+                              [](std::uint64_t w) { return w == 0; });
+    }
 
 private:
-    std::array<std::uint64_t, kWords> words_{};
+    static constexpr std::size_t kInlineWords = kInlineRows / 64;
+
+    std::uint64_t* Words() { return size_ <= kInlineWords ? inline_.data() : heap_.data(); }
+    const std::uint64_t* Words() const { return size_ <= kInlineWords ? inline_.data() : heap_.data(); }
+    // At least `words` words, the new ones empty. Inline words past size_ are always 0.
+    void Grow(std::size_t words)
+    {
+        if (words <= size_) return;
+        if (words > kInlineWords) {
+            if (size_ <= kInlineWords) heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+            heap_.resize(words, 0);
+        }
+        size_ = words;
+    }
+
+    std::array<std::uint64_t, kInlineWords> inline_{};
+    std::vector<std::uint64_t> heap_;
+    std::size_t size_ = 0;
 };

@@ -122,13 +122,6 @@ int alignAndSplice(DataCommon& common, int begin, int width, const Aligner& alig
         return 0;
     }
     const int newLength = std::max(common.alignLength, common.alignLength + newWidth - width);
-    if (newLength > kMaxAlignLength) {
-        common.ui.messageBox("error",
-                             "The aligned site would make the alignment longer than " +
-                                 std::to_string(kMaxAlignLength) + " columns; the alignment is left as it was.",
-                             MsgIcon::Warning, MsgButtons::Ok);
-        return 0;
-    }
 
     for (const Entry& entry : entries) {
         entry.row->resize(std::max<size_t>(entry.row->size(), common.alignLength), '-');

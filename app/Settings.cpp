@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "app/ProfileFile.h"
 #include "resources/StringTable.h"
@@ -85,17 +87,17 @@ std::string DataCommon::PutFont(const LogFont& font)
 namespace {
 
 // Parses "a,b,c" into at most `capacity` integers.
-int readList(const std::string& text, int* entries, int capacity)
+std::vector<int> readList(const std::string& text, std::size_t capacity)
 {
-    int count = 0;
+    std::vector<int> entries;
     size_t pos = 0;
-    while (pos < text.size() && count < capacity) {
-        entries[count++] = ProfileFile::ParseInt(text.substr(pos));
+    while (pos < text.size() && entries.size() < capacity) {
+        entries.push_back(ProfileFile::ParseInt(text.substr(pos)));
         const auto comma = text.find(',', pos);
         if (comma == std::string::npos) break;
         pos = comma + 1;
     }
-    return count;
+    return entries;
 }
 
 // Entries as "%d," while the text stays below 80 characters; an entry that does not fit is
@@ -116,13 +118,16 @@ std::string writeList(const int* entries, int count)
 void DataCommon::GetFactorFunction(const std::string& text, int set)
 {
     FactorSet& f = factorSet[set];
-    f.functionCount = readList(text, f.function.data(), kMaxSetFunctions);
+    const std::vector<int> functions = readList(text, kMaxSetFunctions);
+    std::copy(functions.begin(), functions.end(), f.function.begin());
+    f.functionCount = static_cast<int>(functions.size());
 }
 
 void DataCommon::GetFactorProperty(const std::string& text, int set)
 {
     FactorSet& f = factorSet[set];
-    f.propertyCount = readList(text, f.property.data(), kMaxSetProperties);
+    f.property = readList(text, std::numeric_limits<std::size_t>::max());
+    f.propertyCount = static_cast<int>(f.property.size());
 }
 
 std::string DataCommon::PutFactorFunction(int set) const
@@ -134,7 +139,7 @@ std::string DataCommon::PutFactorFunction(int set) const
 std::string DataCommon::PutFactorProperty(int set) const
 {
     const FactorSet& f = factorSet[set];
-    return writeList(f.property.data(), std::clamp(f.propertyCount, 0, kMaxSetProperties));
+    return writeList(f.property.data(), std::clamp(f.propertyCount, 0, static_cast<int>(f.property.size())));
 }
 
 void DataCommon::DelFactor()
@@ -162,6 +167,7 @@ void DataCommon::ReadIni(const std::string& path)
     gapMode = ini.GetInt("COMMON", "GapMode", 0);
     minFactors = std::clamp(ini.GetInt("COMMON", "MinFactor", 1), 1, kMaxFactors);
     maxFactors = std::clamp(ini.GetInt("COMMON", "MaxFactor", 1), minFactors, kMaxFactors);
+    maxResults = std::clamp(ini.GetInt("COMMON", "MaxResults", kDefaultMaxResults), kMinMaxResults, kMaxMaxResults);
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);
@@ -220,6 +226,8 @@ bool DataCommon::WriteIni(const std::string& path)
     ini.SetInt("COMMON", "GapMode", gapMode);
     ini.SetInt("COMMON", "MaxFactor", maxFactors);
     ini.SetInt("COMMON", "MinFactor", minFactors);
+    // A file that never named the setting keeps not naming it while it has its default.
+    if (maxResults != kDefaultMaxResults || ini.Get("COMMON", "MaxResults")) ini.SetInt("COMMON", "MaxResults", maxResults);
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);

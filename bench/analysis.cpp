@@ -1,8 +1,9 @@
 // Speed of the analysis run: the step-by-step run, the parallel engine on one thread and
 // on every core, and a numpy peer (batched least squares over the same factor columns and
-// combinations), on generated families of 20 and 149 proteins with two and three factor
-// sets, one of them with rows missing. Prints combinations per second and peak memory of
-// each (the fast engine's rate once its columns and blocks are built). Then the cost of one combination on one thread once the columns and Gram blocks
+// combinations), on generated families of 20, 149 and 10,000 proteins with two and three
+// factor sets, one of them with rows missing. Prints combinations per second, the cost of one
+// combination and peak memory of each (the fast engine's rate once its columns and blocks are
+// built). Then the cost of one combination on one thread once the columns and Gram blocks
 // are built, with and without the blocks, at 3, 6 and 8 factors and at several numbers of
 // proteins; the efficiency of every core on a long run; and a short run on one and on
 // every core. Last the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric
@@ -266,12 +267,18 @@ std::vector<Workload> Workloads()
     p.maxFactors = 2;
     p.sets = {{allSequenceFunctions, fiveProperties, 0, 40, 1, 10}, {allSequenceFunctions, fiveProperties, 40, 80, 1, 10}};
     w.push_back({"149 proteins, 2 sets, rows missing", p});
+
+    p.sequences = 10000;
+    p.gapShare = 0.04;
+    p.gapMode = 0;
+    w.push_back({"10000 proteins, 2 sets", p});
     return w;
 }
 
 void Print(const char* label, const Measure& m)
 {
-    std::printf("  %-22s %14.0f combinations/s  peak %7.1f MB  %s\n", label, m.rate, m.peakMb, m.note.c_str());
+    std::printf("  %-22s %14.0f combinations/s  %10.3f us per combination  peak %7.1f MB  %s\n", label, m.rate,
+                m.rate > 0 ? 1e6 / m.rate : 0.0, m.peakMb, m.note.c_str());
 }
 
 } // namespace

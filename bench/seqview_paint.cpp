@@ -1,6 +1,8 @@
-// Paint time of the sequence window for a large and a small family in one window size:
-// only the visible cells are drawn, so the two times stay close. Prints both times and
-// their ratio; with "--png <prefix>" it also saves both pictures.
+// Paint time of the sequence window for large and small families in one window size:
+// only the visible cells are drawn, so the times stay close. Prints each time and its ratio
+// to the smallest family's; with "--png <prefix>" it also saves the pictures. A family of
+// 100,000 x 100,000 residues would take 10 GB, more than a shared machine should give a
+// benchmark, so each dimension is taken to 100,000 in a family of its own (1 GB each).
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +34,7 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
     std::uniform_int_distribution<int> residue(0, 19);
     std::uniform_int_distribution<int> percent(0, 99);
     dc.seqCount = proteins;
+    dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
     dc.activeCount = proteins - proteins / 5;
     dc.alignLength = columns;
     for (int i = 0; i < proteins; ++i) {
@@ -90,13 +93,24 @@ int main(int argc, char* argv[])
     QDir::setCurrent(work.path());
     QtUserInterface ui;
     DataCommon dc(ui);
-    const std::string largePng = pngPrefix + "_large.png";
-    const std::string smallPng = pngPrefix + "_small.png";
-    const double large = MillisecondsPerPaint(dc, ui, 149, 6499, pngPrefix.empty() ? nullptr : largePng.c_str());
-    const double small = MillisecondsPerPaint(dc, ui, 10, 50, pngPrefix.empty() ? nullptr : smallPng.c_str());
-    std::printf("family 149 x 6499: %.3f ms per paint\n", large);
-    std::printf("family 10 x 50: %.3f ms per paint\n", small);
-    std::printf("ratio %.2f\n", large / small);
+    struct Shape {
+        int proteins, columns;
+    };
+    // Largest first, so the memory of the large families is given back before the small ones.
+    const Shape shapes[] = {{100000, 10000}, {10000, 100000}, {149, 6499}, {10, 50}};
+    std::vector<double> times;
+    for (const Shape& s : shapes) {
+        const std::string png = pngPrefix + "_" + std::to_string(s.proteins) + "x" + std::to_string(s.columns) + ".png";
+        times.push_back(MillisecondsPerPaint(dc, ui, s.proteins, s.columns, pngPrefix.empty() ? nullptr : png.c_str()));
+        std::printf("family %d x %d: %.3f ms per paint\n", s.proteins, s.columns, times.back());
+        std::fflush(stdout);
+    }
+    double worst = 0;
+    for (std::size_t i = 0; i + 1 < times.size(); ++i) {
+        std::printf("ratio %d x %d to 10 x 50: %.2f\n", shapes[i].proteins, shapes[i].columns, times[i] / times.back());
+        worst = std::max(worst, times[i] / times.back());
+    }
+    std::printf("ratio %.2f\n", worst);
     dc.familyChanged = 0;
     return 0;
 }

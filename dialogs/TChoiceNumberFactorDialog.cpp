@@ -26,16 +26,18 @@ constexpr int kStringNoSite = 113;
 
 TChoiceNumberFactorDialog::TChoiceNumberFactorDialog(DataCommon& common, QWidget* parent)
     : QDialog(parent), common_(common), minimal_(IntegerEdit("1", this)), maximal_(IntegerEdit("1", this)),
-      combinations_(new QLabel(this))
+      keptResults_(IntegerEdit(QString::number(kDefaultMaxResults), this)), combinations_(new QLabel(this))
 {
     setWindowTitle("Factors Definition");
     minimal_->setObjectName("minimalNumber");
     maximal_->setObjectName("maximalNumber");
+    keptResults_->setObjectName("keptResults");
 
     auto* range = new QGroupBox("Number of factors in a regression", this);
     auto* rangeLayout = new QFormLayout(range);
     rangeLayout->addRow("Minimal:", minimal_);
     rangeLayout->addRow("Maximal:", maximal_);
+    rangeLayout->addRow("Results kept:", keptResults_);
 
     auto* sets = new QGroupBox("Sets of factors", this);
     auto* setLayout = new QGridLayout(sets);
@@ -81,6 +83,7 @@ bool TChoiceNumberFactorDialog::WMInitDialog()
     }
     maximal_->setText(QString::number(common_.maxFactors));
     minimal_->setText(QString::number(common_.minFactors));
+    keptResults_->setText(QString::number(common_.maxResults));
     common_.CompactFactorSets();
     SwitchBut();
     return true;
@@ -126,7 +129,17 @@ void TChoiceNumberFactorDialog::Ok()
                                                        [](const FactorSet& s) { return s.ready != 0; }));
     for (const ValueCheck& check : NumberOfFactorsChecks(minimal, maximal, defined))
         if (check.failed && ReturnToDialog(common_, check.stringId)) return;
+    const int kept = ReadSignedInteger(keptResults_->text().toStdString());
+    if (kept < kMinMaxResults || kept > kMaxMaxResults) {
+        common_.ui.messageBox("ERROR",
+                              "The number of results kept must lie between " + std::to_string(kMinMaxResults)
+                                  + " and " + std::to_string(kMaxMaxResults) + ".",
+                              MsgIcon::Warning, MsgButtons::Ok);
+        keptResults_->setFocus();
+        return;
+    }
     common_.minFactors = minimal;
     common_.maxFactors = maximal;
+    common_.maxResults = kept;
     accept();
 }

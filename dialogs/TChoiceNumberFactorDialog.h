@@ -1,5 +1,6 @@
 #pragma once
-// The range of the number of regression factors and the eight factor-set buttons.
+// The range of the number of regression factors, the number of results kept and the
+// eight factor-set buttons.
 
 #include <array>
 
@@ -22,6 +23,7 @@ public:
 
     QLineEdit* minimalEdit() const { return minimal_; }
     QLineEdit* maximalEdit() const { return maximal_; }
+    QLineEdit* keptResultsEdit() const { return keptResults_; }
     QPushButton* setButton(int set) const { return setButtons_[set]; }
     QLabel* combinationsText() const { return combinations_; }
 
@@ -35,6 +37,7 @@ private:
     DataCommon& common_;
     QLineEdit* minimal_;
     QLineEdit* maximal_;
+    QLineEdit* keptResults_; // the MaxResults setting
     std::array<QPushButton*, 8> setButtons_{};
     QLabel* combinations_;
 };

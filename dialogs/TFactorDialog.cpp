@@ -147,10 +147,10 @@ void TFactorDialog::Ok()
     factor_.minFrame = ReadSignedInteger(minFrame_->text().toStdString());
     factor_.maxFrame = ReadSignedInteger(maxFrame_->text().toStdString());
 
-    int selected = 0;
-    for (int i = 0; i < properties_->count() && selected < kMaxSetProperties; ++i)
-        if (properties_->item(i)->isSelected()) factor_.property[selected++] = i;
-    factor_.propertyCount = selected;
+    factor_.property.clear();
+    for (int i = 0; i < properties_->count(); ++i)
+        if (properties_->item(i)->isSelected()) factor_.property.push_back(i);
+    factor_.propertyCount = static_cast<int>(factor_.property.size());
     const QList<QListWidgetItem*> site = sites_->selectedItems();
     if (!site.isEmpty()) {
         factor_.site = sites_->row(site.front());
@@ -158,7 +158,7 @@ void TFactorDialog::Ok()
         factor_.siteEnd = common_.site[factor_.site].end;
     }
 
-    for (const ValueCheck& check : FactorSetChecks(factor_, selected > 0, !site.isEmpty())) {
+    for (const ValueCheck& check : FactorSetChecks(factor_, !factor_.property.empty(), !site.isEmpty())) {
         if (!check.failed) continue;
         if (check.stringId == kStringMinimumBelowOne) minFrame_->setText("1");
         if (check.stringId == kStringMinAboveMax) maxFrame_->setText(QString::number(factor_.minFrame));

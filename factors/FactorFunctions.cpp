@@ -85,7 +85,7 @@ template <typename Columns, typename Accumulator>
 void FillColumns(const DataCommon& dc, int property, const Columns& columns, double* values, int* missing,
                  const Accumulator& fresh)
 {
-    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc.seqCount, 0));
     const PropertyRow* found = RowOf(dc, property);
     if (!found) {
         std::fill(missing, missing + nSeq, 1);
@@ -145,7 +145,7 @@ template <typename Accumulator>
 void FillSlot(DataCommon& dc, int k, const Accumulator& fresh, bool spatial = false)
 {
     if (k < 0 || k >= kMaxFactors) return;
-    const std::size_t nSeq = static_cast<std::size_t>(std::clamp(dc.seqCount, 0, kMaxSeqHandles));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc.seqCount, 0));
     if (dc.factorValues.size() < kMaxFactors * nSeq) dc.factorValues.resize(kMaxFactors * nSeq);
     if (dc.missing.size() < kMaxFactors * nSeq) dc.missing.resize(kMaxFactors * nSeq);
     double* values = dc.factorValues.data() + k * nSeq;
@@ -185,7 +185,7 @@ bool ComputeFactor(const DataCommon& dc, const FactorSlot& slot, double* values,
             FillColumn(dc, slot, values, missing, fresh);
             return;
         }
-        siteFlags.resize(dc.neighbourFlags.size());
+        siteFlags.resize(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));
         FillColumns(dc, slot.property, SpatialSiteColumns(dc, slot, siteFlags), values, missing, fresh);
     };
     switch (spatial ? code - kFunctionFirstSpatial : code) {

@@ -21,7 +21,7 @@ FactorSlot FirstFactor(const FactorSet& t, int siteBegin)
 {
     FactorSlot s;
     s.function = t.function[0];
-    s.property = t.property[0];
+    s.property = t.property.empty() ? 0 : t.property[0];
     s.propertyIndex = 0;
     s.functionIndex = 0;
     s.frameSize = t.minFrame;
@@ -41,7 +41,7 @@ bool NextFactor(FactorSlot& s, const FactorSet& t, int siteBegin, int siteEnd)
         return true;
     }
     s.frameBegin = siteBegin;
-    if (s.propertyIndex < std::min(t.propertyCount, kMaxSetProperties) - 1) {
+    if (s.propertyIndex < std::min(t.propertyCount, static_cast<int>(t.property.size())) - 1) {
         ++s.propertyIndex;
         s.property = t.property[s.propertyIndex];
         return true;

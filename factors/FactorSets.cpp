@@ -8,10 +8,10 @@
 namespace {
 
 // Keeps the first count entries of list that lie in [0, limit), in order; returns how many.
-template <std::size_t N>
-int KeepBelow(std::array<int, N>& list, int count, int limit)
+template <typename List>
+int KeepBelow(List& list, int count, int limit)
 {
-    const auto end = list.begin() + std::clamp(count, 0, static_cast<int>(N));
+    const auto end = list.begin() + std::clamp(count, 0, static_cast<int>(list.size()));
     const auto kept = std::remove_if(list.begin(), end, [limit](int v) { return v < 0 || v >= limit; });
     return static_cast<int>(kept - list.begin());
 }

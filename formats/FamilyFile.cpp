@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -16,9 +17,7 @@ int nEnd = 0;
 
 namespace {
 
-constexpr int kStringTooManySequences = 122;
 constexpr int kStringInvalidFormat = 123;
-constexpr int kStringTooLongSequences = 124;
 constexpr int kStringMemoryError = 112;
 constexpr const char* kReadErrorCaption = "Read Family ERROR";
 
@@ -94,7 +93,6 @@ int DataCommon::IsValidFile(int add)
     if (dataLines > kHeaderDataLines && (dataLines - kHeaderDataLines) % 4 != 0)
         ui.messageBox(kReadErrorCaption, familyFile + ": the last protein record is incomplete.", MsgIcon::Warning, MsgButtons::Ok);
     nNum = (dataLines - 2) / 4;
-    if (nNum + seqCount > kMaxSequences) return fail(kStringTooManySequences);
 
     file.rewind();
     if (!file.readLine(line, kFamilyLineLimit) || !line.starts_with(kFamilyMarker.substr(0, kFamilyMarkerCompared)))
@@ -104,8 +102,7 @@ int DataCommon::IsValidFile(int add)
     file.rewind();
     nLen = 0;
     for (int seen = 0; seen < 5 && ReadDataLine(file, line);)
-        if (++seen == 5) nLen = static_cast<int>(std::min<std::size_t>(line.size(), kMaxAlignLength + 1));
-    if (nLen > kMaxAlignLength) return fail(kStringTooLongSequences);
+        if (++seen == 5) nLen = static_cast<int>(std::min<std::size_t>(line.size(), std::numeric_limits<int>::max()));
 
     if (!GetSeqMem(add)) return fail(kStringMemoryError);
     return 1;
@@ -119,7 +116,7 @@ int DataCommon::FamInMem()
     std::string line;
     structureFile = ReadDataLine(file, line) ? line : std::string();
     branchFlags = ParseBranchFlags(ReadDataLine(file, line) ? line : std::string());
-    structSeq = ReadDataLine(file, line) ? line.substr(0, kMaxAlignLength) : std::string();
+    structSeq = ReadDataLine(file, line) ? line : std::string();
     Free3DBuf();
 
     // Records go to the memory that IsValidFile sized; the spare record after the last
@@ -160,8 +157,8 @@ int DataCommon::FamInMem()
 
 int DataCommon::GetSeqMem(int add)
 {
-    if (seqCount + nNum >= kMaxSeqHandles) return 0;
     try {
+        seq.resize(static_cast<std::size_t>(seqCount) + static_cast<std::size_t>(nNum) + 1);
         if (alignLength < nLen) {
             for (int i = 0; i < seqCount; ++i) {
                 seq[i].aligned.resize(alignLength, '-');
@@ -181,6 +178,6 @@ int DataCommon::GetSeqMem(int add)
 
 void DataCommon::FreeSeqMem()
 {
-    seq.fill(SequenceRecord{});
+    seq.clear();
     seqCount = 0;
 }

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <limits>
 #include <string_view>
 
-// Lines are read with this limit (line feed included); a longer line continues as the next.
-constexpr std::size_t kFamilyLineLimit = 6579;
+// Lines are read whole, however long: the alignment is bounded by memory only.
+constexpr std::size_t kFamilyLineLimit = std::numeric_limits<std::size_t>::max();
 
 // The first line of every family file; readers compare only its first characters.
 constexpr std::string_view kFamilyMarker = "//Kelmor data format";

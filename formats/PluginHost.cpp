@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "formats/FamilyFormat.h"
@@ -18,6 +21,7 @@
 namespace {
 
 constexpr const char* kNativeModule = "NULL";
+constexpr int kStringMemoryError = 112;
 
 struct FileType {
     const char* name;
@@ -62,17 +66,52 @@ std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& 
     return pairs;
 }
 
+// The numbered entries of a module in one form: the 32-bit ones when the module exports
+// all of them, else the 16-bit ones. Empty when the module lacks any of its form.
+struct NumberedEntries {
+    std::function<int()> maxLength;
+    std::function<int()> numSeqs;
+    std::function<void(int, char*)> sequence;
+    std::function<const char*(int)> name;
+    std::function<double(int)> activity;
+    std::function<int(int)> group;
+
+    explicit operator bool() const { return maxLength && numSeqs && sequence && name && activity && group; }
+
+    template <typename Count, typename Length, typename Sequence, typename Name, typename Activity, typename Group>
+    static NumberedEntries From(Count count, Length length, Sequence sequence, Name name, Activity activity,
+                                Group group)
+    {
+        using N = std::conditional_t<std::is_same_v<Count, plugin::GetSeqNumSeqsFn>, int16_t, int32_t>;
+        if (!count || !length || !sequence || !name || !activity || !group) return {};
+        return {[length] { return int{length()}; },
+                [count] { return int{count()}; },
+                [sequence](int n, char* buffer) { sequence(static_cast<N>(n), buffer); },
+                [name](int n) -> const char* { return name(static_cast<N>(n)); },
+                [activity](int n) { return activity(static_cast<N>(n)); },
+                [group](int n) { return int{group(static_cast<N>(n))}; }};
+    }
+};
+
 // The entry points a reading needs, all present or the module is not usable.
 struct ReadingEntries {
     plugin::IsValidGetSeqDllFn isValidGetSeqDll;
     plugin::InitGetSeqFn initGetSeq;
-    plugin::GetSeqMaxLengthFn getSeqMaxLength;
-    plugin::GetSeqNumSeqsFn getSeqNumSeqs;
-    plugin::GetSeqByNumFn getSeqByNum;
-    plugin::GetSeqNameByNumFn getSeqNameByNum;
-    plugin::GetActFn getAct;
-    plugin::GetGroupFn getGroup;
+    NumberedEntries numbered;
 };
+
+NumberedEntries FindNumberedEntries(const ImportModule& module)
+{
+    NumberedEntries wide = NumberedEntries::From(
+        module.find<plugin::GetSeqNumSeqs32Fn>("GetSeqNumSeqs32"), module.find<plugin::GetSeqMaxLength32Fn>("GetSeqMaxLength32"),
+        module.find<plugin::GetSeqByNum32Fn>("GetSeqByNum32"), module.find<plugin::GetSeqNameByNum32Fn>("GetSeqNameByNum32"),
+        module.find<plugin::GetAct32Fn>("GetAct32"), module.find<plugin::GetGroup32Fn>("GetGroup32"));
+    if (wide) return wide;
+    return NumberedEntries::From(
+        module.find<plugin::GetSeqNumSeqsFn>("GetSeqNumSeqs"), module.find<plugin::GetSeqMaxLengthFn>("GetSeqMaxLength"),
+        module.find<plugin::GetSeqByNumFn>("GetSeqByNum"), module.find<plugin::GetSeqNameByNumFn>("GetSeqNameByNum"),
+        module.find<plugin::GetActFn>("GetAct"), module.find<plugin::GetGroupFn>("GetGroup"));
+}
 
 // Steps of a reading once a module has claimed the file; false at the first one
 // that fails. Records go to the memory GetSeqMem prepared, seqCount and
@@ -84,13 +123,12 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
     if (!entries.initGetSeq || entries.initGetSeq(path.c_str(), data.ui.ownerWindow(),
                                                   static_cast<int16_t>(data.pluginChoiceMode)) <= 0)
         return false;
-    if (!entries.getSeqMaxLength) return false;
-    nLen = entries.getSeqMaxLength();
-    if (nLen <= 0 || nLen > kMaxAlignLength) return false;
-    if (!entries.getSeqNumSeqs) return false;
-    nNum = entries.getSeqNumSeqs();
-    if (nNum <= 0 || nNum + data.seqCount > kMaxSequences) return false;
-    if (!entries.getSeqByNum || !entries.getSeqNameByNum || !entries.getAct || !entries.getGroup) return false;
+    const NumberedEntries& numbered = entries.numbered;
+    if (!numbered) return false;
+    nLen = numbered.maxLength();
+    if (nLen <= 0) return false;
+    nNum = numbered.numSeqs();
+    if (nNum <= 0) return false;
     if (!data.GetSeqMem(add)) return false;
 
     nEnd = data.seqCount + nNum;
@@ -98,24 +136,24 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
     // the loaded alignment's length, so the buffer holds both.
     std::vector<char> text;
     for (int j = data.seqCount; j < nEnd; ++j) {
-        const auto k = static_cast<int16_t>(j - data.seqCount + 1);
+        const int k = j - data.seqCount + 1;
         SequenceRecord& record = data.seq[j];
-        const char* name = entries.getSeqNameByNum(k);
+        const char* name = numbered.name(k);
         record.name = name ? std::string(name, strnlen(name, kMaxNameLength)) : std::string();
         text.assign(static_cast<size_t>(nLen) + 10, '\0');
-        entries.getSeqByNum(k, text.data());
+        numbered.sequence(k, text.data());
         text[static_cast<size_t>(nLen)] = '\0';
         record.aligned = text.data();
         if (record.aligned.empty() || record.name.empty()) return false;
         record.aligned.resize(static_cast<size_t>(nLen), '-');
         DotsToGaps(record.aligned);
-        record.activity = entries.getAct(k);
+        record.activity = numbered.activity(k);
         if (!std::isfinite(record.activity)) {
             data.ui.messageBox("Read Family ERROR", path + ": the activity of " + record.name + " is not a number.",
                                MsgIcon::None, MsgButtons::Ok);
             return false;
         }
-        record.group = entries.getGroup(k);
+        record.group = numbered.group(k);
         record.fileOrder = j;
     }
     data.seqCount = nEnd;
@@ -165,7 +203,14 @@ int DataCommon::DoDLLLibrary(int add)
     // A failed add must not cost the user the family already in the workspace.
     std::optional<FamilySnapshot> before;
     if (add != 0) before.emplace(*this);
-    const int result = ReadFamily(add);
+    int result = 0;
+    try {
+        result = ReadFamily(add);
+    } catch (const std::bad_alloc&) {
+        // A family larger than memory: the records read so far go, the message says why.
+        FreeSeqMem();
+        Message(kStringMemoryError, "Read Family ERROR", MsgIcon::None);
+    }
     if (result == 0 && before) before->restore(*this);
     if (result != 0) FitSitesToAlignment();
     return result;
@@ -198,12 +243,7 @@ int DataCommon::ReadFamily(int add)
         const ReadingEntries entries{
             module.find<plugin::IsValidGetSeqDllFn>("IsValidGetSeqDLL"),
             module.find<plugin::InitGetSeqFn>("InitGetSeq"),
-            module.find<plugin::GetSeqMaxLengthFn>("GetSeqMaxLength"),
-            module.find<plugin::GetSeqNumSeqsFn>("GetSeqNumSeqs"),
-            module.find<plugin::GetSeqByNumFn>("GetSeqByNum"),
-            module.find<plugin::GetSeqNameByNumFn>("GetSeqNameByNum"),
-            module.find<plugin::GetActFn>("GetAct"),
-            module.find<plugin::GetGroupFn>("GetGroup"),
+            FindNumberedEntries(module),
         };
         read = ReadFromModule(*this, entries, add);
         if (finish) finish();

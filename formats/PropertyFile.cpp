@@ -29,7 +29,7 @@ int CountProperties(TextFileReader& file)
 {
     int count = 0;
     std::string line;
-    while (count < kMaxProperties && file.readLine(line, kPropertyLineLimit)) {
+    while (file.readLine(line, kPropertyLineLimit)) {
         if (!StartsRecord(line)) continue;
         int more = 0;
         while (more < 3 && file.readLine(line, kPropertyLineLimit)) ++more;
@@ -61,6 +61,8 @@ bool ParseValues(const std::string& line, double* values, std::string& bad)
 
 } // namespace
 
+} // namespace
+
 bool DataCommon::PropertyInMemory()
 {
     TextFileReader file(propertyFile);
@@ -79,9 +81,10 @@ bool DataCommon::PropertyInMemory()
     std::vector<std::string> names;
     std::vector<std::array<double, kPropertyColumns>> table;
     try {
-        names.reserve(count);
-        table.reserve(count);
+        names.reserve(static_cast<std::size_t>(count));
+        table.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
+        // Running out of memory leaves the table in use as it was.
         Message(kStringMemoryError, kReadErrorCaption, MsgIcon::None);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,21 +37,38 @@ std::string NotRegularFileText(const std::string& path)
     return path + " is not a regular file.";
 }
 
+bool TextFileReader::fill()
+{
+    if (pos_ < end_) return true;
+    constexpr std::size_t kBlock = 1 << 16;
+    buffer_.resize(kBlock);
+    pos_ = 0;
+    end_ = std::fread(buffer_.data(), 1, kBlock, file_.get());
+    return end_ > 0;
+}
+
 bool TextFileReader::readLine(std::string& line, std::size_t limit)
 {
     line.clear();
     std::size_t taken = 0;
-    while (taken < limit) {
-        int c = std::getc(file_.get());
-        if (c == EOF) break;
+    while (taken < limit && fill()) {
+        // The run of characters up to the next line end, the limit or the end of the block.
+        const char* run = buffer_.data() + pos_;
+        const std::size_t available = std::min(end_ - pos_, limit - taken);
+        const void* lineFeed = std::memchr(run, '\n', available);
+        std::size_t length = lineFeed ? static_cast<const char*>(lineFeed) - run : available;
+        if (const void* ret = std::memchr(run, '\r', length)) length = static_cast<const char*>(ret) - run;
+        line.append(run, length);
+        taken += length;
+        pos_ += length;
+        if (length == available) continue;
+
+        const char c = buffer_[pos_++];
         ++taken;
-        if (c == '\r') {
-            const int next = std::getc(file_.get());
-            if (next != '\n' && next != EOF) std::ungetc(next, file_.get());
-            return true;
-        }
         if (c == '\n') return true;
-        line.push_back(static_cast<char>(c));
+        // A carriage return ends the line, alone or with the line feed that follows it.
+        if (fill() && buffer_[pos_] == '\n') ++pos_;
+        return true;
     }
     return taken > 0;
 }
@@ -58,6 +76,7 @@ bool TextFileReader::readLine(std::string& line, std::size_t limit)
 void TextFileReader::rewind()
 {
     std::rewind(file_.get());
+    pos_ = end_ = 0;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <optional>
 
@@ -26,11 +27,18 @@ public:
     void rewind();
 
 private:
+    // Refills the buffer once it is used up; false at the end of the file.
+    bool fill();
+
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
     bool notRegular_ = false;
+    // Read ahead in blocks: lines of large families are taken in runs, not byte by byte.
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
 };
 
 // The message for a path that is not a regular file.

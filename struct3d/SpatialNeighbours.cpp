@@ -59,8 +59,9 @@ bool Near(const std::vector<Point>& a, const std::vector<Point>& b, double cutof
 void MarkNear(const DataCommon& dc, int begin, int end, int mode, std::vector<int>& flags)
 {
     if (!dc.Lock3D()) return;
-    const int columns = std::min({dc.alignLength, static_cast<int>(dc.structSeq.size()),
-                                  static_cast<int>(flags.size())});
+    const int columns = std::max(std::min(dc.alignLength, static_cast<int>(dc.structSeq.size())), 0);
+    // The marks grow with the alignment; existing marks stay.
+    if (flags.size() < static_cast<std::size_t>(columns)) flags.resize(static_cast<std::size_t>(columns), 0);
     begin = std::max(begin, 0);
     end = std::min(end, columns);
 
@@ -128,7 +129,7 @@ void DataCommon::SearchNeighbours(int begin, int end) { SearchNeighboursInto(*th
 void DataCommon::MakeInter()
 {
     if (alignLength <= 0) return;
-    std::fill(neighbourFlags.begin(), neighbourFlags.end(), 0);
+    neighbourFlags.assign(std::max<std::size_t>(static_cast<std::size_t>(alignLength), structSeq.size()), 0);
     if (siteCount <= 0 || currentSite < 0 || currentSite >= siteCount) return;
     Site& current = site[currentSite];
     current.begin = std::min(current.begin, alignLength - 1);

@@ -13,7 +13,8 @@ std::vector<int> SpatialSiteColumns(DataCommon& dc, const FactorSlot& slot)
 
 std::vector<int> SpatialSiteColumns(const DataCommon& dc, const FactorSlot& slot, std::vector<int>& flags)
 {
-    std::fill(flags.begin(), flags.end(), 0);
+    // One mark per column of the alignment, however long it has grown.
+    flags.assign(std::max(flags.size(), static_cast<std::size_t>(std::max(dc.alignLength, 0))), 0);
     const int columns = std::min(dc.alignLength, static_cast<int>(flags.size()));
     // Frame limits may come from a hand-edited project file: add without overflow.
     const int end = static_cast<int>(std::min<long long>(columns, 0LL + slot.frameBegin + slot.frameSize));

@@ -41,7 +41,7 @@ void DataCommon::Close3DStructure()
 
 void DataCommon::MakeInterTmp()
 {
-    std::fill(residueClass.begin(), residueClass.end(), 0);
+    residueClass.assign(static_cast<std::size_t>(std::max(residueCount, 0)), 0);
     if (residueCount <= 0) return;
     SetDistanceBounds();
     if (currentSite < 0) currentSite = 0;

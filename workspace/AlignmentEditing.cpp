@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kSiteNotSelected = 68;
 constexpr int kDeleteOnlyGap = 81;
-constexpr int kTooLongSequences = 124;
 
 bool IsGapAt(const std::string& row, int column)
 {
@@ -67,10 +66,6 @@ void DataCommon::InsertGap(int column, int row, int target)
             shifted = end - column;
         } else {
             if (t[alignLength - 1] != '-') {
-                if (alignLength >= kMaxAlignLength) {
-                    Message(kTooLongSequences, "Kelmor", MsgIcon::Warning);
-                    return;
-                }
                 for (int i = 0; i < seqCount; ++i) {
                     seq[i].aligned.resize(alignLength);
                     seq[i].aligned.push_back('-');

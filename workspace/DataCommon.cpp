@@ -16,8 +16,6 @@ constexpr int kCmdResults = 1068;
 
 DataCommon::DataCommon(UserInterface& userInterface) : ui(userInterface)
 {
-    residueClass.assign(kColumnBlock, 0);
-    neighbourFlags.assign(kColumnBlock, 0);
     FillPalette();
     programDir = std::filesystem::current_path().string();
     dataDir = programDir;

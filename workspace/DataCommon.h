@@ -292,8 +292,8 @@ public:
     // ---- Fields
     int stale3D = 0;
     std::array<int, 8> branchFlags{};
-    std::vector<int> residueClass;   // kColumnBlock entries: drawing class of each structure residue
-    std::vector<int> neighbourFlags; // kColumnBlock entries: non-zero = spatial neighbour of the current site
+    std::vector<int> residueClass;   // per structure residue: its drawing class (sized by MakeInterTmp)
+    std::vector<int> neighbourFlags; // per column: non-zero = spatial neighbour of the current site (sized by MakeInter)
 
     int lineHeight = 0;
     int changeAllowed = 0;
@@ -323,6 +323,7 @@ public:
     int statusProperty = 0;
     int differMode = 0;
     int maxFactors = 1;
+    int maxResults = kDefaultMaxResults; // results an analysis keeps
     int minFactors = 1;
     std::array<Style3D, kStyles3D> style3D{};
     ColorRef background3D = 0;
@@ -350,7 +351,8 @@ public:
     int propertyCount = 0;
 
     // Family
-    std::array<SequenceRecord, kMaxSeqHandles> seq{};
+    // seqCount records in use; the readers size it, with a spare record after the last.
+    std::vector<SequenceRecord> seq;
     int alignLength = 0;
     int seqCount = 0;
     int activeCount = 0;
@@ -407,7 +409,7 @@ public:
     DrawingObjects drawingObjects; // made by BrPen
 
     // ---- Fields of the analysis (analysis/)
-    std::vector<ResultRecord> results; // nMaxRes records once allocated; resultCount are kept
+    std::vector<ResultRecord> results; // nMaxRes = maxResults + 1 records once allocated; resultCount are kept
     int nMaxRes = 0;
     int evaluatedCount = 0; // steps of the run that found a next combination
     std::string lastRunNote; // why the last run's table is partial; empty when it went through
@@ -417,7 +419,7 @@ public:
     // The regression in hand: its rows, fit and statistics (index 0 of the coefficient
     // arrays is the intercept). Columns of regX start at multiples of seqCount.
     int rowCount = 0;
-    std::array<double, kMaxSeqHandles> dRealAct{};
+    std::vector<double> dRealAct;
     std::vector<double> regX;
     std::vector<double> fitted;
     std::array<double, kMaxFactors + 1> coef{};

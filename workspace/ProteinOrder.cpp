@@ -24,15 +24,13 @@ bool SortsBefore(const SequenceRecord& a, const SequenceRecord& b, int sortOrder
     }
 }
 
-// Selection sort with exchanges over proteins first..last-1.
+// Sorts proteins first..last-1; proteins with equal keys keep their order.
 void SortRange(DataCommon& dc, int first, int last)
 {
-    for (int j = first; j < last; ++j) {
-        int best = j;
-        for (int k = j + 1; k < last; ++k)
-            if (SortsBefore(dc.seq[k], dc.seq[best], dc.sortOrder)) best = k;
-        dc.Change(best, j);
-    }
+    if (first >= last) return;
+    const int order = dc.sortOrder;
+    std::stable_sort(dc.seq.begin() + first, dc.seq.begin() + last,
+                     [order](const SequenceRecord& a, const SequenceRecord& b) { return SortsBefore(a, b, order); });
 }
 
 } // namespace
@@ -89,14 +87,12 @@ void DataCommon::Sort()
 
 void DataCommon::SortByGroup()
 {
-    for (int i = 0; i < activeCount && i < seqCount;) {
-        if (seq[i].group == 0) {
-            Shift(i, seqCount - 1);
-            --activeCount;
-        } else {
-            ++i;
-        }
-    }
+    // Grayed proteins of the active range go behind every other protein, in their order.
+    const int split = std::clamp(activeCount, 0, std::max(seqCount, 0));
+    const auto active = std::stable_partition(seq.begin(), seq.begin() + split,
+                                              [](const SequenceRecord& s) { return s.group != 0; });
+    std::rotate(active, seq.begin() + split, seq.begin() + std::max(seqCount, 0));
+    activeCount = static_cast<int>(active - seq.begin());
 }
 
 void DataCommon::SortWithoutGroup()

@@ -127,7 +127,7 @@ void DataCommon::PrepareToDrawFrag()
         if (i != currentSite && inside(site[i])) paint(site[i], kSiteColumn);
     if (currentSite < siteCount) {
         if (showNeighbours)
-            for (int c = 0; c < alignLength; ++c)
+            for (int c = 0; c < std::min(alignLength, static_cast<int>(neighbourFlags.size())); ++c)
                 if (neighbourFlags[c]) kind[c] = kNeighbourColumn;
         if (inside(site[currentSite])) paint(site[currentSite], kCurrentSiteColumn);
     }

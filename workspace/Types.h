@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workspace/Limits.h"
 
@@ -39,7 +40,7 @@ struct Site {
 struct FactorSet {
     std::array<int, kMaxSetFunctions> function{};
     int functionCount = 0;
-    std::array<int, kMaxSetProperties> property{};
+    std::vector<int> property; // propertyCount entries
     int propertyCount = 0;
     int site = 0;
     int siteBegin = 0;

@@ -77,26 +77,43 @@ int HeaderedEntries::MaxLength()
     return layout_.terminated ? std::max(0, longest - 1) : longest;
 }
 
+bool HeaderedEntries::SeekEntry(int entry)
+{
+    int at = 0;
+    if (cursor_.entry >= 0 && cursor_.entry <= entry && cursor_.mark == in.mark()) {
+        at = cursor_.entry;
+    } else {
+        in.rewind();
+    }
+    for (; at < entry; ++at)
+        if (!NextEntry()) return false;
+    cursor_ = {in.mark(), entry};
+    return true;
+}
+
 std::string HeaderedEntries::EntryName(int entry)
 {
-    in.rewind();
-    for (int i = 0; i < entry; ++i)
-        if (!NextEntry()) return {};
+    if (!SeekEntry(entry)) return {};
     return NameText(After(in.text(), layout_.nameStart));
 }
 
 bool HeaderedEntries::EntrySequence(int entry, int, std::string& text)
 {
     text.clear();
-    in.rewind();
-    for (int i = 0; i < entry; ++i)
-        if (!NextEntry()) return false;
-    for (int i = 0; i < layout_.headerLines; ++i)
+    if (!SeekEntry(entry)) return false;
+    // Lines passed that start an entry for NextEntry; the next entry's start line is
+    // known only when none was passed on the way to it.
+    bool passedStart = false;
+    for (int i = 0; i < layout_.headerLines; ++i) {
         if (!in.read()) return true;
+        passedStart = passedStart || (i + 1 < layout_.headerLines && StartsWith(in.text(), kEntryStart));
+    }
     while (!AtDataHeader()) {
+        passedStart = passedStart || StartsWith(in.text(), kEntryStart);
         text += JoinedWords(in.text());
         if (!in.read()) break;
     }
+    if (!passedStart && StartsWith(in.text(), kEntryStart)) cursor_ = {in.mark(), entry + 1};
     if (layout_.terminated) {
         // A text without its terminator was cut short: the file ends inside the entry.
         if (text.empty() || text.back() != kTerminator) {

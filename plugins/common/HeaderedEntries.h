@@ -34,8 +34,17 @@ protected:
 private:
     bool NextEntry();
     bool AtDataHeader() const;
+    // Puts the stream on the start line of entry `entry`: from the entry last reached when
+    // the stream has not moved since, so that reading every entry in order reads the file
+    // once; otherwise from the start of the file.
+    bool SeekEntry(int entry);
 
     Layout layout_;
+    // The entry whose start line the stream stood on at `mark`.
+    struct Cursor {
+        LineStream::Mark mark;
+        int entry = -1;
+    } cursor_;
 };
 
 } // namespace plugin

@@ -10,6 +10,8 @@ namespace plugin {
 LineStream::OpenResult LineStream::open(const std::string& path)
 {
     close();
+    ++mark_.file;
+    mark_.line = 0;
     const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (handle < 0) return OpenResult::NotOpened;
     struct stat info {};
@@ -49,6 +51,7 @@ int NextChar(std::FILE* file)
 
 bool LineStream::read()
 {
+    ++mark_.line;
     unterminated_ = false;
     buffer_[0] = '\0';
     if (!file_) return false;
@@ -69,6 +72,7 @@ bool LineStream::seekStart()
 {
     buffer_[0] = '\0';
     unterminated_ = false;
+    mark_.line = 0;
     if (!file_) return false;
     std::rewind(file_);
     return true;
@@ -81,6 +85,7 @@ bool LineStream::rewind()
 
 bool LineStream::readWhole(std::string& text)
 {
+    ++mark_.line;
     text.clear();
     buffer_[0] = '\0';
     if (!file_) return false;

@@ -40,6 +40,13 @@ public:
     bool skipWhole();
 
     std::string_view text() const { return buffer_; }
+    // Where the stream stands: equal marks mean the same file at the same line.
+    struct Mark {
+        unsigned long long file = 0;
+        unsigned long long line = 0;
+        bool operator==(const Mark&) const = default;
+    };
+    Mark mark() const { return mark_; }
     // True when the last line read was the end of the file without a line break.
     bool lastLineUnterminated() const { return unterminated_; }
 
@@ -47,6 +54,7 @@ private:
     std::FILE* file_ = nullptr;
     char buffer_[kLineSize] = {};
     bool unterminated_ = false;
+    Mark mark_;
 };
 
 } // namespace plugin

@@ -76,6 +76,11 @@ int16_t ReaderSession::NumSeqs() const
     return busy_ ? static_cast<int16_t>(std::min<size_t>(chosen_.size(), INT16_MAX)) : 0;
 }
 
+int32_t ReaderSession::NumSeqsWide() const
+{
+    return busy_ ? static_cast<int32_t>(std::min<size_t>(chosen_.size(), INT32_MAX)) : 0;
+}
+
 int ReaderSession::EntryAt(int position) const
 {
     const int last = static_cast<int>(chosen_.size()) - 1;
@@ -87,6 +92,13 @@ int16_t ReaderSession::MaxLength()
     if (!HasEntries()) return 0;
     limit_ = Clamp16(reader_.MaxLength());
     return static_cast<int16_t>(limit_);
+}
+
+int32_t ReaderSession::MaxLengthWide()
+{
+    if (!HasEntries()) return 0;
+    limit_ = std::max(reader_.MaxLength(), 0);
+    return limit_;
 }
 
 char* ReaderSession::NameAt(int position)

@@ -22,6 +22,9 @@ public:
     int16_t Init(const char* path, void* owner, int mode, ChoiceStyle style, const InitResults& results);
     int16_t NumSeqs() const;
     int16_t MaxLength();
+    // The same without the 16-bit bound, for the wider entries.
+    int32_t NumSeqsWide() const;
+    int32_t MaxLengthWide();
     char* NameAt(int position);
     int16_t SequenceAt(int position, char* buffer);
     double ActivityAt(int position);

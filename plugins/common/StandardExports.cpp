@@ -51,6 +51,36 @@ KELMOR_PLUGIN_EXPORT int16_t GETGROUP(int16_t /*n*/)
     return 1;
 }
 
+KELMOR_PLUGIN_EXPORT int32_t GETSEQNUMSEQS32()
+{
+    return Session().NumSeqsWide();
+}
+
+KELMOR_PLUGIN_EXPORT char* GETSEQNAMEBYNUM32(int32_t n)
+{
+    return Session().NameAt(n - 1);
+}
+
+KELMOR_PLUGIN_EXPORT int32_t GETSEQBYNUM32(int32_t n, char* buffer)
+{
+    return Session().SequenceAt(n - 1, buffer);
+}
+
+KELMOR_PLUGIN_EXPORT int32_t GETSEQMAXLENGTH32()
+{
+    return Session().MaxLengthWide();
+}
+
+KELMOR_PLUGIN_EXPORT double GETACT32(int32_t n)
+{
+    return Session().ActivityAt(n - 1);
+}
+
+KELMOR_PLUGIN_EXPORT int32_t GETGROUP32(int32_t /*n*/)
+{
+    return 1;
+}
+
 KELMOR_PLUGIN_EXPORT int16_t FINISHGETSEQ()
 {
     return Session().Finish();

@@ -4,8 +4,9 @@
     python3 make_samples.py PEPTIDES_CSV AAIDX_CSV
 
 PEPTIDES_CSV is files/aligned.csv of the npm package @datagrok/peptides, AAIDX_CSV is
-sysdata/AAidx.csv of the Debian package r-bioc-rcpi. Writes peptides.nsa and
-aaindex.ppt beside this script. Standard library only.
+sysdata/AAidx.csv of the Debian package r-bioc-rcpi. Writes peptides.nsa (every
+peptide of the source) and aaindex.ppt (every scale of the source with a value for each
+amino acid) beside this script. Standard library only.
 """
 
 import csv
@@ -14,7 +15,9 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MAX_PROTEINS = 149
+# The property reader takes lines of at most 78 characters before the line end.
+PROPERTY_LINE_LIMIT = 78
+AMINO_ACIDS = "ACDEFGHIKLMNPQRSTVWY"
 CRLF = "\r\n"
 
 FAMILY_HEADER = [
@@ -34,6 +37,9 @@ FAMILY_HEADER = [
 ]
 
 # AAindex accession numbers and their descriptions as the AAindex database gives them.
+# These scales come first, in this order, so that the ready factor sets of sample.cfg
+# (properties 0, 1, 4 and 11) keep their meaning; every other scale follows in the
+# order of the source, named by its accession number (the source has no descriptions).
 SCALES = [
     ("KYTJ820101", "Hydropathy index (Kyte-Doolittle, 1982)"),
     ("HOPT810101", "Hydrophilicity value (Hopp-Woods, 1981)"),
@@ -58,21 +64,11 @@ PROPERTY_ORDER = ["ACDEFGHIKL", "MNPQRSTVWY"]
 
 
 def read_peptides(path):
-    """The first MAX_PROTEINS distinct aligned peptides in ID order, each with the IC50
-    of its first measurement."""
+    """Every row of the source in ID order: a peptide measured more than once appears
+    once per measurement, each with its own IC50."""
     with open(path, newline="") as f:
         rows = sorted(csv.DictReader(f), key=lambda r: int(r["ID"]))
-    seen = set()
-    peptides = []
-    for row in rows:
-        sequence = row["AlignedSequence"]
-        if sequence in seen:
-            continue
-        seen.add(sequence)
-        peptides.append((int(row["ID"]), sequence, float(row["IC50"])))
-        if len(peptides) == MAX_PROTEINS:
-            break
-    return peptides
+    return [(int(row["ID"]), row["AlignedSequence"], float(row["IC50"])) for row in rows]
 
 
 def family_text(peptides):
@@ -89,20 +85,39 @@ def family_text(peptides):
 
 
 def read_scales(path):
+    """The scales in the order of the source, leaving out those that miss a value ("NA"):
+    the property file has no mark for a missing value, and a blank would read as 0."""
     with open(path, newline="") as f:
-        return {row["AccNo"]: row for row in csv.DictReader(f)}
+        rows = list(csv.DictReader(f))
+    return [row for row in rows if all(row[a] not in ("", "NA") for a in AMINO_ACIDS)]
+
+
+def shortest(cell):
+    """The number as given, without a leading zero when the column would be too wide
+    (".08226" reads as 0.08226)."""
+    if len(cell) > 6 and cell.startswith("0."):
+        return cell[1:]
+    if len(cell) > 6 and cell.startswith("-0."):
+        return "-" + cell[2:]
+    return cell
 
 
 def property_text(scales):
     def columns(cells):
-        assert all(len(c) <= 6 for c in cells), cells
-        return " ".join("%6s" % c for c in cells)
+        line = " ".join("%6s" % shortest(c) for c in cells)
+        assert len(line) <= PROPERTY_LINE_LIMIT, line
+        return line
+
+    described = dict(SCALES)
+    first = {accession: rank for rank, (accession, _) in enumerate(SCALES)}
+    ordered = sorted(scales, key=lambda row: first.get(row["AccNo"], len(SCALES)))
+    assert [row["AccNo"] for row in ordered[: len(SCALES)]] == list(first), "a named scale is missing"
 
     lines = []
-    for accession, description in SCALES:
-        row = scales[accession]
-        name = "%s %s" % (accession, description)
-        assert len(name) <= 78, name
+    for row in ordered:
+        accession = row["AccNo"]
+        name = "%s %s" % (accession, described[accession]) if accession in described else accession
+        assert len(name) <= PROPERTY_LINE_LIMIT, name
         lines.append(name)
         lines.append(columns([a + "/" + b for a, b in zip(*PROPERTY_ORDER)]))
         for letters in PROPERTY_ORDER:

@@ -126,8 +126,10 @@ TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
         for (unsigned seed = 1; seed <= 3; ++seed) {
             std::mt19937 rng(seed);
             MakeRandomProject(dc, rng, c.project);
+            // Tables shorter and longer than the default one.
+            dc.maxResults = seed == 1 ? kDefaultMaxResults : seed == 2 ? 5 : 300;
             const Table expected = StepByStep(dc);
-            ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, kMaxResults))
+            ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, dc.maxResults))
                 << c.name << " seed " << seed;
             for (int threads : {1, 2, 5})
                 EXPECT_EQ(Difference(expected, Fast(dc, threads)), "") << c.name << " seed " << seed << ", "
@@ -172,7 +174,7 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             EXPECT_GT(std::count(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 1), 3) << name;
 
             const Table expected = StepByStep(dc);
-            ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults) << name;
+            ASSERT_EQ(static_cast<int>(expected.records.size()), kDefaultMaxResults) << name;
             auto spatial = [](const ResultRecord& r) {
                 for (int j = 0; j <= r.lastFactor; ++j)
                     if (r.slot[j].function >= kFunctionFirstSpatial) return true;
@@ -191,7 +193,9 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
                 EXPECT_EQ(dc.neighbourFlags, marks) << name;
             }
             // Room for the lists of factors only: every column is recomputed when needed.
-            const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.activeCount)) + 4096;
+            const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.activeCount), dc.seqCount,
+                                                                  dc.alignLength, dc.maxResults + 1)
+                                           + 4096;
             FastEngine engine(dc, {2, listsOnly});
             ASSERT_EQ(engine.Start(text), 1) << name;
             engine.Finish();
@@ -226,7 +230,7 @@ TEST(AnalysisFastEngine, CancelKeepsTheFitsFoundSoFar)
     for (;;) {
         const FastEngineProgress progress = engine.Progress();
         EXPECT_GE(progress.calculated, calculated);
-        EXPECT_LE(progress.resultsInTable, kMaxResults);
+        EXPECT_LE(progress.resultsInTable, kDefaultMaxResults);
         calculated = progress.calculated;
         if (calculated >= 200000 || progress.finished) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -239,7 +243,7 @@ TEST(AnalysisFastEngine, CancelKeepsTheFitsFoundSoFar)
     EXPECT_LT(dc.evaluatedCount, 680 * 680 * 680);
 
     // The fits kept so far, most confident first, each as the step-by-step routine computes it.
-    ASSERT_EQ(dc.resultCount, kMaxResults);
+    ASSERT_EQ(dc.resultCount, kDefaultMaxResults);
     for (int r = 0; r < dc.resultCount; ++r) {
         const ResultRecord kept = dc.results[r];
         if (r > 0) {

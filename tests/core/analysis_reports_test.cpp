@@ -45,6 +45,7 @@ protected:
                       {"third", 10.0, "KLMNPQRS"},       {"fourth", 4.0, "ACDKLMNP"},
                       {"fifth", 2.125, "TVWYACDE"},      {"grayed one", 3.0, "DEFGHIKL"}};
         dc.seqCount = 6;
+        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
         dc.activeCount = 5;
         dc.alignLength = 8;
         for (int i = 0; i < 6; ++i) {
@@ -77,8 +78,7 @@ protected:
         a.function[0] = 0;
         a.function[1] = 5;
         a.functionCount = 2;
-        a.property[0] = 0;
-        a.property[1] = 1;
+        a.property = {0, 1};
         a.propertyCount = 2;
         a.siteBegin = 1;
         a.siteEnd = 4;
@@ -88,7 +88,7 @@ protected:
         FactorSet& b = dc.factorSet[1];
         b.function[0] = 12;
         b.functionCount = 1;
-        b.property[0] = 1;
+        b.property = {1};
         b.propertyCount = 1;
         b.siteBegin = 4;
         b.siteEnd = 6;
@@ -96,8 +96,8 @@ protected:
         b.minFrame = 1;
         b.ready = 1;
 
-        dc.results.assign(kResultCapacity, ResultRecord{});
-        dc.nMaxRes = kResultCapacity;
+        dc.results.assign(kDefaultMaxResults + 1, ResultRecord{});
+        dc.nMaxRes = kDefaultMaxResults + 1;
         auto result = [&](int r, double confidence, double fisher, std::vector<FactorSlot> slots) {
             ResultRecord& rec = dc.results[r];
             rec.confidence = confidence;
@@ -136,10 +136,7 @@ protected:
         dc.dFisher = 3.5;
         dc.dTrust = 0.8126;
         dc.rowCount = 4;
-        dc.dRealAct[0] = 1.5;
-        dc.dRealAct[1] = 10.0;
-        dc.dRealAct[2] = 4.0;
-        dc.dRealAct[3] = 2.125;
+        dc.dRealAct = {1.5, 10.0, 4.0, 2.125, 0.0, 0.0, 0.0};
         dc.fitted = {2.75, 3.0, 2.5, -0.2};
         dc.regX.assign(kMaxFactors * 6, 0.0);
         const double rows1[] = {1.25, 3.0, 2.0, -1.5};
@@ -222,6 +219,7 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     dc.viewScale = 1;
     dc.cutoffRadius = 5;
     dc.SetDistanceBounds();
+    dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
     dc.neighbourFlags[2] = 1; // the 3D window's own marks must survive the report
     const std::vector<int> viewMarks = dc.neighbourFlags;
 

@@ -204,65 +204,71 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
     DefineAnalysisSet(dc, 1, {{0, 1, 2, 3, 4}, {0, 1}, 2, 1, 2});
     dc.minFactors = 1;
     dc.maxFactors = 2;
+    // The default table, a short one and one longer than the run has fits.
+    for (const int capacity : {kDefaultMaxResults, 4, 5000}) {
+        dc.maxResults = capacity;
 
-    // Every fit of the run as the steps meet them.
-    struct Fit {
-        ResultRecord rating;
-        Combination combination;
-    };
-    std::vector<Fit> fits;
-    std::string text;
-    ASSERT_EQ(dc.InitCalc(text), 1);
-    int steps = 0;
-    for (int more = 1; more; ++steps) {
-        const Combination c = Current();
-        const int k = dc.iCurNumberFactor + 1;
-        dc.BuildRegressionRows(k);
-        if (dc.FitRegression(k)) {
+        // Every fit of the run as the steps meet them.
+        struct Fit {
             ResultRecord rating;
-            RateFit(k, dc.rowCount - k - 1, dc.dFisher, rating);
-            EXPECT_EQ(rating.confidence, dc.dTrust);
-            fits.push_back({rating, c});
+            Combination combination;
+        };
+        std::vector<Fit> fits;
+        std::string text;
+        ASSERT_EQ(dc.InitCalc(text), 1);
+        int steps = 0;
+        for (int more = 1; more; ++steps) {
+            const Combination c = Current();
+            const int k = dc.iCurNumberFactor + 1;
+            dc.BuildRegressionRows(k);
+            if (dc.FitRegression(k)) {
+                ResultRecord rating;
+                RateFit(k, dc.rowCount - k - 1, dc.dFisher, rating);
+                EXPECT_EQ(rating.confidence, dc.dTrust);
+                fits.push_back({rating, c});
+            }
+            more = dc.MainCalc(text);
         }
-        more = dc.MainCalc(text);
-    }
-    dc.OutFromCalc();
-    EXPECT_EQ(steps, 120 + 30 + 120 * 30);
-    ASSERT_GT(fits.size(), static_cast<std::size_t>(kMaxResults));
+        dc.OutFromCalc();
+        EXPECT_EQ(steps, 120 + 30 + 120 * 30);
+        ASSERT_GT(fits.size(), static_cast<std::size_t>(kDefaultMaxResults));
+        const int expected = std::min(capacity, static_cast<int>(fits.size()));
 
-    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return RanksAbove(a.rating, b.rating); });
-    ASSERT_EQ(dc.resultCount, kMaxResults);
-    for (int r = 0; r < kMaxResults; ++r) {
-        const ResultRecord& kept = dc.results[r];
-        EXPECT_EQ(kept.confidence, fits[r].rating.confidence) << r;
-        EXPECT_EQ(kept.fisher, fits[r].rating.fisher) << r;
-        EXPECT_EQ(kept.logP, fits[r].rating.logP) << r;
-        ASSERT_EQ(kept.lastFactor + 1, static_cast<int>(fits[r].combination.size())) << r;
-        for (int j = 0; j <= kept.lastFactor; ++j) {
-            const auto& [set, function, property, begin, size, value] = fits[r].combination[j];
-            EXPECT_EQ(kept.set[j], set);
-            EXPECT_EQ(kept.slot[j].function, function);
-            EXPECT_EQ(kept.slot[j].property, property);
-            EXPECT_EQ(kept.slot[j].frameBegin, begin);
-            EXPECT_EQ(kept.slot[j].frameSize, size);
+        std::stable_sort(fits.begin(), fits.end(),
+                         [](const Fit& a, const Fit& b) { return RanksAbove(a.rating, b.rating); });
+        ASSERT_EQ(dc.resultCount, expected) << capacity;
+        for (int r = 0; r < expected; ++r) {
+            const ResultRecord& kept = dc.results[r];
+            EXPECT_EQ(kept.confidence, fits[r].rating.confidence) << r;
+            EXPECT_EQ(kept.fisher, fits[r].rating.fisher) << r;
+            EXPECT_EQ(kept.logP, fits[r].rating.logP) << r;
+            ASSERT_EQ(kept.lastFactor + 1, static_cast<int>(fits[r].combination.size())) << r;
+            for (int j = 0; j <= kept.lastFactor; ++j) {
+                const auto& [set, function, property, begin, size, value] = fits[r].combination[j];
+                EXPECT_EQ(kept.set[j], set);
+                EXPECT_EQ(kept.slot[j].function, function);
+                EXPECT_EQ(kept.slot[j].property, property);
+                EXPECT_EQ(kept.slot[j].frameBegin, begin);
+                EXPECT_EQ(kept.slot[j].frameSize, size);
+            }
         }
-    }
 
-    // Every kept result is recomputed exactly, with intervals centred on the coefficients.
-    for (int r = 0; r < dc.resultCount; ++r) {
-        const ResultRecord kept = dc.results[r];
-        ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
-        EXPECT_EQ(dc.dFisher, kept.fisher) << r;
-        EXPECT_EQ(dc.dTrust, kept.confidence) << r;
-        for (int i = 0; i <= kept.lastFactor + 1; ++i)
-            EXPECT_NEAR((dc.coefLow[i] + dc.coefHigh[i]) / 2, dc.coef[i], 1e-12 * (1 + std::fabs(dc.coef[i])));
+        // Every kept result is recomputed exactly, with intervals centred on the coefficients.
+        for (int r = 0; r < dc.resultCount; ++r) {
+            const ResultRecord kept = dc.results[r];
+            ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
+            EXPECT_EQ(dc.dFisher, kept.fisher) << r;
+            EXPECT_EQ(dc.dTrust, kept.confidence) << r;
+            for (int i = 0; i <= kept.lastFactor + 1; ++i)
+                EXPECT_NEAR((dc.coefLow[i] + dc.coefHigh[i]) / 2, dc.coef[i], 1e-12 * (1 + std::fabs(dc.coef[i])));
+        }
+        EXPECT_EQ(dc.Prepare1Res(dc.resultCount), -1);
     }
-    EXPECT_EQ(dc.Prepare1Res(dc.resultCount), -1);
 }
 
 TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound)
 {
-    std::vector<ResultRecord> table(kResultCapacity);
+    std::vector<ResultRecord> table(kDefaultMaxResults + 1);
     int count = 0;
     auto record = [](double confidence, double id) {
         ResultRecord r;
@@ -271,15 +277,15 @@ TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound
         return r;
     };
     // Confidences 0.50, 0.51, ... with every value twice; ids in the order found.
-    for (int i = 0; i < kMaxResults; ++i) KeepResult(table, count, record(0.50 + 0.01 * (i / 2), i));
-    ASSERT_EQ(count, kMaxResults);
+    for (int i = 0; i < kDefaultMaxResults; ++i) KeepResult(table, count, record(0.50 + 0.01 * (i / 2), i));
+    ASSERT_EQ(count, kDefaultMaxResults);
     for (int r = 1; r < count; ++r) {
         EXPECT_GE(table[r - 1].confidence, table[r].confidence);
         if (table[r - 1].confidence == table[r].confidence) {
             EXPECT_LT(table[r - 1].fisher, table[r].fisher);
         }
     }
-    const double last = table[kMaxResults - 1].confidence;
+    const double last = table[kDefaultMaxResults - 1].confidence;
     EXPECT_EQ(last, 0.50);
 
     const std::vector<ResultRecord> before(table.begin(), table.begin() + count);
@@ -290,11 +296,11 @@ TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound
     // A more confident one goes after the equal ones already kept; the last falls out.
     const double tie = table[10].confidence;
     const int place = KeepResult(table, count, record(tie, 102));
-    EXPECT_EQ(count, kMaxResults);
+    EXPECT_EQ(count, kDefaultMaxResults);
     EXPECT_EQ(table[place].fisher, 102);
     EXPECT_EQ(table[place - 1].confidence, tie);
     EXPECT_LT(table[place + 1].confidence, tie);
-    EXPECT_EQ(table[kMaxResults - 1].fisher, before[kMaxResults - 2].fisher);
+    EXPECT_EQ(table[kDefaultMaxResults - 1].fisher, before[kDefaultMaxResults - 2].fisher);
     const int top = KeepResult(table, count, record(0.999, 103));
     EXPECT_EQ(top, 0);
     EXPECT_EQ(table[1].fisher, before[0].fisher);
@@ -304,7 +310,7 @@ TEST(ResultTable, EqualConfidenceLevelsAreOrderedByTheExactPValue)
 {
     // Strong fits all show confidence 1; their p-values still tell them apart, while a
     // higher confidence level always goes first.
-    std::vector<ResultRecord> table(kResultCapacity);
+    std::vector<ResultRecord> table(kDefaultMaxResults + 1);
     int count = 0;
     auto record = [](double confidence, double logP, double id) {
         ResultRecord r;
@@ -313,7 +319,7 @@ TEST(ResultTable, EqualConfidenceLevelsAreOrderedByTheExactPValue)
         r.fisher = id;
         return r;
     };
-    for (int i = 0; i < kMaxResults; ++i) KeepResult(table, count, record(1.0, -40.0 - (i * 5) % kMaxResults, i));
+    for (int i = 0; i < kDefaultMaxResults; ++i) KeepResult(table, count, record(1.0, -40.0 - (i * 5) % kDefaultMaxResults, i));
     for (int r = 1; r < count; ++r) EXPECT_LT(table[r - 1].logP, table[r].logP) << r;
     EXPECT_EQ(table[count - 1].logP, -40.0);
 

@@ -249,10 +249,7 @@ TEST_F(AlignSiteTest, UnusableAlignerAnswersLeaveTheFamilyAsItWas)
         {"empty result", {"", ""}, StringText(112)},
         {"rows of different widths", {"ABC", "AB-C"}, StringText(121)},
         {"residues changed", {"ABD", "ABC"}, StringText(121)},
-        {"alignment would pass 6499 columns", {"A--B-C", "A--B-C"},
-         "The aligned site would make the alignment longer than 6499 columns; the alignment is left as it was."},
     };
-    // A family of the greatest length: any growth passes the limit.
     const std::string tail(6495, 'W');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,6 +267,17 @@ TEST_F(AlignSiteTest, UnusableAlignerAnswersLeaveTheFamilyAsItWas)
         EXPECT_EQ(ui.messages.back().caption, "error");
         EXPECT_EQ(dc->familyChanged, 0);
     }
+}
+
+TEST_F(AlignSiteTest, AlignmentGrowsPastTheOnceGreatestLength)
+{
+    const std::string tail(6495, 'W');
+    SetFamily({"AB-C" + tail, "A-BC" + tail});
+    SetSite(0, 4);
+    fake = FakeAligner{{"A--B-C", "A--B-C"}, {}, 0};
+    ASSERT_EQ(AlignSite(*dc, fake.fn()), 1);
+    EXPECT_EQ(dc->alignLength, 6501);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"A--B-C" + tail, "A--B-C" + tail}));
 }
 
 TEST_F(AlignSiteTest, CancelledResultsQuestionStopsTheCommand)

@@ -212,10 +212,11 @@ TEST(Settings, ListsThatDoNotFitAreCutOrSkipped)
 
     // A factor list skips an entry that does not fit and still takes later, shorter ones.
     FactorSet& f = dc.factorSet[0];
-    f.propertyCount = 0;
-    for (int i = 0; i < 25; ++i) f.property[f.propertyCount++] = 10 + i; // 75 characters with commas
-    f.property[f.propertyCount++] = 12345;                            // would pass 79
-    f.property[f.propertyCount++] = 7;                                // still fits
+    f.property.clear();
+    for (int i = 0; i < 25; ++i) f.property.push_back(10 + i); // 75 characters with commas
+    f.property.push_back(12345);                               // would pass 79
+    f.property.push_back(7);                                   // still fits
+    f.propertyCount = static_cast<int>(f.property.size());
     const std::string text = dc.PutFactorProperty(0);
     EXPECT_EQ(text.size(), 76u);
     EXPECT_EQ(text.substr(text.size() - 4), "34,7");

@@ -28,6 +28,7 @@ protected:
         dc.propertyValues = {ones, tens};
         dc.propertyCount = 2;
         dc.seqCount = 1;
+        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
         dc.seq[0].aligned = "ACDEFGHIKL";
         dc.alignLength = 10;
     }
@@ -39,7 +40,7 @@ protected:
         FactorSet& t = dc.factorSet[3];
         std::copy(functions.begin(), functions.end(), t.function.begin());
         t.functionCount = static_cast<int>(functions.size());
-        std::copy(properties.begin(), properties.end(), t.property.begin());
+        t.property.assign(properties.begin(), properties.end());
         t.propertyCount = static_cast<int>(properties.size());
         t.minFrame = minFrame;
         t.maxFrame = maxFrame;

@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         dc.seqCount = 2;
+        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
         dc.seq[0].aligned = "ACDEFGHIKL";
         dc.seq[1].aligned = "ACDEFGHIKL";
         dc.alignLength = 10;
@@ -38,7 +39,7 @@ protected:
         FactorSet t;
         t.function[0] = 0;
         t.functionCount = 1;
-        t.property[0] = 2;
+        t.property = {2};
         t.propertyCount = 1;
         t.site = 1;
         t.minFrame = tag;
@@ -72,8 +73,7 @@ TEST_F(FactorSets, UnusableSetsAreRejectedAndCleared)
          }},
         {"no function", [](DataCommon&, FactorSet& t) { t.functionCount = 0; }},
         {"properties beyond the table", [](DataCommon&, FactorSet& t) {
-             t.property[0] = 3;
-             t.property[1] = 7;
+             t.property = {3, 7};
              t.propertyCount = 2;
          }},
         {"site beyond the sites", [](DataCommon&, FactorSet& t) { t.site = 2; }},

@@ -219,8 +219,6 @@ TEST_F(FamilyFileTest, SaveSequencesAsksForTheFileWithTheFamilyFilters)
 TEST_F(FamilyFileTest, RefusedFilesReportWhyAndLeaveNoProteins)
 {
     dir.write("not-native.nsa", ">p1\nACDE\n");
-    dir.write("many.nsa", NativeFamily(150, 4));
-    dir.write("long.nsa", NativeFamily(1, 6500));
     struct Case {
         std::string file;
         std::string message; // empty: refused without a message
@@ -228,8 +226,6 @@ TEST_F(FamilyFileTest, RefusedFilesReportWhyAndLeaveNoProteins)
     const Case cases[] = {
         {"missing.nsa", ""},
         {"not-native.nsa", "Invalid file format"},
-        {"many.nsa", "Too many sequences"},
-        {"long.nsa", "Too long sequences"},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -244,9 +240,12 @@ TEST_F(FamilyFileTest, RefusedFilesReportWhyAndLeaveNoProteins)
             EXPECT_EQ(ui.messages[0].caption, "Read Family ERROR");
         }
     }
-    dir.write("most.nsa", NativeFamily(149, 6499));
-    EXPECT_EQ(Load(dir.file("most.nsa")), 1);
-    EXPECT_EQ(dc.seqCount, 149);
+    // Families past the sizes once refused are read whole.
+    dir.write("beyond.nsa", NativeFamily(150, 6500));
+    EXPECT_EQ(Load(dir.file("beyond.nsa")), 1);
+    EXPECT_EQ(dc.seqCount, 150);
+    EXPECT_EQ(dc.alignLength, 6500);
+    EXPECT_EQ(dc.seq[149].aligned, std::string(6500, 'A'));
 }
 
 TEST_F(FamilyFileTest, AddingCountsTheLoadedProteinsAndPadsThemToLongerRows)
@@ -261,9 +260,10 @@ TEST_F(FamilyFileTest, AddingCountsTheLoadedProteinsAndPadsThemToLongerRows)
     EXPECT_EQ(dc.seq[100].aligned, "ACDEFG");
     EXPECT_EQ(dc.seq[100].fileOrder, 100);
 
-    dc.familyFile = dir.file("short.nsa");
-    EXPECT_EQ(dc.IsValidFile(1), 0); // 101 + 100 > 149
-    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Too many sequences"});
+    ASSERT_EQ(Load(dir.file("short.nsa"), 1), 1);
+    EXPECT_EQ(dc.seqCount, 201);
+    EXPECT_EQ(dc.seq[200].aligned, "AAAA--");
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // Where even root cannot write: a directory below a regular file.
@@ -322,12 +322,19 @@ TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)
     DataCommon dc(ui);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.waitCursorDepth, 0);
-    EXPECT_EQ(dc.seqCount, 149);
-    EXPECT_EQ(dc.activeCount, 149);
+    EXPECT_EQ(dc.seqCount, 647);
+    EXPECT_EQ(dc.activeCount, 647);
     EXPECT_EQ(dc.alignLength, 15);
-    EXPECT_EQ(dc.propertyCount, 16);
+    EXPECT_EQ(dc.propertyCount, 531);
     EXPECT_EQ(dc.propertyNames[0], "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)");
     EXPECT_EQ(dc.propertyValues[0][9], 3.8); // leucine
+    // The scales of the ready sets stay where the project names them.
+    EXPECT_EQ(dc.propertyNames[4], "BIGC670101 Residue volume (Bigelow, 1967)");
+    EXPECT_EQ(dc.propertyNames[11], "ZIMJ680104 Isoelectric point (Zimmerman et al., 1968)");
+    // A value written without its leading zero reads as the number it is.
+    const auto velv = std::find(dc.propertyNames.begin(), dc.propertyNames.end(), "VELV850101");
+    ASSERT_NE(velv, dc.propertyNames.end());
+    EXPECT_EQ(dc.propertyValues[static_cast<std::size_t>(velv - dc.propertyNames.begin())][0], 0.03731);
     EXPECT_EQ(dc.siteCount, 2);
     EXPECT_EQ(dc.CompactFactorSets(), 2); // both factor sets are usable as they stand
     EXPECT_EQ(dc.resultFile, "peptides.res");

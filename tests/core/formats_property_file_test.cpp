@@ -80,14 +80,14 @@ TEST_F(PropertyFileTest, LinesLongerThan78CharactersAreSplit)
     EXPECT_EQ(dc.propertyValues[0][10], 5); // the first value line read as the second
 }
 
-TEST_F(PropertyFileTest, AtMost99PropertiesAreLoaded)
+TEST_F(PropertyFileTest, PropertiesPastTheOnceLimitOf99AreLoaded)
 {
     std::string text;
     for (int i = 0; i < 101; ++i) text += "p" + std::to_string(i) + "\nletters\n" + std::to_string(i) + "\n0\n";
     LoadText(text);
-    ASSERT_EQ(dc.propertyCount, 99);
-    EXPECT_EQ(dc.propertyNames[98], "p98");
-    EXPECT_EQ(dc.propertyValues[98][0], 98);
+    ASSERT_EQ(dc.propertyCount, 101);
+    EXPECT_EQ(dc.propertyNames[100], "p100");
+    EXPECT_EQ(dc.propertyValues[100][0], 100);
 }
 
 TEST_F(PropertyFileTest, NewTableReplacesTheOldAndResetsTheStatusProperty)

@@ -133,21 +133,30 @@ TEST(PluginHost, AddingAppendsAndAFailedAddKeepsTheFamily)
     EXPECT_EQ(nNum, 0);
 }
 
-TEST(PluginHost, LimitsAndRefusalsLoadNothing)
+TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)
 {
     Host host;
     std::string many;
     for (int i = 0; i < 150; ++i) many += ">S" + std::to_string(i) + "\nACDE\n";
     host.dir.write("many.ssq", many);
+    // Past 16-bit numbers the modules' wider entries carry every protein.
+    std::string beyond16Bits;
+    for (int i = 0; i < 33000; ++i) beyond16Bits += ">S" + std::to_string(i) + "\nACDE\n";
+    host.dir.write("beyond16bits.ssq", beyond16Bits);
     host.dir.write("wide.seq", "DE   one\n//\n");
     host.dir.write("wide.act", "1\n");
     host.dir.write("wide.ali", "Seq.file 6500\n" + std::string(6500, 'A') + "\n");
     host.dir.write("unknown.txt", "just some text\n");
 
-    for (const char* file : {"many.ssq", "wide.seq"}) {
-        SCOPED_TRACE(file);
-        EXPECT_EQ(host.open(host.dir.file(file)), 0);
-        EXPECT_EQ(host.data.seqCount, 0);
+    struct Case {
+        const char* file;
+        int proteins, columns;
+    };
+    for (const Case& c : {Case{"many.ssq", 150, 4}, Case{"beyond16bits.ssq", 33000, 4}, Case{"wide.seq", 1, 6500}}) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(host.open(host.dir.file(c.file)), 1);
+        EXPECT_EQ(host.data.seqCount, c.proteins);
+        EXPECT_EQ(host.data.alignLength, c.columns);
         EXPECT_TRUE(host.ui.messages.empty());
     }
     // Without a screen the modules cannot show their choice dialog: nothing is read.

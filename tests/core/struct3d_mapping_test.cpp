@@ -22,6 +22,7 @@ protected:
     void family(const std::vector<std::string>& rows)
     {
         dc.seqCount = dc.activeCount = static_cast<int>(rows.size());
+        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
         dc.alignLength = static_cast<int>(rows[0].size());
         for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i] = SequenceRecord{"p" + std::to_string(i), 1.0, rows[i], 1, static_cast<int>(i)};
     }

@@ -67,7 +67,7 @@ protected:
     // Marked columns after clearing the marks, marking the frame and searching around it.
     std::string spatialSite(int begin, int end, int mode)
     {
-        std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
+        dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
         for (int c = begin; c < std::min(end, dc.alignLength); ++c) dc.neighbourFlags[c] = 1;
         dc.showAtoms = mode;
         dc.SearchNeighbours(begin, end);
@@ -198,6 +198,7 @@ protected:
     void family(const std::vector<std::string>& rows)
     {
         dc.seqCount = static_cast<int>(rows.size());
+        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
         for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i].aligned = rows[i];
     }
     std::optional<double> compute(int function, int begin, int size, int i)

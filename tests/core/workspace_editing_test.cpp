@@ -123,17 +123,15 @@ TEST_F(Editing, RefusedResultWarningStopsAGapEdit)
     EXPECT_EQ(dc->resultCount, 3);
 }
 
-TEST_F(Editing, GrowingBeyondTheLongestAlignmentIsRefused)
+TEST_F(Editing, GrowingPastTheOnceLongestAlignmentWorks)
 {
-    const std::string full(kMaxAlignLength, 'A');
+    const std::string full(6499, 'A');
     SetFamily({full, full});
     SetSite(0, 5);
     dc->InsertGap(2, 0, 1);
-    EXPECT_EQ(dc->alignLength, kMaxAlignLength);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{full, full}));
-    EXPECT_EQ(dc->familyChanged, 0);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Too long sequences");
+    EXPECT_EQ(dc->alignLength, 6500);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"AA-" + full.substr(2), full + "-"}));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // Deleting gaps can shorten the alignment under a site; later edits in that site must

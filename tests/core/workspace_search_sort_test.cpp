@@ -149,9 +149,10 @@ TEST_F(SearchSort, SortingWithTiesThenAsInFileRestoresTheFileOrder)
     SetOrderKeys({2, 1, 2, 1, 3, 0}, {0, 1, 2, 3, 4, 5}, 4);
     const std::vector<std::string> fileOrder = Names();
 
+    // Proteins of equal activity keep their order.
     dc->sortOrder = 0;
     dc->Sort();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P3", "P2", "P0", "P5", "P4"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P3", "P0", "P2", "P5", "P4"}));
 
     dc->sortOrder = 1;
     dc->Sort();

@@ -120,6 +120,7 @@ TEST_F(SitesTest, ColourRunsGiveCurrentOverNeighbourOverSite)
     dc.GetFragments("[1;4],[6;9]");
     dc.currentSite = 1;
     dc.showNeighbours = 1;
+    dc.neighbourFlags.assign(12, 0);
     for (int c : {2, 3, 4, 7, 10}) dc.neighbourFlags[c] = 1;
     dc.PrepareToDrawFrag();
     const std::vector<Segment> expected = {{0, kPlainColumn}, {1, kSiteColumn},      {2, kNeighbourColumn},
@@ -141,6 +142,7 @@ TEST_F(SitesTest, ManyRunsAreNeverCutShort)
     dc.GetFragments("[0;1]");
     dc.currentSite = 0;
     dc.showNeighbours = 1;
+    dc.neighbourFlags.assign(6499, 0);
     for (int c = 2; c < 6499; c += 2) dc.neighbourFlags[c] = 1;
     dc.PrepareToDrawFrag();
     EXPECT_EQ(dc.segmentCount, 6499);

@@ -23,6 +23,7 @@ inline void LoadAnalysisFamily(DataCommon& dc)
     static const char* const kNames[] = {"alpha", "beta", "gamma", "delta", "epsilon",
                                          "zeta", "eta", "theta", "iota (grayed)"};
     dc.seqCount = 9;
+    dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
     dc.activeCount = 8;
     dc.alignLength = 6;
     for (int i = 0; i < dc.seqCount; ++i) {
@@ -53,7 +54,7 @@ inline FactorSet AnalysisSet(const AnalysisSetDefinition& d)
     FactorSet t;
     std::copy(d.functions.begin(), d.functions.end(), t.function.begin());
     t.functionCount = static_cast<int>(d.functions.size());
-    std::copy(d.properties.begin(), d.properties.end(), t.property.begin());
+    t.property.assign(d.properties.begin(), d.properties.end());
     t.propertyCount = static_cast<int>(d.properties.size());
     t.site = d.site;
     t.minFrame = d.minFrame;

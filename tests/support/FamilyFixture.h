@@ -25,6 +25,7 @@ protected:
     void SetFamily(const std::vector<std::string>& rows)
     {
         dc->seqCount = static_cast<int>(rows.size());
+        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->activeCount = dc->seqCount;
         dc->alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
         for (size_t i = 0; i < rows.size(); ++i) {

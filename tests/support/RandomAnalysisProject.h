@@ -75,7 +75,7 @@ inline void DefineRandomSets(DataCommon& dc, const RandomProject& p)
         t = FactorSet{};
         std::copy(r.functions.begin(), r.functions.end(), t.function.begin());
         t.functionCount = static_cast<int>(r.functions.size());
-        std::copy(r.properties.begin(), r.properties.end(), t.property.begin());
+        t.property.assign(r.properties.begin(), r.properties.end());
         t.propertyCount = static_cast<int>(r.properties.size());
         t.site = dc.siteCount++;
         t.minFrame = r.minFrame;
@@ -98,6 +98,7 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
     std::string conserved;
     for (int c = 0; c < p.conservedColumns; ++c) conserved += kLetters[rng() % kLetters.size()];
     dc.seqCount = p.sequences;
+    dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
     dc.activeCount = p.sequences - p.grayed;
     dc.alignLength = p.columns;
     dc.gapMode = p.gapMode;

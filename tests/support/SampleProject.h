@@ -1,5 +1,6 @@
 #pragma once
-// The sample project of resources/samples copied into a temporary directory and loaded.
+// A small sample project (149 peptides, 16 scales: the shipped sample as it was before it
+// grew) copied into a temporary directory and loaded; tests keep their expectations and speed.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,7 @@
 
 inline std::filesystem::path SampleDirectory()
 {
-    return std::filesystem::path(std::getenv("KELMOR_TEST_DATA")) / ".." / ".." / "resources" / "samples";
+    return std::filesystem::path(std::getenv("KELMOR_TEST_DATA")) / "sample149";
 }
 
 // Copies the sample family, property table and project into `directory` and loads them.

@@ -45,6 +45,7 @@ public:
     void setFamily(const std::vector<std::string>& rows, int active = -1)
     {
         dc->seqCount = static_cast<int>(rows.size());
+        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->activeCount = active < 0 ? dc->seqCount : active;
         dc->alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
         for (std::size_t i = 0; i < rows.size(); ++i) {

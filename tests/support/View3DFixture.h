@@ -63,6 +63,7 @@ public:
         dc->branchFlags.fill(1);
         QVERIFY(dc->StructInMemory(0) == 1);
         dc->seqCount = dc->activeCount = 1;
+        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->seq[0].name = "Protein";
         dc->seq[0].aligned = dc->structSeq;
         dc->seq[0].group = 1;

@@ -217,6 +217,7 @@ private:
     void setFamily(const std::vector<std::string>& rows, const std::vector<double>& activities = {})
     {
         common().seqCount = common().activeCount = static_cast<int>(rows.size());
+        common().seq.resize(static_cast<std::size_t>(common().seqCount));
         common().alignLength = static_cast<int>(rows[0].size());
         for (size_t i = 0; i < rows.size(); ++i) {
             common().seq[i].aligned = rows[i];

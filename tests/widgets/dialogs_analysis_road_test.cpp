@@ -250,7 +250,7 @@ private slots:
             s = FactorSet{};
             std::copy(functions.begin(), functions.end(), s.function.begin());
             s.functionCount = int(functions.size());
-            std::copy(properties.begin(), properties.end(), s.property.begin());
+            s.property.assign(properties.begin(), properties.end());
             s.propertyCount = int(properties.size());
             s.site = site;
             s.minFrame = minFrame;

@@ -127,6 +127,29 @@ private slots:
         QCOMPARE(dc->maxFactors, 1);
     }
 
+    void resultsKeptIsASettingWithinItsBounds()
+    {
+        DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
+        dc->maxResults = 120;
+        TChoiceNumberFactorDialog dialog(*dc, nullptr);
+        QVERIFY(dialog.WMInitDialog());
+        QCOMPARE(dialog.keptResultsEdit()->text(), QString("120"));
+        dialog.show();
+
+        for (const char* wrong : {"0", "10001"}) {
+            ui->messages.clear();
+            dialog.keptResultsEdit()->setText(wrong);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QCOMPARE(ui->texts(), std::vector<std::string>{"The number of results kept must lie between 1 and 10000."});
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dc->maxResults, 120);
+        }
+        dialog.keptResultsEdit()->setText("10000");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dc->maxResults, 10000);
+    }
+
     void numberChecksComeInOrder()
     {
         DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
@@ -280,6 +303,7 @@ private slots:
         dc->branchFlags.fill(1);
         QCOMPARE(dc->StructInMemory(0), 1);
         dc->seqCount = dc->activeCount = 1;
+        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->seq[0].aligned = dc->structSeq;
         dc->alignLength = static_cast<int>(dc->structSeq.size());
         dc->siteCount = 1;

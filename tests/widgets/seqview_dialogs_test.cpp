@@ -25,6 +25,7 @@ struct Workspace {
     void setActivities(const std::vector<double>& activities)
     {
         dc->seqCount = dc->activeCount = static_cast<int>(activities.size());
+        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->alignLength = 3;
         for (std::size_t i = 0; i < activities.size(); ++i) {
             dc->seq[i].name = "P" + std::to_string(i + 1);

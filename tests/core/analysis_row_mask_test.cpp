@@ -1,0 +1,44 @@
+// Row sets on both sides of the rows held inside the object.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysis/RowMask.h"
+
+namespace {
+
+std::vector<int> Rows(const RowMask& m)
+{
+    std::vector<int> out;
+    m.ForEach([&out](int row) { out.push_back(row); });
+    return out;
+}
+
+TEST(RowMask, SetsOfAnySizeCombineAndCompareByTheirRows)
+{
+    for (const int rows : {70, RowMask::kInlineRows, RowMask::kInlineRows + 1, 10000}) {
+        SCOPED_TRACE(rows);
+        const RowMask all = RowMask::FirstRows(rows);
+        EXPECT_EQ(all.Count(), rows);
+        EXPECT_TRUE(all.Has(rows - 1));
+        EXPECT_FALSE(all.Has(rows));
+
+        RowMask some; // the first and last rows, grown one row at a time
+        some.Set(0);
+        some.Set(rows - 1);
+        EXPECT_EQ(Rows(all & some), (std::vector<int>{0, rows - 1}));
+        EXPECT_EQ((all & some), some);
+        const RowMask rest = all.Without(some);
+        EXPECT_EQ(rest.Count(), rows - 2);
+        EXPECT_FALSE(rest.Has(0));
+        EXPECT_FALSE(rest.Has(rows - 1));
+        // A short set equals a longer one whose extra words are empty.
+        RowMask first;
+        first.Set(0);
+        EXPECT_EQ(some.Without(RowMask::FirstRows(rows).Without(first)), first);
+        EXPECT_NE(some, first);
+    }
+}
+
+} // namespace
