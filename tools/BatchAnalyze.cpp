@@ -1,7 +1,5 @@
 // kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]
 
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -15,8 +13,10 @@
 #include "analysis/Reports.h"
 #include "dialogs/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
+#include "tools/AnalyzeCommand.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
+#include "tools/ProgressLine.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +28,6 @@ constexpr int kStringMemoryError = 112;
 constexpr int kMostThreads = 1024;
 // How often the run is looked at; the progress line is redrawn less often.
 constexpr std::chrono::milliseconds kPoll{20};
-
-struct AnalyzeArguments {
-    std::string project;
-    std::string report;
-    bool details = false;
-    int threads = 0; // every core
-};
 
 // A whole number from 1 to kMostThreads, and nothing else.
 bool ParseThreads(const std::string& text, int& threads)
@@ -67,45 +60,6 @@ bool ParseArguments(const std::vector<std::string>& args, AnalyzeArguments& pars
     }
     return !parsed.project.empty();
 }
-
-// One line on the terminal, redrawn a few times a second: combinations done and in all,
-// the rate and the time left. Silent when the output is not a terminal.
-class ProgressLine {
-public:
-    explicit ProgressLine(double total)
-        : total_(total), shown_(isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)), start_(Clock::now()),
-          lastDraw_(start_)
-    {
-    }
-
-    void update(long long done)
-    {
-        if (!shown_) return;
-        const auto now = Clock::now();
-        if (now - lastDraw_ < std::chrono::milliseconds(200)) return;
-        lastDraw_ = now;
-        const double seconds = std::chrono::duration<double>(now - start_).count();
-        const double rate = seconds > 0 ? done / seconds : 0;
-        const long long left = rate > 0 && total_ > done ? static_cast<long long>((total_ - done) / rate) : 0;
-        std::fprintf(stderr, "\r  %lld / %.0f combinations (%3.0f%%)  %.0f per second  %lld:%02lld left   ", done,
-                     total_, total_ > 0 ? 100.0 * done / total_ : 100.0, rate, left / 60, left % 60);
-        std::fflush(stderr);
-    }
-
-    void finish()
-    {
-        if (!shown_) return;
-        std::fputs("\r\x1b[K", stderr); // erased to the end, however long it grew
-        std::fflush(stderr);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    double total_;
-    bool shown_;
-    Clock::time_point start_;
-    Clock::time_point lastDraw_;
-};
 
 void PrintResults(const DataCommon& data, std::uint64_t combinations)
 {
@@ -143,9 +97,9 @@ bool WriteReports(DataCommon& data, const std::string& reportPath, bool details)
     return true;
 }
 
-// Runs the analysis on the engine's threads with the progress line; false (after a
-// message) when it cannot start or does not get through every combination.
-bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
+} // namespace
+
+bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
 {
     FastEngine engine(data, {.threads = threads});
     std::string text;
@@ -170,29 +124,31 @@ bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
     return true;
 }
 
-} // namespace
-
-int RunAnalyze(const std::vector<std::string>& args)
+int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program)
 {
     AnalyzeArguments parsed;
     std::string error;
     if (!ParseArguments(args, parsed, error)) {
-        if (!error.empty()) std::cerr << "kelmor-batch: " << error << '\n';
-        std::cerr << "usage: kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]\n";
+        if (!error.empty()) std::cerr << program << ": " << error << '\n';
+        std::cerr << "usage: " << program << " analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]\n";
         return 2;
     }
     auto workspace = BatchWorkspace::Create();
-    if (!workspace) return 1;
+    if (!workspace) return runner.Loaded(false), 1;
     DataCommon& data = workspace->data();
     const std::string projectPath = workspace->path(parsed.project);
-    if (!workspace->loadProject(projectPath)) return 1;
-    if (const int refusal = AnalysisRefusal(data)) {
-        data.Message(refusal, "Kelmor", MsgIcon::Warning);
-        return 1;
+    bool loaded = workspace->loadProject(projectPath);
+    if (loaded) {
+        if (const int refusal = AnalysisRefusal(data)) {
+            data.Message(refusal, "Kelmor", MsgIcon::Warning);
+            loaded = false;
+        }
     }
+    if (!runner.Loaded(loaded)) return 1;
 
     std::uint64_t combinations = 0;
-    if (!RunEngine(data, parsed.threads, combinations)) return 1;
+    if (!runner.Run(data, parsed.threads, combinations)) return 1;
+    if (!runner.Writes()) return 0;
     PrintResults(data, combinations);
     if (data.resultCount == 0) {
         std::cerr << "Kelmor: " << StringText(kStringNoResults) << '\n';
@@ -202,4 +158,10 @@ int RunAnalyze(const std::vector<std::string>& args)
                                        ? (fs::path(projectPath).parent_path() / data.resultFile).string()
                                        : workspace->path(parsed.report);
     return WriteReports(data, reportPath, parsed.details) ? 0 : 1;
+}
+
+int RunAnalyze(const std::vector<std::string>& args)
+{
+    LocalAnalysisRunner runner;
+    return RunAnalyzeWith(args, runner, "kelmor-batch");
 }
