@@ -61,6 +61,7 @@ void DataCommon::FreeMemoryForRes()
     results = {};
     nMaxRes = 0;
     resultCount = 0;
+    permutationTest = {};
     fitted = {};
     missing = {};
     factorValues = {};
@@ -72,6 +73,7 @@ int DataCommon::InitCalc(std::string& text)
     if (readResidues == 0) showAtoms = 1;
     evaluatedCount = 0;
     resultCount = 0;
+    permutationTest = {};
     iCurNumberFactor = minFactors - 1;
     if (!GetMemoryForRes()) {
         text = StringText(kStringMemoryError);
@@ -169,8 +171,7 @@ int DataCommon::MainCalc(std::string& text)
             record.slot[j] = factorSlot[j];
             record.set[j] = slotSet[j];
         }
-        record.confidence = dTrust;
-        record.fisher = dFisher;
+        RateFit(k, rowCount - k - 1, dFisher, record);
         KeepResult(results, resultCount, record);
     }
     if (!NextCombination()) return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -21,16 +23,63 @@ double GammaDenominator(double f)
            + 3786.010503482572;
 }
 
-// Student critical values for ν = 1..30, 40, 60 and ∞, kept in single precision as
-// the published tables are.
-constexpr float kStudent95[33] = {
-    12.706f, 4.303f, 3.182f, 2.776f, 2.571f, 2.447f, 2.365f, 2.306f, 2.262f, 2.228f, 2.201f,
-    2.179f,  2.160f, 2.145f, 2.131f, 2.120f, 2.110f, 2.101f, 2.093f, 2.086f, 2.080f, 2.074f,
-    2.069f,  2.064f, 2.060f, 2.056f, 2.052f, 2.048f, 2.045f, 2.042f, 2.021f, 2.000f, 1.960f};
-constexpr float kStudent99[33] = {
-    63.657f, 9.925f, 5.841f, 4.604f, 4.032f, 3.707f, 3.499f, 3.355f, 3.250f, 3.169f, 3.106f,
-    3.055f,  3.012f, 2.977f, 2.947f, 2.921f, 2.898f, 2.878f, 2.861f, 2.845f, 2.831f, 2.819f,
-    2.807f,  2.797f, 2.787f, 2.779f, 2.771f, 2.763f, 2.756f, 2.750f, 2.704f, 2.660f, 2.576f};
+// ln Γ(x) for x > 0, without the sign global of std::lgamma, so that workers may call it.
+double LogGamma(double x)
+{
+    int sign = 0;
+    return lgamma_r(x, &sign);
+}
+
+double LogBeta(double a, double b) { return LogGamma(a) + LogGamma(b) - LogGamma(a + b); }
+
+// The continued fraction of I_x(a, b) (modified Lentz), fast for x < (a + 1) / (a + b + 2).
+double BetaFraction(double a, double b, double x)
+{
+    constexpr double kTiny = 1e-300;
+    constexpr double kTolerance = 4e-16;
+    constexpr int kMostSteps = 100000;
+    auto guard = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
+    double c = 1;
+    double d = 1 / guard(1 - (a + b) * x / (a + 1));
+    double h = d;
+    for (int m = 1; m <= kMostSteps; ++m) {
+        const double m2 = 2.0 * m;
+        double step = m * (b - m) * x / ((a - 1 + m2) * (a + m2));
+        d = 1 / guard(1 + step * d);
+        c = guard(1 + step / c);
+        h *= d * c;
+        step = -(a + m) * (a + b + m) * x / ((a + m2) * (a + 1 + m2));
+        d = 1 / guard(1 + step * d);
+        c = guard(1 + step / c);
+        const double change = d * c;
+        h *= change;
+        if (std::fabs(change - 1) <= kTolerance) break;
+    }
+    return h;
+}
+
+// ln P(T ≥ t) and ln of the density at t, for Student's T with nu degrees of freedom and t > 0.
+double LogStudentTail(double nu, double t)
+{
+    const double t2 = t * t;
+    return std::log(0.5) + LogIncompleteBeta(nu / 2, 0.5, nu / (nu + t2), t2 / (nu + t2));
+}
+
+double LogStudentDensity(double nu, double t)
+{
+    return LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - 0.5 * std::log(nu * std::numbers::pi)
+           - (nu + 1) / 2 * std::log1p(t * t / nu);
+}
+
+// A start for the quantile search: the normal quantile (Abramowitz and Stegun 26.2.23)
+// widened for nu by the first terms of the Cornish–Fisher expansion.
+double StudentStart(double nu, double p)
+{
+    const double w = std::sqrt(-2 * std::log(1 - p));
+    const double z = w - (2.515517 + 0.802853 * w + 0.010328 * w * w)
+                             / (1 + 1.432788 * w + 0.189269 * w * w + 0.001308 * w * w * w);
+    return z + (z * z * z + z) / (4 * nu) + (5 * std::pow(z, 5) + 16 * z * z * z + 3 * z) / (96 * nu * nu);
+}
 
 } // namespace
 
@@ -176,13 +225,59 @@ int IncompleteBeta(double a, double b, double x, double& value)
     return result < 0 || result > 1 ? 6 : 0;
 }
 
+double LogIncompleteBeta(double a, double b, double x, double y)
+{
+    if (x <= 0) return -std::numeric_limits<double>::infinity();
+    if (y <= 0) return 0;
+    const double logFront = a * std::log(x) + b * std::log(y) - LogBeta(a, b);
+    if (x < (a + 1) / (a + b + 2)) return logFront - std::log(a) + std::log(BetaFraction(a, b, x));
+    // The other tail converges fast here, and I is not small, so 1 − its complement keeps its digits.
+    const double complement = std::exp(logFront - std::log(b) + std::log(BetaFraction(b, a, y)));
+    return std::log1p(-complement);
+}
+
+double LogFisherPValue(int k, int nu2, double f)
+{
+    if (f <= 0 || k < 1 || nu2 < 1) return 0;
+    const double kf = k * f;
+    const double total = kf + nu2;
+    return LogIncompleteBeta(nu2 / 2.0, k / 2.0, nu2 / total, kf / total);
+}
+
 double StudentQuantile(int nu, double p)
 {
-    const float* table = p == 0.995 ? kStudent99 : kStudent95;
-    if (nu <= 0) return 0;
-    if (nu <= 30) return table[nu - 1];
-    if (nu <= 34) return table[29];
-    if (nu <= 50) return table[30];
-    if (nu <= 79) return table[31];
-    return table[32];
+    if (nu <= 0 || !(p > 0.5)) return 0;
+    if (p >= 1) return std::numeric_limits<double>::infinity();
+    // Every fit of a run asks for the same few values.
+    struct Known {
+        int nu = 0;
+        double p = 0, t = 0;
+    };
+    thread_local Known last;
+    if (last.nu == nu && last.p == p) return last.t;
+
+    // Newton's method on ln P(T ≥ t) against u = ln t, which is nearly straight for heavy
+    // tails, kept inside a bracket that halves whenever a step would leave it.
+    const double v = nu;
+    const double target = std::log1p(-p);
+    auto excess = [&](double u) { return LogStudentTail(v, std::exp(u)) - target; };
+    double u = std::log(std::max(StudentStart(v, p), 1e-3));
+    double low = u, high = u;
+    while (excess(low) < 0) low -= 1;
+    while (excess(high) > 0) high += 1;
+    for (int step = 0; step < 200; ++step) {
+        const double t = std::exp(u);
+        const double logTail = LogStudentTail(v, t);
+        const double g = logTail - target;
+        if (g > 0) low = u;
+        else high = u;
+        const double slope = -t * std::exp(LogStudentDensity(v, t) - logTail);
+        double next = u - g / slope;
+        if (!(next > low && next < high)) next = (low + high) / 2;
+        const double change = next - u;
+        u = next;
+        if (std::fabs(change) <= 1e-15 * std::max(1.0, std::fabs(u)) || high - low <= 1e-15) break;
+    }
+    last = {nu, p, std::exp(u)};
+    return last.t;
 }

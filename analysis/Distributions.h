@@ -1,7 +1,8 @@
 #pragma once
 // Statistical distributions of the regression: the Gamma function, a ratio of Gamma
-// functions, the regularized incomplete beta function and the tabulated Student
-// critical values. Each routine returns 0 for success or a small positive error code.
+// functions and the regularized incomplete beta function of the confidence levels shown
+// (each returns 0 for success or a small positive error code), and the exact tail
+// probabilities and Student quantiles behind the ranking and the intervals.
 
 // Gamma function. For x below 8, mode 1 and g = Γ(x); from 8 on, mode 2 and g = ln Γ(x).
 // Codes: 1 x ≤ 0, 2 zero denominator, 3 x(x+1) ≤ 0.
@@ -18,6 +19,14 @@ int BinomialRatio(double a, double b, double& r, int& mode);
 // failed, 5 zero in the continued fraction, 6 result outside [0, 1] (still written).
 int IncompleteBeta(double a, double b, double x, double& value);
 
-// Two-sided Student critical value for nu degrees of freedom: the 99% table when p is
-// exactly 0.995, the 95% table otherwise; 0 for nu ≤ 0.
+// ln I_x(a, b) for a, b > 0, with y = 1 − x given separately so that neither tail loses
+// digits. Relative accuracy of I about 1e-13 down to I = 1e-300 and far below (the
+// logarithm does not underflow); −∞ for x = 0.
+double LogIncompleteBeta(double a, double b, double x, double y);
+
+// ln P(F(k, nu2) ≥ f), the exact p-value of Fisher's statistic in log space; 0 for f ≤ 0.
+double LogFisherPValue(int k, int nu2, double f);
+
+// The exact Student quantile: t with P(T ≤ t) = p for nu degrees of freedom and
+// 0.5 ≤ p < 1 (0.975 gives the two-sided 95% critical value); 0 for nu ≤ 0.
 double StudentQuantile(int nu, double p);

@@ -1,12 +1,13 @@
 #pragma once
 // When can a fit no longer enter a full result table? For a fixed number of factors k and
-// residual degrees of freedom nu2 the confidence level grows with F, so every F whose
-// confidence level (by the reference distribution routine) is no higher than that of the
-// least confident kept result is a bound: fits at or below it stay out. The bound of each
-// (k, nu2) rises as fits come close to it, and stays valid as the table improves.
+// residual degrees of freedom nu2 a fit's rank (its confidence level, then its p-value)
+// grows with F, so every F whose rating does not rank above the last kept result is a
+// bound: fits at or below it stay out. The bound of each (k, nu2) rises as fits come
+// close to it, and stays valid as the table improves.
 
 #include <array>
 
+#include "analysis/ResultTable.h"
 #include "workspace/Limits.h"
 
 class EntryThreshold {
@@ -14,9 +15,9 @@ public:
     // Fits with F at or below this are never kept.
     static constexpr double kMinimalFisher = 0.0001;
 
-    // The table is full and its least confident result has this confidence level; only a
-    // fit of higher confidence can enter (an equal one comes later and goes after it).
-    void Raise(double worstConfidence);
+    // The table is full and this is its last result; only a fit that ranks above it can
+    // enter (an equal one comes later and goes after it).
+    void Raise(const ResultRecord& worst);
     // True when a fit with k factors, nu2 residual degrees of freedom and F at most
     // `fisherBound` surely stays out of the table.
     bool Excludes(int k, int nu2, double fisherBound)
@@ -30,12 +31,12 @@ private:
     // Bounds are compared with this relative margin, for the rounding of F into the distribution.
     static constexpr double kMargin = 1e-9;
 
-    // Whether F up to fisherBound is no more confident than the least kept result; if so the
+    // Whether F up to fisherBound ranks no higher than the last kept result; if so the
     // bound rises to it.
     bool Raises(int k, int nu2, double fisherBound, double& bound) const;
 
     bool full_ = false;
-    double worst_ = 0.0;
+    ResultRecord worst_;
     // F at or below which a fit stays out, by number of factors and residual freedom.
     std::array<std::array<double, kMaxSeqHandles>, kMaxFactors + 1> bounds_ = [] {
         std::array<std::array<double, kMaxSeqHandles>, kMaxFactors + 1> b{};

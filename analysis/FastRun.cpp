@@ -105,9 +105,9 @@ std::string FastRun::CurrentSets() const
 }
 
 ResultRecord FastRun::Record(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& factors,
-                             double fisher, double confidence) const
+                             const ResultRecord& rating) const
 {
-    ResultRecord r;
+    ResultRecord r = rating;
     r.lastFactor = chunk.factors - 1;
     // Slots beyond the regression hold what the step-by-step run leaves there: the first
     // factor of the set of the same number.
@@ -116,7 +116,5 @@ ResultRecord FastRun::Record(const CombinationChunk& chunk, const std::array<std
         r.set[j] = used ? chunk.sets[j] : j;
         r.slot[j] = columns_.Slot(r.set[j], used ? factors[j] : 0);
     }
-    r.confidence = confidence;
-    r.fisher = fisher;
     return r;
 }

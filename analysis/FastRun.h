@@ -33,9 +33,9 @@ public:
     // The next chunk of combinations, false when every one is handed out.
     bool NextChunk(CombinationChunk& chunk);
     // The record the step-by-step run keeps for the combination whose slots hold the given
-    // factors of the chunk's sets.
+    // factors of the chunk's sets, with the F, confidence level and p-value of `rating`.
     ResultRecord Record(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& factors,
-                        double fisher, double confidence) const;
+                        const ResultRecord& rating) const;
 
     const FactorColumns& Columns() const { return columns_; }
     int Threads() const { return threads_; }

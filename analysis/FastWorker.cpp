@@ -146,15 +146,14 @@ void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t facto
     run_.referenceFits.fetch_add(1, std::memory_order_relaxed);
     std::array<ColumnView, kMaxFactors> views = views_[p];
     views[k - 1] = last;
-    double fisher = 0, confidence = 0;
-    if (!reference_.Keeps(views.data(), k, fit_.Rows(p, last), run_.Columns(), threshold_, fisher, confidence))
-        return;
+    ResultRecord rating;
+    if (!reference_.Keeps(views.data(), k, fit_.Rows(p, last), run_.Columns(), threshold_, rating)) return;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;
     digits[k - 1] = factor;
-    const FoundFit fit{run_.Record(chunk, digits, fisher, confidence),
+    const FoundFit fit{run_.Record(chunk, digits, rating),
                        VisitIndex{chunk.sequence, r.offset + (factor - r.begin)}};
     if (!found_.Offer(fit)) return;
     kept_.store(found_.Count(), std::memory_order_relaxed);
-    if (found_.Full()) threshold_.Raise(found_.WorstConfidence());
+    if (found_.Full()) threshold_.Raise(found_.Worst());
 }

@@ -6,7 +6,8 @@ namespace {
 
 bool Before(const FoundFit& a, const FoundFit& b)
 {
-    if (a.record.confidence != b.record.confidence) return a.record.confidence > b.record.confidence;
+    if (RanksAbove(a.record, b.record)) return true;
+    if (RanksAbove(b.record, a.record)) return false;
     return a.index < b.index;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The most confident fits one worker has found, in the order of the result table:
-// descending confidence, and among equal confidences the order of visiting. The table of
+// The best fits one worker has found, in the order of the result table (RanksAbove), and
+// among fits that rank equal the order of visiting. The table of
 // the whole run is the same selection over the fits of all workers, which is what the
 // step-by-step run keeps.
 
@@ -21,7 +21,7 @@ public:
     // Keeps the fit when it belongs among the `capacity` best; true when it was kept.
     bool Offer(const FoundFit& fit);
     bool Full() const { return static_cast<int>(fits_.size()) >= capacity_; }
-    double WorstConfidence() const { return fits_.back().record.confidence; }
+    const ResultRecord& Worst() const { return fits_.back().record; }
     int Count() const { return static_cast<int>(fits_.size()); }
     const std::vector<FoundFit>& Fits() const { return fits_; }
 

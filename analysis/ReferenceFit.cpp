@@ -9,7 +9,7 @@ ReferenceFit::ReferenceFit(int stride)
 }
 
 bool ReferenceFit::Keeps(const ColumnView* columns, int k, const RowMask& rows, const FactorColumns& all,
-                         EntryThreshold& threshold, double& fisher, double& confidence)
+                         EntryThreshold& threshold, ResultRecord& rating)
 {
     // The rows in family order, as the run gathers them.
     int n = 0;
@@ -21,11 +21,9 @@ bool ReferenceFit::Keeps(const ColumnView* columns, int k, const RowMask& rows, 
     });
     std::array<const double*, kMaxFactors> regressors{};
     for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x_.data() + j * stride_;
-    fisher = 0;
-    confidence = 0;
+    double fisher = 0;
     if (FisherFit(n, k, regressors, y_.data(), fitted_.data(), coef_.data(), fisher, work_) != 2) return false;
     if (fisher <= EntryThreshold::kMinimalFisher || threshold.Excludes(k, n - k - 1, fisher)) return false;
-    // As the run keeps it: a level the distribution routine did not write stays 0.
-    FisherConfidence(k, n - k - 1, fisher, confidence);
+    RateFit(k, n - k - 1, fisher, rating);
     return true;
 }

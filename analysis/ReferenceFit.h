@@ -1,6 +1,6 @@
 #pragma once
 // The step-by-step regression routine on the rows of one combination, called as the run
-// calls it; the confidence level, the costly part, only for a fit that may enter the table.
+// calls it; the rating, the costly part, only for a fit that may enter the table.
 
 #include <array>
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include "analysis/EntryThreshold.h"
 #include "analysis/FactorColumns.h"
 #include "analysis/Regression.h"
+#include "analysis/ResultTable.h"
 #include "analysis/RowMask.h"
 
 class ReferenceFit {
@@ -21,9 +22,9 @@ public:
     }
 
     // True when the run keeps the fit of `columns` (k of them) on `rows` and `threshold`
-    // does not rule it out; then with its F and confidence level.
+    // does not rule it out; then with its F, confidence level and p-value in `rating`.
     bool Keeps(const ColumnView* columns, int k, const RowMask& rows, const FactorColumns& all,
-               EntryThreshold& threshold, double& fisher, double& confidence);
+               EntryThreshold& threshold, ResultRecord& rating);
 
 private:
     int stride_;

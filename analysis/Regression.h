@@ -2,6 +2,11 @@
 // Multiple linear regression with an intercept, its Fisher statistic and the
 // confidence levels of the statistic and of every coefficient.
 //
+// Fits are solved by Householder QR on centred columns scaled to unit length, so that
+// values far from zero and nearly collinear factors cost digits only in proportion to the
+// condition of the centred design, never to its square. A design whose columns are
+// dependent up to rounding is not fitted at all.
+//
 // Packed symmetric storage: the upper triangle by columns, m(m+1)/2 doubles; with
 // 1-based i ≤ j, element (i, j) sits at 0-based index j(j−1)/2 + i − 1.
 
@@ -13,27 +18,26 @@
 // Index of element (i, j), 1-based with i ≤ j, in packed storage.
 constexpr int PackedIndex(int i, int j) { return j * (j - 1) / 2 + i - 1; }
 
-// Replaces the packed symmetric positive definite m × m matrix a by its inverse
-// (Cholesky factorisation, then inversion in place). Codes: 1 not positive definite,
-// 2 zero pivot, 3 zero diagonal at the inversion, 4 m < 1, 5 m = 1 and a = 0.
-int InvertPacked(int m, double* a);
-
 // Least-squares fit of y on the n × m design matrix x (row after row). Writes the m
 // coefficients b, the packed inverse of XᵀX into a, the n fitted values into f (which
-// needs room for max(n, m) values) and the residual standard error s.
-// Codes: 1 m < 1, 2 n < m, 3 XᵀX could not be inverted, 4 negative residual variance.
-int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f,
-                 double& s);
+// needs room for max(n, m) values) and the residual standard error s. `noise`, when given,
+// holds for each column the size below which what the column adds to the columns before
+// it is rounding in its values; the fit is refused at or below it.
+// Codes: 1 m < 1, 2 n < m, 3 the columns are linearly dependent up to rounding.
+int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s,
+                 const double* noise = nullptr);
 
 // Confidence level of Fisher's statistic f with k and nu2 degrees of freedom, the value of
 // the F(k, nu2) distribution function at f, as er computes it. Returns the code of the
 // incomplete beta function; confidence is written only with code 0 or 6.
 int FisherConfidence(int k, int nu2, double f, double& confidence);
 
-// The work blocks of one fit: the design matrix, the packed inverse of its cross-products
-// and the residual standard error; reused from fit to fit by callers that keep them.
+// The work blocks of one fit: the centred design, the factorisation, the packed inverse of
+// the design's cross-products and the residual standard error; reused from fit to fit by
+// callers that keep them.
 struct RegressionWork {
     std::vector<double> design;
+    std::vector<double> factors;
     std::vector<double> packed;
     double s = 0.0;
 };
@@ -53,3 +57,8 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
 int er(int n, int k, double level, const std::array<const double*, kMaxFactors>& columns,
        const double* y, double* fitted, double* coef, double* coefLow, double* coefHigh,
        double* student, double* coefConfidence, double& fisher, double& confidence);
+
+// The leverage of each of the n rows in the fit of the first k columns with an intercept
+// (the diagonal of the hat matrix), from the factorisation FisherFit uses. False when
+// FisherFit would not fit the design.
+bool Leverages(int n, int k, const std::array<const double*, kMaxFactors>& columns, double* leverage);

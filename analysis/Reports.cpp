@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,10 @@
 #include <iterator>
 #include <vector>
 
+#include "analysis/FactorNames.h"
 #include "analysis/FullDisplayScope.h"
+#include "analysis/ResultStatistics.h"
+#include "analysis/StatisticTexts.h"
 #include "resources/StringTable.h"
 #include "struct3d/SpatialSite.h"
 #include "workspace/AtomicFile.h"
@@ -60,12 +64,6 @@ void AppendHeader(std::string& out, const ReportHeader& header, const std::strin
     else out += "\n\n";
     if (oneResult) Printf(out, "All statistics are calculated with 95%% confidence level\n\n");
     if (header.familyName) Printf(out, "%s\n\n", NameOfPath(reportPath).c_str());
-}
-
-std::string PropertyName(const DataCommon& dc, int property)
-{
-    if (property < 0 || property >= static_cast<int>(dc.propertyNames.size())) return {};
-    return dc.propertyNames[property];
 }
 
 void AppendGapMode(std::string& out, int gapMode)
@@ -180,6 +178,25 @@ void AppendSpatialSites(const DataCommon& dc, std::string& out)
     }
 }
 
+// The statistics of every result the table shows, and what random activities gave.
+void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProbability)
+{
+    out += "\n   STATISTICS OF THE RESULTS\n";
+    out += "  N    Exact p  Bonferroni p  Family-wise p   Adj R\u00b2  Q\u00b2 (LOO)  Max Cook's D  Protein\n";
+    for (int r = 0; r < dc.resultCount && dc.results[r].confidence >= minimalProbability; ++r) {
+        ResultStatistics s;
+        if (!StatisticsOfResult(dc, r, s)) break;
+        std::string familywise;
+        if (s.permutations > 0) Printf(familywise, "%.4f", s.familywiseP);
+        Printf(out, " %3d  %9s  %12s  %13s  %7.3f  %8.3f  %12.3f  %s%s\n", r + 1, PValueText(s.logP).c_str(),
+               PValueText(std::log(s.bonferroniP)).c_str(), familywise.c_str(), s.adjustedR2, s.q2,
+               s.maxCooksDistance, s.maxCooksProtein.c_str(), s.Influential() ? " (above 1)" : "");
+    }
+    Printf(out, "Combinations tried : %lld\n", static_cast<long long>(CombinationsTried(dc)));
+    const std::string random = PermutationText(dc.permutationTest);
+    if (!random.empty()) out += random + "\n";
+}
+
 } // namespace
 
 bool AppendReport(const std::string& path, const std::string& text)
@@ -209,7 +226,7 @@ std::tm LocalTimeNow()
 }
 
 std::string DataCommon::TableReport(const std::string& reportPath, const TableReportOptions& options,
-                                    const std::tm& now) const
+                                    const std::tm& now)
 {
     std::string out;
     AppendHeader(out, options.header, reportPath, now, false);
@@ -272,6 +289,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
             out += "\n";
         }
     }
+    if (options.statistics) AppendStatisticsTable(*this, out, options.minimalProbability);
     out += "\n\n\n";
     return out;
 }
@@ -317,8 +335,13 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
 
     if (options.fisher) Printf(out, "\nFisher's statistic :%8.4f\n", dFisher);
     if (options.probability) Printf(out, "Significance level :%5.3f\n", dTrust);
-    if (options.correlation) out += "Multiple correlation coefficient :" + GetCorr() + "\n";
+    if (options.correlation) {
+        out += "Coefficient of determination R² :" + GetCorr() + "\n";
+        out += "Multiple correlation coefficient R :" + GetMultipleCorrelation() + "\n";
+    }
     if (options.variance) out += "Residual mean square error :" + GetVariance() + "\n";
+    if (options.statistics)
+        for (const auto& [label, value] : StatisticTexts(StatisticsOfFitInHand(*this))) out += label + " :" + value + "\n";
     if (options.equation) out += "Regression equation :" + GetEquation(k - 1) + "\n";
     if (options.coefficients) {
         out += "Coefficients: Confid interval  Student's statistic  Significance level\n";

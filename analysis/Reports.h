@@ -25,6 +25,8 @@ struct TableReportOptions {
     bool site = true;
     bool function = true;
     bool property = true;
+    // Exact and Bonferroni p-values, adjusted R², Q² and Cook's distance of each result.
+    bool statistics = true;
     // The table ends at the first result less confident than this.
     double minimalProbability = 0.5;
 };
@@ -48,6 +50,8 @@ struct OneResultReportOptions {
     bool equation = true;
     bool coefficients = true;
     bool projections = true;
+    // Exact, Bonferroni and family-wise p-values, adjusted R², Q² and Cook's distance.
+    bool statistics = true;
 };
 
 // Appends text to the file, replacing it whole so that a failure leaves it as it was; false

@@ -1,5 +1,7 @@
 // Everything shown about one stored result is recomputed from its factors.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "analysis/FullDisplayScope.h"
@@ -84,6 +86,11 @@ double DataCommon::ResidualMeanSquare() const
 std::string DataCommon::GetCorr() const
 {
     return Fixed("%8.2f", CorrelationValue());
+}
+
+std::string DataCommon::GetMultipleCorrelation() const
+{
+    return Fixed("%8.2f", std::sqrt(std::max(CorrelationValue(), 0.0)));
 }
 
 std::string DataCommon::GetVariance() const

@@ -1,6 +1,10 @@
 #pragma once
-// The table of kept regressions: at most capacity − 1 records in descending order of
-// confidence, the last record being room for the shift of an insertion.
+// The table of kept regressions: at most capacity − 1 records in table order, the last
+// record being room for the shift of an insertion.
+//
+// Table order: the higher confidence level first; where the levels are equal (they
+// saturate at 1 for strong fits), the smaller exact p-value of F. Both the step-by-step
+// and the fast run rate their fits with RateFit and order them with RanksAbove.
 
 #include <array>
 #include <vector>
@@ -15,15 +19,24 @@ struct ResultRecord {
     std::array<int, kMaxFactors> set{}; // factor set of each slot
     double confidence = 0.0;           // confidence level of F
     double fisher = 0.0;
+    double logP = 0.0; // natural logarithm of the exact p-value of F
     bool operator==(const ResultRecord&) const = default;
 };
 
 // Records of a full table (the last one is working room for an insertion).
 constexpr int kResultCapacity = kMaxResults + 1;
 
-// Puts the record among the first count entries of table, after every record of equal or
-// higher confidence, so that ties stay in the order found. At most table.size() − 1 records
-// are kept; when that many are kept the least confident one falls out. Returns the place
-// taken, or −1 when the record is not kept (the table is full and the record is not more
-// confident than the last kept one).
+// Writes F and what ranks it into the record: the confidence level as the distribution
+// routine gives it (0 when it gives none) and the exact p-value, for k factors and nu2
+// residual degrees of freedom.
+void RateFit(int k, int nu2, double fisher, ResultRecord& record);
+
+// True when a goes before b in the table order; false for records that rank equal.
+bool RanksAbove(const ResultRecord& a, const ResultRecord& b);
+
+// Puts the record among the first count entries of table, after every record that ranks
+// above or equal to it, so that ties stay in the order found. At most table.size() − 1
+// records are kept; when that many are kept the last one falls out. Returns the place
+// taken, or −1 when the record is not kept (the table is full and the record does not rank
+// above the last kept one).
 int KeepResult(std::vector<ResultRecord>& table, int& count, const ResultRecord& record);

@@ -40,6 +40,7 @@ enum CommandId : int {
     CmResults = 1068,
     CmAbout = 1069,
     CmHelpIndex = 1070,
+    CmPermutationTest = 1071,
     CmTile = 24336,
     CmCascade = 24337,
 };

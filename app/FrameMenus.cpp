@@ -125,6 +125,7 @@ void TFrame::MakeMenus()
     AddItem(calculation, CmGapsMode, "&Gaps Treatment Mode...");
     AddItem(calculation, CmFactorsDefinition, "&Factors Definition...");
     AddItem(calculation, CmAnalysis, "&Analysis...");
+    AddItem(calculation, CmPermutationTest, "&Permutation test...");
 
     QAction* results = AddItem(nullptr, CmResults, "&Results");
     results->setProperty(kHelpIdProperty, kPopupHelpBase + 6);

@@ -5,6 +5,7 @@
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TCutoff.h"
 #include "dialogs/TGapDialog.h"
+#include "dialogs/TPermutationDialog.h"
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TViewResult.h"
 #include "workspace/DataCommon.h"
@@ -52,6 +53,16 @@ void RunAnalysis(DataCommon& common, QWidget* frame)
 void RunResultsViewer(DataCommon& common, QWidget* frame)
 {
     TViewResult dialog(common, frame);
+    dialog.exec();
+}
+
+void RunPermutationDialog(DataCommon& common, QWidget* frame)
+{
+    if (common.resultCount == 0) {
+        common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
+        return;
+    }
+    TPermutationDialog dialog(common, frame);
     dialog.exec();
 }
 

@@ -16,5 +16,7 @@ void RunGapsTreatment(DataCommon& common, QWidget* frame);
 void RunAnalysis(DataCommon& common, QWidget* frame);
 // Results: the table of results of the last run.
 void RunResultsViewer(DataCommon& common, QWidget* frame);
+// Permutation test: the kept results against the best fits of random activities.
+void RunPermutationDialog(DataCommon& common, QWidget* frame);
 // Save Results: the table-of-results report.
 void RunSaveResults(DataCommon& common, QWidget* frame);

@@ -39,7 +39,8 @@ TSave1Res::TSave1Res(DataCommon& common, QWidget* parent)
       factors_(CheckedBox("Factors", "factors", this)), variance_(CheckedBox("Variance  of act", "variance", this)),
       equation_(CheckedBox("Main equation", "equation", this)),
       coefficients_(CheckedBox("Characteristics of coefficients", "coefficients", this)),
-      projections_(CheckedBox("Proection on each factor", "projections", this))
+      projections_(CheckedBox("Proection on each factor", "projections", this)),
+      statistics_(CheckedBox("Statistics", "statistics", this))
 {
     setWindowTitle("Save one result");
 
@@ -54,7 +55,7 @@ TSave1Res::TSave1Res(DataCommon& common, QWidget* parent)
                                      {number_, name_, measured_, calculated_, fragment_, factorValue_}, 3, this));
     layout->addWidget(BoxesInColumns("Main part",
                                      {fisher_, probability_, correlation_, gapMode_, factors_, variance_, equation_,
-                                      coefficients_, projections_},
+                                      coefficients_, projections_, statistics_},
                                      3, this));
     layout->addWidget(file_);
     layout->addWidget(buttons);
@@ -79,6 +80,7 @@ OneResultReportOptions TSave1Res::Options() const
     options.equation = equation_->isChecked();
     options.coefficients = coefficients_->isChecked();
     options.projections = projections_->isChecked();
+    options.statistics = statistics_->isChecked();
     return options;
 }
 

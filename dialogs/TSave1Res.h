@@ -43,4 +43,5 @@ private:
     QCheckBox* equation_;
     QCheckBox* coefficients_;
     QCheckBox* projections_;
+    QCheckBox* statistics_;
 };

@@ -29,6 +29,7 @@ TSaveTable::TSaveTable(DataCommon& common, QWidget* parent)
       number_(CheckedBox("N", "number", this)), fisher_(CheckedBox("Fisher", "fisher", this)),
       probability_(CheckedBox("P", "probability", this)), site_(CheckedBox("Site", "site", this)),
       function_(CheckedBox("Function", "function", this)), property_(CheckedBox("Property", "property", this)),
+      statistics_(CheckedBox("Statistics", "statistics", this)),
       significance_(new QLineEdit("0.5", this))
 {
     setWindowTitle("Save Table of Rresults");
@@ -41,11 +42,11 @@ TSaveTable::TSaveTable(DataCommon& common, QWidget* parent)
 
     auto* table = new QGroupBox("Table of results", this);
     auto* tableLayout = new QGridLayout(table);
-    QCheckBox* const columns[] = {number_, fisher_, probability_, site_, function_, property_};
-    for (int i = 0; i < 6; ++i) tableLayout->addWidget(columns[i], 0, i);
+    QCheckBox* const columns[] = {number_, fisher_, probability_, site_, function_, property_, statistics_};
+    for (int i = 0; i < 7; ++i) tableLayout->addWidget(columns[i], 0, i);
     auto* significance = new QFormLayout;
     significance->addRow("Minimal significance P:", significance_);
-    tableLayout->addLayout(significance, 1, 0, 1, 6);
+    tableLayout->addLayout(significance, 1, 0, 1, 7);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     AddHelpButton(buttons, kHelpContext);
@@ -75,6 +76,7 @@ TableReportOptions TSaveTable::Options() const
     options.site = site_->isChecked();
     options.function = function_->isChecked();
     options.property = property_->isChecked();
+    options.statistics = statistics_->isChecked();
     options.minimalProbability = QLocale::c().toDouble(significance_->text().trimmed());
     return options;
 }

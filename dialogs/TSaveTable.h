@@ -45,5 +45,6 @@ private:
     QCheckBox* site_;
     QCheckBox* function_;
     QCheckBox* property_;
+    QCheckBox* statistics_;
     QLineEdit* significance_;
 };

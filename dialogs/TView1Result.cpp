@@ -4,12 +4,15 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "analysis/ResultStatistics.h"
+#include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/ResultTexts.h"
 #include "dialogs/TSave1Res.h"
@@ -39,7 +42,9 @@ std::string Formatted(const char* format, double value)
 TView1Result::TView1Result(DataCommon& common, int lastFactor, QWidget* parent)
     : QDialog(parent), common_(common), confidence_(ReadOnlyEdit(Formatted("%5.3f", common.dTrust), this)),
       fisher_(ReadOnlyEdit(Formatted("%8.4f", common.dFisher), this)),
-      correlation_(ReadOnlyEdit(common.GetCorr(), this)), variance_(ReadOnlyEdit(common.GetVariance(), this)),
+      correlation_(ReadOnlyEdit(common.GetCorr(), this)),
+      multipleCorrelation_(ReadOnlyEdit(common.GetMultipleCorrelation(), this)),
+      variance_(ReadOnlyEdit(common.GetVariance(), this)),
       equation_(ReadOnlyEdit(common.GetEquation(lastFactor), this)), factors_(new QListWidget(this)),
       coefficients_(new QListWidget(this))
 {
@@ -54,8 +59,14 @@ TView1Result::TView1Result(DataCommon& common, int lastFactor, QWidget* parent)
     auto* statistics = new QFormLayout;
     statistics->addRow("Significance level:", confidence_);
     statistics->addRow("Fisher's statistic:", fisher_);
-    statistics->addRow("Multiple correlation coefficient:", correlation_);
+    auto* correlations = new QHBoxLayout;
+    correlations->addWidget(correlation_);
+    correlations->addWidget(new QLabel("Multiple correlation coefficient R:", this));
+    correlations->addWidget(multipleCorrelation_);
+    statistics->addRow("Coefficient of determination R²:", correlations);
     statistics->addRow("Residual mean square error:", variance_);
+    for (const auto& [label, value] : StatisticTexts(StatisticsOfFitInHand(common)))
+        statistics->addRow(QString::fromStdString(label + ":"), ReadOnlyEdit(value, this));
     statistics->addRow("Regression equation:", equation_);
 
     auto* buttons = new QDialogButtonBox(this);

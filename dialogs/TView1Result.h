@@ -17,6 +17,7 @@ public:
     QLineEdit* confidenceEdit() const { return confidence_; }
     QLineEdit* fisherEdit() const { return fisher_; }
     QLineEdit* correlationEdit() const { return correlation_; }
+    QLineEdit* multipleCorrelationEdit() const { return multipleCorrelation_; }
     QLineEdit* varianceEdit() const { return variance_; }
     QLineEdit* equationEdit() const { return equation_; }
     QListWidget* factorList() const { return factors_; }
@@ -28,7 +29,8 @@ private:
     DataCommon& common_;
     QLineEdit* confidence_;
     QLineEdit* fisher_;
-    QLineEdit* correlation_;
+    QLineEdit* correlation_; // R²
+    QLineEdit* multipleCorrelation_;
     QLineEdit* variance_;
     QLineEdit* equation_;
     QListWidget* factors_;

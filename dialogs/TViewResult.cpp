@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/FullDisplayScope.h"
+#include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/GraphPrinting.h"
 #include "dialogs/ResultTexts.h"
@@ -53,6 +54,14 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     auto* titles = new QLabel("  Fisher         P        Set, [frame] of each factor", this);
     UseFixedFont(titles);
     titles->setIndent(list_->frameWidth() + 2);
+    // What a permutation test found, in words, so that no table is read without it.
+    const std::string random = PermutationText(common_.permutationTest);
+    if (!random.empty()) {
+        auto* chance = new QLabel(QString::fromStdString(random), this);
+        chance->setObjectName("permutationSummary");
+        chance->setWordWrap(true);
+        table->addWidget(chance);
+    }
     table->addWidget(titles);
     table->addWidget(list_);
     layout->addLayout(table, 1);

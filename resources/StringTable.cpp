@@ -118,6 +118,7 @@ const std::map<int, std::string>& table()
         {1068, "Displays the last results of analysis"},
         {1069, "Get version and copyright information"},
         {1070, "Get help"},
+        {1071, "Tests how well random activities fit, against the kept results"},
 
         // Status-bar help of the menu-bar popups (id = 1998 + position).
         {1998, "Open, save files and activity management"},

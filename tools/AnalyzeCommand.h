@@ -30,8 +30,11 @@ public:
 struct AnalyzeArguments {
     std::string project;
     std::string report;
+    std::string table; // CSV of the kept results with their statistics
     bool details = false;
     int threads = 0; // every core
+    int permutations = 0; // of the activities, for the guard against chance; 0 for none
+    std::uint64_t seed = 1;
 };
 
 // analyze PROJECT.cfg [options]: loads the project, runs it through the runner, prints the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/PermutationSummary.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
@@ -263,6 +264,8 @@ public:
     double ResidualMeanSquare() const;
     std::string GetEquation(int last) const;
     std::string GetCorr() const;
+    // R = √R², the multiple correlation coefficient, as GetCorr formats.
+    std::string GetMultipleCorrelation() const;
     std::string GetVariance() const;
     std::string GetFactors(int slot) const;
     // A factor as its columns, function and property: "[3-7] Average for site, Volume".
@@ -270,9 +273,10 @@ public:
     // Regression line of one factor with every other factor at its mean.
     void GetShortEqu(double& b0, double& b1, int slot) const;
     // The two reports, headed by the name of the report file they go to: the result table
-    // with the inputs of the run, and the result set up by Prepare1Res.
+    // with the inputs of the run, and the result set up by Prepare1Res. The statistics of
+    // the table report set up each of its results in turn.
     std::string TableReport(const std::string& reportPath, const TableReportOptions& options,
-                            const std::tm& now) const;
+                            const std::tm& now);
     std::string OneResultReport(const std::string& reportPath, const OneResultReportOptions& options,
                                 const std::tm& now);
 
@@ -389,6 +393,7 @@ public:
     std::vector<ResultRecord> results; // nMaxRes records once allocated; resultCount are kept
     int nMaxRes = 0;
     int evaluatedCount = 0; // steps of the run that found a next combination
+    PermutationSummary permutationTest; // of the kept results; empty until a test runs
     int iNumFactor = 0;     // factor sets taking part in the run
     int iCurNumberFactor = 0; // factors of the combination in hand, minus one
     // The regression in hand: its rows, fit and statistics (index 0 of the coefficient

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "analysis/Combinations.h"
 #include "analysis/Regression.h"
+#include "analysis/ResultStatistics.h"
 #include "resources/StringTable.h"
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
@@ -137,3 +140,109 @@ TEST_F(ResultDetails, FactorDescriptions)
 }
 
 } // namespace
+
+// Leave-one-out figures from real refits, against the hat-matrix shortcuts.
+TEST_F(ResultDetails, CrossValidationAndCooksDistanceAgreeWithRefits)
+{
+    // A gap may make a protein drop out, so that rows and proteins differ.
+    dc.gapMode = 1;
+    dc.seq[2].aligned[1] = '-';
+    DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
+    DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
+    dc.minFactors = dc.maxFactors = 2;
+    ASSERT_EQ(PrepareBest(2), 1);
+    const ResultStatistics s = StatisticsOfFitInHand(dc);
+    const int n = dc.rowCount, k = 2;
+    ASSERT_EQ(s.n, n);
+    ASSERT_EQ(s.k, k);
+
+    std::vector<double> residuals(n);
+    double mean = 0, sst = 0, sse = 0;
+    for (int i = 0; i < n; ++i) mean += dc.dRealAct[i] / n;
+    for (int i = 0; i < n; ++i) {
+        residuals[i] = dc.dRealAct[i] - dc.fitted[i];
+        sst += (dc.dRealAct[i] - mean) * (dc.dRealAct[i] - mean);
+        sse += residuals[i] * residuals[i];
+    }
+    const double meanSquare = sse / (n - k - 1);
+    double press = 0, mostCooks = -1;
+    int most = -1;
+    for (int out = 0; out < n; ++out) {
+        std::vector<double> x1, x2, y;
+        for (int i = 0; i < n; ++i) {
+            if (i == out) continue;
+            x1.push_back(dc.regX[i]);
+            x2.push_back(dc.regX[dc.seqCount + i]);
+            y.push_back(dc.dRealAct[i]);
+        }
+        std::array<const double*, kMaxFactors> columns{x1.data(), x2.data()};
+        std::vector<double> fitted(n), coef(9), low(9), high(9), student(9), confidence(9);
+        double fisher = 0, level = 0;
+        ASSERT_EQ(er(n - 1, k, 0.95, columns, y.data(), fitted.data(), coef.data(), low.data(), high.data(),
+                     student.data(), confidence.data(), fisher, level),
+                  1);
+        double cooks = 0;
+        for (int i = 0; i < n; ++i) {
+            const double predicted = coef[0] + coef[1] * dc.regX[i] + coef[2] * dc.regX[dc.seqCount + i];
+            if (i == out) press += (dc.dRealAct[i] - predicted) * (dc.dRealAct[i] - predicted);
+            cooks += (dc.fitted[i] - predicted) * (dc.fitted[i] - predicted);
+        }
+        cooks /= (k + 1) * meanSquare;
+        if (cooks > mostCooks) {
+            mostCooks = cooks;
+            most = out;
+        }
+    }
+    EXPECT_NEAR(s.q2, 1 - press / sst, 1e-10);
+    EXPECT_LT(s.q2, s.r2);
+    EXPECT_NEAR(s.maxCooksDistance, mostCooks, 1e-10 * mostCooks);
+    // The row's protein, known by its activity (all differ).
+    for (int i = 0; i < dc.activeCount; ++i)
+        if (dc.seq[i].activity == dc.dRealAct[most]) {
+            EXPECT_EQ(s.maxCooksProtein, dc.seq[i].name);
+        }
+    EXPECT_NEAR(s.adjustedR2, 1 - (1 - s.r2) * (n - 1) / (n - k - 1), 1e-14);
+    EXPECT_EQ(s.Influential(), mostCooks > 1);
+}
+
+TEST_F(ResultDetails, BonferroniCountsEveryCombinationTried)
+{
+    DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
+    DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
+    dc.minFactors = 1;
+    dc.maxFactors = 2;
+    ASSERT_EQ(PrepareBest(1), 0);
+    // Counted independently of the run's steps.
+    const auto tried =
+        static_cast<std::int64_t>(CombinationCount(dc.factorSet, dc.iNumFactor, dc.minFactors, dc.maxFactors));
+    EXPECT_EQ(CombinationsTried(dc), tried);
+    const ResultStatistics s = StatisticsOfFitInHand(dc);
+    EXPECT_NEAR(s.bonferroniP, std::min(1.0, s.pValue * tried), 1e-12 * s.bonferroniP);
+    EXPECT_TRUE(std::isnan(s.familywiseP));
+    // With a permutation test the family-wise p-value comes with it.
+    dc.permutationTest.bestLogP = {s.logP - 1, s.logP + 1, s.logP, s.logP + 5};
+    const ResultStatistics tested = StatisticsOfFitInHand(dc);
+    EXPECT_EQ(tested.permutations, 4);
+    EXPECT_DOUBLE_EQ(tested.familywiseP, 3.0 / 5.0);
+}
+
+TEST(Leverages, AreTheHatMatrixDiagonalAndOneForAProteinThatAloneFixesACoefficient)
+{
+    // y on x with an intercept: h = 1/n + (x − x̄)² / Σ(x − x̄)².
+    const std::vector<double> x = {1, 2, 4, 7, 11};
+    std::array<const double*, kMaxFactors> columns{x.data()};
+    std::vector<double> h(5);
+    ASSERT_TRUE(Leverages(5, 1, columns, h.data()));
+    double sxx = 0;
+    for (double v : x) sxx += (v - 5) * (v - 5);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(h[i], 0.2 + (x[i] - 5) * (x[i] - 5) / sxx, 1e-14) << i;
+
+    // The second factor is non-zero for the last protein only.
+    const std::vector<double> only = {0, 0, 0, 0, 3};
+    columns[1] = only.data();
+    ASSERT_TRUE(Leverages(5, 2, columns, h.data()));
+    EXPECT_NEAR(h[4], 1.0, 1e-14);
+    // Dependent columns are refused as the fit refuses them.
+    columns[1] = x.data();
+    EXPECT_FALSE(Leverages(5, 2, columns, h.data()));
+}

@@ -107,30 +107,61 @@ TEST(ConfidenceLevels, TextbookCriticalValuesGiveNinetyFivePercent)
     ASSERT_EQ(IncompleteBeta(1.0, 5.0, 2 * f / (2 * f + 10), level), 0);
     EXPECT_NEAR(level, 0.950, 0.0005);
 
-    // Student's t = 2.228 with ν = 10, the tabulated value itself.
-    double t = StudentQuantile(10, 0.975);
-    EXPECT_NEAR(t, 2.228, 1e-6);
+    // Student's t = 2.228 with ν = 10, the tabulated value.
+    double t = 2.228;
     ASSERT_EQ(IncompleteBeta(0.5, 5.0, t * t / (t * t + 10), level), 0);
     EXPECT_NEAR(level, 0.950, 0.0005);
 }
 
-TEST(StudentQuantile, PicksTheTableRowOfTheDegreesOfFreedom)
+TEST(StudentQuantile, IsTheExactQuantile)
 {
+    using std::numbers::pi;
     struct Case {
         int nu;
-        double p;
-        double expected;
+        double p, expected;
     };
     const Case cases[] = {
-        {0, 0.975, 0.0},    {-3, 0.995, 0.0},   {1, 0.975, 12.706}, {1, 0.995, 63.657},
-        {2, 0.995, 9.925},  {10, 0.995, 3.169}, {30, 0.975, 2.042}, {33, 0.975, 2.042},
-        {34, 0.995, 2.750}, {35, 0.975, 2.021}, {50, 0.995, 2.704}, {51, 0.975, 2.000},
-        {79, 0.995, 2.660}, {80, 0.975, 1.960}, {5000, 0.995, 2.576},
-        // Anything but exactly 0.995 reads the 95% table.
-        {10, 0.99, 2.228},
+        {1, 0.975, std::tan(pi * 0.475)},
+        {1, 0.995, std::tan(pi * 0.495)},
+        {2, 0.995, 0.99 / std::sqrt(2 * 0.995 * 0.005)},
+        {10, 0.975, 2.2281388519649385},
     };
-    // The tables hold single-precision numbers.
-    for (const Case& c : cases)
-        EXPECT_EQ(StudentQuantile(c.nu, c.p), static_cast<double>(static_cast<float>(c.expected)))
-            << c.nu << " " << c.p;
+    for (const Case& c : cases) EXPECT_NEAR(StudentQuantile(c.nu, c.p), c.expected, 1e-10 * c.expected) << c.nu;
+    EXPECT_EQ(StudentQuantile(0, 0.975), 0.0);
+    EXPECT_EQ(StudentQuantile(-3, 0.995), 0.0);
+
+    // Put back into the distribution function it gives the probability asked for.
+    for (int nu : {3, 7, 29, 33, 35, 79, 150, 5000}) {
+        for (double p : {0.975, 0.995}) {
+            const double t = StudentQuantile(nu, p);
+            double level = 0;
+            ASSERT_EQ(IncompleteBeta(0.5, nu / 2.0, t * t / (t * t + nu), level), 0);
+            EXPECT_NEAR(level, 2 * p - 1, 1e-11) << nu << " " << p;
+        }
+    }
+}
+
+TEST(LogFisherPValue, AgreesWithClosedFormsFarIntoTheTail)
+{
+    using std::numbers::pi;
+    // k = 2: P(F ≥ f) = (1 + 2f/ν)^(−ν/2), in logarithms for any size of f.
+    for (int nu : {1, 5, 40, 148, 3000}) {
+        for (double f : {0.01, 1.0, 30.0, 1e4, 1e12, 1e200}) {
+            const double exact = -nu / 2.0 * std::log1p(2 * f / nu);
+            EXPECT_NEAR(LogFisherPValue(2, nu, f), exact, 1e-10 * std::max(1.0, std::fabs(exact))) << nu << " " << f;
+        }
+    }
+    // k = ν = 1: F is the square of Student's T with one degree of freedom.
+    for (double f : {1e-6, 0.3, 1.0, 50.0, 1e10}) {
+        const double exact = std::log(2 / pi * std::atan(1 / std::sqrt(f)));
+        EXPECT_NEAR(LogFisherPValue(1, 1, f), exact, 1e-10 * std::max(1.0, std::fabs(exact))) << f;
+    }
+    // ν = 2: P(F ≥ f) = 1 − (kf / (2 + kf))^(k/2), near 1 for small f.
+    for (int k : {1, 3, 8}) {
+        for (double f : {1e-8, 0.05, 2.0}) {
+            const double exact = std::log1p(-std::pow(k * f / (2 + k * f), k / 2.0));
+            EXPECT_NEAR(LogFisherPValue(k, 2, f), exact, 1e-10 * std::max(1e-300, std::fabs(exact))) << k << " " << f;
+        }
+    }
+    EXPECT_EQ(LogFisherPValue(3, 20, 0.0), 0.0);
 }

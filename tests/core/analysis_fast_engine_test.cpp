@@ -424,15 +424,16 @@ TEST(AnalysisFastEngine, EstimateOfFBracketsTheStepByStepValue)
     EXPECT_GT(uncertain, 0);
 }
 
-TEST(AnalysisFastEngine, ThresholdExcludesOnlyFitsNoMoreConfidentThanTheLeastKept)
+TEST(AnalysisFastEngine, ThresholdExcludesOnlyFitsThatRankNoHigherThanTheLastKept)
 {
     struct Case {
         int k, nu2;
         double fisher;
     };
     for (const Case& c : {Case{1, 10, 3.0}, Case{2, 30, 4.1}, Case{3, 140, 2.2}, Case{8, 5, 1.5}, Case{2, 12, 30}}) {
-        double kept = 0;
-        ASSERT_EQ(FisherConfidence(c.k, c.nu2, c.fisher, kept), 0);
+        ResultRecord kept;
+        RateFit(c.k, c.nu2, c.fisher, kept);
+        ASSERT_GT(kept.confidence, 0.0);
         EntryThreshold threshold;
         // Before the table is full only fits with F at or below the minimum stay out.
         EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher / 2));
@@ -444,10 +445,15 @@ TEST(AnalysisFastEngine, ThresholdExcludesOnlyFitsNoMoreConfidentThanTheLeastKep
             EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, c.fisher * (1 + 1e-6))) << c.k << " " << c.nu2;
         }
     }
-    // A table full of certain fits takes no more.
+    // A table full of fits at confidence 1 still takes fits of a smaller p-value.
+    ResultRecord saturated;
+    RateFit(2, 40, 1e6, saturated);
+    ASSERT_EQ(saturated.confidence, 1.0);
     EntryThreshold threshold;
-    threshold.Raise(1.0);
-    EXPECT_TRUE(threshold.Excludes(2, 40, 1e9));
+    threshold.Raise(saturated);
+    EXPECT_TRUE(threshold.Excludes(2, 40, 1e6 * (1 - 1e-6)));
+    EXPECT_TRUE(threshold.Excludes(2, 41, 1e3));
+    EXPECT_FALSE(threshold.Excludes(2, 40, 1e6 * (1 + 1e-6)));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Packed inversion, least squares and the regression with its statistics.
+// Least squares and the regression with its statistics.
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,6 @@
 #include "analysis/Regression.h"
 
 namespace {
-
-// Packed upper triangle of a full symmetric matrix given row by row.
-std::vector<double> Pack(int m, const std::vector<double>& full)
-{
-    std::vector<double> packed(m * (m + 1) / 2);
-    for (int j = 1; j <= m; ++j)
-        for (int i = 1; i <= j; ++i) packed[PackedIndex(i, j)] = full[(i - 1) * m + (j - 1)];
-    return packed;
-}
-
-double Unpacked(const std::vector<double>& packed, int i, int j)
-{
-    return i <= j ? packed[PackedIndex(i, j)] : packed[PackedIndex(j, i)];
-}
 
 // A data set of n observations with three factors and noise that is not in their span.
 struct Fixture {
@@ -60,49 +46,16 @@ int Fit(const Fixture& d, int n, int k, Outputs& o)
 
 } // namespace
 
-TEST(InvertPacked, InvertsASymmetricPositiveDefiniteMatrix)
-{
-    const int m = 5;
-    std::vector<double> full(m * m);
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) full[i * m + j] = 1.0 / (i + j + 1) + (i == j ? 0.5 : 0.0);
-    std::vector<double> packed = Pack(m, full);
-    ASSERT_EQ(InvertPacked(m, packed.data()), 0);
-    for (int i = 1; i <= m; ++i) {
-        for (int j = 1; j <= m; ++j) {
-            double product = 0;
-            for (int s = 1; s <= m; ++s) product += full[(i - 1) * m + (s - 1)] * Unpacked(packed, s, j);
-            EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-12) << i << "," << j;
-        }
-    }
-}
-
-TEST(InvertPacked, ReportsEachKindOfFailure)
-{
-    std::vector<double> one = {4.0};
-    EXPECT_EQ(InvertPacked(1, one.data()), 0);
-    EXPECT_EQ(one[0], 0.25);
-    std::vector<double> zero = {0.0};
-    EXPECT_EQ(InvertPacked(1, zero.data()), 5);
-    EXPECT_EQ(InvertPacked(0, zero.data()), 4);
-
-    // XᵀX of an intercept and a column of zeros: the second pivot vanishes.
-    std::vector<double> m2 = Pack(2, {3, 0, 0, 0});
-    EXPECT_EQ(InvertPacked(2, m2.data()), 3);
-    std::vector<double> m3 = Pack(3, {3, 0, 6, 0, 0, 0, 6, 0, 14});
-    EXPECT_EQ(InvertPacked(3, m3.data()), 2);
-    std::vector<double> negative = Pack(2, {-1, 0, 0, 1});
-    EXPECT_EQ(InvertPacked(2, negative.data()), 1);
-    std::vector<double> indefinite = Pack(3, {1, 2, 0, 2, 1, 0, 0, 0, 1});
-    EXPECT_EQ(InvertPacked(3, indefinite.data()), 1);
-}
-
-TEST(LeastSquares, ChecksItsArguments)
+TEST(LeastSquares, ChecksItsArgumentsAndRefusesDependentColumns)
 {
     std::vector<double> x = {1, 2, 1, 3}, y = {1, 2}, b(2), a(3), f(2);
     double s = -1;
     EXPECT_EQ(LeastSquares(2, 0, x.data(), y.data(), b.data(), a.data(), f.data(), s), 1);
     EXPECT_EQ(LeastSquares(1, 2, x.data(), y.data(), b.data(), a.data(), f.data(), s), 2);
+    // The second column is twice the first, up to a rounding-sized change.
+    std::vector<double> dependent = {1, 2, 2, 4 * (1 + 1e-15), 3, 6};
+    std::vector<double> y3 = {1, 2, 4}, f3(3);
+    EXPECT_EQ(LeastSquares(3, 2, dependent.data(), y3.data(), b.data(), a.data(), f3.data(), s), 3);
     // n = m: an exact solution, the fitted values are the observations.
     ASSERT_EQ(LeastSquares(2, 2, x.data(), y.data(), b.data(), a.data(), f.data(), s), 0);
     EXPECT_EQ(s, 0.0);
@@ -241,4 +194,45 @@ TEST(Regression, NinetyNinePercentIntervalsUseTheWiderTable)
               1);
     const double ratio = StudentQuantile(10, 0.995) / StudentQuantile(10, 0.975);
     EXPECT_NEAR((o99.high[1] - o99.coef[1]) / (o95.high[1] - o95.coef[1]), ratio, 1e-12);
+}
+
+TEST(Regression, NearlyCollinearFactorsFarFromZeroKeepTheirDigits)
+{
+    // x1 = 1000 + u and x2 = 1000 + u + δv with u, v, w orthogonal ±1 patterns free of the
+    // mean and δ = 2⁻²⁰ (every value exact), y = 5 + 2u + 3v + 0.1w. The exact fit: slopes
+    // 2 − 3/δ and 3/δ, SSR = 8(2² + 3²), SSE = 8 · 0.01, so F = (104 / 2) / (0.08 / 5).
+    const double delta = std::ldexp(1.0, -20);
+    const double u[8] = {1, 1, 1, 1, -1, -1, -1, -1}, v[8] = {1, 1, -1, -1, 1, 1, -1, -1},
+                 w[8] = {1, -1, 1, -1, 1, -1, 1, -1};
+    std::vector<double> x1, x2, y;
+    for (int i = 0; i < 8; ++i) {
+        x1.push_back(1000 + u[i]);
+        x2.push_back(1000 + u[i] + delta * v[i]);
+        y.push_back(5 + 2 * u[i] + 3 * v[i] + 0.1 * w[i]);
+    }
+    std::array<const double*, kMaxFactors> columns{x1.data(), x2.data()};
+    Outputs o;
+    ASSERT_EQ(er(8, 2, 0.95, columns, y.data(), o.fitted.data(), o.coef.data(), o.low.data(), o.high.data(),
+                 o.student.data(), o.confidence.data(), o.fisher, o.fisherConfidence),
+              1);
+    EXPECT_NEAR(o.fisher, 52 / 0.016, 1e-9 * 52 / 0.016);
+    EXPECT_NEAR(o.coef[2], 3 / delta, 1e-9 * 3 / delta);
+    EXPECT_NEAR(o.coef[1], 2 - 3 / delta, 1e-9 * 3 / delta);
+    EXPECT_NEAR(o.coef[0], 5 - 1000 * 2, 1e-9 * 3 / delta * 1000);
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(o.fitted[i], y[i] - 0.1 * w[i], 1e-9) << i;
+}
+
+TEST(Regression, FactorsDependentUpToRoundingAreNotFitted)
+{
+    // The second column is the first moved far from zero: only rounding tells them apart.
+    Fixture d;
+    std::vector<double> shifted;
+    for (double v : d.x1) shifted.push_back(v + 1000);
+    std::array<const double*, kMaxFactors> columns{d.x1.data(), shifted.data()};
+    Outputs o;
+    EXPECT_EQ(er(d.n, 2, 0.95, columns, d.y.data(), o.fitted.data(), o.coef.data(), o.low.data(), o.high.data(),
+                 o.student.data(), o.confidence.data(), o.fisher, o.fisherConfidence),
+              1);
+    EXPECT_EQ(o.fisher, 0.0);
+    EXPECT_EQ(o.fisherConfidence, -7.0);
 }

@@ -156,6 +156,7 @@ TEST_F(Reports, TableReportLayout)
     DefineTable();
     TableReportOptions options;
     options.header = Header();
+    options.statistics = false;
     options.minimalProbability = 0.95;
     EXPECT_EQ(dc.TableReport(dir.file("study.res"), options, when), Fixture("table_report.res"));
 }
@@ -165,6 +166,7 @@ TEST_F(Reports, OneResultReportLayout)
     DefineResult();
     OneResultReportOptions options;
     options.header = Header();
+    options.statistics = false;
     EXPECT_EQ(dc.OneResultReport(dir.file("study.res"), options, when), Fixture("one_result_report.res"));
 }
 
@@ -174,7 +176,7 @@ TEST_F(Reports, SwitchedOffPartsAreLeftOut)
     TableReportOptions table;
     table.header = {false, false, false, ""};
     table.listOfSequences = table.setsOfFactors = table.gapMode = false;
-    table.number = table.fisher = table.site = table.property = false;
+    table.number = table.fisher = table.site = table.property = table.statistics = false;
     table.minimalProbability = 0.0;
     EXPECT_EQ(dc.TableReport("x.res", table, when),
               "\n\n\n\n   TABLE OF RESULTS\n  P        Function             \n"
@@ -189,7 +191,7 @@ TEST_F(Reports, SwitchedOffPartsAreLeftOut)
     one.header = {false, false, false, ""};
     one.number = one.name = one.measured = one.fragment = one.factorValue = false;
     one.fisher = one.probability = one.correlation = one.gapMode = one.factors = false;
-    one.variance = one.coefficients = one.projections = false;
+    one.variance = one.coefficients = one.projections = one.statistics = false;
     // The second factor's line is still begun, though none of its columns is on.
     const std::string next = "\n" + std::string(46, ' ') + "\n";
     EXPECT_EQ(dc.OneResultReport("x.res", one, when),

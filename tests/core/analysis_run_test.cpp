@@ -198,7 +198,7 @@ TEST_F(AnalysisRun, TooFewRowsAreNeverKept)
     EXPECT_EQ(dc.resultCount, 0);
 }
 
-TEST_F(AnalysisRun, KeepsTheMostConfidentFitsInTheOrderFound)
+TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
 {
     DefineAnalysisSet(dc, 0, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 1, 2, 3, 4}, {0, 1}, 2, 1, 2});
@@ -207,7 +207,7 @@ TEST_F(AnalysisRun, KeepsTheMostConfidentFitsInTheOrderFound)
 
     // Every fit of the run as the steps meet them.
     struct Fit {
-        double confidence, fisher;
+        ResultRecord rating;
         Combination combination;
     };
     std::vector<Fit> fits;
@@ -218,19 +218,25 @@ TEST_F(AnalysisRun, KeepsTheMostConfidentFitsInTheOrderFound)
         const Combination c = Current();
         const int k = dc.iCurNumberFactor + 1;
         dc.BuildRegressionRows(k);
-        if (dc.FitRegression(k)) fits.push_back({dc.dTrust, dc.dFisher, c});
+        if (dc.FitRegression(k)) {
+            ResultRecord rating;
+            RateFit(k, dc.rowCount - k - 1, dc.dFisher, rating);
+            EXPECT_EQ(rating.confidence, dc.dTrust);
+            fits.push_back({rating, c});
+        }
         more = dc.MainCalc(text);
     }
     dc.OutFromCalc();
     EXPECT_EQ(steps, 120 + 30 + 120 * 30);
     ASSERT_GT(fits.size(), static_cast<std::size_t>(kMaxResults));
 
-    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.confidence > b.confidence; });
+    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return RanksAbove(a.rating, b.rating); });
     ASSERT_EQ(dc.resultCount, kMaxResults);
     for (int r = 0; r < kMaxResults; ++r) {
         const ResultRecord& kept = dc.results[r];
-        EXPECT_EQ(kept.confidence, fits[r].confidence) << r;
-        EXPECT_EQ(kept.fisher, fits[r].fisher) << r;
+        EXPECT_EQ(kept.confidence, fits[r].rating.confidence) << r;
+        EXPECT_EQ(kept.fisher, fits[r].rating.fisher) << r;
+        EXPECT_EQ(kept.logP, fits[r].rating.logP) << r;
         ASSERT_EQ(kept.lastFactor + 1, static_cast<int>(fits[r].combination.size())) << r;
         for (int j = 0; j <= kept.lastFactor; ++j) {
             const auto& [set, function, property, begin, size, value] = fits[r].combination[j];
@@ -292,6 +298,31 @@ TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound
     const int top = KeepResult(table, count, record(0.999, 103));
     EXPECT_EQ(top, 0);
     EXPECT_EQ(table[1].fisher, before[0].fisher);
+}
+
+TEST(ResultTable, EqualConfidenceLevelsAreOrderedByTheExactPValue)
+{
+    // Strong fits all show confidence 1; their p-values still tell them apart, while a
+    // higher confidence level always goes first.
+    std::vector<ResultRecord> table(kResultCapacity);
+    int count = 0;
+    auto record = [](double confidence, double logP, double id) {
+        ResultRecord r;
+        r.confidence = confidence;
+        r.logP = logP;
+        r.fisher = id;
+        return r;
+    };
+    for (int i = 0; i < kMaxResults; ++i) KeepResult(table, count, record(1.0, -40.0 - (i * 5) % kMaxResults, i));
+    for (int r = 1; r < count; ++r) EXPECT_LT(table[r - 1].logP, table[r].logP) << r;
+    EXPECT_EQ(table[count - 1].logP, -40.0);
+
+    // A saturated fit better than the last enters; an equal one comes later and stays out.
+    EXPECT_EQ(KeepResult(table, count, record(1.0, -40.0, 200)), -1);
+    EXPECT_EQ(KeepResult(table, count, record(1.0, -60.5, 201)), 28);
+    EXPECT_EQ(table[count - 1].logP, -41.0);
+    // Confidence first: a lower level stays out whatever its p-value.
+    EXPECT_EQ(KeepResult(table, count, record(0.99, -1000.0, 202)), -1);
 }
 
 } // namespace

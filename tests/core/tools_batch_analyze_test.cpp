@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +76,11 @@ TEST_F(BatchAnalyze, RunsTheProjectAndAppendsTheReportsBesideIt)
     EXPECT_EQ(Count(report, "   TABLE OF RESULTS\n"), 1u);
     EXPECT_EQ(Count(report, "All statistics are calculated with 95% confidence level"), 49u);
     EXPECT_EQ(Count(report, "\npeptides\n\n"), 50u);
+    // Every result with its statistics, in the table and in each description.
+    EXPECT_EQ(Count(report, "   STATISTICS OF THE RESULTS\n"), 1u);
+    EXPECT_EQ(Count(report, "Combinations tried : 4094\n"), 1u);
+    EXPECT_EQ(Count(report, "\nExact p-value :"), 49u);
+    EXPECT_EQ(Count(report, "\nCoefficient of determination R\u00b2 :"), 49u);
 
     // The project is read, never written; the tool's own settings stay in its private directory.
     EXPECT_EQ(ReadFile(dir.path() / "sample.cfg"), project);
@@ -85,6 +91,69 @@ TEST_F(BatchAnalyze, RunsTheProjectAndAppendsTheReportsBesideIt)
     ASSERT_EQ(RunBatch("analyze sample.cfg --report study.res"), 0);
     EXPECT_EQ(Count(dir.read("study.res"), "   TABLE OF RESULTS\n"), 2u);
     EXPECT_EQ(Count(dir.read("study.res"), "All statistics"), 0u);
+}
+
+TEST_F(BatchAnalyze, TableHasOneCsvRowPerKeptResultInTableOrder)
+{
+    ASSERT_EQ(RunBatch("analyze sample.cfg --table results.csv"), 0) << dir.read("errors.txt");
+    std::istringstream table(dir.read("results.csv"));
+    std::string line;
+    ASSERT_TRUE(std::getline(table, line));
+    EXPECT_EQ(line, "rank,F,confidence,p_value,bonferroni_p,familywise_p,r2,adj_r2,q2_loo,residual_mean_square,"
+                    "max_cooks_distance,n,k,factors\r");
+    int rank = 0;
+    double lastP = 0;
+    while (std::getline(table, line)) {
+        ++rank;
+        ASSERT_TRUE(line.starts_with(std::to_string(rank) + ",")) << line;
+        EXPECT_TRUE(line.ends_with("\r")) << line;
+        // Among results at confidence 1 (first in the table) the p-values rise.
+        std::istringstream fields(line);
+        std::string rankField, fisher, confidence, p;
+        std::getline(fields, rankField, ',');
+        std::getline(fields, fisher, ',');
+        std::getline(fields, confidence, ',');
+        std::getline(fields, p, ',');
+        if (confidence == "1") {
+            EXPECT_GE(std::stod(p), lastP) << line;
+        }
+        lastP = std::stod(p);
+    }
+    EXPECT_EQ(rank, 49);
+
+    // A table that cannot be written fails the run and leaves nothing behind.
+    EXPECT_EQ(RunBatch("analyze sample.cfg --table no-such-directory/x.csv"), 1);
+    EXPECT_NE(dir.read("errors.txt").find("cannot write the table"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "no-such-directory"));
+    EXPECT_EQ(RunBatch("analyze sample.cfg --table"), 2);
+}
+
+TEST_F(BatchAnalyze, PermutationsGiveEveryRowItsFamilywisePAndTheReportSaysWhatChanceGave)
+{
+    ASSERT_EQ(RunBatch("analyze sample.cfg --permutations 3 --seed 11 --table results.csv --report study.res"), 0)
+        << dir.read("errors.txt");
+    EXPECT_NE(dir.read("out.txt").find("Best fits of random activities (3 permutations): median p = "), std::string::npos);
+    EXPECT_EQ(Count(dir.read("study.res"), "Best fits of random activities (3 permutations)"), 1u);
+    std::istringstream table(dir.read("results.csv"));
+    std::string line;
+    std::getline(table, line);
+    int rows = 0;
+    while (std::getline(table, line)) {
+        // familywise_p is the sixth field: 1/4, 2/4, 3/4 or 1.
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 6; ++i) std::getline(fields, field, ',');
+        const double p = std::stod(field) * 4;
+        EXPECT_EQ(p, std::round(p)) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 49);
+
+    for (const char* bad : {"--permutations 0", "--permutations x", "--permutations", "--permutations 5 --seed -1",
+                            "--permutations 5 --seed"}) {
+        EXPECT_EQ(RunBatch(std::string("analyze sample.cfg ") + bad), 2) << bad;
+        EXPECT_NE(dir.read("errors.txt").find("takes a whole number"), std::string::npos) << bad;
+    }
 }
 
 TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)

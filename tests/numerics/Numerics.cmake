@@ -11,3 +11,7 @@ find_program(KELMOR_SYSTEM_PYTHON3 python3)
 add_test(NAME numerics_check_regression
     COMMAND ${KELMOR_SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/numerics/check_regression.py
             $<TARGET_FILE:regression_dump> ${CMAKE_SOURCE_DIR}/resources/samples/sample.cfg)
+add_test(NAME numerics_check_table
+    COMMAND ${KELMOR_SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/numerics/check_table.py
+            $<TARGET_FILE:kelmor-batch> ${CMAKE_CURRENT_BINARY_DIR}/check_table)
+set_tests_properties(numerics_check_regression numerics_check_table PROPERTIES TIMEOUT 120)

@@ -3,7 +3,8 @@
 //
 //   regression_dump fit        stdin: data sets of "n k" and n lines of k factor values and the activity
 //   regression_dump beta       stdin: lines "a b x"; prints the incomplete beta of each
-//   regression_dump student    prints both Student critical values for 1..200 degrees of freedom
+//   regression_dump pvalue     stdin: lines "k nu f"; prints the logarithm of the exact p-value of each
+//   regression_dump student    prints both Student critical values for 1..200 and some larger degrees of freedom
 //   regression_dump project P  runs the analysis of project P and prints every kept result
 
 #include <cstdio>
@@ -53,6 +54,8 @@ int Fit()
         PrintRow("confidence", confidence.data(), k + 1);
         PrintRow("fisher", &fisher, 1);
         PrintRow("level", &level, 1);
+        const double logP = LogFisherPValue(k, n - k - 1, fisher);
+        PrintRow("logp", &logP, 1);
         PrintRow("fitted", fitted.data(), n);
         std::printf("end\n");
     }
@@ -70,10 +73,20 @@ int Beta()
     return 0;
 }
 
+int PValue()
+{
+    int k = 0, nu = 0;
+    double f = 0;
+    while (std::cin >> k >> nu >> f) std::printf("%.17g\n", LogFisherPValue(k, nu, f));
+    return 0;
+}
+
 int Student()
 {
-    for (int nu = 1; nu <= 200; ++nu)
-        std::printf("%d %.17g %.17g\n", nu, StudentQuantile(nu, 0.975), StudentQuantile(nu, 0.995));
+    std::vector<int> degrees;
+    for (int nu = 1; nu <= 200; ++nu) degrees.push_back(nu);
+    for (int nu : {500, 1000, 5000, 100000}) degrees.push_back(nu);
+    for (int nu : degrees) std::printf("%d %.17g %.17g\n", nu, StudentQuantile(nu, 0.975), StudentQuantile(nu, 0.995));
     return 0;
 }
 
@@ -93,6 +106,7 @@ int Project(const std::string& path)
         std::printf("result %d %d %d\n", r, k, data.rowCount);
         PrintRow("stored", &stored.fisher, 1);
         PrintRow("storedlevel", &stored.confidence, 1);
+        PrintRow("storedlogp", &stored.logP, 1);
         PrintRow("fisher", &data.dFisher, 1);
         PrintRow("level", &data.dTrust, 1);
         PrintRow("coef", data.coef.data(), k + 1);
@@ -122,7 +136,8 @@ int main(int argc, char** argv)
     if (mode == "fit") return Fit();
     if (mode == "beta") return Beta();
     if (mode == "student") return Student();
+    if (mode == "pvalue") return PValue();
     if (mode == "project" && argc > 2) return Project(argv[2]);
-    std::fprintf(stderr, "usage: regression_dump fit | beta | student | project PROJECT.cfg\n");
+    std::fprintf(stderr, "usage: regression_dump fit | beta | pvalue | student | project PROJECT.cfg\n");
     return 2;
 }

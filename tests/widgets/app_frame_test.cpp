@@ -124,6 +124,7 @@ private slots:
             " 1056 &Gaps Treatment Mode...",
             " 1066 &Factors Definition...",
             " 1067 &Analysis...",
+            " 1071 &Permutation test...",
             "1068 &Results",
             "&Windows",
             " 24337 &Cascade",

@@ -144,6 +144,11 @@ private slots:
                 QCOMPARE(description->coefficientList()->count(), result.lastFactor + 2);
                 QCOMPARE(description->factorList()->item(0)->text().toStdString(), dc->GetFactors(0));
                 QCOMPARE(description->fisherEdit()->text().trimmed().toDouble(), std::round(result.fisher * 1e4) / 1e4);
+                // R² is 1 − SSE/SST and R its root, each shown to two decimals.
+                const double r2 = description->correlationEdit()->text().trimmed().toDouble();
+                const double r = description->multipleCorrelationEdit()->text().trimmed().toDouble();
+                QCOMPARE(r2, std::round(dc->CorrelationValue() * 100) / 100);
+                QVERIFY(std::fabs(r * r - dc->CorrelationValue()) < 0.01);
                 WhenModal<TSave1Res> saveResult([&](TSave1Res* save) {
                     save->header()->userText->setPlainText("Road test");
                     save->findChild<QCheckBox*>("fragment")->setChecked(false);

@@ -1,0 +1,111 @@
+#include "analysis/PermutationTest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <limits>
+
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// A whole number below `bound`, every one equally likely, from the generator's raw draws
+// only, so that a seed gives the same permutations with any standard library.
+std::uint64_t Below(std::mt19937_64& random, std::uint64_t bound)
+{
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
+    std::uint64_t draw = 0;
+    do draw = random();
+    while (draw >= limit);
+    return draw % bound;
+}
+
+} // namespace
+
+PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads)
+    : dc_(dc), permutations_(std::max(permutations, 0)), threads_(threads), random_(seed),
+      results_(dc.results), maxResults_(dc.nMaxRes), resultCount_(dc.resultCount), evaluatedCount_(dc.evaluatedCount),
+      summary_(dc.permutationTest)
+{
+    for (int i = 0; i < dc.activeCount; ++i) activities_.push_back(dc.seq[i].activity);
+}
+
+PermutationTest::~PermutationTest()
+{
+    Cancel();
+    if (engine_) engine_->Finish();
+    Restore();
+}
+
+bool PermutationTest::StartNext(std::string& text)
+{
+    if (engine_ || Done() >= permutations_) return false;
+    // Fisher–Yates over the active proteins; grayed ones keep theirs.
+    std::vector<double> shuffled = activities_;
+    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[Below(random_, i)]);
+    for (std::size_t i = 0; i < shuffled.size(); ++i) dc_.seq[i].activity = shuffled[i];
+    engine_ = std::make_unique<FastEngine>(dc_, FastEngineOptions{.threads = threads_});
+    if (engine_->Start(text) != 1) {
+        engine_.reset();
+        Restore();
+        return false;
+    }
+    return true;
+}
+
+bool PermutationTest::FinishCurrent()
+{
+    if (!engine_) return false;
+    engine_->Finish();
+    const bool complete = engine_->Counts().complete;
+    engine_.reset();
+    if (complete) {
+        // No fit at all is as good as a p-value of 1.
+        double best = 0;
+        for (int r = 0; r < dc_.resultCount; ++r) best = std::min(best, dc_.results[r].logP);
+        bestLogP_.push_back(best);
+    }
+    Restore();
+    return complete;
+}
+
+void PermutationTest::Cancel()
+{
+    if (engine_) engine_->Cancel();
+    cancelled_ = true;
+    permutations_ = std::min(permutations_, Done());
+}
+
+bool PermutationTest::Conclude()
+{
+    if (cancelled_ || permutations_ == 0 || Done() < permutations_) return false;
+    summary_.bestLogP = bestLogP_;
+    dc_.permutationTest = summary_;
+    return true;
+}
+
+void PermutationTest::Restore()
+{
+    for (std::size_t i = 0; i < activities_.size(); ++i) dc_.seq[i].activity = activities_[i];
+    dc_.results = results_;
+    dc_.nMaxRes = maxResults_;
+    dc_.resultCount = resultCount_;
+    dc_.evaluatedCount = evaluatedCount_;
+    dc_.permutationTest = summary_;
+}
+
+bool RunPermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads, std::string& text,
+                        const std::function<void(int done, int total)>& progress)
+{
+    PermutationTest test(dc, permutations, seed, threads);
+    while (test.Done() < test.Permutations()) {
+        if (!test.StartNext(text)) return false;
+        while (!test.CurrentFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!test.FinishCurrent()) {
+            text = "The search on a permutation did not get through every combination.";
+            return false;
+        }
+        if (progress) progress(test.Done(), test.Permutations());
+    }
+    return test.Conclude();
+}

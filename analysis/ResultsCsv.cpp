@@ -1,0 +1,63 @@
+#include "analysis/ResultsCsv.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/FactorNames.h"
+#include "workspace/AtomicFile.h"
+#include "workspace/DataCommon.h"
+
+const char* const kResultsCsvHeader = "rank,F,confidence,p_value,bonferroni_p,familywise_p,r2,adj_r2,q2_loo,"
+                                      "residual_mean_square,max_cooks_distance,n,k,factors";
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+std::string Number(double value)
+{
+    if (std::isnan(value)) return {};
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+// A field in quotes, inner quotes doubled, when it holds a comma, a quote or a line break.
+std::string Field(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string& factors)
+{
+    const double values[] = {s.fisher, s.confidence, s.pValue, s.bonferroniP, s.familywiseP, s.r2,
+                             s.adjustedR2, s.q2, s.residualMeanSquare, s.maxCooksDistance};
+    std::string row = std::to_string(rank);
+    for (double v : values) row += "," + Number(v);
+    return row + "," + std::to_string(s.n) + "," + std::to_string(s.k) + "," + Field(factors);
+}
+
+std::string ResultsCsv(DataCommon& dc)
+{
+    std::string text = std::string(kResultsCsvHeader) + kLineEnd;
+    for (int r = 0; r < dc.resultCount; ++r) {
+        ResultStatistics statistics;
+        if (!StatisticsOfResult(dc, r, statistics)) break;
+        text += ResultsCsvRow(r + 1, statistics, FactorNames(dc, dc.results[r])) + kLineEnd;
+    }
+    return text;
+}
+
+bool WriteResultsCsv(DataCommon& dc, const std::string& path, std::string* error)
+{
+    return WriteFileAtomically(path, ResultsCsv(dc), error);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The table of kept results as CSV (RFC 4180): one header line, then one row per kept
+// result in table order. Numbers carry 17 significant digits, so that they read back as
+// the same doubles; a value that does not exist (no permutation test, an undefined Q²) is
+// an empty field.
+
+#include <string>
+
+#include "analysis/ResultStatistics.h"
+
+class DataCommon;
+
+// The header line, without its line end.
+extern const char* const kResultsCsvHeader;
+
+// One row, without its line end: rank is 1-based, factors as FactorNames writes them.
+std::string ResultsCsvRow(int rank, const ResultStatistics& statistics, const std::string& factors);
+
+// The whole table of the workspace, every line ending in CRLF as RFC 4180 has it. Each
+// result is set up with Prepare1Res in turn.
+std::string ResultsCsv(DataCommon& dc);
+
+// Writes ResultsCsv to path atomically: the file is either the whole table or untouched.
+bool WriteResultsCsv(DataCommon& dc, const std::string& path, std::string* error = nullptr);

@@ -1,0 +1,56 @@
+#include "analysis/StatisticTexts.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string Formatted(const char* format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+} // namespace
+
+std::string PValueText(double logP)
+{
+    if (logP >= 0) return "1.0";
+    const double decimal = logP / std::log(10.0);
+    int exponent = static_cast<int>(std::floor(decimal));
+    double mantissa = std::pow(10.0, decimal - exponent);
+    if (mantissa >= 9.95) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.1fe%c%02d", mantissa, exponent < 0 ? '-' : '+', std::abs(exponent));
+    return buffer;
+}
+
+std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStatistics& s)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    texts.emplace_back("Exact p-value", PValueText(s.logP));
+    texts.emplace_back("Bonferroni p-value", PValueText(std::log(s.bonferroniP)) + " (" + std::to_string(s.combinations)
+                                                 + " combinations tried)");
+    if (s.permutations > 0)
+        texts.emplace_back("Family-wise p-value",
+                           Formatted("%.4f", s.familywiseP) + " (" + std::to_string(s.permutations) + " permutations)");
+    texts.emplace_back("Adjusted R\u00b2", Formatted("%.3f", s.adjustedR2));
+    texts.emplace_back("Cross-validated Q\u00b2 (leave one out)",
+                       std::isnan(s.q2) ? "undefined: a protein alone fixes a coefficient" : Formatted("%.3f", s.q2));
+    std::string cooks = Formatted("%.3f", s.maxCooksDistance) + " (" + s.maxCooksProtein + ")";
+    if (s.Influential()) cooks += ", above 1: it moves the fit by itself";
+    texts.emplace_back("Largest Cook's distance", cooks);
+    return texts;
+}
+
+std::string PermutationText(const PermutationSummary& summary)
+{
+    if (summary.Permutations() == 0) return {};
+    return "Best fits of random activities (" + std::to_string(summary.Permutations())
+           + " permutations): median p = " + PValueText(summary.MedianBestLogP())
+           + ", best p = " + PValueText(summary.BestLogP());
+}

@@ -1,0 +1,112 @@
+#include "dialogs/TPermutationDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "analysis/PermutationTest.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr int kDefaultPermutations = 99;
+constexpr int kMostPermutations = 100000;
+constexpr int kPollMilliseconds = 50;
+
+} // namespace
+
+TPermutationDialog::TPermutationDialog(DataCommon& common, QWidget* parent)
+    : QDialog(parent), common_(common), permutations_(new QSpinBox(this)), seed_(new QSpinBox(this)),
+      progress_(new QProgressBar(this)), state_(new QLabel(this)), start_(nullptr), timer_(new QTimer(this))
+{
+    setWindowTitle("Permutation test");
+    permutations_->setRange(1, kMostPermutations);
+    permutations_->setValue(kDefaultPermutations);
+    seed_->setRange(0, 2147483647);
+    seed_->setValue(1);
+    state_->setWordWrap(true);
+    state_->setText("The search runs again on each permutation of the activities; a kept result's family-wise "
+                    "p-value is the share of permutations whose best fit is at least as good.");
+
+    auto* form = new QFormLayout;
+    form->addRow("Permutations:", permutations_);
+    form->addRow("Seed:", seed_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    start_ = buttons->addButton("Start", QDialogButtonBox::AcceptRole);
+    start_->setDefault(true);
+    connect(start_, &QPushButton::clicked, this, &TPermutationDialog::Start);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TPermutationDialog::reject);
+    connect(timer_, &QTimer::timeout, this, &TPermutationDialog::Poll);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(state_);
+    layout->addWidget(progress_);
+    layout->addWidget(buttons);
+    progress_->setRange(0, permutations_->value());
+    progress_->setValue(0);
+}
+
+TPermutationDialog::~TPermutationDialog() = default;
+
+void TPermutationDialog::Start()
+{
+    start_->setEnabled(false);
+    permutations_->setEnabled(false);
+    seed_->setEnabled(false);
+    progress_->setRange(0, permutations_->value());
+    progress_->setValue(0);
+    test_ = std::make_unique<PermutationTest>(common_, permutations_->value(),
+                                              static_cast<std::uint64_t>(seed_->value()));
+    std::string text;
+    if (!test_->StartNext(text)) {
+        Stop(QString::fromStdString(text));
+        return;
+    }
+    state_->setText(QString("Permutation 1 of %1").arg(test_->Permutations()));
+    timer_->start(kPollMilliseconds);
+}
+
+void TPermutationDialog::Poll()
+{
+    if (!test_ || !test_->CurrentFinished()) return;
+    if (!test_->FinishCurrent()) {
+        Stop("The search on a permutation did not get through every combination.");
+        return;
+    }
+    progress_->setValue(test_->Done());
+    std::string text;
+    if (test_->Done() < test_->Permutations()) {
+        if (!test_->StartNext(text)) Stop(QString::fromStdString(text));
+        else state_->setText(QString("Permutation %1 of %2").arg(test_->Done() + 1).arg(test_->Permutations()));
+        return;
+    }
+    timer_->stop();
+    test_->Conclude();
+    test_.reset();
+    accept();
+}
+
+void TPermutationDialog::Stop(const QString& message)
+{
+    timer_->stop();
+    test_.reset();
+    state_->setText(message);
+    start_->setEnabled(true);
+    permutations_->setEnabled(true);
+    seed_->setEnabled(true);
+}
+
+void TPermutationDialog::reject()
+{
+    // A test cut short leaves the workspace as it was.
+    if (test_) test_->Cancel();
+    timer_->stop();
+    test_.reset();
+    QDialog::reject();
+}

@@ -1,0 +1,91 @@
+// The guard against chance: the search on permutations of the activities.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/FastEngine.h"
+#include "analysis/PermutationTest.h"
+#include "support/AnalysisFamily.h"
+#include "support/ScriptedUserInterface.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+class PermutationTestRun : public ::testing::Test {
+protected:
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+
+    void SetUp() override
+    {
+        LoadAnalysisFamily(dc);
+        DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
+        DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
+        dc.minFactors = 1;
+        dc.maxFactors = 2;
+        std::string text;
+        ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1) << text;
+        ASSERT_GT(dc.resultCount, 0);
+    }
+
+    std::vector<double> Activities() const
+    {
+        std::vector<double> a;
+        for (int i = 0; i < dc.seqCount; ++i) a.push_back(dc.seq[i].activity);
+        return a;
+    }
+};
+
+TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
+{
+    const std::vector<ResultRecord> results(dc.results.begin(), dc.results.begin() + dc.resultCount);
+    const std::vector<double> activities = Activities();
+    const int steps = dc.evaluatedCount;
+
+    std::string text;
+    int heard = 0;
+    ASSERT_TRUE(RunPermutationTest(dc, 7, 42, 2, text, [&](int done, int total) {
+        EXPECT_EQ(done, ++heard);
+        EXPECT_EQ(total, 7);
+    })) << text;
+    EXPECT_EQ(heard, 7);
+    EXPECT_EQ(std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), results);
+    EXPECT_EQ(Activities(), activities);
+    EXPECT_EQ(dc.evaluatedCount, steps);
+    const std::vector<double> first = dc.permutationTest.bestLogP;
+    ASSERT_EQ(first.size(), 7u);
+    for (double v : first) EXPECT_LE(v, 0.0);
+
+    ASSERT_TRUE(RunPermutationTest(dc, 7, 42, 1, text));
+    EXPECT_EQ(dc.permutationTest.bestLogP, first); // any number of threads
+    ASSERT_TRUE(RunPermutationTest(dc, 7, 43, 2, text));
+    EXPECT_NE(dc.permutationTest.bestLogP, first);
+}
+
+TEST_F(PermutationTestRun, ACancelledTestKeepsTheSummaryBefore)
+{
+    std::string text;
+    ASSERT_TRUE(RunPermutationTest(dc, 3, 1, 2, text));
+    const std::vector<double> before = dc.permutationTest.bestLogP;
+    const std::vector<double> activities = Activities();
+    {
+        PermutationTest test(dc, 5, 9, 2);
+        ASSERT_TRUE(test.StartNext(text));
+        EXPECT_NE(Activities(), activities); // the search runs on permuted activities
+        test.Cancel();
+        while (!test.CurrentFinished()) std::this_thread::yield();
+        test.FinishCurrent();
+        EXPECT_FALSE(test.StartNext(text));
+        EXPECT_FALSE(test.Conclude());
+    }
+    EXPECT_EQ(dc.permutationTest.bestLogP, before);
+    EXPECT_EQ(Activities(), activities);
+    // A new analysis drops the summary with the table it was made for.
+    ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1);
+    EXPECT_EQ(dc.permutationTest.Permutations(), 0);
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""Checks `kelmor-batch analyze --table` on projects made here: a planted effect, nearly
+collinear factors on scales far from zero, and random activities.
+
+usage: check_table.py KELMOR_BATCH WORK_DIRECTORY
+
+Every column of every row is recomputed independently: the fits and the leave-one-out
+figures by refitting with numpy (poorly conditioned designs also in exact arithmetic), the
+distributions with scipy. Every combination of the project is fitted here as well, and the
+kept rows must be the best by exact p-value. A permutation test must find the planted
+effect and not the random one, and give the same table again for the same seed.
+"""
+
+import csv
+import itertools
+import math
+import os
+import subprocess
+import sys
+
+import numpy as np
+from scipy import stats
+
+from reference import exact_fit, exact_log_p
+
+FUNCTIONS = {"Average for site": np.mean, "Minimum for site": np.min, "Maximum for site": np.max,
+             "Amplitude for site": lambda v, axis: np.max(v, axis=axis) - np.min(v, axis=axis),
+             "Sum for site": np.sum}
+FUNCTION_CODES = {name: code for code, name in enumerate(FUNCTIONS)}
+LETTERS = "ACDEFGHIKLMNPQRSTVWY"
+HEADER = ("rank,F,confidence,p_value,bonferroni_p,familywise_p,r2,adj_r2,q2_loo,residual_mean_square,"
+          "max_cooks_distance,n,k,factors")
+RELATIVE = 1e-9
+EXACT = 1e-7
+KEPT = 49
+
+tool, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+failures = []
+worst = {}
+
+
+def note(what, difference, tolerance, context):
+    if difference > worst.get(what, (-1.0, ""))[0]:
+        worst[what] = (difference, context)
+    if not difference <= tolerance:
+        failures.append("%s differs by %.3g, allowed %.3g (%s)" % (what, difference, tolerance, context))
+
+
+def relative(ours, reference, scale=None):
+    scale = abs(reference) if scale is None else scale
+    return abs(ours - reference) / max(scale, 1e-300)
+
+
+class Project:
+    """A family without gaps, property scales and factor sets, written as Kelmor reads them."""
+
+    def __init__(self, name, rng, proteins, length, scales, activities_of, sets, factors):
+        self.name = name
+        self.sequences = ["".join(rng.choice(list(LETTERS), length)) for _ in range(proteins)]
+        self.scales = scales  # name -> {letter: value}
+        self.sets = sets      # (site, functions, properties, min frame, max frame)
+        self.factors = factors
+        self.values = {name: np.array([[scale[c] for c in s] for s in self.sequences]) for name, scale in scales.items()}
+        self.activities = np.round(activities_of(self), 4)
+
+    def write(self):
+        path = os.path.join(work, self.name)
+        with open(path + ".nsa", "w", newline="") as f:
+            lines = ["//Kelmor data format", "", "", ""]
+            for i, (sequence, activity) in enumerate(zip(self.sequences, self.activities)):
+                lines += ["p%03d" % i, sequence, "%.4f" % activity, "1", "//"]
+            f.write("\r\n".join(lines) + "\r\n")
+        with open(path + ".ppt", "w", newline="") as f:
+            lines = []
+            for name, scale in self.scales.items():
+                lines.append(name)
+                lines.append(" ".join("%s/%s" % pair for pair in zip(LETTERS[:10], LETTERS[10:])))
+                # Lines of the property file hold at most 79 characters: values of 7.
+                lines.append(" ".join("%.7g" % scale[c] for c in LETTERS[:10]))
+                lines.append(" ".join("%.7g" % scale[c] for c in LETTERS[10:]))
+                lines.append("")
+            f.write("\r\n".join(lines) + "\r\n")
+        sites = sorted({s[0] for s in self.sets})
+        text = ["[COMMON]", "PropertyFile=%s.ppt" % self.name,
+                "Fragments=" + ",".join("[%d;%d]" % site for site in sites), "GapMode=0",
+                "MaxFactor=%d" % self.factors[1], "MinFactor=%d" % self.factors[0]]
+        for i, (site, functions, properties, low, high) in enumerate(self.sets):
+            text += ["[Factor%d]" % (i + 1), "prReady=1",
+                     "Function=" + ",".join(str(FUNCTION_CODES[f]) for f in functions),
+                     "Property=" + ",".join(str(list(self.scales).index(p)) for p in properties),
+                     "Frame=%d" % sites.index(site), "MaxFrame=%d" % high, "MinFrame=%d" % low]
+        text += ["[FAMILY]", "FamilyFile=%s.nsa" % self.name]
+        with open(path + ".cfg", "w") as f:
+            f.write("\n".join(text) + "\n")
+        return path + ".cfg"
+
+    def factor(self, function, prop, begin, end):
+        """One factor column: the function of the property over columns begin..end (1-based)."""
+        return FUNCTIONS[function](self.values[prop][:, begin - 1:end], axis=1)
+
+    def set_factors(self, number):
+        (site_begin, site_end), functions, properties, low, high = self.sets[number]
+        for size in range(low, high + 1):
+            for begin in range(site_begin, site_end - size + 1):
+                for prop in properties:
+                    for function in functions:
+                        yield "%d:%d-%d:%s:%s" % (number + 1, begin + 1, begin + size, function, prop)
+
+    def column(self, name):
+        _, frame, function, prop = name.split(":", 3)
+        begin, end = (int(v) for v in frame.split("-"))
+        return self.factor(function, prop, begin, end)
+
+    def every_combination(self):
+        per_set = [list(self.set_factors(s)) for s in range(len(self.sets))]
+        for k in range(self.factors[0], self.factors[1] + 1):
+            for chosen in itertools.combinations(range(len(self.sets)), k):
+                yield from itertools.product(*(per_set[s] for s in chosen))
+
+
+def fit(y, x):
+    n, k = x.shape
+    design = np.column_stack([np.ones(n), x])
+    b = np.linalg.lstsq(design, y, rcond=None)[0]
+    residual = y - design @ b
+    sse = float(residual @ residual)
+    sst = float(((y - y.mean()) ** 2).sum())
+    return b, residual, sse, sst, float(np.linalg.cond(design))
+
+
+def log_p(k, nu, f):
+    exact = exact_log_p(k, nu, f)
+    return exact if exact is not None else float(stats.f.logsf(f, k, nu))
+
+
+def rank_all(project):
+    """ln p of every combination the project can fit."""
+    y = project.activities
+    ranked = []
+    for names in project.every_combination():
+        x = np.column_stack([project.column(n) for n in names])
+        centred = x - x.mean(axis=0)
+        if np.min(np.linalg.svd(centred / np.maximum(np.linalg.norm(centred, axis=0), 1e-300),
+                                compute_uv=False)) < 1e-9:
+            continue  # dependent up to rounding: never enters
+        _, _, sse, sst, _ = fit(y, x)
+        n, k = x.shape
+        f = (sst - sse) / k / (sse / (n - k - 1))
+        if f > 1e-4:
+            ranked.append((log_p(k, n - k - 1, f), ";".join(names)))
+    ranked.sort()
+    return ranked
+
+
+def read_table(path):
+    with open(path, newline="") as f:
+        text = f.read()
+    if not text.startswith(HEADER + "\r\n"):
+        failures.append("%s: the header is not %s" % (path, HEADER))
+    return list(csv.DictReader(text.splitlines()))
+
+
+def check_row(project, row, combinations, context):
+    names = row["factors"].split(";")
+    x = np.column_stack([project.column(n) for n in names])
+    y = project.activities
+    n, k = x.shape
+    nu = n - k - 1
+    b, residual, sse, sst, cond = fit(y, x)
+    if int(row["n"]) != n or int(row["k"]) != k:
+        failures.append("%s: n, k are %s, %s, expected %d, %d" % (context, row["n"], row["k"], n, k))
+    f = (sst - sse) / k / (sse / nu)
+    if cond > 1e3:
+        f_exact = exact_fit(y, x)[0]
+        note("F (exact, poorly conditioned)", relative(float(row["F"]), f_exact), EXACT, context)
+        f = f_exact
+    else:
+        note("F", relative(float(row["F"]), f), RELATIVE, context)
+    note("confidence", abs(float(row["confidence"]) - stats.f.cdf(float(row["F"]), k, nu)), 1e-12, context)
+    lp = log_p(k, nu, f)
+    p = float(row["p_value"])
+    note("p_value", abs(math.log(p) - lp) if p > 0 else 0.0, 1e-9 if cond <= 1e3 else 1e-6, context)
+    note("bonferroni_p", relative(float(row["bonferroni_p"]), min(1.0, math.exp(lp) * combinations)),
+         1e-9 if cond <= 1e3 else 1e-6, context)
+    r2 = 1 - sse / sst
+    note("r2", abs(float(row["r2"]) - r2), 1e-12, context)
+    note("adj_r2", abs(float(row["adj_r2"]) - (1 - (1 - r2) * (n - 1) / nu)), 1e-12, context)
+    note("residual_mean_square", relative(float(row["residual_mean_square"]), sse / nu), RELATIVE, context)
+    # Leave-one-out by refitting without each protein.
+    press, cooks = 0.0, []
+    design = np.column_stack([np.ones(n), x])
+    fitted = design @ b
+    for i in range(n):
+        keep = np.arange(n) != i
+        bi = np.linalg.lstsq(design[keep], y[keep], rcond=None)[0]
+        press += (y[i] - design[i] @ bi) ** 2
+        cooks.append(float(((fitted - design @ bi) ** 2).sum() / ((k + 1) * sse / nu)))
+    note("q2_loo", abs(float(row["q2_loo"]) - (1 - press / sst)), 1e-9, context)
+    # The refits here lose digits of their own on poorly conditioned designs.
+    note("max_cooks_distance", relative(float(row["max_cooks_distance"]), max(cooks)), 1e-8 if cond <= 1e3 else 1e-6,
+         context)
+
+
+def analyse(project, *options):
+    config = project.write()
+    table = os.path.join(work, project.name + ".csv")
+    out = subprocess.run([tool, "analyze", config, "--table", table, "--report", project.name + ".res", *options],
+                         capture_output=True, text=True, cwd=work)
+    if out.returncode != 0:
+        failures.append("%s: kelmor-batch failed: %s" % (project.name, out.stderr))
+        return [], 0
+    combinations = int(out.stdout.split(" combinations")[0].split()[-1])
+    return read_table(table), combinations
+
+
+def check_project(project):
+    rows, combinations = analyse(project)
+    ranked = rank_all(project)
+    if combinations != sum(1 for _ in project.every_combination()):
+        failures.append("%s: %d combinations tried, %d here" % (project.name, combinations,
+                                                                sum(1 for _ in project.every_combination())))
+    if len(rows) != min(KEPT, len(ranked)):
+        failures.append("%s: %d rows kept of %d fits" % (project.name, len(rows), len(ranked)))
+    for r, row in enumerate(rows):
+        if int(row["rank"]) != r + 1:
+            failures.append("%s: row %d has rank %s" % (project.name, r + 1, row["rank"]))
+        check_row(project, row, combinations, "%s row %d" % (project.name, r + 1))
+    # The kept rows are the best by exact p (up to the 1e-12 the confidence level may
+    # decide by), in order.
+    if rows:
+        kept = {row["factors"] for row in rows}
+        worst_kept = max(lp for lp, names in ranked if names in kept)
+        for lp, names in ranked:
+            if names not in kept and math.exp(lp) < math.exp(worst_kept) - 1e-12:
+                failures.append("%s: %s (p=%.3g) is better than a kept row" % (project.name, names, math.exp(lp)))
+                break
+        ps = [float(row["p_value"]) for row in rows]
+        for a, b in zip(ps, ps[1:]):
+            if b < a * (1 - 1e-6) - 1e-12:
+                failures.append("%s: p-values out of order: %g before %g" % (project.name, a, b))
+    return rows
+
+
+rng = np.random.default_rng(20261217)
+# Values as the property file holds them: near zero with four decimals, far from zero with
+# two; the second far scale differs from the first in two residues only.
+plain = {"Scale %d" % i: dict(zip(LETTERS, np.round(rng.normal(0, 1, 20), 4))) for i in range(1, 3)}
+offset = dict(zip(LETTERS, np.round(1000 + 0.05 * rng.normal(0, 1, 20), 2)))
+near = dict(offset, W=offset["W"] + 0.01, Y=offset["Y"] - 0.01)
+scales = dict(plain, **{"Far from zero": offset, "Far and alike": near})
+sets = [((0, 6), ["Average for site", "Maximum for site"], ["Scale 1", "Far from zero"], 1, 3),
+        ((3, 9), ["Average for site", "Sum for site"], ["Scale 2", "Far and alike"], 2, 3),
+        ((6, 12), ["Minimum for site", "Amplitude for site"], ["Scale 1", "Scale 2"], 1, 2)]
+
+planted = Project("planted", rng, 40, 12, scales,
+                  lambda p: 2.0 * p.factor("Average for site", "Scale 1", 2, 4)
+                  - 1.5 * p.factor("Minimum for site", "Scale 2", 8, 9) + rng.normal(0, 0.4, 40), sets, (1, 2))
+collinear = Project("collinear", rng, 36, 12, scales,
+                    lambda p: 30 * p.factor("Average for site", "Far from zero", 2, 4)
+                    + 25 * p.factor("Average for site", "Far and alike", 4, 6) + rng.normal(0, 0.05, 36),
+                    sets, (1, 3))
+random = Project("random", rng, 40, 12, scales, lambda p: rng.normal(0, 1, 40), sets, (1, 2))
+for project in (planted, collinear, random):
+    check_project(project)
+
+
+def check_permutations(project, small):
+    """The family-wise p-values of a seeded permutation test: steps of 1/(K+1), rising with
+    p, the same again for the same seed; the top row's small only for a real effect."""
+    permutations = 19
+    rows, _ = analyse(project, "--permutations", str(permutations), "--seed", "5")
+    with open(os.path.join(work, project.name + ".csv"), "rb") as f:
+        first = f.read()
+    analyse(project, "--permutations", str(permutations), "--seed", "5")
+    with open(os.path.join(work, project.name + ".csv"), "rb") as f:
+        if f.read() != first:
+            failures.append("%s: the same seed gave another table" % project.name)
+    values = [float(row["familywise_p"]) for row in rows]
+    for value in values:
+        steps = value * (permutations + 1)
+        if abs(steps - round(steps)) > 1e-9 or not 1 <= round(steps) <= permutations + 1:
+            failures.append("%s: family-wise p %r is not a step of 1/%d" % (project.name, value, permutations + 1))
+    if values != sorted(values):
+        failures.append("%s: family-wise p-values do not rise with p" % project.name)
+    top = values[0] if values else 1.0
+    if small and top > 1.0 / (permutations + 1):
+        failures.append("%s: the planted effect has family-wise p %g" % (project.name, top))
+    if not small and top <= 0.1:
+        failures.append("%s: random activities have family-wise p %g" % (project.name, top))
+
+
+check_permutations(planted, True)
+check_permutations(random, False)
+
+for what, (difference, context) in sorted(worst.items()):
+    print("%-34s %9.3g  (%s)" % (what, difference, context))
+if failures:
+    print("\n".join(failures[:20]))
+    sys.exit(1)
+print("all tables agree")
