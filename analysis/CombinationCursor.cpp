@@ -59,11 +59,13 @@ bool CombinationCursor::Next(std::int64_t wanted, CombinationChunk& chunk)
 {
     if (done_) return false;
     chunk.sequence = sequence_++;
+    chunk.position = position_;
     chunk.factors = factors_;
     chunk.sets = sets_;
     chunk.first = digits_;
     const std::int64_t left = LeftInChoice();
     chunk.count = std::min(std::max<std::int64_t>(wanted, 1), left);
+    position_ += static_cast<std::uint64_t>(chunk.count);
     if (chunk.count == left) {
         NextChoice();
         return true;
@@ -76,6 +78,19 @@ bool CombinationCursor::Next(std::int64_t wanted, CombinationChunk& chunk)
         carry = carry / count + total / count;
     }
     return true;
+}
+
+bool CombinationCursor::SkipTo(std::uint64_t position)
+{
+    CombinationChunk passed;
+    const std::uint64_t sequence = sequence_; // chunks passed over take no number
+    bool reached = true;
+    while (reached && position_ < position) {
+        const std::uint64_t gap = position - position_;
+        reached = Next(static_cast<std::int64_t>(std::min<std::uint64_t>(gap, static_cast<std::uint64_t>(kSaturated))), passed);
+    }
+    sequence_ = sequence;
+    return reached;
 }
 
 std::int64_t CombinationCursor::Total() const

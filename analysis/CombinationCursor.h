@@ -12,6 +12,7 @@
 
 struct CombinationChunk {
     std::uint64_t sequence = 0; // chunks are numbered in visiting order
+    std::uint64_t position = 0; // place of the chunk's first combination in the whole run
     int factors = 0;            // N
     std::array<int, kMaxFactors> sets{};
     std::array<std::int64_t, kMaxFactors> first{}; // factor index of each slot at the chunk's start
@@ -33,6 +34,11 @@ public:
 
     // The next chunk of at most `wanted` combinations; false when all are handed out.
     bool Next(std::int64_t wanted, CombinationChunk& chunk);
+    // Passes over the combinations before `position` of the whole run without handing them
+    // out; false when the run has fewer.
+    bool SkipTo(std::uint64_t position);
+    // Combinations handed out or passed over so far.
+    std::uint64_t Position() const { return position_; }
     // Factors of the last set of the choice in hand: the combinations of one turn of the
     // fastest slot.
     std::int64_t SweepLength() const { return done_ ? 1 : counts_[static_cast<std::size_t>(sets_[factors_ - 1])]; }
@@ -47,6 +53,7 @@ private:
     int lastFactors_;
     bool done_ = false;
     std::uint64_t sequence_ = 0;
+    std::uint64_t position_ = 0;
     int factors_;
     std::array<int, kMaxFactors> sets_{};
     std::array<std::int64_t, kMaxFactors> digits_{};

@@ -35,11 +35,12 @@ int FastEngine::Start(std::string& text)
     const int threads = options_.threads > 0 ? options_.threads : static_cast<int>(std::thread::hardware_concurrency());
     bool started = false;
     try {
-        run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit, options_.gramBlocks);
+        run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit, options_.gramBlocks, options_.ranges);
         const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
         const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.nMaxRes);
         // On every core a short run takes only as many threads as it keeps busy.
         if (run_->Prepare(perWorker, options_.threads <= 0)) {
+            total_ = static_cast<std::uint64_t>(run_->Total());
             for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
             finished_ = false;
             storeSeconds_ = 0.0;
@@ -100,6 +101,10 @@ bool FastEngine::Finished() const { return !run_ || finished_; }
 
 FastEngineCounts FastEngine::Counts() const { return run_ ? LiveCounts() : counts_; }
 
+std::uint64_t FastEngine::Total() const { return total_; }
+
+std::uint64_t FastEngine::Calculated() const { return run_ ? run_->calculated.load() : counts_.combinations; }
+
 FastEngineCounts FastEngine::LiveCounts() const
 {
     FastEngineCounts c;
@@ -124,7 +129,11 @@ void FastEngine::Finish()
     std::vector<const FoundFits*> tables;
     for (const auto& w : workers_) tables.push_back(&w->Found());
     const std::vector<FoundFit> merged = FoundFits::Merge(tables, run_->Capacity());
-    for (std::size_t r = 0; r < merged.size(); ++r) dc_.results[r] = merged[r].record;
+    resultPositions_.clear();
+    for (std::size_t r = 0; r < merged.size(); ++r) {
+        dc_.results[r] = merged[r].record;
+        resultPositions_.push_back(run_->ChunkPosition(merged[r].index.chunk) + static_cast<std::uint64_t>(merged[r].index.offset));
+    }
     dc_.resultCount = static_cast<int>(merged.size());
     counts_ = LiveCounts();
     // As the step-by-step run counts: every step but the last finds a next combination.

@@ -35,6 +35,11 @@ struct FastEngineOptions {
     // Cross-products between sets computed once per run (Gram blocks), where they fit; off,
     // every combination sums over the proteins.
     bool gramBlocks = true;
+    // When set, the run visits only the ranges that this hands out, in increasing order:
+    // [begin, end) counted in the visiting order of the whole run; false when there are no
+    // more. Called by one worker at a time, which waits for it. Lets several processes share
+    // one run.
+    std::function<bool(std::uint64_t& begin, std::uint64_t& end)> ranges{};
 };
 
 struct FastEngineProgress {
@@ -76,6 +81,13 @@ public:
     void Finish();
     // Counts of the run in hand, or of the last one finished.
     FastEngineCounts Counts() const;
+    // Combinations calculated so far; never waits for the workers.
+    std::uint64_t Calculated() const;
+    // Combinations of the whole run once started (the largest int64 when there are more).
+    std::uint64_t Total() const;
+    // For each result that Finish put into the table, its place in the visiting order of
+    // the whole run.
+    const std::vector<std::uint64_t>& ResultPositions() const { return resultPositions_; }
     // Called on the run's own thread once Finished() is true (complete, cancelled or out of
     // memory), so that a waiting caller need not keep looking. Set before Start.
     void NotifyWhenFinished(std::function<void()> notice) { onFinished_ = std::move(notice); }
@@ -93,6 +105,8 @@ private:
     std::atomic<bool> finished_{false};
     std::function<void()> onFinished_;
     FastEngineCounts counts_; // of the last finished run
+    std::uint64_t total_ = 0;
+    std::vector<std::uint64_t> resultPositions_;
 };
 
 // A whole run, waiting for its end. Returns 1 with the results in the workspace, or 0 with

@@ -27,9 +27,9 @@ std::string SetNumbers(const CombinationChunk& chunk)
 
 } // namespace
 
-FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks)
+FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks, RangeSource ranges)
     : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit),
-      useBlocks_(gramBlocks)
+      useBlocks_(gramBlocks), ranges_(std::move(ranges))
 {
 }
 
@@ -98,12 +98,30 @@ bool FastRun::NextChunk(CombinationChunk& chunk)
     // Whole turns of the fastest slot, enough of them to work on several prefixes at once.
     const std::int64_t sweep = cursor_->SweepLength();
     const std::int64_t sweeps = std::max<std::int64_t>(IncrementalFit::kPrefixes, (chunkSize_ + sweep - 1) / sweep);
-    if (!cursor_->Next(sweep * sweeps, chunk)) {
+    std::int64_t wanted = sweep * sweeps;
+    if (ranges_) {
+        while (rangeEnd_ <= cursor_->Position()) {
+            std::uint64_t begin = 0;
+            if (!ranges_(begin, rangeEnd_) || !cursor_->SkipTo(begin)) {
+                exhausted_ = true;
+                return false;
+            }
+        }
+        wanted = static_cast<std::int64_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(wanted), rangeEnd_ - cursor_->Position()));
+    }
+    if (!cursor_->Next(wanted, chunk)) {
         exhausted_ = true;
         return false;
     }
+    chunkPositions_.push_back(chunk.position);
     currentSets_ = SetNumbers(chunk);
     return true;
+}
+
+std::uint64_t FastRun::ChunkPosition(std::uint64_t sequence) const
+{
+    const std::lock_guard<std::mutex> guard(cursorLock_);
+    return chunkPositions_[static_cast<std::size_t>(sequence)];
 }
 
 std::string FastRun::CurrentSets() const

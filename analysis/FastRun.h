@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,7 +22,9 @@ class DataCommon;
 class FastRun {
 public:
     // For a run that InitCalc has started in the workspace.
-    FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks = true);
+    // ranges, when set, hands out the parts of the visiting order the run takes.
+    using RangeSource = std::function<bool(std::uint64_t& begin, std::uint64_t& end)>;
+    FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks = true, RangeSource ranges = {});
 
     // Lists the factors of the run's sets, keeping `perWorker` bytes of the limit for each
     // worker; false when that does not fit. With fewerForShortRuns a run of few
@@ -48,6 +51,10 @@ public:
     std::string CurrentSets() const;
     // True once every combination was handed out.
     bool Exhausted() const { return exhausted_; }
+    // Combinations of the whole run, once prepared.
+    std::int64_t Total() const { return cursor_->Total(); }
+    // Place of a chunk's first combination in the visiting order of the whole run.
+    std::uint64_t ChunkPosition(std::uint64_t sequence) const;
 
     std::atomic<bool> cancelled{false};
     std::atomic<std::uint64_t> calculated{0};    // combinations done
@@ -69,5 +76,8 @@ private:
     std::int64_t chunkSize_ = 0;
     mutable std::mutex cursorLock_;
     std::string currentSets_;
+    RangeSource ranges_;
+    std::uint64_t rangeEnd_ = 0;
+    std::vector<std::uint64_t> chunkPositions_; // by chunk sequence
     std::atomic<bool> exhausted_{false};
 };

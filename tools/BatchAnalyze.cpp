@@ -21,9 +21,11 @@
 #include "dialogs/AnalysisPreconditions.h"
 #include "dialogs/ResultCsvFiles.h"
 #include "resources/StringTable.h"
+#include "tools/AnalyzeCommand.h"
 #include "tools/AnalyzeOptions.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
+#include "tools/ProgressLine.h"
 
 namespace fs = std::filesystem;
 
@@ -33,45 +35,6 @@ constexpr int kStringNoResults = 91;
 constexpr int kStringMemoryError = 112;
 // How often the run is looked at; the progress line is redrawn less often.
 constexpr std::chrono::milliseconds kPoll{20};
-
-// One line on the terminal, redrawn a few times a second: combinations done and in all,
-// the rate and the time left. Silent when the output is not a terminal.
-class ProgressLine {
-public:
-    explicit ProgressLine(double total)
-        : total_(total), shown_(isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)), start_(Clock::now()),
-          lastDraw_(start_)
-    {
-    }
-
-    void update(long long done)
-    {
-        if (!shown_) return;
-        const auto now = Clock::now();
-        if (now - lastDraw_ < std::chrono::milliseconds(200)) return;
-        lastDraw_ = now;
-        const double seconds = std::chrono::duration<double>(now - start_).count();
-        const double rate = seconds > 0 ? done / seconds : 0;
-        const long long left = rate > 0 && total_ > done ? static_cast<long long>((total_ - done) / rate) : 0;
-        std::fprintf(stderr, "\r  %lld / %.0f combinations (%3.0f%%)  %.0f per second  %lld:%02lld left   ", done,
-                     total_, total_ > 0 ? 100.0 * done / total_ : 100.0, rate, left / 60, left % 60);
-        std::fflush(stderr);
-    }
-
-    void finish()
-    {
-        if (!shown_) return;
-        std::fputs("\r\x1b[K", stderr); // erased to the end, however long it grew
-        std::fflush(stderr);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    double total_;
-    bool shown_;
-    Clock::time_point start_;
-    Clock::time_point lastDraw_;
-};
 
 void PrintResults(const DataCommon& data, std::uint64_t combinations)
 {
@@ -88,33 +51,6 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
             std::fputc('\n', stdout);
         }
     }
-}
-
-// Runs the analysis on the engine's threads with the progress line; false (after a
-// message) when it cannot start or does not get through every combination.
-bool RunEngine(DataCommon& data, int threads, std::uint64_t& combinations)
-{
-    FastEngine engine(data, {.threads = threads});
-    std::string text;
-    if (!engine.Start(text)) {
-        std::cerr << "ERROR: " << text << '\n';
-        return false;
-    }
-    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors));
-    while (!engine.Finished()) {
-        std::this_thread::sleep_for(kPoll);
-        progress.update(static_cast<long long>(engine.Progress().calculated));
-    }
-    progress.finish();
-    engine.Finish();
-    const FastEngineCounts counts = engine.Counts();
-    if (!counts.complete) {
-        // Only memory running out ends a run that nobody cancels.
-        std::cerr << "ERROR: " << StringText(kStringMemoryError) << '\n';
-        return false;
-    }
-    combinations = counts.combinations;
-    return true;
 }
 
 // The guard against chance, with a progress line on a terminal.
@@ -139,33 +75,62 @@ bool RunPermutations(DataCommon& data, const AnalyzeOptions& parsed)
 
 } // namespace
 
-int RunAnalyze(const std::vector<std::string>& args)
+bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
+{
+    FastEngine engine(data, {.threads = threads});
+    std::string text;
+    if (!engine.Start(text)) {
+        std::cerr << "ERROR: " << text << '\n';
+        return false;
+    }
+    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors));
+    while (!engine.Finished()) {
+        std::this_thread::sleep_for(kPoll);
+        progress.update(static_cast<long long>(engine.Progress().calculated));
+    }
+    progress.finish();
+    engine.Finish();
+    const FastEngineCounts counts = engine.Counts();
+    if (!counts.complete) {
+        // Only memory running out ends a run that nobody cancels.
+        std::cerr << "ERROR: " << StringText(kStringMemoryError) << '\n';
+        return false;
+    }
+    combinations = counts.combinations;
+    return true;
+}
+
+int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program)
 {
     AnalyzeOptions parsed;
     std::string error;
     if (!ParseAnalyzeOptions(args, parsed, error)) {
-        if (!error.empty()) std::cerr << "kelmor-batch: " << error << '\n';
+        if (!error.empty()) std::cerr << program << ": " << error << '\n';
         return kExitUsage;
     }
     auto workspace = BatchWorkspace::Create();
-    if (!workspace) return 1;
+    if (!workspace) return runner.Loaded(false), kExitFailed;
     DataCommon& data = workspace->data();
     const std::string projectPath = workspace->path(parsed.project);
-    if (!workspace->loadProject(projectPath)) return 1;
-    if (const int refusal = AnalysisRefusal(data)) {
-        data.Message(refusal, "Kelmor", MsgIcon::Warning);
-        return 1;
+    bool loaded = workspace->loadProject(projectPath);
+    if (loaded) {
+        if (const int refusal = AnalysisRefusal(data)) {
+            data.Message(refusal, "Kelmor", MsgIcon::Warning);
+            loaded = false;
+        }
     }
+    if (!runner.Loaded(loaded)) return kExitFailed;
 
     std::uint64_t combinations = 0;
-    if (!RunEngine(data, parsed.threads, combinations)) return 1;
+    if (!runner.Run(data, parsed.threads, combinations)) return kExitFailed;
+    if (!runner.Writes()) return kExitDone;
     PrintResults(data, combinations);
     if (parsed.permutations > 0 && data.resultCount > 0 && !RunPermutations(data, parsed)) return 1;
     if (!parsed.table.empty()) {
         const std::string tablePath = workspace->path(parsed.table);
         std::string why;
         if (!WriteResultsCsv(data, tablePath, &why)) {
-            std::cerr << "kelmor-batch: cannot write the table " << tablePath << ": " << why << '\n';
+            std::cerr << program << ": cannot write the table " << tablePath << ": " << why << '\n';
             return 1;
         }
     }
@@ -176,13 +141,19 @@ int RunAnalyze(const std::vector<std::string>& args)
     const std::string reportPath = parsed.report.empty()
                                        ? (fs::path(projectPath).parent_path() / data.resultFile).string()
                                        : workspace->path(parsed.report);
-    std::vector<std::string> call = {"kelmor-batch", "analyze"};
+    std::vector<std::string> call = {program, "analyze"};
     call.insert(call.end(), args.begin(), args.end());
     if (!workspace->appendReports(reportPath, parsed.details, QuotedCommandLine(call))) return kExitFailed;
     std::string failed;
     if (parsed.details && !WriteResultMatrices(data, reportPath, failed)) {
-        std::cerr << "kelmor-batch: cannot write the factor matrix " << failed << '\n';
+        std::cerr << program << ": cannot write the factor matrix " << failed << '\n';
         return kExitFailed;
     }
     return kExitDone;
+}
+
+int RunAnalyze(const std::vector<std::string>& args)
+{
+    LocalAnalysisRunner runner;
+    return RunAnalyzeWith(args, runner, "kelmor-batch");
 }

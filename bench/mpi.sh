@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Speed-up of an analysis shared by 1, 2 and 4 MPI processes of 2 threads each, on the
+# sample peptides with three large factor sets (about 4·10^8 three-factor combinations).
+# The three process counts take turns, three rounds, and each figure is the median round.
+# Last line: "mpi r2 X r4 Y", the time of one process over the time of two and of four.
+#   bench_mpi [ROUNDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+samples=${KELMOR_SAMPLES:-@KELMOR_SAMPLES@}
+rounds=${1:-3}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$samples/peptides.nsa" "$samples/aaindex.ppt" "$work/"
+cat >"$work/bench.cfg" <<'CFG'
+[COMMON]
+PropertyFile=aaindex.ppt
+Fragments=[0;8],[8;15],[3;12]
+GapMode=0
+MaxFactor=3
+MinFactor=3
+[Factor1]
+prReady=1
+Function=0,1,2,3,4
+Property=0,1,2,3,4,5,6,7
+Frame=0
+MaxFrame=3
+MinFrame=1
+[Factor2]
+prReady=1
+Function=0,1,2,3,4
+Property=0,1,2,3,4,5,6,7
+Frame=1
+MaxFrame=3
+MinFrame=1
+[Factor3]
+prReady=1
+Function=0,1,2,3,4
+Property=0,1,2,3,4,5,6,7
+Frame=2
+MaxFrame=2
+MinFrame=1
+[FAMILY]
+FamilyFile=peptides.nsa
+CFG
+cd "$work"
+
+run() { # processes -> seconds
+    local start end
+    start=$(date +%s.%N)
+    mpirun --allow-run-as-root --oversubscribe -np "$1" "$here/kelmor-mpi" analyze bench.cfg --report r$1.res --threads 2 >out$1.txt
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN {print b - a}' 
+}
+median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+declare -A times
+for ((i = 1; i <= rounds; i++)); do
+    for r in 1 2 4; do times[$r]+="$(run $r) "; done
+done
+for r in 1 2 4; do
+    m=$(echo ${times[$r]} | tr ' ' '\n' | median)
+    printf 'processes %d, 2 threads each: median %.2f s of %s\n' "$r" "$m" "${times[$r]}"
+    eval "m$r=$m"
+done
+head -1 out1.txt
+cmp -s out1.txt out4.txt || echo "the tables of one and of four processes differ"
+awk -v a="$m1" -v b="$m2" -v c="$m4" 'BEGIN {printf "mpi r2 %.2f r4 %.2f\n", a / b, a / c}' 

@@ -1,0 +1,64 @@
+#include "cluster/RankOutcome.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<PlacedResult>);
+
+struct Header {
+    std::uint64_t complete;
+    std::uint64_t calculated;
+    std::uint64_t errorBytes;
+    std::uint64_t fits;
+};
+
+template <typename T>
+void Put(std::vector<char>& bytes, const T* items, std::size_t count)
+{
+    const auto* raw = reinterpret_cast<const char*>(items);
+    bytes.insert(bytes.end(), raw, raw + count * sizeof(T));
+}
+
+} // namespace
+
+std::vector<char> PackOutcome(const RankOutcome& outcome)
+{
+    const Header header{outcome.complete ? 1u : 0u, outcome.calculated, outcome.error.size(), outcome.fits.size()};
+    std::vector<char> bytes;
+    Put(bytes, &header, 1);
+    Put(bytes, outcome.error.data(), outcome.error.size());
+    Put(bytes, outcome.fits.data(), outcome.fits.size());
+    return bytes;
+}
+
+bool UnpackOutcome(const std::vector<char>& bytes, RankOutcome& outcome)
+{
+    Header header{};
+    if (bytes.size() < sizeof header) return false;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const std::size_t left = bytes.size() - sizeof header;
+    if (header.errorBytes > left || header.fits != (left - header.errorBytes) / sizeof(PlacedResult)
+        || (left - header.errorBytes) % sizeof(PlacedResult) != 0)
+        return false;
+    const char* at = bytes.data() + sizeof header;
+    outcome.complete = header.complete != 0;
+    outcome.calculated = header.calculated;
+    outcome.error.assign(at, header.errorBytes);
+    outcome.fits.resize(header.fits);
+    if (header.fits > 0) std::memcpy(outcome.fits.data(), at + header.errorBytes, header.fits * sizeof(PlacedResult));
+    return true;
+}
+
+std::vector<ResultRecord> MergeRankFits(std::vector<PlacedResult> fits, int capacity)
+{
+    std::sort(fits.begin(), fits.end(),
+              [](const PlacedResult& a, const PlacedResult& b) { return a.position < b.position; });
+    std::vector<ResultRecord> table(static_cast<std::size_t>(std::max(capacity, 0)) + 1);
+    int count = 0;
+    for (const PlacedResult& fit : fits) KeepResult(table, count, fit.record);
+    table.resize(static_cast<std::size_t>(count));
+    return table;
+}

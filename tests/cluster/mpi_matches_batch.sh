@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# kelmor-mpi on three processes against kelmor-batch on one: the same printed table and the
+# same reports; a process given a project it cannot read ends the whole job, with a message
+# and no report.
+set -euo pipefail
+batch=$1 mpi=$2 samples=$3 data=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$samples/peptides.nsa" "$samples/aaindex.ppt" "$data/cluster/three_sets.cfg" "$work/"
+cd "$work"
+mkdir one many
+mpirun=(mpirun --allow-run-as-root --oversubscribe)
+
+"$batch" analyze three_sets.cfg --report one/r.res --details --threads 2 >one.out
+"${mpirun[@]}" -np 3 "$mpi" analyze three_sets.cfg --report many/r.res --details --threads 1 >many.out
+cmp one.out many.out
+# The reports differ only in the time of writing in their headers.
+timeless() { grep -Ev '^[0-9]{2}/[0-9]{2}/[0-9]{4} +[0-9]{2}:[0-9]{2}$' "$1"; }
+diff <(timeless one/r.res) <(timeless many/r.res)
+grep -q 'results kept of' many.out
+
+mkdir failed
+if "${mpirun[@]}" -np 2 "$mpi" analyze three_sets.cfg --report failed/r.res : \
+    -np 1 "$mpi" analyze missing.cfg --report failed/r.res >failed.out 2>failed.err; then
+    echo "a job with an unreadable project succeeded"; exit 1
+fi
+grep -q 'process 2 could not load the project' failed.err || { cat failed.err; exit 1; }
+[ ! -e failed/r.res ] || { echo "a failed job wrote a report"; exit 1; }
+echo "kelmor-mpi matches kelmor-batch"

@@ -1,0 +1,33 @@
+#pragma once
+// The analyze command around a way of running the analysis: one process on its cores
+// (kelmor-batch), or many processes sharing one run (kelmor-mpi).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DataCommon;
+
+class AnalysisRunner {
+public:
+    virtual ~AnalysisRunner() = default;
+    // Told whether this process has loaded a project it can analyse; the command goes on
+    // only when this returns true.
+    virtual bool Loaded(bool ok) { return ok; }
+    // Runs the analysis into the workspace's result table; false, after a message, when the
+    // run did not go through every combination.
+    virtual bool Run(DataCommon& data, int threads, std::uint64_t& combinations) = 0;
+    // Whether this process prints the results and writes the reports.
+    virtual bool Writes() const { return true; }
+};
+
+// The fast engine on this process's threads, with the progress line.
+class LocalAnalysisRunner : public AnalysisRunner {
+public:
+    bool Run(DataCommon& data, int threads, std::uint64_t& combinations) override;
+};
+
+// analyze PROJECT.cfg [options]: loads the project, runs it through the runner, prints the
+// kept results and appends the reports. Returns the exit status; program names the tool in
+// messages.
+int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program);
