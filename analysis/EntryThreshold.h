@@ -34,8 +34,11 @@ public:
     // out as the bounds stand; fits at or above it are for Excludes to decide.
     double Floor(int k, int nu2) const
     {
-        if (k < 1 || k > kMaxFactors || nu2 < 1 || nu2 >= kMaxSeqHandles) return 0.0;
-        return bounds_[static_cast<std::size_t>(k)][static_cast<std::size_t>(nu2)] * (1 - kMargin);
+        if (k < 1 || k > kMaxFactors || nu2 < 1) return 0.0;
+        const std::vector<double>& bounds = bounds_[static_cast<std::size_t>(k)];
+        // A freedom not met yet has the bound every row starts with.
+        const double bound = static_cast<std::size_t>(nu2) < bounds.size() ? bounds[static_cast<std::size_t>(nu2)] : kMinimalFisher;
+        return bound * (1 - kMargin);
     }
 
 private:

@@ -333,10 +333,6 @@ int main(int argc, char** argv)
         DataCommon dc{ui};
         std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
         for (int proteins : {149, 1000, 10000}) {
-            if (proteins >= kMaxSeqHandles) {
-                std::printf("  %d proteins: beyond the workspace's limit\n", proteins);
-                continue;
-            }
             for (int factors : {3, 4, 6, 8, -4}) { // -4: 4 factors with rows missing
                 std::mt19937 rng(2024);
                 RandomProject project = PerCombinationProject(proteins, std::abs(factors));

@@ -61,8 +61,6 @@ bool ParseValues(const std::string& line, double* values, std::string& bad)
 
 } // namespace
 
-} // namespace
-
 bool DataCommon::PropertyInMemory()
 {
     TextFileReader file(propertyFile);

@@ -67,7 +67,7 @@ def test_the_project_gives_the_batch_tools_table(sample_dir, sample_project, per
 
 
 def test_the_project_describes_what_it_loaded(sample_project):
-    assert len(sample_project.family) == 149
+    assert len(sample_project.family) == 647
     assert sample_project.sites == [(1, 8), (9, 15)]
     assert sample_project.factor_range == (1, 2)
     sets = sample_project.factor_sets
@@ -112,7 +112,7 @@ def test_another_error_from_progress_stops_the_run_and_is_raised(large_project):
     with pytest.raises(ZeroDivisionError, match="from progress"):
         large_project.analyze(progress=progress)
     # The project is free again.
-    assert len(large_project.family) == 149
+    assert len(large_project.family) == 647
 
 
 def test_a_project_that_cannot_run_raises_the_programs_reason(sample_dir):

@@ -15,9 +15,12 @@ mpirun=(mpirun --allow-run-as-root --oversubscribe)
 "$batch" analyze three_sets.cfg --report one/r.res --details --threads 2 >one.out
 "${mpirun[@]}" -np 3 "$mpi" analyze three_sets.cfg --report many/r.res --details --threads 1 >many.out
 cmp one.out many.out
-# The reports differ only in the time of writing in their headers.
-timeless() { grep -Ev '^[0-9]{2}/[0-9]{2}/[0-9]{4} +[0-9]{2}:[0-9]{2}$' "$1"; }
+# The reports differ only in the time of writing and the call in their headers; the
+# factor matrices of the results not at all.
+timeless() { grep -Ev '^([0-9]{2}/[0-9]{2}/[0-9]{4} +[0-9]{2}:[0-9]{2}|Date: .*|Call: .*)$' "$1"; }
 diff <(timeless one/r.res) <(timeless many/r.res)
+for matrix in one/r-*.csv; do cmp "$matrix" "many/${matrix#one/}"; done
+[ -e one/r-1.csv ] || { echo "no factor matrix written"; exit 1; }
 grep -q 'results kept of' many.out
 
 mkdir failed

@@ -279,9 +279,10 @@ TEST(AnalysisFastEngine, RecomputesColumnsBeyondTheMemoryLimit)
     ASSERT_EQ(unbounded.Counts().storedSets, 3);
     const std::size_t everything = unbounded.Counts().memoryBytes;
 
-    // Less and less room: fewer sets are kept, down to the lists of factors alone.
+    // Less and less room: fewer sets are kept, down to the lists of factors alone (steps
+    // smaller than the smallest set's columns, so no count is stepped over).
     std::vector<int> stored;
-    for (std::size_t limit = everything; limit > 4096; limit -= 4096) {
+    for (std::size_t limit = everything; limit > 4096; limit -= 512) {
         FastEngine engine(dc, {2, limit});
         if (engine.Start(text) != 1) break;
         engine.Finish();

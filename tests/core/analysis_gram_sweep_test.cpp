@@ -162,7 +162,7 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
         std::mt19937 rng(3);
         MakeRandomProject(dc, rng, c.project);
         const Table expected = StepByStep(dc);
-        ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults) << c.name;
+        ASSERT_EQ(static_cast<int>(expected.records.size()), kDefaultMaxResults) << c.name;
         for (int threads : {1, 3}) {
             const EngineRun run = FastTable(dc, {threads, FastEngineOptions{}.memoryLimit, true});
             EXPECT_EQ(run.counts.gramBlocks, 3) << c.name;
@@ -216,7 +216,7 @@ TEST(AnalysisGramSweep, SampleProject)
     LoadSampleProject(dc, dir.path());
     ASSERT_EQ(dc.activeCount, 149);
     const Table expected = StepByStep(dc);
-    ASSERT_EQ(static_cast<int>(expected.records.size()), kMaxResults);
+    ASSERT_EQ(static_cast<int>(expected.records.size()), kDefaultMaxResults);
     for (bool blocks : {true, false}) {
         const EngineRun run = FastTable(dc, {2, FastEngineOptions{}.memoryLimit, blocks});
         EXPECT_EQ(run.counts.gramBlocks, blocks ? 1 : 0);

@@ -87,7 +87,7 @@ TEST(ClusterSharedRun, PartsMergedByPlaceGiveTheStepByStepTable)
         std::mt19937 rng(seed);
         MakeRandomProject(dc, rng, ThreeSetsWithTies());
         const std::vector<ResultRecord> expected = StepByStepTable(dc);
-        ASSERT_EQ(static_cast<int>(expected.size()), kMaxResults) << "seed " << seed;
+        ASSERT_EQ(static_cast<int>(expected.size()), kDefaultMaxResults) << "seed " << seed;
         const std::uint64_t total = Total(dc);
         for (int processes : {1, 2, 3}) {
             // Ranges of random lengths, so that they start and end inside turns of the last set.

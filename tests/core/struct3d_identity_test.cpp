@@ -58,6 +58,7 @@ protected:
     void family(const std::vector<std::string>& rows)
     {
         dc.seqCount = static_cast<int>(rows.size());
+        dc.seq.resize(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i].aligned = rows[i];
     }
 };

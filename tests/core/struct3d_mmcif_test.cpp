@@ -49,7 +49,9 @@ void ExpectSameModel(const DataCommon& pdb, const DataCommon& other, bool sameCh
         EXPECT_EQ(other.subunits[s].sequence, pdb.subunits[s].sequence);
         EXPECT_EQ(other.subunits[s].firstResidue, pdb.subunits[s].firstResidue);
         EXPECT_EQ(other.subunits[s].residueCount, pdb.subunits[s].residueCount);
-        if (sameChainNames) EXPECT_EQ(other.subunits[s].chain, pdb.subunits[s].chain);
+        if (sameChainNames) {
+            EXPECT_EQ(other.subunits[s].chain, pdb.subunits[s].chain);
+        }
     }
     for (int r = 0; r < pdb.residueCount; ++r) {
         const std::size_t from = sameChainNames ? 0 : 1; // the chain column

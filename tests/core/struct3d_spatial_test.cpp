@@ -174,6 +174,7 @@ TEST_F(SpatialSites, EnvironmentTextOfEachSiteLeavesTheMarksAlone)
     structure("AAAAAAAAAA", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {203, 0, 0}, {204, 0, 0}, {300, 0, 0},
                              {400, 0, 0}, {500, 0, 0}, {204, 3, 0}, {600, 0, 0}});
     dc.showAtoms = 1;
+    dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
     dc.neighbourFlags[0] = 1; // marks of the current site stay as they are
     EXPECT_EQ(SiteEnvironmentText(dc, Site{2, 3}), "(3-5,9,)");
     EXPECT_EQ(SiteEnvironmentText(dc, Site{6, 7}), "(7,)");

@@ -52,6 +52,7 @@ private slots:
         TMDIApp app;
         DataCommon& dc = *app.common();
         dc.seqCount = dc.activeCount = 1;
+        dc.seq.resize(1);
         dc.alignLength = 4;
         dc.seq[0] = SequenceRecord{"P1", 1.0, "ACDE", 1, 0};
         dc.familyChanged = 1;

@@ -57,6 +57,7 @@ private slots:
         DataCommon& dc = common();
         const std::vector<std::string> rows = {"ACDEFGHI", "KLMNPQRS", "ACDEFGHK"};
         dc.seqCount = dc.activeCount = 3;
+        dc.seq.resize(3);
         dc.alignLength = 8;
         for (int i = 0; i < 3; ++i) {
             dc.seq[i] = SequenceRecord{"P" + std::to_string(i), 3.0 - i, rows[i], 1, i};
