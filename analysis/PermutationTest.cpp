@@ -40,9 +40,7 @@ PermutationTest::~PermutationTest()
 bool PermutationTest::StartNext(std::string& text)
 {
     if (engine_ || Done() >= permutations_) return false;
-    // Fisher–Yates over the active proteins; grayed ones keep theirs.
-    std::vector<double> shuffled = activities_;
-    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[Below(random_, i)]);
+    const std::vector<double> shuffled = NextOrder();
     for (std::size_t i = 0; i < shuffled.size(); ++i) dc_.seq[i].activity = shuffled[i];
     engine_ = std::make_unique<FastEngine>(dc_, FastEngineOptions{.threads = threads_});
     if (engine_->Start(text) != 1) {
@@ -51,6 +49,22 @@ bool PermutationTest::StartNext(std::string& text)
         return false;
     }
     return true;
+}
+
+bool PermutationTest::SkipNext()
+{
+    if (engine_ || Done() >= permutations_) return false;
+    NextOrder();
+    bestLogP_.push_back(std::numeric_limits<double>::quiet_NaN());
+    return true;
+}
+
+std::vector<double> PermutationTest::NextOrder()
+{
+    // Fisher–Yates over the active proteins; grayed ones keep theirs.
+    std::vector<double> shuffled = activities_;
+    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[Below(random_, i)]);
+    return shuffled;
 }
 
 bool PermutationTest::FinishCurrent()

@@ -32,6 +32,10 @@ public:
     // Permutes the activities and starts the search; false when every permutation is done,
     // or when the search cannot start (the reason in text).
     bool StartNext(std::string& text);
+    // Draws the next permutation without searching it, for a test shared by several
+    // processes: the one that searches it tells its best p-value. Its place in BestLogP()
+    // stays NaN. False when every permutation is done.
+    bool SkipNext();
     bool CurrentFinished() const { return engine_ && engine_->Finished(); }
     // Combinations calculated in the permutation in hand.
     std::uint64_t CurrentProgress() const { return engine_ ? engine_->Progress().calculated : 0; }
@@ -41,11 +45,15 @@ public:
     void Cancel();
     int Done() const { return static_cast<int>(bestLogP_.size()); }
     int Permutations() const { return permutations_; }
+    // ln of the best p-value of each permutation done so far, in order.
+    const std::vector<double>& BestLogP() const { return bestLogP_; }
     // Puts the summary of a complete test into the workspace; false (the workspace keeps
     // the summary it had) when the test was cancelled or not every permutation was done.
     bool Conclude();
 
 private:
+    // The next random order of the active proteins' activities.
+    std::vector<double> NextOrder();
     void Restore();
 
     DataCommon& dc_;

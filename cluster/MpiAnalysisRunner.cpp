@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <limits>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "analysis/FastEngine.h"
+#include "analysis/PermutationTest.h"
+#include "analysis/StatisticTexts.h"
 #include "cluster/RangeQueue.h"
 #include "cluster/RankOutcome.h"
 #include "cluster/WorkDispenser.h"
@@ -205,5 +209,53 @@ bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combin
     data.resultCount = static_cast<int>(table.size());
     // As the step-by-step run counts: every step but the last finds a next combination.
     data.evaluatedCount = static_cast<int>(std::min<std::uint64_t>(combinations > 0 ? combinations - 1 : 0, INT_MAX));
+    return true;
+}
+
+bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
+{
+    // Only process 0 holds the run's whole table.
+    int tested = data.resultCount > 0 ? 1 : 0;
+    MPI_Bcast(&tested, 1, MPI_INT, 0, comm_);
+    if (!tested) return true;
+
+    // Every process draws every permutation, so each gets the one a single process would.
+    const int permutations = options.permutations;
+    std::vector<double> mine;
+    std::string text;
+    int ok = 1;
+    {
+        PermutationTest test(data, permutations, options.seed, options.threads);
+        for (int i = 0; i < permutations && ok; ++i) {
+            if (i % size_ != rank_) {
+                test.SkipNext();
+                continue;
+            }
+            if (!test.StartNext(text)) {
+                ok = 0;
+                break;
+            }
+            while (!test.CurrentFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!test.FinishCurrent()) {
+                ok = 0;
+                text = "the search on a permutation did not get through every combination";
+            }
+        }
+        mine = test.BestLogP();
+    }
+    mine.resize(static_cast<std::size_t>(permutations), std::numeric_limits<double>::quiet_NaN());
+    if (!ok) std::cerr << "kelmor-mpi: process " << rank_ << ": " << text << '\n';
+    int everyone = 0;
+    MPI_Allreduce(&ok, &everyone, 1, MPI_INT, MPI_MIN, comm_);
+    if (!everyone) return false;
+
+    std::vector<double> all(rank_ == 0 ? mine.size() * static_cast<std::size_t>(size_) : 0);
+    MPI_Gather(mine.data(), permutations, MPI_DOUBLE, all.data(), permutations, MPI_DOUBLE, 0, comm_);
+    if (rank_ != 0) return true;
+    PermutationSummary summary;
+    for (int i = 0; i < permutations; ++i)
+        summary.bestLogP.push_back(all[static_cast<std::size_t>(i % size_) * mine.size() + static_cast<std::size_t>(i)]);
+    data.permutationTest = summary;
+    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }

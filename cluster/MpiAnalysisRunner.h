@@ -2,7 +2,8 @@
 // The analysis shared by the processes of an MPI job. Every process loads the project and
 // runs the fast engine on its own cores over ranges of the visiting order that process 0
 // hands out as they ask for work; process 0 also works, merges the fits of all processes
-// into the table the step-by-step run keeps, and alone prints and writes.
+// into the table the step-by-step run keeps, and alone prints and writes. A permutation
+// test is shared too: each process searches every R-th permutation.
 
 #include <mpi.h>
 
@@ -14,6 +15,8 @@ public:
 
     bool Loaded(bool ok) override;
     bool Run(DataCommon& data, int threads, std::uint64_t& combinations) override;
+    // The permutations are dealt out in turn, each searched whole by one process.
+    bool Permute(DataCommon& data, const AnalyzeOptions& options) override;
     bool Writes() const override { return rank_ == 0; }
 
 private:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/AnalyzeOptions.h"
+
 class DataCommon;
 
 class AnalysisRunner {
@@ -17,6 +19,9 @@ public:
     // Runs the analysis into the workspace's result table; false, after a message, when the
     // run did not go through every combination.
     virtual bool Run(DataCommon& data, int threads, std::uint64_t& combinations) = 0;
+    // Runs the guard against chance on the run's table; false, after a message, when it did
+    // not go through every permutation. A table without results needs no test.
+    virtual bool Permute(DataCommon& data, const AnalyzeOptions& options) = 0;
     // Whether this process prints the results and writes the reports.
     virtual bool Writes() const { return true; }
 };
@@ -25,6 +30,7 @@ public:
 class LocalAnalysisRunner : public AnalysisRunner {
 public:
     bool Run(DataCommon& data, int threads, std::uint64_t& combinations) override;
+    bool Permute(DataCommon& data, const AnalyzeOptions& options) override;
 };
 
 // analyze PROJECT.cfg [options]: loads the project, runs it through the runner, prints the

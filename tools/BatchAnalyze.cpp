@@ -53,26 +53,6 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
     }
 }
 
-// The guard against chance, with a progress line on a terminal.
-bool RunPermutations(DataCommon& data, const AnalyzeOptions& parsed)
-{
-    const bool shown = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
-    std::string text;
-    const bool done = RunPermutationTest(data, parsed.permutations, parsed.seed, parsed.threads, text,
-                                         [shown](int finished, int total) {
-                                             if (!shown) return;
-                                             std::fprintf(stderr, "\r  permutation %d / %d   ", finished, total);
-                                             std::fflush(stderr);
-                                         });
-    if (shown) std::fputs("\r\x1b[K", stderr);
-    if (!done) {
-        std::cerr << "ERROR: " << text << '\n';
-        return false;
-    }
-    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
-    return true;
-}
-
 } // namespace
 
 bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
@@ -100,6 +80,27 @@ bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& comb
     return true;
 }
 
+// The guard against chance on this process's threads, with a progress line on a terminal.
+bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& parsed)
+{
+    if (data.resultCount == 0) return true;
+    const bool shown = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+    std::string text;
+    const bool done = RunPermutationTest(data, parsed.permutations, parsed.seed, parsed.threads, text,
+                                         [shown](int finished, int total) {
+                                             if (!shown) return;
+                                             std::fprintf(stderr, "\r  permutation %d / %d   ", finished, total);
+                                             std::fflush(stderr);
+                                         });
+    if (shown) std::fputs("\r\x1b[K", stderr);
+    if (!done) {
+        std::cerr << "ERROR: " << text << '\n';
+        return false;
+    }
+    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    return true;
+}
+
 int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program)
 {
     AnalyzeOptions parsed;
@@ -123,9 +124,9 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
 
     std::uint64_t combinations = 0;
     if (!runner.Run(data, parsed.threads, combinations)) return kExitFailed;
+    if (runner.Writes()) PrintResults(data, combinations);
+    if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
     if (!runner.Writes()) return kExitDone;
-    PrintResults(data, combinations);
-    if (parsed.permutations > 0 && data.resultCount > 0 && !RunPermutations(data, parsed)) return 1;
     if (!parsed.table.empty()) {
         const std::string tablePath = workspace->path(parsed.table);
         std::string why;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# kelmor-mpi on three processes against kelmor-batch on one: the same printed table and the
-# same reports; a process given a project it cannot read ends the whole job, with a message
-# and no report.
+# kelmor-mpi on three processes against kelmor-batch on one: the same printed table, the
+# same reports and the same permutation test; a process given a project it cannot read
+# ends the whole job, with a message and no report.
 set -euo pipefail
 batch=$1 mpi=$2 samples=$3 data=$4
 
@@ -22,6 +22,15 @@ diff <(timeless one/r.res) <(timeless many/r.res)
 for matrix in one/r-*.csv; do cmp "$matrix" "many/${matrix#one/}"; done
 [ -e one/r-1.csv ] || { echo "no factor matrix written"; exit 1; }
 grep -q 'results kept of' many.out
+
+# A permutation test shared among the processes, and the table with its family-wise p.
+cp "$samples/sample.cfg" .
+"$batch" analyze sample.cfg --report one/s.res --permutations 5 --seed 3 --table one/s.csv --threads 2 >one-p.out
+"${mpirun[@]}" -np 3 "$mpi" analyze sample.cfg --report many/s.res --permutations 5 --seed 3 --table many/s.csv \
+    --threads 1 >many-p.out
+cmp one-p.out many-p.out
+cmp one/s.csv many/s.csv
+grep -q 'permutation' one-p.out
 
 mkdir failed
 if "${mpirun[@]}" -np 2 "$mpi" analyze three_sets.cfg --report failed/r.res : \
