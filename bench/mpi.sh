@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Speed-up of an analysis shared by 1, 2 and 4 MPI processes of 2 threads each, on the
-# sample peptides with three large factor sets (about 4·10^8 three-factor combinations).
+# sample peptides with three factor sets (about 3·10^7 three-factor combinations).
 # The three process counts take turns, three rounds, and each figure is the median round.
 # Last line: "mpi r2 X r4 Y", the time of one process over the time of two and of four.
 #   bench_mpi [ROUNDS]
@@ -24,21 +24,21 @@ prReady=1
 Function=0,1,2,3,4
 Property=0,1,2,3,4,5,6,7
 Frame=0
-MaxFrame=3
+MaxFrame=1
 MinFrame=1
 [Factor2]
 prReady=1
 Function=0,1,2,3,4
 Property=0,1,2,3,4,5,6,7
 Frame=1
-MaxFrame=3
+MaxFrame=1
 MinFrame=1
 [Factor3]
 prReady=1
 Function=0,1,2,3,4
 Property=0,1,2,3,4,5,6,7
 Frame=2
-MaxFrame=2
+MaxFrame=1
 MinFrame=1
 [FAMILY]
 FamilyFile=peptides.nsa
