@@ -1,8 +1,8 @@
 // Paint time of the sequence window for large and small families in one window size:
 // only the visible cells are drawn, so the times stay close. Prints each time and its ratio
-// to the smallest family's; with "--png <prefix>" it also saves the pictures. A family of
-// 100,000 x 100,000 residues would take 10 GB, more than a shared machine should give a
-// benchmark, so each dimension is taken to 100,000 in a family of its own (1 GB each).
+// to the smallest family's; with "--png <prefix>" it also saves the pictures. The largest
+// family, 100,000 x 100,000 residues, takes 10 GB; "--no-10g" leaves it out on a machine
+// that cannot give that much.
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +33,13 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
     std::mt19937 random(7);
     std::uniform_int_distribution<int> residue(0, 19);
     std::uniform_int_distribution<int> percent(0, 99);
+    // Rows are slices of one random pool at random places: drawing 10^10 residues one by one
+    // would take minutes, and what is painted only needs rows that differ.
+    std::string pool(std::size_t{1} << 20, '-');
+    for (char& c : pool) c = percent(random) < 10 ? '-' : kAminoAcidLetters[residue(random)];
+    std::uniform_int_distribution<std::size_t> place(0, pool.size() - 1);
+    dc.seq.clear();
+    dc.seq.shrink_to_fit(); // gives the previous family's memory back first
     dc.seqCount = proteins;
     dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
     dc.activeCount = proteins - proteins / 5;
@@ -44,7 +51,12 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
         r.group = i < dc.activeCount ? 1 : 0;
         r.fileOrder = i;
         r.aligned.resize(columns);
-        for (char& c : r.aligned) c = percent(random) < 10 ? '-' : kAminoAcidLetters[residue(random)];
+        for (std::size_t done = 0; done < r.aligned.size();) {
+            const std::size_t from = place(random);
+            const std::size_t n = std::min(pool.size() - from, r.aligned.size() - done);
+            r.aligned.replace(done, n, pool, from, n);
+            done += n;
+        }
     }
     dc.structSeq = dc.seq[0].aligned;
     dc.structName = "1XYZ";
@@ -85,8 +97,12 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::string pngPrefix;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0) pngPrefix = QDir::current().absoluteFilePath(argv[i + 1]).toStdString();
+    bool withLargest = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-10g") == 0) withLargest = false;
+        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
+            pngPrefix = QDir::current().absoluteFilePath(argv[i + 1]).toStdString();
+    }
 
     // The workspace reads and writes "kelmor.cfg" in the current directory: use a fresh one.
     QTemporaryDir work;
@@ -97,7 +113,8 @@ int main(int argc, char* argv[])
         int proteins, columns;
     };
     // Largest first, so the memory of the large families is given back before the small ones.
-    const Shape shapes[] = {{100000, 10000}, {10000, 100000}, {149, 6499}, {10, 50}};
+    std::vector<Shape> shapes = {{100000, 100000}, {100000, 10000}, {10000, 100000}, {149, 6499}, {10, 50}};
+    if (!withLargest) shapes.erase(shapes.begin());
     std::vector<double> times;
     for (const Shape& s : shapes) {
         const std::string png = pngPrefix + "_" + std::to_string(s.proteins) + "x" + std::to_string(s.columns) + ".png";
