@@ -25,8 +25,9 @@ std::string trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
-// Longer lines are cut: no key or value of the format comes near it.
-constexpr std::size_t kLineLimit = 4096;
+// Longer lines are cut. The longest values are property lists of a set: "NNNN," for each
+// chosen scale of a table, so this leaves room for any table that memory holds.
+constexpr std::size_t kLineLimit = std::size_t{1} << 20;
 
 // Reads one line ended by LF, CR LF or CR alone; false at the end of the input.
 bool readLine(std::istream& in, std::string& line)

@@ -16,7 +16,6 @@ namespace {
 // Names of the coloured text elements and 3D drawing elements are also their keys.
 constexpr int kTextElementNames = 40;
 constexpr int k3DElementNames = 20;
-constexpr size_t kListTextLimit = 79; // lists are held in 80-character buffers
 
 // Bounds for values read from a file, far beyond what the dialogs offer, so that no count,
 // width or offset computed from them can overflow or run away.
@@ -26,12 +25,6 @@ constexpr int kLargestDrawingValue = 1000;    // sizes, widths and distances of 
 const char* const kTextColourDefaults[kTextElements] = {"0,15", "0,15", "0,2", "0,6", "4,5"};
 // Per group of three elements; neighbours in cyan, readable on the black background.
 const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "7,1"};
-
-std::string cut(std::string text)
-{
-    if (text.size() > kListTextLimit) text.resize(kListTextLimit);
-    return text;
-}
 
 // Reads "%d,%d" leniently: a missing second field leaves it 0.
 std::pair<int, int> readPair(const std::string& text)
@@ -100,15 +93,12 @@ std::vector<int> readList(const std::string& text, std::size_t capacity)
     return entries;
 }
 
-// Entries as "%d," while the text stays below 80 characters; an entry that does not fit is
-// skipped and later, shorter ones are still tried.
+// Every entry as "%d,", the last comma removed. Lists used to stop at 79 characters, which
+// dropped chosen scales of the large property tables on every save.
 std::string writeList(const int* entries, int count)
 {
     std::string text;
-    for (int i = 0; i < count; ++i) {
-        const std::string entry = std::to_string(entries[i]) + ",";
-        if (text.size() + entry.size() <= kListTextLimit) text += entry;
-    }
+    for (int i = 0; i < count; ++i) text += std::to_string(entries[i]) + ",";
     if (!text.empty()) text.pop_back();
     return text;
 }
@@ -163,7 +153,7 @@ void DataCommon::ReadIni(const std::string& path)
     FillFileTypes();
     propertyFile = ini.GetString("COMMON", "PropertyFile", "");
     statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
-    GetFragments(cut(ini.GetString("COMMON", "Fragments", "")));
+    GetFragments(ini.GetString("COMMON", "Fragments", ""));
     gapMode = ini.GetInt("COMMON", "GapMode", 0);
     minFactors = std::clamp(ini.GetInt("COMMON", "MinFactor", 1), 1, kMaxFactors);
     maxFactors = std::clamp(ini.GetInt("COMMON", "MaxFactor", 1), minFactors, kMaxFactors);
@@ -173,8 +163,8 @@ void DataCommon::ReadIni(const std::string& path)
         const std::string section = "Factor" + std::to_string(k + 1);
         FactorSet& f = factorSet[k];
         f.ready = ini.GetInt(section, "prReady", 0) == 1 ? 1 : 0;
-        GetFactorFunction(cut(ini.GetString(section, "Function", "")), k);
-        GetFactorProperty(cut(ini.GetString(section, "Property", "")), k);
+        GetFactorFunction(ini.GetString(section, "Function", ""), k);
+        GetFactorProperty(ini.GetString(section, "Property", ""), k);
         f.site = ini.GetInt(section, "Frame", 0);
         // A site index the list cannot hold reads as an empty site; the set is then refused
         // when an analysis checks it.

@@ -108,8 +108,7 @@ std::string DataCommon::PutFragments()
         if (s.begin >= s.end) continue;
         char entry[32];
         std::snprintf(entry, sizeof entry, "[%d;%d],", s.begin, s.end);
-        if (text.size() + std::strlen(entry) > kMaxPathLength) break;
-        text += entry;
+        text += entry; // every site: a 79-character cut lost sites of long alignments on save
     }
     if (!text.empty()) text.pop_back();
     return text;

@@ -197,30 +197,33 @@ TEST(Settings, ForeignFamilyKeepsTheLastNativeOne)
     EXPECT_EQ(written.Get("Extra", "Keep"), "1");
 }
 
-TEST(Settings, ListsThatDoNotFitAreCutOrSkipped)
+TEST(Settings, LongSiteAndPropertyListsSurviveSaveAndLoad)
 {
+    // Ten sites of 12 characters and 300 scales of a large table: both used to stop at 79
+    // characters on save, losing sites and chosen scales.
     TempDir dir;
     ScriptedUserInterface ui;
     DataCommon dc(ui);
     dc.alignLength = 6499;
-    // Six entries of 12 characters fit in 79; the seventh does not, and the list ends there.
     dc.siteCount = 10;
     for (int i = 0; i < 10; ++i) dc.site[i] = {1000 + i, 2000 + i};
-    const std::string sites = dc.PutFragments();
-    EXPECT_EQ(sites.size(), 6u * 12 - 1);
-    EXPECT_EQ(sites.substr(sites.size() - 11), "[1005;2005]");
-
-    // A factor list skips an entry that does not fit and still takes later, shorter ones.
     FactorSet& f = dc.factorSet[0];
+    f.ready = 1;
     f.property.clear();
-    for (int i = 0; i < 25; ++i) f.property.push_back(10 + i); // 75 characters with commas
-    f.property.push_back(12345);                               // would pass 79
-    f.property.push_back(7);                                   // still fits
+    for (int i = 0; i < 300; ++i) f.property.push_back(1000 - 3 * i);
     f.propertyCount = static_cast<int>(f.property.size());
-    const std::string text = dc.PutFactorProperty(0);
-    EXPECT_EQ(text.size(), 76u);
-    EXPECT_EQ(text.substr(text.size() - 4), "34,7");
-    EXPECT_EQ(text.find("12345"), std::string::npos);
+    const std::string sites = dc.PutFragments();
+    EXPECT_EQ(sites.size(), 10u * 12 - 1);
+    EXPECT_EQ(sites.substr(sites.size() - 11), "[1009;2009]");
+    ASSERT_TRUE(dc.WriteIni(dir.file("p.cfg")));
+
+    DataCommon back(ui);
+    back.ReadIni(dir.file("p.cfg"));
+    EXPECT_EQ(back.siteCount, 10);
+    EXPECT_EQ(back.site[9].begin, 1009);
+    EXPECT_EQ(back.site[9].end, 2009);
+    EXPECT_EQ(back.factorSet[0].propertyCount, 300);
+    EXPECT_EQ(back.factorSet[0].property, f.property);
 }
 
 TEST(Settings, FontTextParsing)
