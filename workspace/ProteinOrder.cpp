@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "workspace/DataCommon.h"
 #include "workspace/TotalModeScope.h"
@@ -97,8 +98,52 @@ void DataCommon::SortByGroup()
 
 void DataCommon::SortWithoutGroup()
 {
-    for (int i = activeCount; i < seqCount; ++i) {
-        Shift(i, GetPos(i, 0));
-        ++activeCount;
+    // Moving the grayed proteins one by one (GetPos, then Shift) is quadratic. The same order
+    // comes out of one pass: a grayed protein stops before the first active protein it must
+    // precede, found by bisecting the running maximum of the active keys, and the grayed
+    // proteins that stop before the same active one end up sorted among themselves.
+    const int split = std::clamp(activeCount, 0, std::max(seqCount, 0));
+    if (sortOrder != kIncreasingActivity && sortOrder != kDecreasingActivity && sortOrder != kAsInFile) {
+        activeCount = std::max(seqCount, 0); // nothing precedes anything: they stay behind
+        return;
     }
+    // "Must precede" as key(other) >= key(moved), or > for the file order.
+    const bool strict = sortOrder == kAsInFile;
+    auto key = [this](const SequenceRecord& r) {
+        if (sortOrder == kAsInFile) return static_cast<double>(r.fileOrder);
+        return sortOrder == kIncreasingActivity ? r.activity : -r.activity;
+    };
+    std::vector<double> runningMax(split);
+    for (int i = 0; i < split; ++i) runningMax[i] = i == 0 ? key(seq[0]) : std::max(runningMax[i - 1], key(seq[i]));
+
+    struct Moved {
+        int stop; // index of the active protein it goes before; split for the end
+        double key;
+        int index;
+    };
+    std::vector<Moved> moved;
+    moved.reserve(static_cast<std::size_t>(std::max(seqCount - split, 0)));
+    for (int i = split; i < seqCount; ++i) {
+        const double k = key(seq[i]);
+        const auto at = strict ? std::upper_bound(runningMax.begin(), runningMax.end(), k)
+                               : std::lower_bound(runningMax.begin(), runningMax.end(), k);
+        moved.push_back({static_cast<int>(at - runningMax.begin()), k, i});
+    }
+    // Before one active protein: ascending keys; of equal keys the later one was put first,
+    // except in the file order, where it went behind.
+    std::sort(moved.begin(), moved.end(), [strict](const Moved& a, const Moved& b) {
+        if (a.stop != b.stop) return a.stop < b.stop;
+        if (a.key != b.key) return a.key < b.key;
+        return strict ? a.index < b.index : a.index > b.index;
+    });
+
+    std::vector<SequenceRecord> merged;
+    merged.reserve(seq.size());
+    auto next = moved.begin();
+    for (int i = 0; i <= split; ++i) {
+        for (; next != moved.end() && next->stop == i; ++next) merged.push_back(std::move(seq[next->index]));
+        if (i < split) merged.push_back(std::move(seq[i]));
+    }
+    std::move(merged.begin(), merged.end(), seq.begin());
+    activeCount = std::max(seqCount, 0);
 }

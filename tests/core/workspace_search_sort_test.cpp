@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/FamilyFixture.h"
 
 namespace {
@@ -197,6 +199,40 @@ TEST_F(SearchSort, GroupingSeparatesAndMergesGrayedProteins)
     dc->SortByGroup();
     EXPECT_EQ(dc->activeCount, 3);
     EXPECT_EQ(Names(), (std::vector<std::string>{"P0", "P2", "P4", "P1", "P3"}));
+}
+
+TEST_F(SearchSort, MergingGrayedProteinsMatchesMovingThemOneByOne)
+{
+    // Random families with repeated keys and an active range in no particular order: the
+    // one-pass merge must give the order of GetPos and Shift applied to each grayed protein.
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int count = 1 + static_cast<int>(random() % 40);
+        SetFamily(std::vector<std::string>(static_cast<std::size_t>(count), "A"));
+        std::vector<double> activities;
+        std::vector<int> fileOrders;
+        for (int i = 0; i < count; ++i) {
+            activities.push_back(static_cast<double>(random() % 6) - 2.5);
+            fileOrders.push_back(static_cast<int>(random() % 8));
+        }
+        SetOrderKeys(activities, fileOrders, static_cast<int>(random() % (count + 1)));
+        dc->sortOrder = static_cast<int>(trial % 4); // 3: no order
+        const int active = dc->activeCount;
+
+        DataCommon reference(ui);
+        reference.seq = dc->seq;
+        reference.seqCount = count;
+        reference.activeCount = active;
+        reference.sortOrder = dc->sortOrder;
+        for (int i = active; i < count; ++i) {
+            reference.Shift(i, reference.GetPos(i, 0));
+            ++reference.activeCount;
+        }
+        dc->SortWithoutGroup();
+        ASSERT_EQ(dc->activeCount, count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(dc->seq[i].name, reference.seq[i].name) << "trial " << trial << ", place " << i;
+    }
 }
 
 class StatusTexts : public FamilyFixture {
