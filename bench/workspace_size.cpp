@@ -98,6 +98,14 @@ void MeasureSort(DataCommon& dc)
     std::printf("sort of %d proteins: ms %.2f; exchange sort: ms %.0f; same activities in order: %s\n", kProteins,
                 sortMs, exchangeMs, same ? "yes" : "no");
     std::printf("sort / exchange sort %% %.4f\n", 100.0 * sortMs / exchangeMs);
+
+    // Every other protein grayed, then all of them back among the active ones.
+    for (int i = 0; i < kProteins; i += 2) dc.seq[i].group = 0;
+    dc.SortByGroup();
+    start = std::chrono::steady_clock::now();
+    dc.SortWithoutGroup();
+    const double returnMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("return of %d grayed proteins among %d active: ms %.2f\n", kProteins / 2, kProteins / 2, returnMs);
     dc.FreeSeqMem();
 }
 
