@@ -32,9 +32,6 @@ bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryL
     if (spread > 0) {
         const double scale = 1 / std::sqrt(spread);
         for (int i = 0; i < rows_; ++i) scaledActivities_[i] = (activities_[i] - mean) * scale;
-        activityScaleRatio_ = 1 + rows_ * mean * mean / spread;
-    } else {
-        activityScaleRatio_ = std::numeric_limits<double>::infinity();
     }
 
     bytesUsed_ = 2 * static_cast<std::size_t>(stride_) * sizeof(double);

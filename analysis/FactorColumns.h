@@ -74,7 +74,6 @@ public:
     const double* Activities() const { return activities_.data(); }
     // Activities minus their mean, scaled to unit length (all 0 when they are all equal).
     const double* ScaledActivities() const { return scaledActivities_.data(); }
-    double ActivityScaleRatio() const { return activityScaleRatio_; }
 
     int SetCount() const { return static_cast<int>(sets_.size()); }
     std::int64_t FactorCount(int set) const { return static_cast<std::int64_t>(sets_[set].slots.size()); }
@@ -109,7 +108,6 @@ private:
     int stride_ = 0;
     std::vector<double> activities_;
     std::vector<double> scaledActivities_;
-    double activityScaleRatio_ = 1.0;
     std::vector<SetColumns> sets_;
     std::size_t bytesUsed_ = 0;
 };

@@ -15,9 +15,14 @@ namespace {
 // Room for rounding beyond IncrementalFit's own bound: the block sums run over every row.
 constexpr double kBlockErrorGrowth = 2.0;
 constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
-// As IncrementalFit: an estimate whose error reaches this share of the unexplained part is
-// left to the reference routine.
-constexpr double kTrustedShare = 0.01;
+constexpr double kTrustedShare = IncrementalFit::kTrustedShare;
+
+// How much a column's distance from zero costs the step-by-step solver in digits, as a factor
+// on the rounding error of a column near zero. The solver centres every column in two passes
+// next to an intercept column, so its centred values are off by at most a unit roundoff of
+// the raw values: |mean| / deviation times that of the centred ones. The sweep's own sums
+// are over values shifted by their mean and lose nothing to it.
+double OffsetRatio(double rows, double mean, double spread) { return 1 + std::sqrt(rows * mean * mean / spread); }
 
 // kFinished: a candidate whose estimate is already worked out (in fisher_ and error_).
 enum State : unsigned char { kOut = 0, kCandidate, kUncertain, kByColumn, kNotFitted, kByRows, kFinished };
@@ -97,7 +102,8 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         // Raw values far from 0 cost the step-by-step solver digits; sums over every row
         // cost the block digits when the rows hold a small part of the spread.
         const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
-        const Lanes ratio = 1 + (c.rows * rawMean * rawMean + Load(t.squares, i)) * inverseSpread;
+        const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * inverseNorm;
+        const Lanes ratio = 1 + rawDistance + Load(t.squares, i) * inverseSpread;
         const Lanes bound = c.errorScale * (c.ratioSum + ratio); // times the pivot
         const Mask sure = spreadPositive & (pivot > 0) & (unexplained > 0) & (bound < kTrustedShare * unexplained);
         // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
@@ -204,6 +210,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
     if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
     out.rows = rows;
     c.rows = n;
+    c.rootRows = std::sqrt(static_cast<double>(n));
     c.inverseRows = 1.0 / n;
 
     // The rows left out, with what the prefix's sums over all rows hold of them.
@@ -246,7 +253,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
     c.activityScale = 1 / std::sqrt(activitySpread);
     c.activityShift = activitySum * c.inverseRows;
     const double activityMean = blocks_.ActivityMean() + c.activityShift;
-    double ratioSum = 1 + n * activityMean * activityMean / activitySpread
+    double ratioSum = OffsetRatio(n, activityMean, activitySpread)
                       + 1 + blocks_.ActivitySquares() / activitySpread;
     std::array<double, kMaxFactors> spread{};
     for (int j = 0; j < m; ++j) {
@@ -256,7 +263,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
         c.shift[j] = sum[j] * c.inverseRows;
         const double mean = views_[j].stats->mean + c.shift[j];
         const double squaresOfAll = blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
-        ratioSum += 1 + n * mean * mean / spread[j] + 1 + squaresOfAll / spread[j];
+        ratioSum += OffsetRatio(n, mean, spread[j]) + 1 + squaresOfAll / spread[j];
     }
     double pivotGrowth = 1.0, explained = 0.0;
     for (int i = 0; i < m; ++i) {

@@ -50,7 +50,7 @@ public:
     // What the vector loop reads of a prefix on one set of rows.
     struct Constants {
         int fixed = 0;
-        double rows = 0, inverseRows = 0;
+        double rows = 0, rootRows = 0, inverseRows = 0;
         std::array<double, kMaxFactors> scale{}, shift{}; // per fixed column, on the rows
         double activityScale = 0, activityShift = 0;
         std::array<std::array<double, kMaxFactors>, kMaxFactors> lower{};

@@ -8,8 +8,7 @@ namespace {
 
 constexpr double kErrorGrowth = IncrementalFit::kErrorGrowth;
 constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
-// An estimate whose error reaches this share of the unexplained part is left to the reference.
-constexpr double kTrustedShare = 0.01;
+constexpr double kTrustedShare = IncrementalFit::kTrustedShare;
 
 // Writes (raw - mean) / sqrt(spread) on the rows of mask, 0 elsewhere; returns the spread
 // (sum of squared deviations), the ratio of raw to centred sums of squares and the mean

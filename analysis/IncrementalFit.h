@@ -32,9 +32,13 @@ class IncrementalFit {
 public:
     static constexpr int kPrefixes = 16;
     // Rounding errors of cross-products of n terms grow at most like n times the unit
-    // roundoff times the conditioning; this factor leaves room for the step-by-step solver,
-    // which works on uncentred normal equations.
+    // roundoff times the conditioning; this factor leaves room for the step-by-step solver.
     static constexpr double kErrorGrowth = 32.0;
+    // An estimate whose error bound reaches this share of the unexplained part is left to the
+    // step-by-step routine. F = d s / (1 - s) moves by at most d e / (u (u - e)) when the share
+    // s moves by e, which stays within the 2 d e / u² that an estimate reports while e is at
+    // most half of u = 1 - s; a quarter leaves room to spare.
+    static constexpr double kTrustedShare = 0.25;
 
     explicit IncrementalFit(const FactorColumns& columns);
     // Bytes of the working columns for a column stride.

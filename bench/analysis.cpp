@@ -21,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -152,6 +153,52 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
     return {working * 1e9 / combinations, (ProcessorSeconds() - processorStart) * 1e9 / combinations,
             c.workerSeconds * 1e9 / combinations, combinations,
             c.storeSeconds, c.gramBlocks, static_cast<double>(c.referenceFits)};
+}
+
+// `copies` one-thread runs of the same project at once, each in a workspace of its own:
+// nanoseconds per combination of one of them, averaged. Against one run alone this is what
+// the machine itself gives to independent work on every core (clock, shared caches and
+// whatever else runs here), the ceiling of any engine's efficiency.
+double SideBySide(const RandomProject& project, int copies, double seconds)
+{
+    std::vector<std::unique_ptr<ScriptedUserInterface>> uis;
+    std::vector<std::unique_ptr<DataCommon>> workspaces;
+    std::vector<std::unique_ptr<FastEngine>> engines;
+    for (int i = 0; i < copies; ++i) {
+        uis.push_back(std::make_unique<ScriptedUserInterface>());
+        workspaces.push_back(std::make_unique<DataCommon>(*uis.back()));
+        std::mt19937 rng(2024);
+        MakeRandomProject(*workspaces.back(), rng, project);
+        FastEngineOptions options;
+        options.threads = 1;
+        engines.push_back(std::make_unique<FastEngine>(*workspaces.back(), options));
+    }
+    std::vector<Clock::time_point> starts;
+    std::string text;
+    for (auto& e : engines) {
+        starts.push_back(Clock::now());
+        if (e->Start(text) != 1) return 0.0;
+    }
+    auto built = [&] {
+        for (auto& e : engines)
+            if (e->Counts().storeSeconds == 0 && !e->Finished()) return false;
+        return true;
+    };
+    while (!built()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto from = Clock::now();
+    std::vector<std::uint64_t> before;
+    for (auto& e : engines) before.push_back(e->Calculated());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    double nanoseconds = 0;
+    const double elapsed = Seconds(from);
+    for (std::size_t i = 0; i < engines.size(); ++i) {
+        const double done = static_cast<double>(engines[i]->Calculated() - before[i]);
+        nanoseconds += elapsed * 1e9 / std::max(done, 1.0) / copies;
+    }
+    for (auto& e : engines) e->Cancel();
+    for (auto& e : engines) e->Finish();
+    for (auto& w : workspaces) w->familyChanged = 0;
+    return nanoseconds;
 }
 
 // Families without gaps where the last set has 2,000 factors and each combination has
@@ -362,14 +409,17 @@ int main(int argc, char** argv)
         const Sweep one = Timed(dc, 1, true, kPerCombinationSeconds);
         const Sweep eight = Timed(dc, 8, true, kPerCombinationSeconds);
         efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
+        const double apart = SideBySide(wide, 8, kPerCombinationSeconds);
         std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n"
                     "  processor time per combination (all threads, building included): %.2f ns on 8 threads, %.2f on one\n"
                     "  processor time of the workers per combination: %.2f ns on 8 threads, %.2f on one\n"
                     "  fits by the regression routine: %.0f on 8 threads, %.0f on one\n"
+                    "  eight one-thread runs side by side: %.2f ns per combination each, so the machine gives"
+                    " independent work on 8 cores an efficiency of %.2f\n"
                     "  (on a machine shared with other work the wall-clock efficiency is a lower bound)\n",
                     eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency, eight.processorNanoseconds,
                     one.processorNanoseconds, eight.workerNanoseconds, one.workerNanoseconds, eight.referenceFits,
-                    one.referenceFits);
+                    one.referenceFits, apart, apart > 0 ? one.nanoseconds / apart : 0.0);
 
         // A short run to its end, on one thread and on every core, building included.
         RandomProject p = PerCombinationProject(149, 3);
