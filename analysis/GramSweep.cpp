@@ -43,7 +43,8 @@ inline __attribute__((always_inline)) Lanes Load(const double* p, int i)
 }
 
 // What the vector loop leaves of each column for Finish: the explained and unexplained
-// parts of the activities' spread and the error bound, each times the pivot, and the pivot.
+// parts of the activities' spread and the error bound, each times the pivot, and the pivot;
+// all of them times the column's spread.
 struct Parts {
     double* explained;
     double* unexplained;
@@ -63,14 +64,14 @@ FisherEstimate Finish(const GramSweep::Constants& c, int rows, const Parts& part
 }
 
 // The parts of every column of a tile, four columns at a time, and whether its estimate
-// is sure and reaches the floor; no division but one, so the loop stays cheap. M fixed
+// is sure and reaches the floor; no division, so the loop stays cheap. M fixed
 // columns, known at compile time so that the extension of the factor stays in registers.
 template <int M, bool Corrected, typename Tile>
 inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const Tile& t, int count,
                                                     const Parts& parts, unsigned char* __restrict state)
 {
     constexpr int kTile = GramSweep::kTile;
-    const Lanes one = {1.0, 1.0, 1.0, 1.0};
+    const Lanes zero = {0.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < count; i += kLanes) {
         Lanes sum = Load(t.sum, i), squares = Load(t.squares, i);
         Lanes activity = Load(t.activity, i);
@@ -81,16 +82,15 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         }
         const Lanes spread = squares - sum * sum * c.inverseRows;
         const Mask spreadPositive = spread > 0;
-        const Lanes inverseSpread = one / (spreadPositive ? spread : one);
-        Lanes inverseNorm;
-        for (int l = 0; l < kLanes; ++l) inverseNorm[l] = std::sqrt(inverseSpread[l]);
+        // The column is left at its length: every part below comes out times its spread,
+        // which no ratio of parts sees, and the loop needs neither a division nor a root.
         Lanes row[M > 0 ? M : 1];
-        Lanes pivot = one;
-        Lanes along = c.activityScale * (activity - c.activityShift * sum) * inverseNorm;
+        Lanes pivot = spread;
+        Lanes along = c.activityScale * (activity - c.activityShift * sum);
         for (int j = 0; j < M; ++j) {
             Lanes cross = Load(t.gram[j], i);
             if constexpr (Corrected) cross -= Load(t.corrections + j * kTile, i);
-            Lanes v = c.scale[j] * (cross - c.shift[j] * sum) * inverseNorm;
+            Lanes v = c.scale[j] * (cross - c.shift[j] * sum);
             for (int s = 0; s < j; ++s) v -= c.lower[j][s] * row[s];
             row[j] = v * c.inversePivot[j];
             pivot -= row[j] * row[j];
@@ -100,11 +100,15 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         const Lanes explained = c.explained * pivot + along * along;
         const Lanes unexplained = pivot - explained;
         // Raw values far from 0 cost the step-by-step solver digits; sums over every row
-        // cost the block digits when the rows hold a small part of the spread.
+        // cost the block digits when the rows hold a small part of the spread. The root is
+        // off the loop's chain of dependences.
         const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
-        const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * inverseNorm;
-        const Lanes ratio = 1 + rawDistance + Load(t.squares, i) * inverseSpread;
-        const Lanes bound = c.errorScale * (c.ratioSum + ratio); // times the pivot
+        const Lanes positiveSpread = spreadPositive ? spread : zero;
+        Lanes root;
+        for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(positiveSpread[l]);
+        const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * root;
+        const Lanes ratio = spread + rawDistance + Load(t.squares, i);
+        const Lanes bound = c.errorScale * (c.ratioSum * spread + ratio); // times the pivot
         const Mask sure = spreadPositive & (pivot > 0) & (unexplained > 0) & (bound < kTrustedShare * unexplained);
         // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
         const Lanes fisherTimes = explained * unexplained * c.degrees;

@@ -328,12 +328,68 @@ void Print(const char* label, const Measure& m)
                 m.rate > 0 ? 1e6 / m.rate : 0.0, m.peakMb, m.note.c_str());
 }
 
+// Every core against one thread, and a short run on one thread and on every core; returns
+// the efficiency on 8 threads.
+double MeasureThreads(DataCommon& dc)
+{
+    // Every core on a long run (10^9 combinations, measured on its first seconds), against
+    // one thread on the same run.
+    std::mt19937 rng(2024);
+    RandomProject wide = PerCombinationProject(149, 4);
+    for (std::size_t s = 0; s + 1 < wide.sets.size(); ++s) wide.sets[s].properties = {0, 1};
+    MakeRandomProject(dc, rng, wide);
+    // The two take turns three times and the faster of each counts: the machine's own speed
+    // drifts by more than the difference measured.
+    Sweep one, eight;
+    for (int round = 0; round < 3; ++round) {
+        const Sweep a = Timed(dc, 1, true, kPerCombinationSeconds);
+        const Sweep b = Timed(dc, 8, true, kPerCombinationSeconds);
+        if (round == 0 || a.nanoseconds < one.nanoseconds) one = a;
+        if (round == 0 || b.nanoseconds < eight.nanoseconds) eight = b;
+    }
+    const double efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
+    const double apart = SideBySide(wide, 8, kPerCombinationSeconds);
+    std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n"
+                "  processor time per combination (all threads, building included): %.2f ns on 8 threads, %.2f on one\n"
+                "  processor time of the workers per combination: %.2f ns on 8 threads, %.2f on one\n"
+                "  fits by the regression routine: %.0f on 8 threads, %.0f on one\n"
+                "  eight one-thread runs side by side: %.2f ns per combination each, so the machine gives"
+                " independent work on 8 cores an efficiency of %.2f\n"
+                "  (on a machine shared with other work the wall-clock efficiency is a lower bound)\n",
+                eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency, eight.processorNanoseconds,
+                one.processorNanoseconds, eight.workerNanoseconds, one.workerNanoseconds, eight.referenceFits,
+                one.referenceFits, apart, apart > 0 ? one.nanoseconds / apart : 0.0);
+
+    // A short run to its end, on one thread and on every core, building included.
+    RandomProject p = PerCombinationProject(149, 3);
+    for (std::size_t s = 0; s + 1 < p.sets.size(); ++s) {
+        p.sets[s].functions = {0, 1};
+        p.sets[s].properties = {0};
+    }
+    MakeRandomProject(dc, rng, p);
+    for (int threads : {1, 0}) { // 0: every core, as the program runs
+        std::string text;
+        const auto start = Clock::now();
+        const double processorStart = ProcessorSeconds();
+        FastEngine engine(dc, {threads, FastEngineOptions{}.memoryLimit});
+        engine.Start(text);
+        threads = engine.Counts().threads;
+        engine.Finish();
+        std::printf("short run of %llu combinations on %d threads: %.2f ms (building %.2f ms), processor %.2f ms\n",
+                    static_cast<unsigned long long>(engine.Counts().combinations), threads, Seconds(start) * 1e3,
+                    engine.Counts().storeSeconds * 1e3, (ProcessorSeconds() - processorStart) * 1e3);
+    }
+    return efficiency;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // "engine" measures the engine alone: no step-by-step run, no peer.
-    const bool engineOnly = argc > 1 && std::string(argv[1]) == "engine";
+    // "engine" measures the engine alone: no step-by-step run, no peer; "149" only its cost
+    // per combination at 149 proteins, for comparing two builds side by side.
+    const bool only149 = argc > 1 && std::string(argv[1]) == "149";
+    const bool engineOnly = only149 || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
@@ -379,8 +435,8 @@ int main(int argc, char** argv)
         ScriptedUserInterface ui;
         DataCommon dc{ui};
         std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
-        for (int proteins : {149, 1000, 10000}) {
-            for (int factors : {3, 4, 6, 8, -4}) { // -4: 4 factors with rows missing
+        for (int proteins : only149 ? std::vector<int>{149} : std::vector<int>{149, 1000, 10000}) {
+            for (int factors : only149 ? std::vector<int>{3, 6, 8} : std::vector<int>{3, 4, 6, 8, -4}) { // -4: rows missing
                 std::mt19937 rng(2024);
                 RandomProject project = PerCombinationProject(proteins, std::abs(factors));
                 if (factors < 0) {
@@ -389,7 +445,7 @@ int main(int argc, char** argv)
                 }
                 MakeRandomProject(dc, rng, project);
                 const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
-                const Sweep without = Timed(dc, 1, false, kPerCombinationSeconds);
+                const Sweep without = only149 ? Sweep{} : Timed(dc, 1, false, kPerCombinationSeconds);
                 std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
                             " processor time of the worker %.2f ns with, %.2f without; %.3g combinations, %.0f fits"
                             " by the regression routine\n",
@@ -400,46 +456,7 @@ int main(int argc, char** argv)
             }
         }
 
-        // Every core on a long run (10^9 combinations, measured on its first seconds), against
-        // one thread on the same run.
-        std::mt19937 rng(2024);
-        RandomProject wide = PerCombinationProject(149, 4);
-        for (std::size_t s = 0; s + 1 < wide.sets.size(); ++s) wide.sets[s].properties = {0, 1};
-        MakeRandomProject(dc, rng, wide);
-        const Sweep one = Timed(dc, 1, true, kPerCombinationSeconds);
-        const Sweep eight = Timed(dc, 8, true, kPerCombinationSeconds);
-        efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
-        const double apart = SideBySide(wide, 8, kPerCombinationSeconds);
-        std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n"
-                    "  processor time per combination (all threads, building included): %.2f ns on 8 threads, %.2f on one\n"
-                    "  processor time of the workers per combination: %.2f ns on 8 threads, %.2f on one\n"
-                    "  fits by the regression routine: %.0f on 8 threads, %.0f on one\n"
-                    "  eight one-thread runs side by side: %.2f ns per combination each, so the machine gives"
-                    " independent work on 8 cores an efficiency of %.2f\n"
-                    "  (on a machine shared with other work the wall-clock efficiency is a lower bound)\n",
-                    eight.combinations, eight.nanoseconds, one.nanoseconds, efficiency, eight.processorNanoseconds,
-                    one.processorNanoseconds, eight.workerNanoseconds, one.workerNanoseconds, eight.referenceFits,
-                    one.referenceFits, apart, apart > 0 ? one.nanoseconds / apart : 0.0);
-
-        // A short run to its end, on one thread and on every core, building included.
-        RandomProject p = PerCombinationProject(149, 3);
-        for (std::size_t s = 0; s + 1 < p.sets.size(); ++s) {
-            p.sets[s].functions = {0, 1};
-            p.sets[s].properties = {0};
-        }
-        MakeRandomProject(dc, rng, p);
-        for (int threads : {1, 0}) { // 0: every core, as the program runs
-            std::string text;
-            const auto start = Clock::now();
-            const double processorStart = ProcessorSeconds();
-            FastEngine engine(dc, {threads, FastEngineOptions{}.memoryLimit});
-            engine.Start(text);
-            threads = engine.Counts().threads;
-            engine.Finish();
-            std::printf("short run of %llu combinations on %d threads: %.2f ms (building %.2f ms), processor %.2f ms\n",
-                        static_cast<unsigned long long>(engine.Counts().combinations), threads, Seconds(start) * 1e3,
-                        engine.Counts().storeSeconds * 1e3, (ProcessorSeconds() - processorStart) * 1e3);
-        }
+        if (!only149) efficiency = MeasureThreads(dc);
     }
 
     std::filesystem::current_path(std::filesystem::temp_directory_path());
