@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -106,12 +107,26 @@ void FactorColumns::ComputeRaw(const FactorSlot& slot, double* values, RowMask& 
     }
 }
 
+bool SameColumn(const ColumnView& a, const ColumnView& b, int rows)
+{
+    return a.stats->fingerprint == b.stats->fingerprint && *a.present == *b.present
+           && std::memcmp(a.values, b.values, static_cast<std::size_t>(rows) * sizeof(double)) == 0;
+}
+
 ColumnStats FactorColumns::Describe(const double* values, const RowMask& present) const
 {
     ColumnStats st;
     const int count = present.Count();
     st.complete = count == rows_;
     st.zero = std::all_of(values, values + rows_, [](double v) { return v == 0; });
+    std::uint64_t h = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < rows_; ++i) {
+        std::uint64_t bits;
+        std::memcpy(&bits, values + i, sizeof bits);
+        h = (h ^ (bits + (present.Has(i) ? 1u : 0u))) * 0xBF58476D1CE4E5B9u;
+        h ^= h >> 31;
+    }
+    st.fingerprint = h;
     if (count == 0) return st;
     double sum = 0;
     for (int i = 0; i < rows_; ++i) sum += values[i]; // rows without a value hold 0

@@ -25,6 +25,7 @@ struct ColumnStats {
     double scaleRatio = 0.0; // 1 + rows * mean² / spread: how far the raw values sit from 0
     bool complete = false;   // a value on every row
     bool zero = false;       // every value is exactly 0
+    std::uint64_t fingerprint = 0; // of the values and rows: equal columns have equal ones
 };
 
 // One column: raw values by row (0 where the row has no value), its rows and statistics.
@@ -46,6 +47,9 @@ struct ColumnScratch {
     std::vector<int> missing;
     std::vector<int> siteFlags;
 };
+
+// Whether two columns hold the same values on the same rows, bit for bit.
+bool SameColumn(const ColumnView& a, const ColumnView& b, int rows);
 
 // Room for a column that is recomputed rather than stored.
 struct ColumnBuffer {

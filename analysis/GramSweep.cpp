@@ -198,8 +198,11 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
         factors_[j] = factors[j];
         gramRows_[j] = blocks_.Row(sets[j], lastSet, factors[j]);
         rows = rows & *views[j].present;
-        // A column of zeros makes the step-by-step solver stop at a zero pivot.
+        // A column of zeros makes the step-by-step solver stop at a zero pivot, and so does
+        // a column twice (sets over one site).
         if (views[j].stats->zero) return Start::kDead;
+        for (int i = 0; i < j; ++i)
+            if (SameColumn(views[i], views[j], columns_.Rows())) return Start::kDead;
     }
     main_.constants.fixed = fixed;
     group_.constants.fixed = fixed;
@@ -422,6 +425,16 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
             }
         }
         if (byRows) SweepByRows(begin, count, threshold);
+    }
+    // A last column equal to one of the prefix's (sets over one site) leaves no pivot: the
+    // step-by-step solver finds the design dependent and fits none of them, whatever the
+    // rounding made of their estimates.
+    for (int i = 0; i < count; ++i) {
+        const unsigned char state = state_[static_cast<std::size_t>(i)];
+        if (state == kOut || state == kNotFitted) continue;
+        const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
+        for (int j = 0; j < fixed; ++j)
+            if (SameColumn(views_[j], v, columns_.Rows())) state_[static_cast<std::size_t>(i)] = kNotFitted;
     }
     for (int i = 0; i < count; i += 8) {
         // Most columns stay out: eight states are looked at at once.

@@ -127,6 +127,71 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
     EXPECT_GT(corrected, 0);
 }
 
+TEST(AnalysisGramSweep, ColumnsTakenTwiceAreNeverFitted)
+{
+    // Sets over one site share columns. A design that holds one twice is dependent, and
+    // the step-by-step run fits none; every other fit must still reach the reference.
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 30;
+    p.columns = 12;
+    p.gapShare = 0.05;
+    p.link = 2;
+    p.minFactors = 2;
+    p.maxFactors = 3;
+    p.sets = {Set({0, 5}, {0, 2}, 0, 4, 1, 1), Set({0, 4}, {0, 1}, 0, 6, 1, 1),
+              Set({0, 1, 4, 5, 9}, {0, 1, 2}, 0, 12, 1, 2)};
+    std::mt19937 rng(5);
+    MakeRandomProject(dc, rng, p);
+    std::string text;
+    ASSERT_EQ(dc.InitCalc(text), 1);
+    FactorColumns columns;
+    ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26));
+    columns.Store({0, 1, 2}, std::size_t{1} << 26, 2);
+    GramBlocks blocks;
+    blocks.Build(columns, {2, 1, 0}, std::size_t{1} << 26, 2);
+    GramSweep sweep(columns, blocks);
+    const int last = 2;
+    int twice = 0, deadPrefixes = 0, fitted = 0;
+    for (std::int64_t a = 0; a < columns.FactorCount(0); ++a) {
+        for (std::int64_t b = 0; b < columns.FactorCount(1); ++b) {
+            const std::array<int, kMaxFactors> sets{0, 1};
+            const std::array<std::int64_t, kMaxFactors> factors{a, b};
+            std::array<ColumnView, kMaxFactors> views{columns.StoredColumn(0, a), columns.StoredColumn(1, b)};
+            const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), 2, last);
+            const bool prefixTwice = SameColumn(views[0], views[1], columns.Rows());
+            EXPECT_EQ(prefixTwice, start == GramSweep::Start::kDead) << a << " " << b;
+            deadPrefixes += prefixTwice;
+            if (start != GramSweep::Start::kReady) continue;
+            std::vector<GramSweep::Outcome> outcomes;
+            for (std::int64_t begin = 0; begin < columns.FactorCount(last); begin += GramSweep::kTile)
+                sweep.Sweep(begin, std::min(columns.FactorCount(last), begin + GramSweep::kTile), EntryThreshold{}, outcomes);
+            std::size_t next = 0;
+            for (std::int64_t f = 0; f < columns.FactorCount(last); ++f) {
+                views[2] = columns.StoredColumn(last, f);
+                int rows = 0;
+                const double fisher = StepByStepFisher(columns, views.data(), 3, rows);
+                const bool taken = next < outcomes.size() && outcomes[next].factor == f;
+                if (taken) ++next;
+                if (SameColumn(views[0], views[2], columns.Rows()) || SameColumn(views[1], views[2], columns.Rows())) {
+                    ++twice;
+                    EXPECT_FALSE(taken) << a << " " << b << " " << f;
+                    EXPECT_LE(fisher, EntryThreshold::kMinimalFisher);
+                } else if (fisher > EntryThreshold::kMinimalFisher) {
+                    ++fitted;
+                    EXPECT_TRUE(taken) << "dropped a fit: " << a << " " << b << " " << f;
+                }
+            }
+        }
+    }
+    dc.OutFromCalc();
+    EXPECT_GT(twice, 100);
+    EXPECT_GT(deadPrefixes, 0);
+    EXPECT_GT(fitted, 1000);
+}
+
 TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
 {
     struct Case {
@@ -154,6 +219,15 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
     p.gapShare = 0.0;
     p.link = 300; // ties at confidence one
     cases.push_back({"no gaps, close fits", p});
+    // Sets over one site share columns: such designs are dependent, never fitted.
+    p.link = 2;
+    p.gapShare = 0.05;
+    p.gapMode = 0;
+    p.sets = {Set({0, 5, 9}, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {0, 3}, 0, 8, 1, 1),
+              Set({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}, 0, 20, 1, 1)};
+    cases.push_back({"sets over one site", p});
+    p.gapShare = 0.0;
+    cases.push_back({"sets over one site, no gaps", p});
 
     TempDir dir;
     ScriptedUserInterface ui;
