@@ -107,7 +107,8 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         Lanes root;
         for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(positiveSpread[l]);
         const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * root;
-        const Lanes ratio = spread + rawDistance + Load(t.squares, i);
+        const Lanes base = Load(t.squares, i); // 0 when the sums are over the rows alone
+        const Lanes ratio = spread + rawDistance + (base > squares ? base : squares);
         const Lanes bound = c.errorScale * (c.ratioSum * spread + ratio); // times the pivot
         const Mask sure = spreadPositive & (pivot > 0) & (unexplained > 0) & (bound < kTrustedShare * unexplained);
         // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
@@ -167,7 +168,8 @@ KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, 
 
 GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
     : columns_(columns), blocks_(blocks), allRows_(RowMask::FirstRows(columns.Rows())),
-      corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), lackingRow_(kTile, 0.0),
+      corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), walkedRow_(kTile, 0.0),
+      zeros_(kTile, 0.0),
       gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), parts_(4 * kTile, 0.0),
       groupParts_(4 * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
       rows_(kTile, 0), state_(kTile, 0)
@@ -175,8 +177,8 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
     members_.reserve(kTile);
     byFrame_.reserve(kTile);
     for (Prepared* p : {&main_, &group_}) {
-        p->lacking.reserve(static_cast<std::size_t>(columns.Rows()));
-        p->lackingValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 1));
+        p->walked.reserve(static_cast<std::size_t>(columns.Rows()));
+        p->walkedValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 2));
     }
 }
 
@@ -220,38 +222,47 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
     c.rootRows = std::sqrt(static_cast<double>(n));
     c.inverseRows = 1.0 / n;
 
-    // The rows left out, with what the prefix's sums over all rows hold of them.
+    // The sums over all rows less the rows left out, or over the rows themselves when they
+    // are fewer: with the shifted values of each row walked.
     const double* activities = blocks_.ShiftedActivities();
-    out.lacking.clear();
-    out.lackingValues.clear();
+    out.direct = n < columns_.Rows() - n;
+    out.walked.clear();
+    out.walkedValues.clear();
     std::array<double, kMaxFactors> sum{};
     std::array<std::array<double, kMaxFactors>, kMaxFactors> products{};
     std::array<double, kMaxFactors> activityProducts{};
-    double activitySum = blocks_.ActivitySum(), activitySquares = blocks_.ActivitySquares();
-    for (int j = 0; j < m; ++j) {
-        const GramBlocks::ColumnSums& s = blocks_.Sums(sets_[j]);
-        const std::size_t f = static_cast<std::size_t>(factors_[j]);
-        sum[j] = s.sum[f];
-        products[j][j] = s.squares[f];
-        activityProducts[j] = s.activity[f];
-        for (int k = 0; k < j; ++k) products[k][j] = blocks_.Row(sets_[k], sets_[j], factors_[k])[factors_[j]];
+    double activitySum = 0, activitySquares = 0;
+    if (!out.direct) {
+        activitySum = blocks_.ActivitySum();
+        activitySquares = blocks_.ActivitySquares();
+        for (int j = 0; j < m; ++j) {
+            const GramBlocks::ColumnSums& s = blocks_.Sums(sets_[j]);
+            const std::size_t f = static_cast<std::size_t>(factors_[j]);
+            sum[j] = s.sum[f];
+            products[j][j] = s.squares[f];
+            activityProducts[j] = s.activity[f];
+            for (int k = 0; k < j; ++k) products[k][j] = blocks_.Row(sets_[k], sets_[j], factors_[k])[factors_[j]];
+        }
     }
-    allRows_.Without(rows).ForEach([&](int r) {
-        out.lacking.push_back(r);
+    const double sign = out.direct ? 1.0 : -1.0; // added, or taken out of all rows
+    auto walk = [&](int r) {
+        out.walked.push_back(r);
         std::array<double, kMaxFactors> w;
         for (int j = 0; j < m; ++j) {
             const ColumnView& v = views_[j];
             w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
-            out.lackingValues.push_back(w[j]);
-            sum[j] -= w[j];
-            activityProducts[j] -= w[j] * activities[r];
-            for (int k = 0; k <= j; ++k) products[k][j] -= w[k] * w[j];
+            out.walkedValues.push_back(-sign * w[j]);
+            sum[j] += sign * w[j];
+            activityProducts[j] += sign * w[j] * activities[r];
+            for (int k = 0; k <= j; ++k) products[k][j] += sign * w[k] * w[j];
         }
-        out.lackingValues.push_back(1.0);
-        out.lackingValues.push_back(activities[r]);
-        activitySum -= activities[r];
-        activitySquares -= activities[r] * activities[r];
-    });
+        out.walkedValues.push_back(-sign);
+        out.walkedValues.push_back(-sign * activities[r]);
+        activitySum += sign * activities[r];
+        activitySquares += sign * activities[r] * activities[r];
+    };
+    if (out.direct) rows.ForEach(walk);
+    else allRows_.Without(rows).ForEach(walk);
 
     // Centred on the rows and scaled to unit length; every bound of IncrementalFit's, and the
     // block sums' rounding relative to what the rows hold.
@@ -260,8 +271,9 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
     c.activityScale = 1 / std::sqrt(activitySpread);
     c.activityShift = activitySum * c.inverseRows;
     const double activityMean = blocks_.ActivityMean() + c.activityShift;
-    double ratioSum = OffsetRatio(n, activityMean, activitySpread)
-                      + 1 + blocks_.ActivitySquares() / activitySpread;
+    // The sums that the spreads are taken from: over all rows, or over the rows alone.
+    const double activityBase = out.direct ? activitySquares : blocks_.ActivitySquares();
+    double ratioSum = OffsetRatio(n, activityMean, activitySpread) + 1 + activityBase / activitySpread;
     std::array<double, kMaxFactors> spread{};
     for (int j = 0; j < m; ++j) {
         spread[j] = products[j][j] - sum[j] * sum[j] * c.inverseRows;
@@ -269,8 +281,8 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
         c.scale[j] = 1 / std::sqrt(spread[j]);
         c.shift[j] = sum[j] * c.inverseRows;
         const double mean = views_[j].stats->mean + c.shift[j];
-        const double squaresOfAll = blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
-        ratioSum += OffsetRatio(n, mean, spread[j]) + 1 + squaresOfAll / spread[j];
+        const double base = out.direct ? products[j][j] : blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
+        ratioSum += OffsetRatio(n, mean, spread[j]) + 1 + base / spread[j];
     }
     double pivotGrowth = 1.0, explained = 0.0;
     for (int i = 0; i < m; ++i) {
@@ -305,22 +317,30 @@ void GramSweep::Correct(const Prepared& p, Factor factor, int count)
 {
     const int fixed = p.constants.fixed;
     std::fill(corrections_.begin(), corrections_.end(), 0.0);
-    double* row = lackingRow_.data();
+    double* row = walkedRow_.data();
     double* squares = corrections_.data() + static_cast<std::size_t>(fixed + 1) * kTile;
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
-    for (std::size_t l = 0; l < p.lacking.size(); ++l) {
-        const int r = p.lacking[l];
+    // Taken from the sums: the squares of rows walked out, or of the rows themselves.
+    const double squaresSign = p.direct ? -1.0 : 1.0;
+    for (std::size_t l = 0; l < p.walked.size(); ++l) {
+        const int r = p.walked[l];
         for (int i = 0; i < count; ++i) {
             const std::int64_t f = factor(i);
             const ColumnView v = columns_.StoredColumn(lastSet_, f);
             row[i] = v.present->Has(r) ? v.values[r] - sums.mean[static_cast<std::size_t>(f)] : 0.0;
         }
-        const double* weights = p.lackingValues.data() + l * static_cast<std::size_t>(fixed + 2);
+        const double* weights = p.walkedValues.data() + l * static_cast<std::size_t>(fixed + 2);
         // Fixed columns and the column's own sum, then its products with the activities.
         AddWeighted(row, weights, fixed + 1, count, corrections_.data());
         AddWeighted(row, weights + fixed + 1, 1, count, corrections_.data() + static_cast<std::size_t>(fixed + 2) * kTile);
-        for (int i = 0; i < count; ++i) squares[i] += row[i] * row[i];
+        for (int i = 0; i < count; ++i) squares[i] += squaresSign * row[i] * row[i];
     }
+}
+
+void GramSweep::FromNothing(Tile& tile) const
+{
+    tile.sum = tile.squares = tile.activity = zeros_.data();
+    for (const double*& gram : tile.gram) gram = zeros_.data();
 }
 
 double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
@@ -371,9 +391,10 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
             for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
         }
         for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
-        if (!group_.lacking.empty()) {
+        if (!group_.walked.empty()) {
             Correct(group_, [&](int g) { return begin + members_[static_cast<std::size_t>(g)]; }, size);
             tile.corrections = corrections_.data();
+            if (group_.direct) FromNothing(tile);
         }
         group_.constants.floor = Floor(group_, threshold);
         unsigned char state[kTile];
@@ -403,9 +424,10 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     Tile tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
               sums.mean.data() + first, {}, nullptr};
     for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
-    if (!main_.lacking.empty()) {
+    if (!main_.walked.empty()) {
         Correct(main_, [begin](int i) { return begin + i; }, count);
         tile.corrections = corrections_.data();
+        if (main_.direct) FromNothing(tile);
     }
     double* p = parts_.data();
     const Parts parts{p, p + kTile, p + 2 * kTile, p + 3 * kTile};

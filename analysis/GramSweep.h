@@ -60,13 +60,18 @@ public:
     };
 
 private:
-    // A prefix factorised on one set of rows, with the rows it lacks and the shifted values
-    // of its fixed columns and activities there (fixed + 2 per row: the columns, 1, activity).
+    // A prefix factorised on one set of rows, with the rows walked for the sums and the
+    // shifted values of its fixed columns and activities there (fixed + 2 per row: the
+    // columns, 1, activity). Usually the rows walked are those it lacks, taken out of the
+    // sums over all rows; when it has fewer rows than it lacks (`direct`), they are its own
+    // rows, their values negated, and the sums are taken from nothing: cheaper, and nothing
+    // cancels.
     struct Prepared {
         RowMask rows;
         Constants constants;
-        std::vector<int> lacking;
-        std::vector<double> lackingValues;
+        bool direct = false;
+        std::vector<int> walked;
+        std::vector<double> walkedValues;
     };
     // Where the vector loop reads its columns' sums.
     struct Tile {
@@ -79,9 +84,11 @@ private:
     };
 
     Start Prepare(const RowMask& rows, Prepared& out) const;
-    // Subtracts the rows `p` lacks from the sums of the columns factor(0) .. factor(count - 1).
+    // The rows `p` walks, weighted, for the sums of the columns factor(0) .. factor(count - 1).
     template <typename Factor>
     void Correct(const Prepared& p, Factor factor, int count);
+    // Points the tile's sums at zeros, for corrections that hold the whole sums.
+    void FromNothing(Tile& tile) const;
     // The columns of a tile that lack rows of the prefix, swept by the rows they have.
     void SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold);
     // The floor of the threshold for regressions on the rows of p.
@@ -98,7 +105,8 @@ private:
     Prepared main_, group_;
     // Per column of a tile.
     std::vector<double> corrections_;
-    std::vector<double> lackingRow_;
+    std::vector<double> walkedRow_;
+    std::vector<double> zeros_; // the sums of a tile taken from nothing
     std::vector<double> gathered_; // sums and block entries of one group of columns
     std::vector<double> parts_, groupParts_; // what the vector loop leaves of each column
     std::vector<double> fisher_, error_;     // estimates of the columns swept by their rows

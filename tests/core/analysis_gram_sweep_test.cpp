@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/EntryThreshold.h"
@@ -57,9 +58,11 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
     // than one sweep takes.
     p.sets = {Set({0, 1, 4, 5}, {0, 1, 2}, 0, 3, 1, 3), Set({0, 2, 6}, {0, 1}, 3, 6, 1, 2),
               Set({0, 3}, {1, 2}, 6, 9, 1, 2), Set({0, 1, 2, 3, 4, 5, 9}, {0, 1, 2}, 9, 40, 1, 2)};
-    int estimated = 0, tight = 0, byRows = 0, corrected = 0;
-    for (int gapMode : {0, 1}) {
+    int estimated = 0, tight = 0, byRows = 0, corrected = 0, mostlyLacking = 0, estimatedOnFewRows = 0;
+    // Few gaps, then so many that most prefixes lack more rows than they have.
+    for (const auto& [gapMode, gapShare] : {std::pair{0, 0.03}, std::pair{1, 0.03}, std::pair{1, 0.3}}) {
         p.gapMode = gapMode;
+        p.gapShare = gapShare;
         std::mt19937 rng(21 + gapMode);
         MakeRandomProject(dc, rng, p);
         std::string text;
@@ -91,6 +94,7 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
             EXPECT_EQ(start == GramSweep::Start::kDead, fit.Dead(0)) << trial;
             if (start != GramSweep::Start::kReady) continue;
             if (fit.PrefixRows(0) < columns.Rows()) ++corrected;
+            if (2 * fit.PrefixRows(0) < columns.Rows()) ++mostlyLacking;
             const std::int64_t begin = static_cast<std::int64_t>(rng() % 200);
             const std::int64_t end = std::min(columns.FactorCount(last), begin + GramSweep::kTile);
             std::vector<GramSweep::Outcome> outcomes;
@@ -114,6 +118,7 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
                     EXPECT_LE(std::fabs(o.estimate.fisher - fisher), o.estimate.error)
                         << "trial " << trial << " k " << k << " factor " << f;
                     if (o.estimate.error < 1e-8 * (1 + o.estimate.fisher)) ++tight;
+                    if (2 * rows < columns.Rows()) ++estimatedOnFewRows;
                 } // uncertain ones go to the step-by-step routine
             }
             EXPECT_EQ(next, outcomes.size());
@@ -125,6 +130,9 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
     EXPECT_GT(tight, estimated / 3);
     EXPECT_GT(byRows, 0);
     EXPECT_GT(corrected, 0);
+    EXPECT_GT(mostlyLacking, 0);
+    // Regressions on fewer than half the rows are estimated too, not left to the reference.
+    EXPECT_GT(estimatedOnFewRows, estimated / 10);
 }
 
 TEST(AnalysisGramSweep, ColumnsTakenTwiceAreNeverFitted)
