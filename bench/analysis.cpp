@@ -5,10 +5,13 @@
 // combination and peak memory of each (the fast engine's rate once its columns and blocks are
 // built). Then the cost of one combination on one thread once the columns and Gram blocks
 // are built, with and without the blocks, at 3, 6 and 8 factors and at several numbers of
-// proteins; the efficiency of every core on a long run; and a short run on one and on
-// every core. Last the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric
-// means over the first workloads; nanoseconds per combination at 149 proteins with the
-// blocks; efficiency at 8 threads). Long runs are measured on their first seconds.
+// proteins; the efficiency of every core on a long run, beside eight independent one-thread
+// runs at once (the machine's own ceiling); and a short run on one and on every core. Last
+// the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric means over the
+// first workloads; nanoseconds per combination at 149 proteins with the blocks; efficiency
+// at 8 threads). Long runs are measured on their first seconds.
+//   bench_analysis [engine | 149]: "engine" leaves out the step-by-step run and the peer;
+//   "149" prints only the cost per combination at 149 proteins.
 
 #include <malloc.h>
 #include <unistd.h>
