@@ -56,10 +56,6 @@ public:
     // Place of a chunk's first combination in the visiting order of the whole run.
     std::uint64_t ChunkPosition(std::uint64_t sequence) const;
 
-    std::atomic<bool> cancelled{false};
-    std::atomic<std::uint64_t> calculated{0};    // combinations done
-    std::atomic<std::uint64_t> referenceFits{0}; // fits decided by the regression routine
-
 private:
     // Sets in the order in which their columns are worth keeping.
     std::vector<int> StoragePreference() const;
@@ -80,4 +76,11 @@ private:
     std::uint64_t rangeEnd_ = 0;
     std::vector<std::uint64_t> chunkPositions_; // by chunk sequence
     std::atomic<bool> exhausted_{false};
+
+public:
+    // Every worker reads the first often and writes the others once per prefix: each on a
+    // cache line of its own, so that no worker's reads wait for another's writes.
+    alignas(64) std::atomic<bool> cancelled{false};
+    alignas(64) std::atomic<std::uint64_t> calculated{0}; // combinations done
+    std::atomic<std::uint64_t> referenceFits{0};          // fits decided by the regression routine
 };
