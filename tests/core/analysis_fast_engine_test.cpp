@@ -23,6 +23,7 @@
 #include "support/ScriptedUserInterface.h"
 #include "support/StepByStepFit.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             p.gapMode = gapMode;
             std::mt19937 rng(static_cast<unsigned>(5 + gapMode));
             MakeRandomProject(dc, rng, p);
-            dc.structureFile = std::string(std::getenv("KELMOR_TEST_DATA")) + "/struct3d/3al1.pdb";
+            dc.structureFile = TestDataDirectory() + "/struct3d/3al1.pdb";
             ASSERT_EQ(dc.Load3DStructure(), 1);
             ASSERT_EQ(dc.alignLength, 28);
             DefineRandomSets(dc, p); // loading a structure drops the sites

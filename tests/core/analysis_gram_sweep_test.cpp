@@ -41,6 +41,20 @@ EngineRun FastTable(DataCommon& dc, FastEngineOptions options)
     return {CurrentTable(dc), engine.Counts()};
 }
 
+// Starts the run of the project's sets and keeps every set's columns and the blocks between
+// every two of them.
+bool StoreWithBlocks(DataCommon& dc, FactorColumns& columns, GramBlocks& blocks)
+{
+    std::string text;
+    if (dc.InitCalc(text) != 1 || !columns.List(dc, dc.iNumFactor, std::size_t{1} << 26)) return false;
+    std::vector<int> sets(static_cast<std::size_t>(dc.iNumFactor));
+    for (int s = 0; s < dc.iNumFactor; ++s) sets[static_cast<std::size_t>(s)] = s;
+    columns.Store(sets, std::size_t{1} << 26, 2);
+    std::reverse(sets.begin(), sets.end());
+    blocks.Build(columns, sets, std::size_t{1} << 26, 2);
+    return true;
+}
+
 TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
 {
     TempDir dir;
@@ -65,13 +79,9 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
         p.gapShare = gapShare;
         std::mt19937 rng(21 + gapMode);
         MakeRandomProject(dc, rng, p);
-        std::string text;
-        ASSERT_EQ(dc.InitCalc(text), 1);
         FactorColumns columns;
-        ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26));
-        columns.Store({0, 1, 2, 3}, std::size_t{1} << 26, 2);
         GramBlocks blocks;
-        blocks.Build(columns, {3, 2, 1, 0}, std::size_t{1} << 26, 2);
+        ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
         for (int s = 0; s < 4; ++s)
             for (int t = s + 1; t < 4; ++t) ASSERT_TRUE(blocks.Has(s, t));
         ASSERT_GT(columns.FactorCount(3), GramSweep::kTile);
@@ -153,13 +163,9 @@ TEST(AnalysisGramSweep, ColumnsTakenTwiceAreNeverFitted)
               Set({0, 1, 4, 5, 9}, {0, 1, 2}, 0, 12, 1, 2)};
     std::mt19937 rng(5);
     MakeRandomProject(dc, rng, p);
-    std::string text;
-    ASSERT_EQ(dc.InitCalc(text), 1);
     FactorColumns columns;
-    ASSERT_TRUE(columns.List(dc, dc.iNumFactor, std::size_t{1} << 26));
-    columns.Store({0, 1, 2}, std::size_t{1} << 26, 2);
     GramBlocks blocks;
-    blocks.Build(columns, {2, 1, 0}, std::size_t{1} << 26, 2);
+    ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
     GramSweep sweep(columns, blocks);
     const int last = 2;
     int twice = 0, deadPrefixes = 0, fitted = 0;

@@ -9,13 +9,14 @@
 #include "analysis/Reports.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
 
 std::string Fixture(const std::string& name)
 {
-    return ReadFile(std::string(std::getenv("KELMOR_TEST_DATA")) + "/analysis/" + name);
+    return ReadFile(TestDataDirectory() + "/analysis/" + name);
 }
 
 FactorSlot Slot(int function, int property, int begin, int size)

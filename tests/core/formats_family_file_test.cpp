@@ -10,13 +10,14 @@
 #include "support/PdbLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
 
 std::string DataFile(const std::string& name)
 {
-    return std::string(std::getenv("KELMOR_TEST_DATA")) + "/formats/" + name;
+    return TestDataDirectory() + "/formats/" + name;
 }
 
 struct Protein {
@@ -310,7 +311,7 @@ namespace {
 
 std::string SampleFile(const std::string& name)
 {
-    return std::string(std::getenv("KELMOR_TEST_DATA")) + "/../../resources/samples/" + name;
+    return TestDataDirectory() + "/../../resources/samples/" + name;
 }
 
 TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)

@@ -6,6 +6,7 @@
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(PropertyFileTest, ReadsRecordsWithBAndZFromTheirPairs)
 {
-    Load(std::string(std::getenv("KELMOR_TEST_DATA")) + "/formats/two_scales.ppt");
+    Load(TestDataDirectory() + "/formats/two_scales.ppt");
     ASSERT_EQ(dc.propertyCount, 2);
     EXPECT_EQ(dc.propertyNames, (std::vector<std::string>{"Hydropathy (test scale)", "Short line"}));
     //                 A    C    D     E     F    G     H     I    K     L

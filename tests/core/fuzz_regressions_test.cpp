@@ -13,6 +13,7 @@
 #include "fuzz/ReaderDrivers.h"
 #include "support/ReaderModule.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 fs::path HostileDirectory()
 {
-    return fs::path(std::getenv("KELMOR_TEST_DATA")) / "hostile";
+    return fs::path(TestDataDirectory()) / "hostile";
 }
 
 std::string Bytes(const fs::path& path)

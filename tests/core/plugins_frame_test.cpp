@@ -8,12 +8,13 @@
 
 #include "support/ReaderModule.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
 
 std::string DataFile(const std::string& name)
 {
-    return std::string(std::getenv("KELMOR_TEST_DATA")) + "/plugins/" + name;
+    return TestDataDirectory() + "/plugins/" + name;
 }
 
 struct Sample {

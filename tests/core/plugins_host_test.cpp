@@ -12,13 +12,14 @@
 #include "resources/StringTable.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
 
 std::string DataFile(const std::string& name)
 {
-    return std::string(std::getenv("KELMOR_TEST_DATA")) + "/plugins/" + name;
+    return TestDataDirectory() + "/plugins/" + name;
 }
 
 // A workspace in a fresh directory that reads families without dialogs.

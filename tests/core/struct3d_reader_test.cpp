@@ -15,14 +15,14 @@
 #include "support/PdbLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
 
 std::string TestData(const std::string& name)
 {
-    const char* root = std::getenv("KELMOR_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/struct3d/" + name;
+    return TestDataDirectory() + "/struct3d/" + name;
 }
 
 struct Vec {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 std::string DataFile(const std::string& name)
 {
-    return std::string(std::getenv("KELMOR_TEST_DATA")) + "/formats/" + name;
+    return TestDataDirectory() + "/formats/" + name;
 }
 
 // Runs kelmor-batch (built beside the test program) and returns its exit status.
@@ -85,7 +86,7 @@ TEST(BatchConvert, ReadsEveryFormatThroughTheImportModules)
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        const std::string input = std::string(std::getenv("KELMOR_TEST_DATA")) + "/plugins/" + c.input;
+        const std::string input = TestDataDirectory() + "/plugins/" + c.input;
         ASSERT_EQ(RunBatch("convert '" + input + "' out.ssq", dir.file("errors")), 0) << ReadFile(dir.file("errors"));
         std::string expected;
         for (const auto& [name, text] : c.family) expected += ">" + name + "\r\n" + text + "\r\n";

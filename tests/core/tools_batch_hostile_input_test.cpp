@@ -13,6 +13,7 @@
 #include "support/BatchTool.h"
 #include "support/SampleProject.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 fs::path Hostile(const std::string& name)
 {
-    return fs::path(std::getenv("KELMOR_TEST_DATA")) / "hostile" / name;
+    return fs::path(TestDataDirectory()) / "hostile" / name;
 }
 
 bool Has(const std::string& text, const std::vector<std::string>& parts)

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int RunBatch(const std::string& arguments, const fs::path& out, const fs::path& 
 TEST(BatchStructure, ListsTheSubunitsOfAStructureFile)
 {
     TempDir dir;
-    const std::string file = std::string(std::getenv("KELMOR_TEST_DATA")) + "/struct3d/3al1.pdb";
+    const std::string file = TestDataDirectory() + "/struct3d/3al1.pdb";
     ASSERT_EQ(RunBatch("structure '" + file + "'", dir.file("out"), dir.file("err")), 0) << ReadFile(dir.file("err"));
     EXPECT_EQ(ReadFile(dir.file("out")), "subunit A 12 ELLKKLLEELKG\nsubunit B 12 ELLKKLLEELKG\natoms 172\n");
 
@@ -47,7 +48,7 @@ TEST(BatchStructure, ListsTheSubunitsOfAStructureFile)
 TEST(BatchStructure, MmcifAndCompressedEntriesListLikeTheirPdbOriginals)
 {
     TempDir dir;
-    const std::string data = std::string(std::getenv("KELMOR_TEST_DATA")) + "/struct3d/";
+    const std::string data = TestDataDirectory() + "/struct3d/";
     const auto list = [&](const std::string& file) {
         EXPECT_EQ(RunBatch("structure '" + data + file + "'", dir.file("out"), dir.file("err")), 0)
             << file << ": " << ReadFile(dir.file("err"));

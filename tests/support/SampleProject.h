@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 inline std::filesystem::path SampleDirectory()
 {
-    return std::filesystem::path(std::getenv("KELMOR_TEST_DATA")) / "sample149";
+    return std::filesystem::path(TestDataDirectory()) / "sample149";
 }
 
 // Copies the sample family, property table and project into `directory` and loads them.

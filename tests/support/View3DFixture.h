@@ -12,12 +12,12 @@
 #include "support/ScriptedQtUserInterface.h"
 #include "struct3d/T3D.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 inline std::string StructureTestData(const std::string& name)
 {
-    const char* root = std::getenv("KELMOR_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/struct3d/" + name;
+    return TestDataDirectory() + "/struct3d/" + name;
 }
 
 class View3DFixture {

@@ -15,6 +15,7 @@
 #include "seqview/TSort.h"
 #include "support/PickFile.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 std::string testData(const std::string& name)
 {
-    return std::string(qgetenv("KELMOR_TEST_DATA").constData()) + "/" + name;
+    return TestDataDirectory() + "/" + name;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/WindowPlacement.h"
 #include "support/PickFile.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
 
@@ -46,7 +47,7 @@ private slots:
     void recentFamilyOpensWithoutADialogButNeverAsASaveTarget()
     {
         TempDir dir;
-        const QString family = qgetenv("KELMOR_TEST_DATA") + "/formats/mixed_groups.nsa";
+        const QString family = QString::fromStdString(TestDataDirectory()) + "/formats/mixed_groups.nsa";
         const std::string original = ReadFile(family.toStdString());
         RecentFiles::Add(RecentFiles::Kind::Family, family);
         TMDIApp app;

@@ -12,12 +12,13 @@
 
 #include "support/ReaderModule.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
 
 QString DataFile(const char* name)
 {
-    return qEnvironmentVariable("KELMOR_TEST_DATA") + "/plugins/" + name;
+    return QString::fromStdString(TestDataDirectory()) + "/plugins/" + name;
 }
 
 // Runs `step` once on the next modal window other than `outer`.

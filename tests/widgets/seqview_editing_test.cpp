@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/SeqViewFixture.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void caretTo(T1D* v, int column, int row)
 
 std::string DataFile(const std::string& name)
 {
-    return qEnvironmentVariable("KELMOR_TEST_DATA").toStdString() + "/" + name;
+    return TestDataDirectory() + "/" + name;
 }
 
 } // namespace
