@@ -322,18 +322,32 @@ void GramSweep::Correct(const Prepared& p, Factor factor, int count)
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
     // Taken from the sums: the squares of rows walked out, or of the rows themselves.
     const double squaresSign = p.direct ? -1.0 : 1.0;
-    for (std::size_t l = 0; l < p.walked.size(); ++l) {
-        const int r = p.walked[l];
-        for (int i = 0; i < count; ++i) {
-            const std::int64_t f = factor(i);
+    // A few columns at a time, so that each column's values are read line after line while
+    // the rows are walked, rather than a line of every column of the tile for each row.
+    constexpr int kBlock = 16;
+    std::array<const double*, kBlock> values;
+    std::array<const RowMask*, kBlock> present;
+    std::array<double, kBlock> means;
+    for (int first = 0; first < count; first += kBlock) {
+        const int width = std::min(kBlock, count - first);
+        for (int b = 0; b < width; ++b) {
+            const std::int64_t f = factor(first + b);
             const ColumnView v = columns_.StoredColumn(lastSet_, f);
-            row[i] = v.present->Has(r) ? v.values[r] - sums.mean[static_cast<std::size_t>(f)] : 0.0;
+            values[static_cast<std::size_t>(b)] = v.values;
+            present[static_cast<std::size_t>(b)] = v.present;
+            means[static_cast<std::size_t>(b)] = sums.mean[static_cast<std::size_t>(f)];
         }
-        const double* weights = p.walkedValues.data() + l * static_cast<std::size_t>(fixed + 2);
-        // Fixed columns and the column's own sum, then its products with the activities.
-        AddWeighted(row, weights, fixed + 1, count, corrections_.data());
-        AddWeighted(row, weights + fixed + 1, 1, count, corrections_.data() + static_cast<std::size_t>(fixed + 2) * kTile);
-        for (int i = 0; i < count; ++i) squares[i] += squaresSign * row[i] * row[i];
+        double* lines = corrections_.data() + first;
+        for (std::size_t l = 0; l < p.walked.size(); ++l) {
+            const int r = p.walked[l];
+            for (std::size_t b = 0; b < static_cast<std::size_t>(width); ++b)
+                row[b] = present[b]->Has(r) ? values[b][r] - means[b] : 0.0;
+            const double* weights = p.walkedValues.data() + l * static_cast<std::size_t>(fixed + 2);
+            // Fixed columns and the column's own sum, then its products with the activities.
+            AddWeighted(row, weights, fixed + 1, width, lines);
+            AddWeighted(row, weights + fixed + 1, 1, width, lines + static_cast<std::size_t>(fixed + 2) * kTile);
+            for (int b = 0; b < width; ++b) squares[first + b] += squaresSign * row[b] * row[b];
+        }
     }
 }
 
