@@ -306,7 +306,9 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
     }
     c.explained = explained;
     c.degrees = static_cast<double>(n - m - 2) / (m + 1);
-    c.errorScale = IncrementalFit::kErrorGrowth * kBlockErrorGrowth * columns_.Rows() * kRoundoff * pivotGrowth;
+    // Rounding grows with the number of terms summed: every row, or the rows alone.
+    const int summed = out.direct ? n : columns_.Rows();
+    c.errorScale = IncrementalFit::kErrorGrowth * kBlockErrorGrowth * summed * kRoundoff * pivotGrowth;
     c.ratioSum = ratioSum;
     if (!std::isfinite(ratioSum * pivotGrowth)) return Start::kDegenerate;
     return Start::kReady;
