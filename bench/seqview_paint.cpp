@@ -1,6 +1,7 @@
 // Paint time of the sequence window for large and small families in one window size:
 // only the visible cells are drawn, so the times stay close. Prints each time and its ratio
-// to the smallest family's; with "--png <prefix>" it also saves the pictures. The largest
+// to the smallest family's, and the slowest of a round of keys (scrolling, marking, typing,
+// gaps, graying) with its paint; with "--png <prefix>" it also saves the pictures. The largest
 // family, 100,000 x 100,000 residues, takes 10 GB; "--no-10g" leaves it out on a machine
 // that cannot give that much.
 
@@ -61,15 +62,55 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
     dc.structSeq = dc.seq[0].aligned;
     dc.structName = "1XYZ";
     dc.residueCount = columns;
-    // Sites across the visible part and beyond it.
+    // Sites across the visible part and beyond it; the first, current one ends in a column
+    // of gaps, where the keys below insert and take gaps.
     dc.siteCount = 0;
-    for (int b = 3; b + 4 <= columns && dc.siteCount < kMaxSites; b += std::max(columns / 8, 9))
-        dc.site[dc.siteCount++] = {b, b + 4};
-    dc.currentSite = 1;
+    for (int b = 3; b + 6 <= columns && dc.siteCount < kMaxSites; b += std::max(columns / 8, 9))
+        dc.site[dc.siteCount++] = {b, b + 6};
+    for (SequenceRecord& r : dc.seq) r.aligned[8] = '-';
+    dc.currentSite = 0;
+    dc.changeAllowed = 1; // typing asks no question
     dc.InvalidateAll();
 }
 
-double MillisecondsPerPaint(DataCommon& dc, QtUserInterface& ui, int proteins, int columns, const char* pngPath)
+double Median(std::vector<double> times)
+{
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// The slowest of a round of keys, each followed by its paint: scrolling, marking, typing a
+// residue and a gap, graying a protein and taking it back.
+double SlowestKeyMilliseconds(T1D& view, QImage& image)
+{
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    // From column 0 the caret goes right into the site, marks two columns, types a residue
+    // and inserts and takes a gap there.
+    const Key keys[] = {{Qt::Key_PageDown, {}}, {Qt::Key_Down, {}},  {Qt::Key_Tab, {}},   {Qt::Key_End, {}},
+                        {Qt::Key_Home, {}},     {Qt::Key_Right, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}},
+                        {Qt::Key_Right, {}},    {Qt::Key_Right, {}}, {Qt::Key_Right, Qt::ShiftModifier},
+                        {Qt::Key_Right, Qt::ShiftModifier},       {Qt::Key_K, {}},     {Qt::Key_Insert, {}},
+                        {Qt::Key_Delete, {}},   {Qt::Key_Space, {}}, {Qt::Key_Space, {}}, {Qt::Key_PageUp, {}}};
+    double slowest = 0;
+    for (const Key& k : keys) {
+        const auto start = std::chrono::steady_clock::now();
+        view.WMKeyDown(k.key, k.modifiers);
+        view.WMKeyUp(k.key);
+        view.render(&image);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return slowest;
+}
+
+struct Timing {
+    double paint = 0; // median milliseconds per paint
+    double key = 0;   // the slowest key with its paint, milliseconds
+};
+
+Timing Measure(DataCommon& dc, QtUserInterface& ui, int proteins, int columns, const char* pngPath)
 {
     FillFamily(dc, proteins, columns);
     T1D view(dc, ui);
@@ -86,8 +127,11 @@ double MillisecondsPerPaint(DataCommon& dc, QtUserInterface& ui, int proteins, i
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (pngPath) image.save(QString::fromUtf8(pngPath));
-    std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
-    return times[kRounds / 2];
+    Timing t{Median(times), 0};
+    std::vector<double> keys;
+    for (int round = 0; round < 5; ++round) keys.push_back(SlowestKeyMilliseconds(view, image));
+    t.key = Median(keys);
+    return t;
 }
 
 } // namespace
@@ -118,8 +162,10 @@ int main(int argc, char* argv[])
     std::vector<double> times;
     for (const Shape& s : shapes) {
         const std::string png = pngPrefix + "_" + std::to_string(s.proteins) + "x" + std::to_string(s.columns) + ".png";
-        times.push_back(MillisecondsPerPaint(dc, ui, s.proteins, s.columns, pngPrefix.empty() ? nullptr : png.c_str()));
-        std::printf("family %d x %d: %.3f ms per paint\n", s.proteins, s.columns, times.back());
+        const Timing t = Measure(dc, ui, s.proteins, s.columns, pngPrefix.empty() ? nullptr : png.c_str());
+        times.push_back(t.paint);
+        std::printf("family %d x %d: %.3f ms per paint; slowest key with its paint %.3f ms\n", s.proteins, s.columns,
+                    t.paint, t.key);
         std::fflush(stdout);
     }
     double worst = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "workspace/DataCommon.h"
 #include "workspace/TotalModeScope.h"
@@ -43,6 +44,20 @@ std::string* EditedRow(DataCommon& dc, int row, int target)
     return text;
 }
 
+// Cuts the row to `length` and adds a gap column. A row without room is rebuilt at its new
+// size: growing every row of a large family by the usual doubling would double its memory.
+void AppendGapColumn(std::string& row, int length)
+{
+    row.resize(static_cast<std::size_t>(length));
+    if (row.capacity() == row.size()) {
+        std::string longer;
+        longer.reserve(row.size() + 1);
+        longer = row;
+        row.swap(longer);
+    }
+    row.push_back('-');
+}
+
 } // namespace
 
 void DataCommon::InsertGap(int column, int row, int target)
@@ -66,14 +81,9 @@ void DataCommon::InsertGap(int column, int row, int target)
             shifted = end - column;
         } else {
             if (t[alignLength - 1] != '-') {
-                for (int i = 0; i < seqCount; ++i) {
-                    seq[i].aligned.resize(alignLength);
-                    seq[i].aligned.push_back('-');
-                }
-                if (proteinRow && residueCount > 0 && static_cast<int>(structSeq.size()) >= alignLength) {
-                    structSeq.resize(alignLength);
-                    structSeq.push_back('-');
-                }
+                for (int i = 0; i < seqCount; ++i) AppendGapColumn(seq[i].aligned, alignLength);
+                if (proteinRow && residueCount > 0 && static_cast<int>(structSeq.size()) >= alignLength)
+                    AppendGapColumn(structSeq, alignLength);
                 ++alignLength;
                 // The structure row gets its new column from the shift below.
                 if (!proteinRow) t.resize(alignLength, '-');

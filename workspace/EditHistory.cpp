@@ -116,9 +116,17 @@ std::size_t EditState::Bytes() const
     return bytes;
 }
 
+bool EditHistory::TooLargeToKeep(const DataCommon& dc) const
+{
+    const std::size_t rows = static_cast<std::size_t>(std::max(dc.seqCount, 0));
+    return rows * (static_cast<std::size_t>(std::max(dc.alignLength, 0)) + sizeof(SequenceRecord)) > familyBound_;
+}
+
 void EditHistory::Begin(DataCommon& dc, const std::string& label)
 {
     if (depth_++ > 0) return;
+    untracked_ = TooLargeToKeep(dc);
+    if (untracked_) return;
     NoteSavedFamily(dc);
     pending_.label = label;
     pending_.before = EditState::Capture(dc);
@@ -127,6 +135,15 @@ void EditHistory::Begin(DataCommon& dc, const std::string& label)
 bool EditHistory::Commit(DataCommon& dc)
 {
     if (depth_ == 0 || --depth_ > 0) return false;
+    if (untracked_) {
+        // Nothing before this change can be put back over it.
+        untracked_ = false;
+        commands_.clear();
+        position_ = 0;
+        bytes_ = 0;
+        savedFamily_.reset();
+        return false;
+    }
     Command command = std::move(pending_);
     pending_ = Command{};
     command.after = EditState::Capture(dc);
@@ -178,7 +195,9 @@ std::string EditHistory::RedoLabel() const
 
 void EditHistory::NoteSavedFamily(DataCommon& dc)
 {
-    if (dc.familyChanged == 0) {
+    if (TooLargeToKeep(dc)) {
+        savedFamily_.reset();
+    } else if (dc.familyChanged == 0) {
         EditState family = EditState::Capture(dc);
         // Only the family part is compared; the rest need not be kept.
         family.sites = {};

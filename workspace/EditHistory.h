@@ -3,6 +3,9 @@
 // change runs between Begin and Commit; the history keeps what the change altered, before and
 // after, so that Undo and Redo can put either side back. Only the family rows that differ are
 // kept, and the oldest changes are forgotten once the history holds more than its memory bound.
+// A family larger than its own bound is not copied at all: its changes cannot be undone, and
+// the history starts again after each of them (copying it for every keystroke would take
+// seconds and could take more memory than the machine has).
 
 #include <array>
 #include <cstddef>
@@ -37,6 +40,7 @@ struct EditState {
 class EditHistory {
 public:
     static constexpr std::size_t kDefaultMemoryBound = std::size_t{256} << 20;
+    static constexpr std::size_t kDefaultFamilyBound = std::size_t{256} << 20;
 
     // A change starts; nested Begins belong to the outermost one.
     void Begin(DataCommon& dc, const std::string& label);
@@ -59,6 +63,8 @@ public:
     bool SitesOrSetsChanged(const DataCommon& dc) const;
 
     void SetMemoryBound(std::size_t bytes);
+    // Families whose rows take more than this are not kept, nor are their changes.
+    void SetFamilyBound(std::size_t bytes) { familyBound_ = bytes; }
     std::size_t MemoryUsed() const { return bytes_; }
     std::size_t Size() const { return commands_.size(); }
 
@@ -71,6 +77,8 @@ private:
     };
     // The family as last saved, taken whenever the history meets an unchanged family.
     void NoteSavedFamily(DataCommon& dc);
+    // True when the family's rows take more than the family bound.
+    bool TooLargeToKeep(const DataCommon& dc) const;
     void Step(DataCommon& dc, const EditState& state, std::size_t newPosition);
     void Trim();
 
@@ -78,10 +86,12 @@ private:
     std::size_t position_ = 0; // commands before it are done, from it on undone
     std::size_t bytes_ = 0;
     std::size_t memoryBound_ = kDefaultMemoryBound;
+    std::size_t familyBound_ = kDefaultFamilyBound;
     // The saved family (rows of every protein); none when no state met so far was saved.
     std::optional<EditState> savedFamily_;
     int depth_ = 0;
     Command pending_;
+    bool untracked_ = false; // the change under way is on a family too large to keep
     std::array<Site, kMaxSites> savedSites_{};
     int savedSiteCount_ = 0;
     std::array<FactorSet, kFactorSets> savedSets_{};

@@ -146,6 +146,33 @@ TEST_F(EditHistoryTest, KeepsOnlyTouchedRowsAndForgetsTheOldestBeyondItsBound)
         << "the newest changes undone, the oldest no longer undoable";
 }
 
+TEST_F(EditHistoryTest, AFamilyBeyondItsBoundIsNeitherCopiedNorUndone)
+{
+    std::vector<std::string> rows(100, std::string(2000, 'A'));
+    SetFamily(rows);
+    dc->history.Clear(*dc);
+    Edit("typing", [&] { dc->CharToBuf('W', 0, 50); });
+    EXPECT_TRUE(dc->history.CanUndo());
+
+    // Beyond the bound a change is made, marks the family changed, and leaves nothing to
+    // undo: not even the changes before it, which can no longer be put back over it.
+    dc->history.SetFamilyBound(100 * 2000 / 2);
+    Edit("typing", [&] {
+        dc->CharToBuf('Y', 1, 50);
+        dc->familyChanged = 1;
+    });
+    EXPECT_EQ(dc->seq[50].aligned.substr(0, 3), "wyA");
+    EXPECT_FALSE(dc->history.CanUndo());
+    EXPECT_EQ(dc->history.MemoryUsed(), 0u);
+    EXPECT_EQ(dc->familyChanged, 1);
+
+    // Back within the bound, changes are kept again.
+    dc->history.SetFamilyBound(EditHistory::kDefaultFamilyBound);
+    Edit("typing", [&] { dc->CharToBuf('V', 2, 50); });
+    ASSERT_TRUE(dc->history.Undo(*dc));
+    EXPECT_EQ(dc->seq[50].aligned.substr(0, 3), "wyA");
+}
+
 TEST_F(EditHistoryTest, DifferDisplayIsKeptWhileUndoingUnderIt)
 {
     dc->differMode = 1;

@@ -93,10 +93,13 @@ TEST_F(LargeData, AHundredThousandColumnsAreReadEditedAndColoured)
     dc.site[0] = {kColumns - 5, kColumns};
     dc.siteCount = 1;
     dc.currentSite = 0;
+    for (int i = 0; i < 2; ++i) dc.seq[i].aligned.shrink_to_fit(); // rows read without room to spare
     dc.InsertGap(kColumns - 3, 0, 1);
     ASSERT_EQ(dc.alignLength, kColumns + 1);
     EXPECT_EQ(dc.seq[0].aligned.substr(kColumns - 4), row.substr(kColumns - 4, 1) + "-" + row.substr(kColumns - 3));
     EXPECT_EQ(dc.seq[1].aligned, row + "-");
+    // Growing by one column must not double what the rows hold.
+    for (int i = 0; i < 2; ++i) EXPECT_LT(dc.seq[i].aligned.capacity(), dc.seq[i].aligned.size() + 1000);
 
     dc.MakeInter();
     dc.PrepareToDrawFrag();
