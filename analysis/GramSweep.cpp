@@ -467,13 +467,12 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     // A last column equal to one of the prefix's (sets over one site) leaves no pivot: the
     // step-by-step solver finds the design dependent and fits none of them, whatever the
     // rounding made of their estimates.
-    for (int i = 0; i < count; ++i) {
-        const unsigned char state = state_[static_cast<std::size_t>(i)];
-        if (state == kOut || state == kNotFitted) continue;
-        const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
+    auto takenTwice = [&](std::int64_t factor) {
+        const ColumnView v = columns_.StoredColumn(lastSet_, factor);
         for (int j = 0; j < fixed; ++j)
-            if (SameColumn(views_[j], v, columns_.Rows())) state_[static_cast<std::size_t>(i)] = kNotFitted;
-    }
+            if (SameColumn(views_[j], v, columns_.Rows())) return true;
+        return false;
+    };
     for (int i = 0; i < count; i += 8) {
         // Most columns stay out: eight states are looked at at once.
         if (i + 8 <= count) {
@@ -483,6 +482,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         }
         for (int j = i; j < std::min(i + 8, count); ++j) {
             const std::size_t u = static_cast<std::size_t>(j);
+            if (state_[u] == kOut || state_[u] == kNotFitted || takenTwice(begin + j)) continue;
             switch (state_[u]) {
             case kCandidate: out.push_back({begin + j, Finish(main_.constants, rows_[u], parts, j), false}); break;
             case kFinished:
