@@ -44,20 +44,22 @@ inline __attribute__((always_inline)) Lanes Load(const double* p, int i)
 
 // What the vector loop leaves of each column for Finish: the explained and unexplained
 // parts of the activities' spread and the error bound, each times the pivot, and the pivot;
-// all of them times the column's spread.
+// all of them times the column's spread. Side by side for each four columns, so that the
+// loop writes one stream rather than four.
 struct Parts {
-    double* explained;
-    double* unexplained;
-    double* bound;
-    double* pivot;
+    enum Field { kExplained, kUnexplained, kBound, kPivot, kFields };
+    double* block;
+    double* Group(int i) const { return block + static_cast<std::size_t>(i / kLanes) * kFields * kLanes; }
+    double At(Field field, int i) const { return Group(i)[field * kLanes + i % kLanes]; }
 };
 
 // F and its error bound, as IncrementalFit::Extend works them out, from the parts.
 FisherEstimate Finish(const GramSweep::Constants& c, int rows, const Parts& parts, int i)
 {
-    const double share = parts.explained[i] / parts.pivot[i];
-    const double unexplained = parts.unexplained[i] / parts.pivot[i];
-    const double bound = parts.bound[i] / parts.pivot[i];
+    const double pivot = parts.At(Parts::kPivot, i);
+    const double share = parts.At(Parts::kExplained, i) / pivot;
+    const double unexplained = parts.At(Parts::kUnexplained, i) / pivot;
+    const double bound = parts.At(Parts::kBound, i) / pivot;
     const double fisher = share / unexplained * c.degrees;
     return {FisherEstimate::Kind::kEstimated, rows, fisher,
             c.degrees * bound / (unexplained * unexplained) * 2 + fisher * 1e-12};
@@ -114,10 +116,11 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
         const Lanes fisherTimes = explained * unexplained * c.degrees;
         const Mask below = fisherTimes * (1 + 1e-12) + 2 * c.degrees * bound * pivot < c.floor * unexplained * unexplained;
-        __builtin_memcpy(parts.explained + i, &explained, sizeof explained);
-        __builtin_memcpy(parts.unexplained + i, &unexplained, sizeof unexplained);
-        __builtin_memcpy(parts.bound + i, &bound, sizeof bound);
-        __builtin_memcpy(parts.pivot + i, &pivot, sizeof pivot);
+        double* group = parts.Group(i);
+        __builtin_memcpy(group + Parts::kExplained * kLanes, &explained, sizeof explained);
+        __builtin_memcpy(group + Parts::kUnexplained * kLanes, &unexplained, sizeof unexplained);
+        __builtin_memcpy(group + Parts::kBound * kLanes, &bound, sizeof bound);
+        __builtin_memcpy(group + Parts::kPivot * kLanes, &pivot, sizeof pivot);
         for (int l = 0; l < kLanes; ++l)
             state[i + l] = !sure[l] ? kUncertain : below[l] ? kOut : kCandidate;
     }
@@ -415,7 +418,7 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
         group_.constants.floor = Floor(group_, threshold);
         unsigned char state[kTile];
         double* p = groupParts_.data();
-        const Parts parts{p, p + kTile, p + 2 * kTile, p + 3 * kTile};
+        const Parts parts{p};
         EstimateTile(group_.constants, tile, size, parts, state);
         const int rowCount = static_cast<int>(group_.constants.rows);
         for (int g = 0; g < size; ++g) {
@@ -446,7 +449,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         if (main_.direct) FromNothing(tile);
     }
     double* p = parts_.data();
-    const Parts parts{p, p + kTile, p + 2 * kTile, p + 3 * kTile};
+    const Parts parts{p};
     EstimateTile(main_.constants, tile, count, parts, state_.data());
     std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
     if (!sums.plain) {
