@@ -46,7 +46,7 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     }
 
     for (int s = 0; s < sets; ++s) {
-        const std::size_t bytes = 4 * static_cast<std::size_t>(counts_[s] + kPadding) * sizeof(double);
+        const std::size_t bytes = static_cast<std::size_t>(counts_[s] + kPadding) * (4 * sizeof(double) + 1);
         if (!columns.Stored(s) || bytesUsed_ + bytes > memoryLimit) continue;
         bytesUsed_ += bytes;
         ComputeSums(columns, s);
@@ -86,13 +86,15 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
     out.squares.assign(count + kPadding, 0.0);
     out.activity.assign(count + kPadding, 0.0);
     out.mean.assign(count + kPadding, 0.0);
+    out.special.assign(count + kPadding, 0);
     out.plain = true;
     std::vector<double> shifted(static_cast<std::size_t>(stride));
     for (std::size_t f = 0; f < count; ++f) {
         const ColumnView column = columns.StoredColumn(set, static_cast<std::int64_t>(f));
         Shift(column, stride, shifted.data());
         out.mean[f] = column.stats->mean;
-        out.plain = out.plain && column.stats->complete && !column.stats->zero;
+        out.special[f] = !column.stats->complete || column.stats->zero;
+        out.plain = out.plain && !out.special[f];
         double sum = 0, squares = 0, activity = 0;
         for (int r = 0; r < stride; ++r) {
             sum += shifted[r];

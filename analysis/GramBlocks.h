@@ -24,7 +24,8 @@ public:
     // products with the activities minus the activities' mean; and the mean it was shifted by.
     struct ColumnSums {
         std::vector<double> sum, squares, activity, mean;
-        bool plain = false; // every column has a value on every row and is not all zero
+        std::vector<unsigned char> special; // per column: all zero, or without a value on some row
+        bool plain = false; // no column is special
     };
 
     // Needs the columns of every set it pairs stored. Takes at most memoryLimit bytes,

@@ -456,7 +456,9 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         // A column of zeros stops the step-by-step solver; one lacking rows of the prefix
         // has a regression on fewer rows.
         bool byRows = false;
+        const unsigned char* special = sums.special.data() + first;
         for (int i = 0; i < count; ++i) {
+            if (!special[i]) continue;
             const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
             if (v.stats->zero) {
                 state_[static_cast<std::size_t>(i)] = kNotFitted;
