@@ -73,6 +73,7 @@ void FactorColumns::Store(const std::vector<int>& preference, std::size_t memory
                 double* values = s.values.data() + i * static_cast<std::size_t>(stride_);
                 ComputeRaw(s.slots[i], values, s.present[i], scratch);
                 s.stats[i] = Describe(values, s.present[i]);
+                s.stats[i].fingerprint = Fingerprint(values, s.present[i]);
             }
         };
         std::vector<std::thread> helpers;
@@ -113,12 +114,8 @@ bool SameColumn(const ColumnView& a, const ColumnView& b, int rows)
            && std::memcmp(a.values, b.values, static_cast<std::size_t>(rows) * sizeof(double)) == 0;
 }
 
-ColumnStats FactorColumns::Describe(const double* values, const RowMask& present) const
+std::uint64_t FactorColumns::Fingerprint(const double* values, const RowMask& present) const
 {
-    ColumnStats st;
-    const int count = present.Count();
-    st.complete = count == rows_;
-    st.zero = std::all_of(values, values + rows_, [](double v) { return v == 0; });
     std::uint64_t h = 0x9E3779B97F4A7C15u;
     for (int i = 0; i < rows_; ++i) {
         std::uint64_t bits;
@@ -126,7 +123,15 @@ ColumnStats FactorColumns::Describe(const double* values, const RowMask& present
         h = (h ^ (bits + (present.Has(i) ? 1u : 0u))) * 0xBF58476D1CE4E5B9u;
         h ^= h >> 31;
     }
-    st.fingerprint = h;
+    return h;
+}
+
+ColumnStats FactorColumns::Describe(const double* values, const RowMask& present) const
+{
+    ColumnStats st;
+    const int count = present.Count();
+    st.complete = count == rows_;
+    st.zero = std::all_of(values, values + rows_, [](double v) { return v == 0; });
     if (count == 0) return st;
     double sum = 0;
     for (int i = 0; i < rows_; ++i) sum += values[i]; // rows without a value hold 0

@@ -25,7 +25,10 @@ struct ColumnStats {
     double scaleRatio = 0.0; // 1 + rows * mean² / spread: how far the raw values sit from 0
     bool complete = false;   // a value on every row
     bool zero = false;       // every value is exactly 0
-    std::uint64_t fingerprint = 0; // of the values and rows: equal columns have equal ones
+    // Of the values and rows, for stored columns: equal columns have equal ones. A recomputed
+    // column has none (0) and is never found equal to a stored one; the sweep, which looks
+    // for equal columns, works on stored columns only.
+    std::uint64_t fingerprint = 0;
 };
 
 // One column: raw values by row (0 where the row has no value), its rows and statistics.
@@ -106,6 +109,7 @@ private:
     // Computes the raw column of a factor into values and present.
     void ComputeRaw(const FactorSlot& slot, double* values, RowMask& present, ColumnScratch& scratch) const;
     ColumnStats Describe(const double* values, const RowMask& present) const;
+    std::uint64_t Fingerprint(const double* values, const RowMask& present) const;
 
     const DataCommon* dc_ = nullptr;
     int rows_ = 0;
