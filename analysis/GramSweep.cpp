@@ -318,7 +318,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
 }
 
 template <typename Factor>
-void GramSweep::Correct(const Prepared& p, Factor factor, int count)
+void GramSweep::Correct(const Prepared& p, Factor factor, int count, Tile& tile)
 {
     const int fixed = p.constants.fixed;
     std::fill(corrections_.begin(), corrections_.end(), 0.0);
@@ -354,12 +354,12 @@ void GramSweep::Correct(const Prepared& p, Factor factor, int count)
             for (int b = 0; b < width; ++b) squares[first + b] += squaresSign * row[b] * row[b];
         }
     }
-}
-
-void GramSweep::FromNothing(Tile& tile) const
-{
-    tile.sum = tile.squares = tile.activity = zeros_.data();
-    for (const double*& gram : tile.gram) gram = zeros_.data();
+    tile.corrections = corrections_.data();
+    if (p.direct) {
+        // The corrections hold the whole sums: the tile's own sums are taken as zeros.
+        tile.sum = tile.squares = tile.activity = zeros_.data();
+        for (const double*& gram : tile.gram) gram = zeros_.data();
+    }
 }
 
 double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
@@ -410,11 +410,8 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
             for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
         }
         for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
-        if (!group_.walked.empty()) {
-            Correct(group_, [&](int g) { return begin + members_[static_cast<std::size_t>(g)]; }, size);
-            tile.corrections = corrections_.data();
-            if (group_.direct) FromNothing(tile);
-        }
+        if (!group_.walked.empty())
+            Correct(group_, [&](int g) { return begin + members_[static_cast<std::size_t>(g)]; }, size, tile);
         group_.constants.floor = Floor(group_, threshold);
         unsigned char state[kTile];
         double* p = groupParts_.data();
@@ -443,11 +440,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     Tile tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
               sums.mean.data() + first, {}, nullptr};
     for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
-    if (!main_.walked.empty()) {
-        Correct(main_, [begin](int i) { return begin + i; }, count);
-        tile.corrections = corrections_.data();
-        if (main_.direct) FromNothing(tile);
-    }
+    if (!main_.walked.empty()) Correct(main_, [begin](int i) { return begin + i; }, count, tile);
     double* p = parts_.data();
     const Parts parts{p};
     EstimateTile(main_.constants, tile, count, parts, state_.data());

@@ -84,11 +84,10 @@ private:
     };
 
     Start Prepare(const RowMask& rows, Prepared& out) const;
-    // The rows `p` walks, weighted, for the sums of the columns factor(0) .. factor(count - 1).
+    // The rows `p` walks, weighted, for the sums of the columns factor(0) .. factor(count - 1),
+    // and the tile pointed at them.
     template <typename Factor>
-    void Correct(const Prepared& p, Factor factor, int count);
-    // Points the tile's sums at zeros, for corrections that hold the whole sums.
-    void FromNothing(Tile& tile) const;
+    void Correct(const Prepared& p, Factor factor, int count, Tile& tile);
     // The columns of a tile that lack rows of the prefix, swept by the rows they have.
     void SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold);
     // The floor of the threshold for regressions on the rows of p.
