@@ -138,10 +138,7 @@ bool EditHistory::Commit(DataCommon& dc)
     if (untracked_) {
         // Nothing before this change can be put back over it.
         untracked_ = false;
-        commands_.clear();
-        position_ = 0;
-        bytes_ = 0;
-        savedFamily_.reset();
+        Forget();
         return false;
     }
     Command command = std::move(pending_);
@@ -209,14 +206,19 @@ void EditHistory::NoteSavedFamily(DataCommon& dc)
     }
 }
 
-void EditHistory::Clear(DataCommon& dc)
+void EditHistory::Forget()
 {
     commands_.clear();
     position_ = 0;
     bytes_ = 0;
+    savedFamily_.reset();
+}
+
+void EditHistory::Clear(DataCommon& dc)
+{
+    Forget();
     depth_ = 0;
     pending_ = Command{};
-    savedFamily_.reset();
     NoteSavedFamily(dc);
     MarkProjectSaved(dc);
 }

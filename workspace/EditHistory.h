@@ -80,6 +80,8 @@ private:
     // True when the family's rows take more than the family bound.
     bool TooLargeToKeep(const DataCommon& dc) const;
     void Step(DataCommon& dc, const EditState& state, std::size_t newPosition);
+    // Drops every change and the saved family.
+    void Forget();
     void Trim();
 
     std::deque<Command> commands_;
