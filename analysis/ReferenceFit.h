@@ -15,10 +15,11 @@
 class ReferenceFit {
 public:
     explicit ReferenceFit(int stride);
-    // Bytes of its working room for a column stride.
+    // Bytes of its working room for a column stride: the gathered columns and activities,
+    // the centred design with y, and the factorisation with Qᵀy.
     static std::size_t Bytes(int stride)
     {
-        return static_cast<std::size_t>((2 * kMaxFactors + 4) * stride + 64) * sizeof(double);
+        return static_cast<std::size_t>((3 * kMaxFactors + 5) * stride + 256) * sizeof(double);
     }
 
     // True when the run keeps the fit of `columns` (k of them) on `rows` and `threshold`
@@ -28,7 +29,7 @@ public:
 
 private:
     int stride_;
-    std::vector<double> x_, y_, fitted_;
+    std::vector<double> x_, y_;
     std::array<double, kMaxFactors + 1> coef_{};
     RegressionWork work_;
 };

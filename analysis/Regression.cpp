@@ -1,6 +1,7 @@
 #include "analysis/Regression.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -18,55 +19,152 @@ constexpr double kDependence = 1e-11;
 // number of values.
 constexpr double kRoundingUnits = 64;
 
+// Sums and other folds over rows keep the row order that a plain loop per column has, so
+// every figure keeps its last bit; what makes them fast is going through the rows with
+// several columns at once, so that their folds overlap instead of waiting on one another.
+
+// Column t of a set starts at base + t·stride (stride 0 repeats one column).
+template <class Value>
+struct StridedColumns {
+    Value* base;
+    std::size_t stride;
+    Value* operator[](int t) const { return base + static_cast<std::size_t>(t) * stride; }
+    StridedColumns From(int first) const { return {(*this)[first], stride}; }
+    operator StridedColumns<const Value>() const { return {base, stride}; }
+};
+using Columns = StridedColumns<double>;
+using ReadColumns = StridedColumns<const double>;
+
+// acc[t] = step(t, r, acc[t]) for the rows r = from..n-1 in order, W folds side by side (W
+// fixed, so that they stay in registers).
+template <int W, class Step>
+void FoldOf(const Step& step, int from, int n, double* acc)
+{
+    double a[W];
+    for (int t = 0; t < W; ++t) a[t] = acc[t];
+    for (int r = from; r < n; ++r)
+        for (int t = 0; t < W; ++t) a[t] = step(t, r, a[t]);
+    for (int t = 0; t < W; ++t) acc[t] = a[t];
+}
+
+// FoldOf for any number of folds, eight at a time.
+template <class Step>
+void Fold(const Step& step, int count, int from, int n, double* acc)
+{
+    for (int c = 0; c < count; c += 8) {
+        const auto next = [&step, c](int t, int r, double a) { return step(t + c, r, a); };
+        switch (std::min(8, count - c)) {
+        case 1: FoldOf<1>(next, from, n, acc + c); break;
+        case 2: FoldOf<2>(next, from, n, acc + c); break;
+        case 3: FoldOf<3>(next, from, n, acc + c); break;
+        case 4: FoldOf<4>(next, from, n, acc + c); break;
+        case 5: FoldOf<5>(next, from, n, acc + c); break;
+        case 6: FoldOf<6>(next, from, n, acc + c); break;
+        case 7: FoldOf<7>(next, from, n, acc + c); break;
+        default: FoldOf<8>(next, from, n, acc + c); break;
+        }
+    }
+}
+
+// out[t] = Σ a[t][r]·b[t][r] over the rows from..n-1.
+void Products(ReadColumns a, ReadColumns b, int count, int from, int n, double* out)
+{
+    std::fill(out, out + count, 0.0);
+    Fold([a, b](int t, int r, double sum) { return sum + a[t][r] * b[t][r]; }, count, from, n, out);
+}
+
+// w[t][r] −= d[t]·v[r] over the rows from..n-1; with Squares also the sum of the squares of
+// the new w[0] from the row after `from` on.
+template <int W, bool Squares>
+void SubtractOf(const double* v, const double* d, Columns w, int from, int n, double* squares)
+{
+    for (int t = 0; t < W; ++t) w[t][from] -= d[t] * v[from];
+    double sum = 0;
+    for (int r = from + 1; r < n; ++r) {
+        const double a = v[r];
+        for (int t = 0; t < W; ++t) w[t][r] -= d[t] * a;
+        if constexpr (Squares) sum += w[0][r] * w[0][r];
+    }
+    if constexpr (Squares) *squares = sum;
+}
+
+using SubtractKernel = void (*)(const double*, const double*, Columns, int, int, double*);
+template <int... W>
+constexpr std::array<SubtractKernel, 2 * sizeof...(W)> kSubtractOf = {SubtractOf<W, false>..., SubtractOf<W, true>...};
+constexpr auto kSubtract = kSubtractOf<1, 2, 3, 4, 5, 6, 7, 8>;
+
+// SubtractOf for any number of columns, eight at a time; with `squares` (or null) those of
+// the first.
+void Subtract(const double* v, const double* d, Columns w, int count, int from, int n, double* squares)
+{
+    for (int c = 0; c < count; c += 8) {
+        const std::size_t width = static_cast<std::size_t>(std::min(8, count - c));
+        kSubtract[width - 1 + (c == 0 && squares ? 8 : 0)](v, d + c, w.From(c), from, n, squares);
+    }
+}
+
 // Householder QR of a design matrix with its columns scaled to unit length; the
 // reflectors below the diagonal, R above it.
 class HouseholderQr {
 public:
     HouseholderQr(int n, int m, std::vector<double>& store) : n_(n), m_(m)
     {
-        store.resize(static_cast<std::size_t>(n) * m + n + 3 * m + static_cast<std::size_t>(m) * m);
+        store.resize(static_cast<std::size_t>(n) * m + n + 4 * m + 1 + static_cast<std::size_t>(m) * m);
         q_ = store.data();
         qty_ = q_ + static_cast<std::size_t>(n) * m;
         diag_ = qty_ + n;
         beta_ = diag_ + m;
         length_ = beta_ + m;
         inverse_ = length_ + m;
+        dots_ = inverse_ + static_cast<std::size_t>(m) * m;
     }
 
-    // Factorises x (row after row) and applies the reflectors to y. False when a column is
-    // dependent on those before it: what it adds to them is below kDependence of its length,
-    // or, where `noise` is given, at or below that column's rounding noise.
-    bool Factorise(const double* x, const double* y, const double* noise)
+    // Factorises the m columns of x (column after column) and applies the reflectors to the
+    // y that follows them as column m. False when a column is dependent on those before it:
+    // what it adds to them is below kDependence of its length, or, where `noise` is given,
+    // at or below that column's rounding noise.
+    bool Factorise(const double* x, const double* noise)
     {
+        const ReadColumns given{x, static_cast<std::size_t>(n_)};
+        // Qᵀy is reflected with the columns: it sits where column m would.
+        const Columns columns{q_, static_cast<std::size_t>(n_)};
+        Products(given, given, m_ + 1, 0, n_, dots_);
+        ySquares_ = dots_[m_];
         for (int j = 0; j < m_; ++j) {
-            double sum = 0;
-            for (int r = 0; r < n_; ++r) sum += x[r * m_ + j] * x[r * m_ + j];
-            length_[j] = std::sqrt(sum);
+            length_[j] = std::sqrt(dots_[j]);
             if (!(length_[j] > 0) || !std::isfinite(length_[j])) return false;
-            for (int r = 0; r < n_; ++r) Column(j)[r] = x[r * m_ + j] / length_[j];
         }
-        std::copy(y, y + n_, qty_);
+        for (int j = 0; j < m_; ++j)
+            for (int r = 0; r < n_; ++r) columns[j][r] = given[j][r] / length_[j];
+        std::copy(given[m_], given[m_] + n_, qty_);
+        double squares = 0;
+        Products(columns, columns, 1, 0, n_, &squares);
         for (int j = 0; j < m_; ++j) {
             double* v = Column(j);
-            double norm = 0;
-            for (int r = j; r < n_; ++r) norm += v[r] * v[r];
-            norm = std::sqrt(norm);
+            const double norm = std::sqrt(squares);
             const double floor = std::max(kDependence, noise ? noise[j] / length_[j] : 0.0);
             if (!(norm > floor)) return false;
             const double alpha = v[j] > 0 ? -norm : norm;
             v[j] -= alpha;
-            double vv = 0;
-            for (int r = j; r < n_; ++r) vv += v[r] * v[r];
             diag_[j] = alpha;
-            beta_[j] = 2 / vv;
-            for (int c = j + 1; c < m_; ++c) Reflect(j, Column(c));
-            Reflect(j, qty_);
+            // v·v, then v·w for the columns after j and Qᵀy; each w −= β(v·w)v, the squares of
+            // the next column summed on the way.
+            const int count = m_ - j;
+            Products({v, 0}, columns.From(j), count + 1, j, n_, dots_);
+            beta_[j] = 2 / dots_[0];
+            for (int c = 1; c <= count; ++c) dots_[c] *= beta_[j];
+            // After the last column, the squares are those of the residuals.
+            Subtract(v, dots_ + 1, columns.From(j + 1), count, j, n_, &squares);
         }
+        residualSquares_ = squares;
         return true;
     }
 
     // Qᵀy: its first m entries give the fit, the rest are the residuals in other axes.
     const double* Qty() const { return qty_; }
+    // Σy², and the sum of the squares of the residuals, Qᵀy below row m.
+    double YSquares() const { return ySquares_; }
+    double ResidualSquares() const { return residualSquares_; }
 
     // The coefficients of the unscaled columns.
     void Solve(double* b) const
@@ -133,65 +231,73 @@ private:
     }
 
     int n_, m_;
-    double *q_, *qty_, *diag_, *beta_, *length_, *inverse_;
+    double *q_, *qty_, *diag_, *beta_, *length_, *inverse_, *dots_;
+    double ySquares_ = 0, residualSquares_ = 0;
 };
 
-// LeastSquares with its working room in `store`; also gives the residual sum of squares and
-// the part of the fitted sum of squares that the columns after the first add to it.
-int SolveLeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s,
-                      const double* noise, std::vector<double>& store, double& residualSquares,
-                      double& addedSquares)
+// Sums of squares that come with a fit: of y, of the residuals, and the part of the fitted
+// sum of squares that the columns after the first add to it.
+struct SquareSums {
+    double total = 0;
+    double residual = 0;
+    double added = 0;
+};
+
+// LeastSquares on the m columns of x (column after column) with y following them as column
+// m, its working room in `store`; the fitted values only where f is given.
+int SolveLeastSquares(int n, int m, const double* x, double* b, double* a, double* f, double& s, const double* noise,
+                      std::vector<double>& store, SquareSums& squares)
 {
     if (m < 1) return 1;
     if (n < m) return 2;
     HouseholderQr qr(n, m, store);
-    if (!qr.Factorise(x, y, noise)) return 3;
+    if (!qr.Factorise(x, noise)) return 3;
     qr.Solve(b);
     qr.PackedInverse(a);
-    residualSquares = 0;
-    addedSquares = 0;
-    for (int i = 1; i < m; ++i) addedSquares += qr.Qty()[i] * qr.Qty()[i];
+    squares.total = qr.YSquares();
+    squares.residual = qr.ResidualSquares();
+    squares.added = 0;
+    for (int i = 1; i < m; ++i) squares.added += qr.Qty()[i] * qr.Qty()[i];
     if (n == m) {
         s = 0;
-        std::copy(y, y + n, f);
+        if (f) std::copy(x + static_cast<std::size_t>(n) * m, x + static_cast<std::size_t>(n) * (m + 1), f);
         return 0;
     }
-    qr.Fitted(f);
-    for (int r = m; r < n; ++r) residualSquares += qr.Qty()[r] * qr.Qty()[r];
-    s = std::sqrt(residualSquares / (n - m));
+    if (f) qr.Fitted(f);
+    s = std::sqrt(squares.residual / (n - m));
     return 0;
 }
 
-// Mean by two passes, the second taking out the rounding of the first.
-double Mean(int n, const double* v)
+// The design of a fit, column after column: the intercept and the centred columns (the
+// intercept takes the offsets, so values far from zero cost no digits), then y centred
+// where given. Also the means (of y last) and the rounding noise of each design column:
+// the size below which what a column adds to the columns before it is rounding in its
+// values. Means take two passes, the second taking out the rounding of the first.
+void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& columns, const double* y,
+                  double* design, std::array<double, kMaxFactors + 1>& means,
+                  std::array<double, kMaxFactors + 1>& noise)
 {
-    double sum = 0;
-    for (int r = 0; r < n; ++r) sum += v[r];
-    const double first = sum / n;
-    double correction = 0;
-    for (int r = 0; r < n; ++r) correction += v[r] - first;
-    return first + correction / n;
-}
+    std::array<const double*, kMaxFactors + 1> given{};
+    std::copy(columns.begin(), columns.begin() + k, given.begin());
+    given[static_cast<std::size_t>(k)] = y;
+    const int count = y ? k + 1 : k;
+    std::array<double, kMaxFactors + 1> first{}, correction{}, largest{};
+    Fold([&given](int t, int r, double sum) { return sum + given[t][r]; }, count, 0, n, first.data());
+    for (int t = 0; t < count; ++t) first[t] /= n;
+    Fold([&given, &first](int t, int r, double sum) { return sum + (given[t][r] - first[t]); }, count, 0, n,
+         correction.data());
+    for (int t = 0; t < count; ++t) means[t] = first[t] + correction[t] / n;
+    Fold([&given](int t, int r, double most) { return std::max(most, std::fabs(given[t][r])); }, k, 0, n,
+         largest.data());
 
-// The design of a fit: the intercept and the centred columns, row after row (the intercept
-// takes the offsets, so values far from zero cost no digits); the means and the rounding
-// noise of each design column: the size below which what a column adds to the columns
-// before it is rounding in its values.
-void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& columns, double* design,
-                  std::array<double, kMaxFactors>& means, std::array<double, kMaxFactors + 1>& noise)
-{
-    const int m = k + 1;
     const double rootN = std::sqrt(static_cast<double>(n));
     noise[0] = 0;
-    for (int j = 0; j < k; ++j) {
-        means[j] = Mean(n, columns[j]);
-        double largest = 0;
-        for (int r = 0; r < n; ++r) largest = std::max(largest, std::fabs(columns[j][r]));
-        noise[j + 1] = kRoundingUnits * kEpsilon * rootN * largest;
-    }
-    for (int r = 0; r < n; ++r) {
-        design[r * m] = 1.0;
-        for (int j = 0; j < k; ++j) design[r * m + j + 1] = columns[j][r] - means[j];
+    for (int j = 0; j < k; ++j) noise[j + 1] = kRoundingUnits * kEpsilon * rootN * largest[j];
+    const std::size_t rows = static_cast<std::size_t>(n);
+    std::fill(design, design + rows, 1.0);
+    for (int t = 0; t < count; ++t) {
+        double* centred = design + (t + 1) * rows;
+        for (int r = 0; r < n; ++r) centred[r] = given[t][r] - means[t];
     }
 }
 
@@ -199,9 +305,15 @@ void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& co
 
 int LeastSquares(int n, int m, const double* x, const double* y, double* b, double* a, double* f, double& s)
 {
-    std::vector<double> store;
-    double residualSquares = 0, addedSquares = 0;
-    return SolveLeastSquares(n, m, x, y, b, a, f, s, nullptr, store, residualSquares, addedSquares);
+    if (m < 1) return 1;
+    if (n < m) return 2;
+    const std::size_t rows = static_cast<std::size_t>(n);
+    std::vector<double> columns(rows * (static_cast<std::size_t>(m) + 1)), store;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (int j = 0; j < m; ++j) columns[static_cast<std::size_t>(j) * rows + r] = x[r * static_cast<std::size_t>(m) + static_cast<std::size_t>(j)];
+    std::copy(y, y + n, columns.begin() + static_cast<std::ptrdiff_t>(rows * static_cast<std::size_t>(m)));
+    SquareSums squares;
+    return SolveLeastSquares(n, m, columns.data(), b, a, f, s, nullptr, store, squares);
 }
 
 int FisherConfidence(int k, int nu2, double f, double& confidence)
@@ -224,25 +336,20 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
         return 0;
     }
     double* design = work.design.data();
-    double* centredY = design + static_cast<std::size_t>(n) * m;
     std::array<double, kMaxFactors + 1> noise{};
-    std::array<double, kMaxFactors> means{};
-    CentreDesign(n, k, columns, design, means, noise);
+    std::array<double, kMaxFactors + 1> means{};
+    CentreDesign(n, k, columns, y, design, means, noise);
     const double rootN = std::sqrt(static_cast<double>(n));
-    const double meanY = Mean(n, y);
-    for (int r = 0; r < n; ++r) centredY[r] = y[r] - meanY;
+    const double meanY = means[static_cast<std::size_t>(k)];
 
     const int nu2 = n - m;
     work.s = 0;
-    double sse = 0;
-    // The explained sum of squares straight from the factorisation (the intercept's share
-    // left out), so that a weak fit does not lose its F to the difference of two near sums.
-    double explained = 0;
+    // The explained sum of squares comes straight from the factorisation (the intercept's
+    // share left out), so that a weak fit does not lose its F to the difference of two near sums.
+    SquareSums squares;
     double* packed = work.packed.data();
     try {
-        if (SolveLeastSquares(n, m, design, centredY, coef, packed, fitted, work.s, noise.data(), work.factors, sse,
-                              explained)
-            != 0)
+        if (SolveLeastSquares(n, m, design, coef, packed, fitted, work.s, noise.data(), work.factors, squares) != 0)
             return 1;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -264,14 +371,14 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     }
     at(1, 1) = interceptVariance;
     coef[0] = intercept;
-    for (int r = 0; r < n; ++r) fitted[r] += meanY;
+    if (fitted)
+        for (int r = 0; r < n; ++r) fitted[r] += meanY;
 
-    double sst = 0;
-    for (int r = 0; r < n; ++r) sst += centredY[r] * centredY[r];
     // An exact fit, up to rounding, leaves F undefined; it stops here with `fisher`
     // untouched, so the caller's 0 marks it as not fitted.
-    if (!(std::sqrt(sse) > kRoundingUnits * kEpsilon * rootN * std::sqrt(sst))) return 1;
-    const double f = explained / sse * nu2 / k;
+    const double sse = squares.residual;
+    if (!(std::sqrt(sse) > kRoundingUnits * kEpsilon * rootN * std::sqrt(squares.total))) return 1;
+    const double f = squares.added / sse * nu2 / k;
     fisher = f;
     return f <= 0 ? 1 : 2;
 }
@@ -311,12 +418,13 @@ bool Leverages(int n, int k, const std::array<const double*, kMaxFactors>& colum
 {
     const int m = k + 1;
     if (k < 1 || k > kMaxFactors || m >= n) return false;
-    std::vector<double> design(static_cast<std::size_t>(n) * m), column(static_cast<std::size_t>(n), 0.0), store;
+    // The design with a zero y after it.
+    std::vector<double> design(static_cast<std::size_t>(n) * (m + 1), 0.0), column(static_cast<std::size_t>(n)), store;
     std::array<double, kMaxFactors + 1> noise{};
-    std::array<double, kMaxFactors> means{};
-    CentreDesign(n, k, columns, design.data(), means, noise);
+    std::array<double, kMaxFactors + 1> means{};
+    CentreDesign(n, k, columns, nullptr, design.data(), means, noise);
     HouseholderQr qr(n, m, store);
-    if (!qr.Factorise(design.data(), column.data(), noise.data())) return false;
+    if (!qr.Factorise(design.data(), noise.data())) return false;
     qr.Leverages(leverage, column.data());
     return true;
 }

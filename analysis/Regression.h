@@ -39,9 +39,10 @@ struct RegressionWork {
     double s = 0.0;
 };
 
-// The steps of er up to Fisher's statistic. Returns 0 where er returns 0; 1 when the fit
-// stopped early (fisher left as er leaves it: untouched, or a value not above 0); 2 when a
-// positive F was written to fisher, and er would go on with the confidence levels.
+// The steps of er up to Fisher's statistic; the fitted values only where `fitted` is given.
+// Returns 0 where er returns 0; 1 when the fit stopped early (fisher left as er leaves it:
+// untouched, or a value not above 0); 2 when a positive F was written to fisher, and er
+// would go on with the confidence levels.
 int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& columns, const double* y, double* fitted,
               double* coef, double& fisher, RegressionWork& work);
 

@@ -10,8 +10,8 @@
 // the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric means over the
 // first workloads; nanoseconds per combination at 149 proteins with the blocks; efficiency
 // at 8 threads). Long runs are measured on their first seconds.
-//   bench_analysis [engine | 149]: "engine" leaves out the step-by-step run and the peer;
-//   "149" prints only the cost per combination at 149 proteins.
+//   bench_analysis [engine | PROTEINS]: "engine" leaves out the step-by-step run and the peer;
+//   a number (149, 1000, 10000) prints only the cost per combination at that many proteins.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -389,10 +389,10 @@ double MeasureThreads(DataCommon& dc)
 
 int main(int argc, char** argv)
 {
-    // "engine" measures the engine alone: no step-by-step run, no peer; "149" only its cost
-    // per combination at 149 proteins, for comparing two builds side by side.
-    const bool only149 = argc > 1 && std::string(argv[1]) == "149";
-    const bool engineOnly = only149 || (argc > 1 && std::string(argv[1]) == "engine");
+    // "engine" measures the engine alone: no step-by-step run, no peer; a number only its
+    // cost per combination at that many proteins, for comparing two builds side by side.
+    const int onlyProteins = argc > 1 ? std::atoi(argv[1]) : 0;
+    const bool engineOnly = onlyProteins > 0 || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
@@ -438,8 +438,8 @@ int main(int argc, char** argv)
         ScriptedUserInterface ui;
         DataCommon dc{ui};
         std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
-        for (int proteins : only149 ? std::vector<int>{149} : std::vector<int>{149, 1000, 10000}) {
-            for (int factors : only149 ? std::vector<int>{3, 6, 8} : std::vector<int>{3, 4, 6, 8, -4}) { // -4: rows missing
+        for (int proteins : onlyProteins > 0 ? std::vector<int>{onlyProteins} : std::vector<int>{149, 1000, 10000}) {
+            for (int factors : onlyProteins > 0 ? std::vector<int>{3, 6, 8} : std::vector<int>{3, 4, 6, 8, -4}) { // -4: rows missing
                 std::mt19937 rng(2024);
                 RandomProject project = PerCombinationProject(proteins, std::abs(factors));
                 if (factors < 0) {
@@ -448,7 +448,7 @@ int main(int argc, char** argv)
                 }
                 MakeRandomProject(dc, rng, project);
                 const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
-                const Sweep without = only149 ? Sweep{} : Timed(dc, 1, false, kPerCombinationSeconds);
+                const Sweep without = onlyProteins > 0 ? Sweep{} : Timed(dc, 1, false, kPerCombinationSeconds);
                 std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
                             " processor time of the worker %.2f ns with, %.2f without; %.3g combinations, %.0f fits"
                             " by the regression routine\n",
@@ -459,7 +459,7 @@ int main(int argc, char** argv)
             }
         }
 
-        if (!only149) efficiency = MeasureThreads(dc);
+        if (onlyProteins == 0) efficiency = MeasureThreads(dc);
     }
 
     std::filesystem::current_path(std::filesystem::temp_directory_path());
