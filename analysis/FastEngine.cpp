@@ -43,12 +43,14 @@ int FastEngine::Start(std::string& text)
             total_ = static_cast<std::uint64_t>(run_->Total());
             for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
             finished_ = false;
+            stored_ = false;
             storeSeconds_ = 0.0;
             workerSeconds_ = 0.0;
             runner_ = std::thread([this] {
                 try {
                     const auto start = std::chrono::steady_clock::now();
                     run_->Store();
+                    stored_ = true;
                     storeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                     std::vector<std::thread> threads;
                     for (auto& w : workers_)
@@ -110,11 +112,13 @@ FastEngineCounts FastEngine::LiveCounts() const
     FastEngineCounts c;
     c.combinations = run_->calculated;
     c.referenceFits = run_->referenceFits;
-    c.memoryBytes = run_->MemoryBytes();
     c.threads = run_->Threads();
     c.storeSeconds = storeSeconds_;
     c.workerSeconds = workerSeconds_;
     c.complete = run_->Exhausted() && !run_->cancelled;
+    // What is kept is counted once it is built (or the run is over).
+    if (!stored_ && !finished_) return c;
+    c.memoryBytes = run_->MemoryBytes();
     const int sets = run_->Columns().SetCount();
     for (int s = 0; s < sets; ++s) c.storedSets += run_->Columns().Stored(s) ? 1 : 0;
     for (int s = 0; s < sets; ++s)

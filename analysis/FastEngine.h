@@ -102,6 +102,8 @@ private:
     std::thread runner_; // computes the columns, then runs the workers
     std::atomic<double> storeSeconds_{0.0};
     std::atomic<double> workerSeconds_{0.0};
+    // Set once the kept columns and blocks are built: till then they change under a reader.
+    std::atomic<bool> stored_{false};
     std::atomic<bool> finished_{false};
     std::function<void()> onFinished_;
     FastEngineCounts counts_; // of the last finished run

@@ -232,6 +232,10 @@ TEST(AnalysisFastEngine, CancelKeepsTheFitsFoundSoFar)
         const FastEngineProgress progress = engine.Progress();
         EXPECT_GE(progress.calculated, calculated);
         EXPECT_LE(progress.resultsInTable, kDefaultMaxResults);
+        // Counts may be read while the kept columns are built: they show them once built.
+        const FastEngineCounts counts = engine.Counts();
+        EXPECT_TRUE(counts.storedSets == 0 || counts.storedSets == 3) << counts.storedSets;
+        EXPECT_EQ(counts.storedSets > 0, counts.memoryBytes > 0);
         calculated = progress.calculated;
         if (calculated >= 200000 || progress.finished) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
