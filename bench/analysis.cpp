@@ -16,6 +16,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -126,6 +127,7 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
 
 struct Sweep {
     double nanoseconds = 0; // per combination, after the columns and blocks are built
+    double laterNanoseconds = 0; // per combination over the later half of that time
     double processorNanoseconds = 0; // processor time of all threads per combination, building included
     double workerNanoseconds = 0;    // processor time of the workers per combination
     double combinations = 0;
@@ -145,15 +147,28 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
     const auto start = Clock::now();
     const double processorStart = ProcessorSeconds();
     if (engine.Start(text) != 1) return {};
-    // The store time is written once the building is over.
-    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds))
+    // The store time is written once the building is over. The count is read as the run
+    // goes, for its rate once the table is full and new entries are rare.
+    std::vector<std::pair<double, double>> marks; // seconds from the start, combinations
+    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        marks.emplace_back(Seconds(start), static_cast<double>(engine.Calculated()));
+    }
     engine.Cancel();
     engine.Finish();
     const FastEngineCounts c = engine.Counts();
     const double working = Seconds(start) - c.storeSeconds;
     const double combinations = std::max(static_cast<double>(c.combinations), 1.0);
-    return {working * 1e9 / combinations, (ProcessorSeconds() - processorStart) * 1e9 / combinations,
+    marks.emplace_back(Seconds(start), combinations);
+    auto first = std::find_if(marks.begin(), marks.end(), [](const auto& m) { return m.second > 0; });
+    double later = 0;
+    if (first != marks.end()) {
+        const double middle = (first->first + marks.back().first) / 2;
+        const auto half = std::find_if(first, marks.end(), [middle](const auto& m) { return m.first >= middle; });
+        if (marks.back().second > half->second)
+            later = (marks.back().first - half->first) * 1e9 / (marks.back().second - half->second);
+    }
+    return {working * 1e9 / combinations, later, (ProcessorSeconds() - processorStart) * 1e9 / combinations,
             c.workerSeconds * 1e9 / combinations, combinations,
             c.storeSeconds, c.gramBlocks, static_cast<double>(c.referenceFits)};
 }
@@ -449,10 +464,12 @@ int main(int argc, char** argv)
                 MakeRandomProject(dc, rng, project);
                 const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
                 const Sweep without = onlyProteins > 0 ? Sweep{} : Timed(dc, 1, false, kPerCombinationSeconds);
-                std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s), %7.2f ns without;"
+                std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s; %.2f ns over the later"
+                            " half), %7.2f ns without;"
                             " processor time of the worker %.2f ns with, %.2f without; %.3g combinations, %.0f fits"
                             " by the regression routine\n",
-                            proteins, std::abs(factors), factors < 0 ? ", rows missing" : "", with.nanoseconds, with.blocks, with.storeSeconds, without.nanoseconds,
+                            proteins, std::abs(factors), factors < 0 ? ", rows missing" : "", with.nanoseconds, with.blocks,
+                            with.storeSeconds, with.laterNanoseconds, without.nanoseconds,
                             with.workerNanoseconds, without.workerNanoseconds, with.combinations, with.referenceFits);
                 std::fflush(stdout);
                 if (proteins == 149 && factors > 0) nanoseconds[static_cast<std::size_t>(factors)] = with.nanoseconds;
