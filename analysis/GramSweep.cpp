@@ -196,13 +196,13 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
                                       int lastSet)
 {
     lastSet_ = lastSet;
-    RowMask rows = allRows_;
+    bool complete = true;
     for (int j = 0; j < fixed; ++j) {
         views_[j] = views[j];
         sets_[j] = sets[j];
         factors_[j] = factors[j];
         gramRows_[j] = blocks_.Row(sets[j], lastSet, factors[j]);
-        rows = rows & *views[j].present;
+        complete = complete && views[j].stats->complete;
         // A column of zeros makes the step-by-step solver stop at a zero pivot, and so does
         // a column twice (sets over one site).
         if (views[j].stats->zero) return Start::kDead;
@@ -211,6 +211,11 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
     }
     main_.constants.fixed = fixed;
     group_.constants.fixed = fixed;
+    // Prefixes without gaps (most of them) take all rows as they are: nothing to walk.
+    if (complete) return Prepare(allRows_, main_);
+    RowMask rows = allRows_;
+    for (int j = 0; j < fixed; ++j)
+        if (!views[j].stats->complete) rows = rows & *views[j].present;
     return Prepare(rows, main_);
 }
 
@@ -218,7 +223,8 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
 {
     Constants& c = out.constants;
     const int m = c.fixed;
-    const int n = rows.Count();
+    const bool all = &rows == &allRows_;
+    const int n = all ? columns_.Rows() : rows.Count();
     if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
     out.rows = rows;
     c.rows = n;
@@ -265,7 +271,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
         activitySquares += sign * activities[r] * activities[r];
     };
     if (out.direct) rows.ForEach(walk);
-    else allRows_.Without(rows).ForEach(walk);
+    else if (!all) allRows_.Without(rows).ForEach(walk);
 
     // Centred on the rows and scaled to unit length; every bound of IncrementalFit's, and the
     // block sums' rounding relative to what the rows hold.
