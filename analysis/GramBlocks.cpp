@@ -28,6 +28,7 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     for (int s = 0; s < sets; ++s) counts_.push_back(columns.FactorCount(s));
     sums_.assign(static_cast<std::size_t>(sets), ColumnSums{});
     blocks_.assign(static_cast<std::size_t>(sets) * static_cast<std::size_t>(sets), {});
+    shiftedRows_.assign(static_cast<std::size_t>(sets), {});
     bytesUsed_ = 0;
     if (static_cast<std::size_t>(stride) * sizeof(double) > memoryLimit) return;
     bytesUsed_ = static_cast<std::size_t>(stride) * sizeof(double);
@@ -74,6 +75,32 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
         bytesUsed_ += pair.bytes + working;
         working = 0;
         ComputeBlock(columns, pair.s, pair.t, threads);
+    }
+
+    // Only prefixes that lack rows walk rows, and only where some column lacks them.
+    bool gaps = false;
+    for (int s = 0; s < sets; ++s) gaps = gaps || (HasSums(s) && !Sums(s).plain);
+    if (!gaps) return;
+    for (const int t : lastSetPreference) {
+        bool later = false;
+        for (int s = 0; s < t; ++s) later = later || Has(s, t);
+        const std::size_t bytes = static_cast<std::size_t>(counts_[t]) * static_cast<std::size_t>(rows) * sizeof(double);
+        if (!later || bytesUsed_ + bytes > memoryLimit) continue;
+        bytesUsed_ += bytes;
+        ComputeShiftedRows(columns, t);
+    }
+}
+
+void GramBlocks::ComputeShiftedRows(const FactorColumns& columns, int set)
+{
+    const std::size_t count = static_cast<std::size_t>(counts_[set]);
+    const int rows = columns.Rows();
+    std::vector<double>& out = shiftedRows_[static_cast<std::size_t>(set)];
+    out.assign(count * static_cast<std::size_t>(rows), 0.0);
+    std::vector<double> shifted(static_cast<std::size_t>(columns.Stride()));
+    for (std::size_t f = 0; f < count; ++f) {
+        Shift(columns.StoredColumn(set, static_cast<std::int64_t>(f)), columns.Stride(), shifted.data());
+        for (int r = 0; r < rows; ++r) out[static_cast<std::size_t>(r) * count + f] = shifted[static_cast<std::size_t>(r)];
     }
 }
 

@@ -47,6 +47,15 @@ public:
     {
         return Block(s, t).data() + static_cast<std::size_t>(f) * static_cast<std::size_t>(counts_[t]);
     }
+    // The shifted columns of a set row after row (row r holds factor f at r · factors + f),
+    // or null: kept for the later sets of blocks when some columns lack rows, for sums over
+    // the rows a prefix lacks, which read a few neighbouring values per row this way instead
+    // of a line of memory per value.
+    const double* ShiftedRows(int set) const
+    {
+        const std::vector<double>& rows = shiftedRows_[static_cast<std::size_t>(set)];
+        return rows.empty() ? nullptr : rows.data();
+    }
     // Activities minus their mean over all rows, with that mean and their sum and sum of squares.
     const double* ShiftedActivities() const { return shiftedActivities_.data(); }
     double ActivityMean() const { return activityMean_; }
@@ -64,10 +73,12 @@ private:
     }
     void ComputeSums(const FactorColumns& columns, int set);
     void ComputeBlock(const FactorColumns& columns, int s, int t, int threads);
+    void ComputeShiftedRows(const FactorColumns& columns, int set);
 
     std::vector<std::int64_t> counts_;
     std::vector<ColumnSums> sums_;
     std::vector<std::vector<double>> blocks_; // by s * sets + t
+    std::vector<std::vector<double>> shiftedRows_; // by set
     std::vector<double> shiftedActivities_;
     double activityMean_ = 0, activitySum_ = 0, activitySquares_ = 0;
     std::size_t bytesUsed_ = 0;

@@ -335,10 +335,14 @@ void GramSweep::Correct(const Prepared& p, Factor factor, int count, Tile& tile)
     const double squaresSign = p.direct ? -1.0 : 1.0;
     // A few columns at a time, so that each column's values are read line after line while
     // the rows are walked, rather than a line of every column of the tile for each row.
+    // With the shifted values kept row after row, the columns of a row lie side by side.
     constexpr int kBlock = 16;
+    const double* byRows = blocks_.ShiftedRows(lastSet_);
+    const std::size_t factors = static_cast<std::size_t>(columns_.FactorCount(lastSet_));
     std::array<const double*, kBlock> values;
     std::array<const RowMask*, kBlock> present;
     std::array<double, kBlock> means;
+    std::array<std::size_t, kBlock> at;
     for (int first = 0; first < count; first += kBlock) {
         const int width = std::min(kBlock, count - first);
         for (int b = 0; b < width; ++b) {
@@ -347,12 +351,18 @@ void GramSweep::Correct(const Prepared& p, Factor factor, int count, Tile& tile)
             values[static_cast<std::size_t>(b)] = v.values;
             present[static_cast<std::size_t>(b)] = v.present;
             means[static_cast<std::size_t>(b)] = sums.mean[static_cast<std::size_t>(f)];
+            at[static_cast<std::size_t>(b)] = static_cast<std::size_t>(f);
         }
         double* lines = corrections_.data() + first;
         for (std::size_t l = 0; l < p.walked.size(); ++l) {
             const int r = p.walked[l];
-            for (std::size_t b = 0; b < static_cast<std::size_t>(width); ++b)
-                row[b] = present[b]->Has(r) ? values[b][r] - means[b] : 0.0;
+            if (byRows) {
+                const double* line = byRows + static_cast<std::size_t>(r) * factors;
+                for (std::size_t b = 0; b < static_cast<std::size_t>(width); ++b) row[b] = line[at[b]];
+            } else {
+                for (std::size_t b = 0; b < static_cast<std::size_t>(width); ++b)
+                    row[b] = present[b]->Has(r) ? values[b][r] - means[b] : 0.0;
+            }
             const double* weights = p.walkedValues.data() + l * static_cast<std::size_t>(fixed + 2);
             // Fixed columns and the column's own sum, then its products with the activities.
             AddWeighted(row, weights, fixed + 1, width, lines);
