@@ -171,7 +171,8 @@ KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, 
 
 GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
     : columns_(columns), blocks_(blocks), allRows_(RowMask::FirstRows(columns.Rows())),
-      corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), walkedRow_(kTile, 0.0),
+      corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0),
+      groupCorrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), walkedRow_(kTile, 0.0),
       zeros_(kTile, 0.0),
       gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), parts_(4 * kTile, 0.0),
       groupParts_(4 * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
@@ -221,15 +222,11 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
 
 GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
 {
-    Constants& c = out.constants;
-    const int m = c.fixed;
+    const int m = out.constants.fixed;
     const bool all = &rows == &allRows_;
     const int n = all ? columns_.Rows() : rows.Count();
     if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
     out.rows = rows;
-    c.rows = n;
-    c.rootRows = std::sqrt(static_cast<double>(n));
-    c.inverseRows = 1.0 / n;
 
     // The sums over all rows less the rows left out, or over the rows themselves when they
     // are fewer: with the shifted values of each row walked.
@@ -237,20 +234,18 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
     out.direct = n < columns_.Rows() - n;
     out.walked.clear();
     out.walkedValues.clear();
-    std::array<double, kMaxFactors> sum{};
-    std::array<std::array<double, kMaxFactors>, kMaxFactors> products{};
-    std::array<double, kMaxFactors> activityProducts{};
-    double activitySum = 0, activitySquares = 0;
+    PrefixSums& a = out.sums;
+    a = PrefixSums{};
     if (!out.direct) {
-        activitySum = blocks_.ActivitySum();
-        activitySquares = blocks_.ActivitySquares();
+        a.activitySum = blocks_.ActivitySum();
+        a.activitySquares = blocks_.ActivitySquares();
         for (int j = 0; j < m; ++j) {
             const GramBlocks::ColumnSums& s = blocks_.Sums(sets_[j]);
             const std::size_t f = static_cast<std::size_t>(factors_[j]);
-            sum[j] = s.sum[f];
-            products[j][j] = s.squares[f];
-            activityProducts[j] = s.activity[f];
-            for (int k = 0; k < j; ++k) products[k][j] = blocks_.Row(sets_[k], sets_[j], factors_[k])[factors_[j]];
+            a.sum[j] = s.sum[f];
+            a.products[j][j] = s.squares[f];
+            a.activityProducts[j] = s.activity[f];
+            for (int k = 0; k < j; ++k) a.products[k][j] = blocks_.Row(sets_[k], sets_[j], factors_[k])[factors_[j]];
         }
     }
     const double sign = out.direct ? 1.0 : -1.0; // added, or taken out of all rows
@@ -261,42 +256,83 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
             const ColumnView& v = views_[j];
             w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
             out.walkedValues.push_back(-sign * w[j]);
-            sum[j] += sign * w[j];
-            activityProducts[j] += sign * w[j] * activities[r];
-            for (int k = 0; k <= j; ++k) products[k][j] += sign * w[k] * w[j];
+            a.sum[j] += sign * w[j];
+            a.activityProducts[j] += sign * w[j] * activities[r];
+            for (int k = 0; k <= j; ++k) a.products[k][j] += sign * w[k] * w[j];
         }
         out.walkedValues.push_back(-sign);
         out.walkedValues.push_back(-sign * activities[r]);
-        activitySum += sign * activities[r];
-        activitySquares += sign * activities[r] * activities[r];
+        a.activitySum += sign * activities[r];
+        a.activitySquares += sign * activities[r] * activities[r];
     };
     if (out.direct) rows.ForEach(walk);
     else if (!all) allRows_.Without(rows).ForEach(walk);
+    // Rounding grows with the number of terms summed: every row, or the rows alone; the
+    // spreads are taken from the sums over all rows, or over the rows alone.
+    a.summed = out.direct ? n : columns_.Rows();
+    a.activityBase = out.direct ? a.activitySquares : blocks_.ActivitySquares();
+    for (int j = 0; j < m; ++j)
+        a.base[j] = out.direct ? a.products[j][j] : blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
+    return Factorise(out, n);
+}
 
+GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const
+{
+    const int m = out.constants.fixed;
+    const int n = rows.Count();
+    if (n <= m + 2) return Start::kDead;
+    out.rows = rows;
+    out.direct = base.direct;
+    out.walked.clear();
+    out.walkedValues.clear();
+    PrefixSums& a = out.sums;
+    a = base.sums;
+    const double* activities = blocks_.ShiftedActivities();
+    base.rows.Without(rows).ForEach([&](int r) {
+        std::array<double, kMaxFactors> w;
+        for (int j = 0; j < m; ++j) {
+            const ColumnView& v = views_[j];
+            w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
+            a.sum[j] -= w[j];
+            a.activityProducts[j] -= w[j] * activities[r];
+            for (int k = 0; k <= j; ++k) a.products[k][j] -= w[k] * w[j];
+        }
+        a.activitySum -= activities[r];
+        a.activitySquares -= activities[r] * activities[r];
+        ++a.summed;
+    });
+    return Factorise(out, n);
+}
+
+GramSweep::Start GramSweep::Factorise(Prepared& out, int n) const
+{
+    Constants& c = out.constants;
+    const PrefixSums& a = out.sums;
+    const int m = c.fixed;
+    c.rows = n;
+    c.rootRows = std::sqrt(static_cast<double>(n));
+    c.inverseRows = 1.0 / n;
     // Centred on the rows and scaled to unit length; every bound of IncrementalFit's, and the
     // block sums' rounding relative to what the rows hold.
-    const double activitySpread = activitySquares - activitySum * activitySum * c.inverseRows;
+    const double activitySpread = a.activitySquares - a.activitySum * a.activitySum * c.inverseRows;
     if (!(activitySpread > 0)) return Start::kDegenerate;
     c.activityScale = 1 / std::sqrt(activitySpread);
-    c.activityShift = activitySum * c.inverseRows;
+    c.activityShift = a.activitySum * c.inverseRows;
     const double activityMean = blocks_.ActivityMean() + c.activityShift;
-    // The sums that the spreads are taken from: over all rows, or over the rows alone.
-    const double activityBase = out.direct ? activitySquares : blocks_.ActivitySquares();
-    double ratioSum = OffsetRatio(n, activityMean, activitySpread) + 1 + activityBase / activitySpread;
+    double ratioSum = OffsetRatio(n, activityMean, activitySpread) + 1 + a.activityBase / activitySpread;
     std::array<double, kMaxFactors> spread{};
     for (int j = 0; j < m; ++j) {
-        spread[j] = products[j][j] - sum[j] * sum[j] * c.inverseRows;
+        spread[j] = a.products[j][j] - a.sum[j] * a.sum[j] * c.inverseRows;
         if (!(spread[j] > 0)) return Start::kDegenerate;
         c.scale[j] = 1 / std::sqrt(spread[j]);
-        c.shift[j] = sum[j] * c.inverseRows;
+        c.shift[j] = a.sum[j] * c.inverseRows;
         const double mean = views_[j].stats->mean + c.shift[j];
-        const double base = out.direct ? products[j][j] : blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
-        ratioSum += OffsetRatio(n, mean, spread[j]) + 1 + base / spread[j];
+        ratioSum += OffsetRatio(n, mean, spread[j]) + 1 + a.base[j] / spread[j];
     }
     double pivotGrowth = 1.0, explained = 0.0;
     for (int i = 0; i < m; ++i) {
         for (int j = 0; j <= i; ++j) {
-            double v = (products[j][i] - sum[i] * sum[j] * c.inverseRows) * c.scale[i] * c.scale[j];
+            double v = (a.products[j][i] - a.sum[i] * a.sum[j] * c.inverseRows) * c.scale[i] * c.scale[j];
             const double diagonal = v;
             for (int s = 0; s < j; ++s) v -= c.lower[i][s] * c.lower[j][s];
             if (j < i) {
@@ -308,16 +344,14 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
                 pivotGrowth *= diagonal / v;
             }
         }
-        double v = (activityProducts[i] - sum[i] * activitySum * c.inverseRows) * c.scale[i] * c.activityScale;
+        double v = (a.activityProducts[i] - a.sum[i] * a.activitySum * c.inverseRows) * c.scale[i] * c.activityScale;
         for (int s = 0; s < i; ++s) v -= c.lower[i][s] * c.projection[s];
         c.projection[i] = v * c.inversePivot[i];
         explained += c.projection[i] * c.projection[i];
     }
     c.explained = explained;
     c.degrees = static_cast<double>(n - m - 2) / (m + 1);
-    // Rounding grows with the number of terms summed: every row, or the rows alone.
-    const int summed = out.direct ? n : columns_.Rows();
-    c.errorScale = IncrementalFit::kErrorGrowth * kBlockErrorGrowth * summed * kRoundoff * pivotGrowth;
+    c.errorScale = IncrementalFit::kErrorGrowth * kBlockErrorGrowth * a.summed * kRoundoff * pivotGrowth;
     c.ratioSum = ratioSum;
     if (!std::isfinite(ratioSum * pivotGrowth)) return Start::kDegenerate;
     return Start::kReady;
@@ -408,7 +442,7 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
                 && (main_.rows & *columns_.StoredColumn(lastSet_, begin + i).present) == rows)
                 members_.push_back(i);
         }
-        const Start start = Prepare(rows, group_);
+        const Start start = PrepareSubset(main_, rows, group_);
         if (start != Start::kReady) {
             for (int i : members_)
                 state_[static_cast<std::size_t>(i)] = start == Start::kDead ? kNotFitted : kByColumn;
@@ -426,8 +460,19 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
             for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
         }
         for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
-        if (!group_.walked.empty())
-            Correct(group_, [&](int g) { return begin + members_[static_cast<std::size_t>(g)]; }, size, tile);
+        // The columns have no values on the rows left out: the sums over the prefix's rows
+        // are theirs.
+        if (!main_.walked.empty()) {
+            for (int line = 0; line < fixed + 3; ++line)
+                for (int g = 0; g < size; ++g)
+                    groupCorrections_[static_cast<std::size_t>(line * kTile + g)] =
+                        corrections_[static_cast<std::size_t>(line * kTile + members_[static_cast<std::size_t>(g)])];
+            tile.corrections = groupCorrections_.data();
+            if (main_.direct) {
+                tile.sum = tile.squares = tile.activity = zeros_.data();
+                for (int j = 0; j < fixed; ++j) tile.gram[j] = zeros_.data();
+            }
+        }
         group_.constants.floor = Floor(group_, threshold);
         unsigned char state[kTile];
         double* p = groupParts_.data();

@@ -66,9 +66,18 @@ private:
     // sums over all rows; when it has fewer rows than it lacks (`direct`), they are its own
     // rows, their values negated, and the sums are taken from nothing: cheaper, and nothing
     // cancels.
+    // The sums over a prefix's rows of its shifted columns and activities, the terms behind
+    // each (for the rounding bound), and the sizes of the sums they were taken from.
+    struct PrefixSums {
+        std::array<double, kMaxFactors> sum{}, activityProducts{}, base{};
+        std::array<std::array<double, kMaxFactors>, kMaxFactors> products{};
+        double activitySum = 0, activitySquares = 0, activityBase = 0;
+        int summed = 0;
+    };
     struct Prepared {
         RowMask rows;
         Constants constants;
+        PrefixSums sums;
         bool direct = false;
         std::vector<int> walked;
         std::vector<double> walkedValues;
@@ -84,6 +93,12 @@ private:
     };
 
     Start Prepare(const RowMask& rows, Prepared& out) const;
+    // The prefix of `base` on fewer of its rows: its sums less those of the rows left out.
+    // Walks no rows for the last columns, whose sums over `base`'s rows serve as they are
+    // for columns without values on the rows left out.
+    Start PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const;
+    // The constants of out on its n rows, from its sums.
+    Start Factorise(Prepared& out, int n) const;
     // The rows `p` walks, weighted, for the sums of the columns factor(0) .. factor(count - 1),
     // and the tile pointed at them.
     template <typename Factor>
@@ -103,7 +118,7 @@ private:
     std::array<const double*, kMaxFactors> gramRows_{}; // of the fixed factors against the last set
     Prepared main_, group_;
     // Per column of a tile.
-    std::vector<double> corrections_;
+    std::vector<double> corrections_, groupCorrections_; // of the tile, and gathered for a group of its columns
     std::vector<double> walkedRow_;
     std::vector<double> zeros_; // the sums of a tile taken from nothing
     std::vector<double> gathered_; // sums and block entries of one group of columns
