@@ -187,9 +187,9 @@ void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t facto
     std::array<ColumnView, kMaxFactors> views = views_[p];
     views[k - 1] = last;
     ResultRecord rating;
-    RowMask rows = *last.present;
-    for (int j = 0; j + 1 < k; ++j) rows = rows & *views[j].present;
-    if (!reference_.Keeps(views.data(), k, rows, run_.Columns(), threshold_, rating)) return;
+    rows_ = *last.present;
+    for (int j = 0; j + 1 < k; ++j) rows_ &= *views[j].present;
+    if (!reference_.Keeps(views.data(), k, rows_, run_.Columns(), threshold_, rating)) return;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;
     digits[k - 1] = factor;

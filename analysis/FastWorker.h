@@ -72,6 +72,7 @@ private:
     EntryThreshold threshold_;
     IncrementalFit fit_;
     ReferenceFit reference_;
+    RowMask rows_; // of the fit that the reference routine takes
     GramSweep sweep_;
     std::vector<GramSweep::Outcome> outcomes_;
     std::array<Range, IncrementalFit::kPrefixes> ranges_{};

@@ -216,7 +216,7 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
     if (complete) return Prepare(allRows_, main_);
     RowMask rows = allRows_;
     for (int j = 0; j < fixed; ++j)
-        if (!views[j].stats->complete) rows = rows & *views[j].present;
+        if (!views[j].stats->complete) rows &= *views[j].present;
     return Prepare(rows, main_);
 }
 
@@ -434,13 +434,15 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
     for (std::size_t first = 0; first < byFrame_.size(); ++first) {
         const int head = byFrame_[first].second;
         if (state_[static_cast<std::size_t>(head)] != kByRows) continue;
-        const RowMask rows = main_.rows & *columns_.StoredColumn(lastSet_, begin + head).present;
+        RowMask rows = main_.rows;
+        rows &= *columns_.StoredColumn(lastSet_, begin + head).present;
         members_.clear();
         for (std::size_t x = first; x < byFrame_.size() && byFrame_[x].first == byFrame_[first].first; ++x) {
             const int i = byFrame_[x].second;
-            if (state_[static_cast<std::size_t>(i)] == kByRows
-                && (main_.rows & *columns_.StoredColumn(lastSet_, begin + i).present) == rows)
-                members_.push_back(i);
+            if (state_[static_cast<std::size_t>(i)] != kByRows) continue;
+            memberRows_ = main_.rows;
+            memberRows_ &= *columns_.StoredColumn(lastSet_, begin + i).present;
+            if (memberRows_ == rows) members_.push_back(i);
         }
         const Start start = PrepareSubset(main_, rows, group_);
         if (start != Start::kReady) {
@@ -516,7 +518,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
             const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
             if (v.stats->zero) {
                 state_[static_cast<std::size_t>(i)] = kNotFitted;
-            } else if (!v.stats->complete && !((main_.rows & *v.present) == main_.rows)) {
+            } else if (!v.stats->complete && !main_.rows.Within(*v.present)) {
                 state_[static_cast<std::size_t>(i)] = kByRows;
                 byRows = true;
             }

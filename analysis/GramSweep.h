@@ -117,6 +117,7 @@ private:
     std::array<std::int64_t, kMaxFactors> factors_{};
     std::array<const double*, kMaxFactors> gramRows_{}; // of the fixed factors against the last set
     Prepared main_, group_;
+    RowMask memberRows_; // of a column that may join a group
     // Per column of a tile.
     std::vector<double> corrections_, groupCorrections_; // of the tile, and gathered for a group of its columns
     std::vector<double> walkedRow_;

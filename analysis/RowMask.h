@@ -49,6 +49,23 @@ public:
         for (std::size_t i = 0; i < m.size_; ++i) m.Words()[i] = Words()[i] & other.Words()[i];
         return m;
     }
+    // Keeps only the rows that the other set has too; allocates nothing.
+    RowMask& operator&=(const RowMask& other)
+    {
+        const std::size_t shared = std::min(size_, other.size_);
+        std::uint64_t* w = Words();
+        for (std::size_t i = 0; i < shared; ++i) w[i] &= other.Words()[i];
+        std::fill(w + shared, w + size_, std::uint64_t{0});
+        return *this;
+    }
+    // Every row of this set is in the other.
+    bool Within(const RowMask& other) const
+    {
+        const std::size_t shared = std::min(size_, other.size_);
+        for (std::size_t i = 0; i < shared; ++i)
+            if ((Words()[i] & ~other.Words()[i]) != 0) return false;
+        return std::all_of(Words() + shared, Words() + size_, [](std::uint64_t w) { return w == 0; });
+    }
     // Rows of this set that are not in the other.
     RowMask Without(const RowMask& other) const
     {

@@ -38,6 +38,21 @@ TEST(RowMask, SetsOfAnySizeCombineAndCompareByTheirRows)
         first.Set(0);
         EXPECT_EQ(some.Without(RowMask::FirstRows(rows).Without(first)), first);
         EXPECT_NE(some, first);
+
+        // In place, against shorter and longer sets alike.
+        RowMask kept = all;
+        kept &= some;
+        EXPECT_EQ(kept, some);
+        kept &= first;
+        EXPECT_EQ(Rows(kept), std::vector<int>{0});
+        RowMask shortFirst = first;
+        shortFirst &= all;
+        EXPECT_EQ(shortFirst, first);
+        EXPECT_TRUE(some.Within(all));
+        EXPECT_TRUE(first.Within(some));
+        EXPECT_FALSE(some.Within(first)); // its last row lies beyond the other's words
+        EXPECT_FALSE(all.Within(some));
+        EXPECT_TRUE(RowMask{}.Within(first));
     }
 }
 
