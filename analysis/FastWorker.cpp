@@ -52,6 +52,7 @@ void FastWorker::Process(const CombinationChunk& chunk)
             r.offset = offset;
             for (int j = 0; j < k - 1; ++j)
                 views_[prefixes][j] = run_.Columns().Column(chunk.sets[j], digits[j], buffers_[prefixes][j], scratch_);
+            prefixNumbers_[prefixes] = ++lastPrefixNumber_;
             if (!blocks) fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
             left -= r.end - r.begin;
             offset += r.end - r.begin;
@@ -189,7 +190,7 @@ void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t facto
     ResultRecord rating;
     rows_ = *last.present;
     for (int j = 0; j + 1 < k; ++j) rows_ &= *views[j].present;
-    if (!reference_.Keeps(views.data(), k, rows_, run_.Columns(), threshold_, rating)) return;
+    if (!reference_.Keeps(views.data(), k, rows_, prefixNumbers_[p], run_.Columns(), threshold_, rating)) return;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;
     digits[k - 1] = factor;

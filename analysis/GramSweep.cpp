@@ -167,6 +167,12 @@ KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, 
     }
 }
 
+// Adds sign times the square of each value of row to squares.
+KELMOR_VECTOR_CLONES void AddSquares(const double* row, double sign, int count, double* squares)
+{
+    for (int i = 0; i < count; ++i) squares[i] += sign * row[i] * row[i];
+}
+
 } // namespace
 
 GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
@@ -357,51 +363,52 @@ GramSweep::Start GramSweep::Factorise(Prepared& out, int n) const
     return Start::kReady;
 }
 
-template <typename Factor>
-void GramSweep::Correct(const Prepared& p, Factor factor, int count, Tile& tile)
+void GramSweep::Correct(const Prepared& p, std::int64_t begin, int count, Tile& tile)
 {
     const int fixed = p.constants.fixed;
     std::fill(corrections_.begin(), corrections_.end(), 0.0);
-    double* row = walkedRow_.data();
     double* squares = corrections_.data() + static_cast<std::size_t>(fixed + 1) * kTile;
-    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    double* activity = corrections_.data() + static_cast<std::size_t>(fixed + 2) * kTile;
     // Taken from the sums: the squares of rows walked out, or of the rows themselves.
     const double squaresSign = p.direct ? -1.0 : 1.0;
-    // A few columns at a time, so that each column's values are read line after line while
-    // the rows are walked, rather than a line of every column of the tile for each row.
-    // With the shifted values kept row after row, the columns of a row lie side by side.
-    constexpr int kBlock = 16;
-    const double* byRows = blocks_.ShiftedRows(lastSet_);
-    const std::size_t factors = static_cast<std::size_t>(columns_.FactorCount(lastSet_));
-    std::array<const double*, kBlock> values;
-    std::array<const RowMask*, kBlock> present;
-    std::array<double, kBlock> means;
-    std::array<std::size_t, kBlock> at;
-    for (int first = 0; first < count; first += kBlock) {
-        const int width = std::min(kBlock, count - first);
-        for (int b = 0; b < width; ++b) {
-            const std::int64_t f = factor(first + b);
-            const ColumnView v = columns_.StoredColumn(lastSet_, f);
-            values[static_cast<std::size_t>(b)] = v.values;
-            present[static_cast<std::size_t>(b)] = v.present;
-            means[static_cast<std::size_t>(b)] = sums.mean[static_cast<std::size_t>(f)];
-            at[static_cast<std::size_t>(b)] = static_cast<std::size_t>(f);
-        }
-        double* lines = corrections_.data() + first;
-        for (std::size_t l = 0; l < p.walked.size(); ++l) {
-            const int r = p.walked[l];
-            if (byRows) {
-                const double* line = byRows + static_cast<std::size_t>(r) * factors;
-                for (std::size_t b = 0; b < static_cast<std::size_t>(width); ++b) row[b] = line[at[b]];
-            } else {
+    const std::size_t weightsPerRow = static_cast<std::size_t>(fixed + 2);
+    // Fixed columns and the column's own sum, then its products with the activities, and
+    // its squares.
+    auto add = [&](const double* row, std::size_t l, int width, std::size_t first) {
+        const double* weights = p.walkedValues.data() + l * weightsPerRow;
+        AddWeighted(row, weights, fixed + 1, width, corrections_.data() + first);
+        AddWeighted(row, weights + fixed + 1, 1, width, activity + first);
+        AddSquares(row, squaresSign, width, squares + first);
+    };
+    if (const double* byRows = blocks_.ShiftedRows(lastSet_)) {
+        // Kept row after row: the tile's values of a row lie side by side.
+        const std::size_t factors = static_cast<std::size_t>(columns_.FactorCount(lastSet_));
+        for (std::size_t l = 0; l < p.walked.size(); ++l)
+            add(byRows + static_cast<std::size_t>(p.walked[l]) * factors + static_cast<std::size_t>(begin), l, count, 0);
+    } else {
+        // A few columns at a time, so that each column's values are read line after line
+        // while the rows are walked, rather than a line of every column of the tile for each row.
+        constexpr int kBlock = 16;
+        const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+        double* row = walkedRow_.data();
+        std::array<const double*, kBlock> values;
+        std::array<const RowMask*, kBlock> present;
+        std::array<double, kBlock> means;
+        for (int first = 0; first < count; first += kBlock) {
+            const int width = std::min(kBlock, count - first);
+            for (int b = 0; b < width; ++b) {
+                const std::int64_t f = begin + first + b;
+                const ColumnView v = columns_.StoredColumn(lastSet_, f);
+                values[static_cast<std::size_t>(b)] = v.values;
+                present[static_cast<std::size_t>(b)] = v.present;
+                means[static_cast<std::size_t>(b)] = sums.mean[static_cast<std::size_t>(f)];
+            }
+            for (std::size_t l = 0; l < p.walked.size(); ++l) {
+                const int r = p.walked[l];
                 for (std::size_t b = 0; b < static_cast<std::size_t>(width); ++b)
                     row[b] = present[b]->Has(r) ? values[b][r] - means[b] : 0.0;
+                add(row, l, width, static_cast<std::size_t>(first));
             }
-            const double* weights = p.walkedValues.data() + l * static_cast<std::size_t>(fixed + 2);
-            // Fixed columns and the column's own sum, then its products with the activities.
-            AddWeighted(row, weights, fixed + 1, width, lines);
-            AddWeighted(row, weights + fixed + 1, 1, width, lines + static_cast<std::size_t>(fixed + 2) * kTile);
-            for (int b = 0; b < width; ++b) squares[first + b] += squaresSign * row[b] * row[b];
         }
     }
     tile.corrections = corrections_.data();
@@ -503,7 +510,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     Tile tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
               sums.mean.data() + first, {}, nullptr};
     for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
-    if (!main_.walked.empty()) Correct(main_, [begin](int i) { return begin + i; }, count, tile);
+    if (!main_.walked.empty()) Correct(main_, begin, count, tile);
     double* p = parts_.data();
     const Parts parts{p};
     EstimateTile(main_.constants, tile, count, parts, state_.data());

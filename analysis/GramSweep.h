@@ -99,10 +99,9 @@ private:
     Start PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const;
     // The constants of out on its n rows, from its sums.
     Start Factorise(Prepared& out, int n) const;
-    // The rows `p` walks, weighted, for the sums of the columns factor(0) .. factor(count - 1),
-    // and the tile pointed at them.
-    template <typename Factor>
-    void Correct(const Prepared& p, Factor factor, int count, Tile& tile);
+    // The rows `p` walks, weighted, for the sums of the last set's columns begin ..
+    // begin + count - 1, and the tile pointed at them.
+    void Correct(const Prepared& p, std::int64_t begin, int count, Tile& tile);
     // The columns of a tile that lack rows of the prefix, swept by the rows they have.
     void SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold);
     // The floor of the threshold for regressions on the rows of p.

@@ -268,11 +268,29 @@ int SolveLeastSquares(int n, int m, const double* x, double* b, double* a, doubl
     return 0;
 }
 
+// The means of `count` columns by two passes, the second taking out the rounding of the
+// first, and the largest magnitude in each.
+void Means(int n, const double* const* given, int count, double* means, double* largest)
+{
+    std::array<double, kMaxFactors + 1> first{}, correction{};
+    std::fill(largest, largest + count, 0.0);
+    Fold([given](int t, int r, double sum) { return sum + given[t][r]; }, count, 0, n, first.data());
+    for (int t = 0; t < count; ++t) first[t] /= n;
+    Fold([given, &first](int t, int r, double sum) { return sum + (given[t][r] - first[t]); }, count, 0, n,
+         correction.data());
+    for (int t = 0; t < count; ++t) means[t] = first[t] + correction[t] / n;
+    Fold([given](int t, int r, double most) { return std::max(most, std::fabs(given[t][r])); }, count, 0, n, largest);
+}
+
+// The size below which what a column of n values up to `largest` adds to the columns before
+// it is rounding in its values.
+double Noise(int n, double largest) { return kRoundingUnits * kEpsilon * std::sqrt(static_cast<double>(n)) * largest; }
+
 // The design of a fit, column after column: the intercept and the centred columns (the
 // intercept takes the offsets, so values far from zero cost no digits), then y centred
 // where given. Also the means (of y last) and the rounding noise of each design column:
 // the size below which what a column adds to the columns before it is rounding in its
-// values. Means take two passes, the second taking out the rounding of the first.
+// values.
 void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& columns, const double* y,
                   double* design, std::array<double, kMaxFactors + 1>& means,
                   std::array<double, kMaxFactors + 1>& noise)
@@ -281,18 +299,10 @@ void CentreDesign(int n, int k, const std::array<const double*, kMaxFactors>& co
     std::copy(columns.begin(), columns.begin() + k, given.begin());
     given[static_cast<std::size_t>(k)] = y;
     const int count = y ? k + 1 : k;
-    std::array<double, kMaxFactors + 1> first{}, correction{}, largest{};
-    Fold([&given](int t, int r, double sum) { return sum + given[t][r]; }, count, 0, n, first.data());
-    for (int t = 0; t < count; ++t) first[t] /= n;
-    Fold([&given, &first](int t, int r, double sum) { return sum + (given[t][r] - first[t]); }, count, 0, n,
-         correction.data());
-    for (int t = 0; t < count; ++t) means[t] = first[t] + correction[t] / n;
-    Fold([&given](int t, int r, double most) { return std::max(most, std::fabs(given[t][r])); }, k, 0, n,
-         largest.data());
-
-    const double rootN = std::sqrt(static_cast<double>(n));
+    std::array<double, kMaxFactors + 1> largest{};
+    Means(n, given.data(), count, means.data(), largest.data());
     noise[0] = 0;
-    for (int j = 0; j < k; ++j) noise[j + 1] = kRoundingUnits * kEpsilon * rootN * largest[j];
+    for (int j = 0; j < k; ++j) noise[j + 1] = Noise(n, largest[j]);
     const std::size_t rows = static_cast<std::size_t>(n);
     std::fill(design, design + rows, 1.0);
     for (int t = 0; t < count; ++t) {
@@ -379,6 +389,114 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     const double sse = squares.residual;
     if (!(std::sqrt(sse) > kRoundingUnits * kEpsilon * rootN * std::sqrt(squares.total))) return 1;
     const double f = squares.added / sse * nu2 / k;
+    fisher = f;
+    return f <= 0 ? 1 : 2;
+}
+
+void SharedPrefixFit::SetPrefix(int n, int fixed, const std::array<const double*, kMaxFactors>& columns, const double* y)
+{
+    const int k = fixed + 1;
+    n_ = n;
+    m_ = k + 1;
+    state_ = Prefix::kTooFew;
+    if (k < 1 || k > kMaxFactors || m_ >= n) return;
+    const std::size_t rows = static_cast<std::size_t>(n);
+    q_.resize(static_cast<std::size_t>(m_) * rows);
+    qty_.resize(rows);
+    lastQty_.resize(rows);
+
+    // Centred as CentreDesign centres them, y last.
+    std::array<const double*, kMaxFactors + 1> given{};
+    std::copy(columns.begin(), columns.begin() + fixed, given.begin());
+    given[static_cast<std::size_t>(fixed)] = y;
+    std::array<double, kMaxFactors + 1> means{}, largest{};
+    Means(n, given.data(), fixed + 1, means.data(), largest.data());
+    noise_[0] = 0;
+    for (int j = 0; j < fixed; ++j) noise_[j + 1] = Noise(n, largest[j]);
+    const Columns design{q_.data(), rows};
+    std::fill(design[0], design[0] + rows, 1.0);
+    for (int t = 0; t < fixed; ++t)
+        for (int r = 0; r < n; ++r) design[t + 1][r] = given[t][r] - means[t];
+    for (int r = 0; r < n; ++r) qty_[r] = y[r] - means[fixed];
+
+    // Factorised as HouseholderQr factorises, up to the last column.
+    const int shared = m_ - 1;
+    std::array<double, kMaxFactors + 2> dots{};
+    Products(design, design, shared, 0, n, dots.data());
+    Products({qty_.data(), rows}, {qty_.data(), rows}, 1, 0, n, &ySquares_);
+    for (int j = 0; j < shared; ++j) {
+        length_[j] = std::sqrt(dots[j]);
+        if (!(length_[j] > 0) || !std::isfinite(length_[j])) {
+            state_ = Prefix::kDependent;
+            return;
+        }
+    }
+    for (int j = 0; j < shared; ++j)
+        for (int r = 0; r < n; ++r) design[j][r] /= length_[j];
+    double squares = 0;
+    Products(design, design, 1, 0, n, &squares);
+    for (int j = 0; j < shared; ++j) {
+        double* v = design[j];
+        const double norm = std::sqrt(squares);
+        if (!(norm > std::max(kDependence, noise_[j] / length_[j]))) {
+            state_ = Prefix::kDependent;
+            return;
+        }
+        v[j] -= v[j] > 0 ? -norm : norm;
+        const int later = shared - 1 - j; // prefix columns after j
+        Products({v, 0}, design.From(j), later + 1, j, n, dots.data());
+        Products({v, 0}, {qty_.data(), rows}, 1, j, n, dots.data() + later + 1);
+        beta_[j] = 2 / dots[0];
+        for (int c = 1; c <= later + 1; ++c) dots[c] *= beta_[j];
+        if (later > 0) Subtract(v, dots.data() + 1, design.From(j + 1), later, j, n, &squares);
+        Subtract(v, dots.data() + later + 1, {qty_.data(), rows}, 1, j, n, nullptr);
+    }
+    state_ = Prefix::kReady;
+}
+
+int SharedPrefixFit::Fit(const double* last, double& fisher)
+{
+    if (state_ == Prefix::kTooFew) return 0;
+    if (state_ == Prefix::kDependent) return 1;
+    const int n = n_, m = m_, k = m - 1, shared = m - 1;
+    const std::size_t rows = static_cast<std::size_t>(n);
+    double mean = 0, largest = 0;
+    Means(n, &last, 1, &mean, &largest);
+    const double noise = Noise(n, largest);
+    double* v = q_.data() + static_cast<std::size_t>(shared) * rows;
+    for (int r = 0; r < n; ++r) v[r] = last[r] - mean;
+    double length = 0;
+    Products({v, rows}, {v, rows}, 1, 0, n, &length);
+    length = std::sqrt(length);
+    if (!(length > 0) || !std::isfinite(length)) return 1;
+    for (int r = 0; r < n; ++r) v[r] /= length;
+
+    // The prefix's reflectors on the last column; its squares below the diagonal with the last.
+    double squares = 0;
+    for (int j = 0; j < shared; ++j) {
+        const double* reflector = q_.data() + static_cast<std::size_t>(j) * rows;
+        double dot = 0;
+        Products({reflector, 0}, {v, rows}, 1, j, n, &dot);
+        dot *= beta_[j];
+        Subtract(reflector, &dot, {v, rows}, 1, j, n, j + 1 == shared ? &squares : nullptr);
+    }
+    const double norm = std::sqrt(squares);
+    if (!(norm > std::max(kDependence, noise / length))) return 1;
+    v[shared] -= v[shared] > 0 ? -norm : norm;
+    std::copy(qty_.begin(), qty_.end(), lastQty_.begin());
+    double vv = 0, dot = 0;
+    Products({v, 0}, {v, rows}, 1, shared, n, &vv);
+    Products({v, 0}, {lastQty_.data(), rows}, 1, shared, n, &dot);
+    dot *= 2 / vv;
+    double residual = 0;
+    Subtract(v, &dot, {lastQty_.data(), rows}, 1, shared, n, &residual);
+    double added = 0;
+    for (int i = 1; i < m; ++i) added += lastQty_[static_cast<std::size_t>(i)] * lastQty_[static_cast<std::size_t>(i)];
+
+    // As FisherFit judges the fit.
+    const double rootN = std::sqrt(static_cast<double>(n));
+    if (!(std::sqrt(residual) > kRoundingUnits * kEpsilon * rootN * std::sqrt(ySquares_))) return 1;
+    const double f = added / residual * (n - m) / k;
     fisher = f;
     return f <= 0 ? 1 : 2;
 }

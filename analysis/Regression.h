@@ -46,6 +46,27 @@ struct RegressionWork {
 int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& columns, const double* y, double* fitted,
               double* coef, double& fisher, RegressionWork& work);
 
+// FisherFit's code and F for designs that share all but their last column, y and their
+// rows: the shared columns are centred and factorised once, and each last column extends
+// that, every operation as FisherFit does it, so that code and F are FisherFit's to the bit.
+class SharedPrefixFit {
+public:
+    // The first `fixed` columns and y, n values each, for fits of fixed + 1 factors.
+    void SetPrefix(int n, int fixed, const std::array<const double*, kMaxFactors>& columns, const double* y);
+    // FisherFit's code with the prefix and `last` (n values); F in `fisher` with code 2.
+    int Fit(const double* last, double& fisher);
+
+private:
+    enum class Prefix { kTooFew, kDependent, kReady };
+    Prefix state_ = Prefix::kTooFew;
+    int n_ = 0, m_ = 0; // rows, and columns of the design with the intercept and the last
+    // The prefix's reflectors column after column (the intercept first), then the last
+    // column; Qᵀy after the prefix's reflectors, and its copy that the last one reflects.
+    std::vector<double> q_, qty_, lastQty_;
+    std::array<double, kMaxFactors + 1> beta_{}, length_{}, noise_{};
+    double ySquares_ = 0;
+};
+
 // Regression of the n activities y on the first k factor columns (1 ≤ k ≤ 8), each of n
 // values. Outputs k + 1 coefficients (intercept first) with the bounds of their confidence
 // intervals at `level`, Student statistics and confidence levels, the n fitted values
