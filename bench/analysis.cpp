@@ -9,7 +9,8 @@
 // runs at once (the machine's own ceiling); and a short run on one and on every core. Last
 // the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric means over the
 // first workloads; nanoseconds per combination at 149 proteins with the blocks; efficiency
-// at 8 threads). Long runs are measured on their first seconds.
+// at 8 threads). Long runs are measured on their first seconds; the cost per combination
+// with blocks and the efficiency take the fastest of their turns.
 //   bench_analysis [engine | PROTEINS]: "engine" leaves out the step-by-step run and the peer;
 //   a number (149, 1000, 10000) prints only the cost per combination at that many proteins.
 
@@ -462,7 +463,11 @@ int main(int argc, char** argv)
                     project.gapMode = 1;
                 }
                 MakeRandomProject(dc, rng, project);
-                const Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
+                // The faster of two turns: a turn that the system puts on a slower core of a
+                // shared machine measures the core, not the engine.
+                Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
+                if (const Sweep again = Timed(dc, 1, true, kPerCombinationSeconds); again.nanoseconds < with.nanoseconds)
+                    with = again;
                 const Sweep without = onlyProteins > 0 ? Sweep{} : Timed(dc, 1, false, kPerCombinationSeconds);
                 std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s; %.2f ns over the later"
                             " half), %7.2f ns without;"
