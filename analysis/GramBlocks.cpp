@@ -97,10 +97,17 @@ void GramBlocks::ComputeShiftedRows(const FactorColumns& columns, int set)
     const int rows = columns.Rows();
     std::vector<double>& out = shiftedRows_[static_cast<std::size_t>(set)];
     out.assign(count * static_cast<std::size_t>(rows), 0.0);
-    std::vector<double> shifted(static_cast<std::size_t>(columns.Stride()));
-    for (std::size_t f = 0; f < count; ++f) {
-        Shift(columns.StoredColumn(set, static_cast<std::int64_t>(f)), columns.Stride(), shifted.data());
-        for (int r = 0; r < rows; ++r) out[static_cast<std::size_t>(r) * count + f] = shifted[static_cast<std::size_t>(r)];
+    // Eight columns at a time, so that each row receives a line of memory at once.
+    constexpr std::size_t kAtOnce = 8;
+    const std::size_t stride = static_cast<std::size_t>(columns.Stride());
+    std::vector<double> shifted(kAtOnce * stride);
+    for (std::size_t first = 0; first < count; first += kAtOnce) {
+        const std::size_t width = std::min(kAtOnce, count - first);
+        for (std::size_t b = 0; b < width; ++b)
+            Shift(columns.StoredColumn(set, static_cast<std::int64_t>(first + b)), columns.Stride(),
+                  shifted.data() + b * stride);
+        for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r)
+            for (std::size_t b = 0; b < width; ++b) out[r * count + first + b] = shifted[b * stride + r];
     }
 }
 
