@@ -52,7 +52,6 @@ void FastWorker::Process(const CombinationChunk& chunk)
             r.offset = offset;
             for (int j = 0; j < k - 1; ++j)
                 views_[prefixes][j] = run_.Columns().Column(chunk.sets[j], digits[j], buffers_[prefixes][j], scratch_);
-            prefixNumbers_[prefixes] = ++lastPrefixNumber_;
             if (!blocks) fit_.SetFixed(prefixes, views_[prefixes].data(), k - 1);
             left -= r.end - r.begin;
             offset += r.end - r.begin;
@@ -190,10 +189,12 @@ void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t facto
     ResultRecord rating;
     rows_ = *last.present;
     for (int j = 0; j + 1 < k; ++j) rows_ &= *views[j].present;
-    if (!reference_.Keeps(views.data(), k, rows_, prefixNumbers_[p], run_.Columns(), threshold_, rating)) return;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;
     digits[k - 1] = factor;
+    std::array<ColumnKey, kMaxFactors> keys;
+    for (int j = 0; j < k; ++j) keys[j] = {chunk.sets[j], digits[j]};
+    if (!reference_.Keeps(views.data(), keys.data(), k, rows_, run_.Columns(), threshold_, rating)) return;
     const FoundFit fit{run_.Record(chunk, digits, rating),
                        VisitIndex{chunk.sequence, r.offset + (factor - r.begin)}};
     if (!found_.Offer(fit)) return;

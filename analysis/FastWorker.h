@@ -77,9 +77,6 @@ private:
     std::vector<GramSweep::Outcome> outcomes_;
     std::array<Range, IncrementalFit::kPrefixes> ranges_{};
     std::array<std::array<ColumnView, kMaxFactors>, IncrementalFit::kPrefixes> views_{};
-    // A number for each prefix taken, so that the reference routine knows a prefix again.
-    std::array<std::uint64_t, IncrementalFit::kPrefixes> prefixNumbers_{};
-    std::uint64_t lastPrefixNumber_ = 0;
     std::array<std::array<ColumnBuffer, kMaxFactors>, IncrementalFit::kPrefixes> buffers_{};
     ColumnBuffer lastBuffer_;
     ColumnScratch scratch_;

@@ -1,35 +1,35 @@
 #include "analysis/ReferenceFit.h"
 
 ReferenceFit::ReferenceFit(int stride)
-    : stride_(stride), x_(static_cast<std::size_t>(kMaxFactors * stride)), y_(static_cast<std::size_t>(stride))
+    : stride_(stride), column_(static_cast<std::size_t>(stride)), y_(static_cast<std::size_t>(stride))
 {
 }
 
-bool ReferenceFit::Keeps(const ColumnView* columns, int k, const RowMask& rows, std::uint64_t prefix,
+bool ReferenceFit::Keeps(const ColumnView* columns, const ColumnKey* keys, int k, const RowMask& rows,
                          const FactorColumns& all, EntryThreshold& threshold, ResultRecord& rating)
 {
     // The rows in family order, as the run gathers them.
-    std::array<const double*, kMaxFactors> regressors{};
-    for (int j = 0; j < kMaxFactors; ++j) regressors[j] = x_.data() + j * stride_;
     int n = 0;
-    if (prefix == 0 || prefix != prefix_ || k != factors_ || !(rows == rows_)) {
+    if (!started_ || !(rows == rows_)) {
         const double* activities = all.Activities();
-        rows.ForEach([&](int i) {
-            y_[n] = activities[i];
-            for (int j = 0; j + 1 < k; ++j) x_[j * stride_ + n] = columns[j].values[i];
-            ++n;
-        });
-        fit_.SetPrefix(n, k - 1, regressors, y_.data());
-        prefix_ = prefix;
-        factors_ = k;
+        rows.ForEach([&](int i) { y_[n++] = activities[i]; });
+        fit_.Start(n, y_.data());
         rows_ = rows;
+        started_ = true;
     }
-    double* last = x_.data() + (k - 1) * stride_;
-    n = 0;
-    const double* values = columns[k - 1].values;
-    rows.ForEach([&](int i) { last[n++] = values[i]; });
+    n = rows.Count();
+    int same = 0;
+    while (same < std::min(k, fit_.Factors()) && keys[same] == keys_[same]) ++same;
+    fit_.KeepFirst(same);
+    for (int j = same; j < k; ++j) {
+        int r = 0;
+        const double* values = columns[j].values;
+        rows.ForEach([&](int i) { column_[r++] = values[i]; });
+        fit_.Append(column_.data());
+        keys_[j] = keys[j];
+    }
     double fisher = 0;
-    if (fit_.Fit(last, fisher) != 2) return false;
+    if (fit_.Fit(fisher) != 2) return false;
     if (fisher <= EntryThreshold::kMinimalFisher || threshold.Excludes(k, n - k - 1, fisher)) return false;
     RateFit(k, n - k - 1, fisher, rating);
     return true;

@@ -13,29 +13,36 @@
 #include "analysis/ResultTable.h"
 #include "analysis/RowMask.h"
 
+// A factor column by its set and its place in the set.
+struct ColumnKey {
+    int set = -1;
+    std::int64_t factor = -1;
+    bool operator==(const ColumnKey&) const = default;
+};
+
 class ReferenceFit {
 public:
     explicit ReferenceFit(int stride);
-    // Bytes of its working room for a column stride: the gathered columns and activities,
-    // and the factorisation with Qᵀy twice.
+    // Bytes of its working room for a column stride: a gathered column and the activities,
+    // the factorisation and Qᵀy after each of its columns.
     static std::size_t Bytes(int stride)
     {
-        return static_cast<std::size_t>((2 * kMaxFactors + 4) * stride + 256) * sizeof(double);
+        return static_cast<std::size_t>((2 * kMaxFactors + 5) * stride + 256) * sizeof(double);
     }
 
     // True when the run keeps the fit of `columns` (k of them) on `rows` and `threshold`
     // does not rule it out; then with its F, confidence level and p-value in `rating`.
-    // Fits whose first k - 1 columns carry the same `prefix` number, on the same rows,
-    // share the work on those columns.
-    bool Keeps(const ColumnView* columns, int k, const RowMask& rows, std::uint64_t prefix, const FactorColumns& all,
+    // `keys` name the columns: a fit on the same rows that begins with the same columns as
+    // the one before does not work on them again.
+    bool Keeps(const ColumnView* columns, const ColumnKey* keys, int k, const RowMask& rows, const FactorColumns& all,
                EntryThreshold& threshold, ResultRecord& rating);
 
 private:
     int stride_;
-    std::vector<double> x_, y_;
-    SharedPrefixFit fit_;
-    // What fit_ holds: the prefix number, factors and rows; number 0 is none.
-    std::uint64_t prefix_ = 0;
-    int factors_ = 0;
+    std::vector<double> column_, y_;
+    ColumnwiseFit fit_;
+    // Of the columns in fit_, and their rows.
+    std::array<ColumnKey, kMaxFactors> keys_{};
     RowMask rows_;
+    bool started_ = false;
 };

@@ -393,107 +393,96 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     return f <= 0 ? 1 : 2;
 }
 
-void SharedPrefixFit::SetPrefix(int n, int fixed, const std::array<const double*, kMaxFactors>& columns, const double* y)
+void ColumnwiseFit::Start(int n, const double* y)
 {
-    const int k = fixed + 1;
     n_ = n;
-    m_ = k + 1;
-    state_ = Prefix::kTooFew;
-    if (k < 1 || k > kMaxFactors || m_ >= n) return;
+    columns_ = 0;
+    failed_ = -1;
+    if (n < 1) return;
     const std::size_t rows = static_cast<std::size_t>(n);
-    q_.resize(static_cast<std::size_t>(m_) * rows);
-    qty_.resize(rows);
-    lastQty_.resize(rows);
-
-    // Centred as CentreDesign centres them, y last.
-    std::array<const double*, kMaxFactors + 1> given{};
-    std::copy(columns.begin(), columns.begin() + fixed, given.begin());
-    given[static_cast<std::size_t>(fixed)] = y;
-    std::array<double, kMaxFactors + 1> means{}, largest{};
-    Means(n, given.data(), fixed + 1, means.data(), largest.data());
-    noise_[0] = 0;
-    for (int j = 0; j < fixed; ++j) noise_[j + 1] = Noise(n, largest[j]);
-    const Columns design{q_.data(), rows};
-    std::fill(design[0], design[0] + rows, 1.0);
-    for (int t = 0; t < fixed; ++t)
-        for (int r = 0; r < n; ++r) design[t + 1][r] = given[t][r] - means[t];
-    for (int r = 0; r < n; ++r) qty_[r] = y[r] - means[fixed];
-
-    // Factorised as HouseholderQr factorises, up to the last column.
-    const int shared = m_ - 1;
-    std::array<double, kMaxFactors + 2> dots{};
-    Products(design, design, shared, 0, n, dots.data());
+    q_.resize((kMaxFactors + 1) * rows);
+    qty_.resize((kMaxFactors + 2) * rows);
+    double mean = 0, largest = 0;
+    Means(n, &y, 1, &mean, &largest);
+    for (int r = 0; r < n; ++r) qty_[static_cast<std::size_t>(r)] = y[r] - mean;
     Products({qty_.data(), rows}, {qty_.data(), rows}, 1, 0, n, &ySquares_);
-    for (int j = 0; j < shared; ++j) {
-        length_[j] = std::sqrt(dots[j]);
-        if (!(length_[j] > 0) || !std::isfinite(length_[j])) {
-            state_ = Prefix::kDependent;
-            return;
-        }
-    }
-    for (int j = 0; j < shared; ++j)
-        for (int r = 0; r < n; ++r) design[j][r] /= length_[j];
-    double squares = 0;
-    Products(design, design, 1, 0, n, &squares);
-    for (int j = 0; j < shared; ++j) {
-        double* v = design[j];
-        const double norm = std::sqrt(squares);
-        if (!(norm > std::max(kDependence, noise_[j] / length_[j]))) {
-            state_ = Prefix::kDependent;
-            return;
-        }
-        v[j] -= v[j] > 0 ? -norm : norm;
-        const int later = shared - 1 - j; // prefix columns after j
-        Products({v, 0}, design.From(j), later + 1, j, n, dots.data());
-        Products({v, 0}, {qty_.data(), rows}, 1, j, n, dots.data() + later + 1);
-        beta_[j] = 2 / dots[0];
-        for (int c = 1; c <= later + 1; ++c) dots[c] *= beta_[j];
-        if (later > 0) Subtract(v, dots.data() + 1, design.From(j + 1), later, j, n, &squares);
-        Subtract(v, dots.data() + later + 1, {qty_.data(), rows}, 1, j, n, nullptr);
-    }
-    state_ = Prefix::kReady;
+    std::fill(q_.begin(), q_.begin() + static_cast<std::ptrdiff_t>(rows), 1.0);
+    Reflect(0, 0.0);
 }
 
-int SharedPrefixFit::Fit(const double* last, double& fisher)
+void ColumnwiseFit::KeepFirst(int factors)
 {
-    if (state_ == Prefix::kTooFew) return 0;
-    if (state_ == Prefix::kDependent) return 1;
-    const int n = n_, m = m_, k = m - 1, shared = m - 1;
-    const std::size_t rows = static_cast<std::size_t>(n);
+    columns_ = std::min(columns_, factors + 1);
+    if (failed_ >= columns_) failed_ = -1;
+}
+
+void ColumnwiseFit::Append(const double* column)
+{
+    const int index = columns_;
+    if (index > kMaxFactors || n_ < 1) return;
     double mean = 0, largest = 0;
-    Means(n, &last, 1, &mean, &largest);
-    const double noise = Noise(n, largest);
-    double* v = q_.data() + static_cast<std::size_t>(shared) * rows;
-    for (int r = 0; r < n; ++r) v[r] = last[r] - mean;
+    Means(n_, &column, 1, &mean, &largest);
+    double* v = q_.data() + static_cast<std::size_t>(index) * static_cast<std::size_t>(n_);
+    for (int r = 0; r < n_; ++r) v[r] = column[r] - mean;
+    Reflect(index, Noise(n_, largest));
+}
+
+void ColumnwiseFit::Reflect(int index, double noise)
+{
+    const int n = n_;
+    const std::size_t rows = static_cast<std::size_t>(n);
+    columns_ = index + 1;
+    if (failed_ >= 0) return;
+    if (index >= n) { // more columns than rows: FisherFit fits none
+        failed_ = index;
+        return;
+    }
+    double* v = q_.data() + static_cast<std::size_t>(index) * rows;
     double length = 0;
     Products({v, rows}, {v, rows}, 1, 0, n, &length);
     length = std::sqrt(length);
-    if (!(length > 0) || !std::isfinite(length)) return 1;
+    if (!(length > 0) || !std::isfinite(length)) {
+        failed_ = index;
+        return;
+    }
     for (int r = 0; r < n; ++r) v[r] /= length;
-
-    // The prefix's reflectors on the last column; its squares below the diagonal with the last.
+    // The reflectors before it, as HouseholderQr applies them; the squares below its
+    // diagonal come with the last.
     double squares = 0;
-    for (int j = 0; j < shared; ++j) {
+    if (index == 0) Products({v, rows}, {v, rows}, 1, 0, n, &squares);
+    for (int j = 0; j < index; ++j) {
         const double* reflector = q_.data() + static_cast<std::size_t>(j) * rows;
         double dot = 0;
         Products({reflector, 0}, {v, rows}, 1, j, n, &dot);
-        dot *= beta_[j];
-        Subtract(reflector, &dot, {v, rows}, 1, j, n, j + 1 == shared ? &squares : nullptr);
+        dot *= beta_[static_cast<std::size_t>(j)];
+        Subtract(reflector, &dot, {v, rows}, 1, j, n, j + 1 == index ? &squares : nullptr);
     }
     const double norm = std::sqrt(squares);
-    if (!(norm > std::max(kDependence, noise / length))) return 1;
-    v[shared] -= v[shared] > 0 ? -norm : norm;
-    std::copy(qty_.begin(), qty_.end(), lastQty_.begin());
+    if (!(norm > std::max(kDependence, noise / length))) {
+        failed_ = index;
+        return;
+    }
+    v[index] -= v[index] > 0 ? -norm : norm;
     double vv = 0, dot = 0;
-    Products({v, 0}, {v, rows}, 1, shared, n, &vv);
-    Products({v, 0}, {lastQty_.data(), rows}, 1, shared, n, &dot);
-    dot *= 2 / vv;
-    double residual = 0;
-    Subtract(v, &dot, {lastQty_.data(), rows}, 1, shared, n, &residual);
-    double added = 0;
-    for (int i = 1; i < m; ++i) added += lastQty_[static_cast<std::size_t>(i)] * lastQty_[static_cast<std::size_t>(i)];
+    double* qty = qty_.data() + static_cast<std::size_t>(index + 1) * rows;
+    std::copy(qty - rows, qty, qty);
+    Products({v, 0}, {v, rows}, 1, index, n, &vv);
+    Products({v, 0}, {qty, rows}, 1, index, n, &dot);
+    beta_[static_cast<std::size_t>(index)] = 2 / vv;
+    dot *= beta_[static_cast<std::size_t>(index)];
+    Subtract(v, &dot, {qty, rows}, 1, index, n, &residual_[static_cast<std::size_t>(index + 1)]);
+}
 
+int ColumnwiseFit::Fit(double& fisher) const
+{
+    const int m = columns_, k = m - 1, n = n_;
+    if (k < 1 || k > kMaxFactors || m >= n) return 0;
+    if (failed_ >= 0) return 1;
+    const double* qty = qty_.data() + static_cast<std::size_t>(m) * static_cast<std::size_t>(n);
+    double added = 0;
+    for (int i = 1; i < m; ++i) added += qty[i] * qty[i];
     // As FisherFit judges the fit.
+    const double residual = residual_[static_cast<std::size_t>(m)];
     const double rootN = std::sqrt(static_cast<double>(n));
     if (!(std::sqrt(residual) > kRoundingUnits * kEpsilon * rootN * std::sqrt(ySquares_))) return 1;
     const double f = added / residual * (n - m) / k;

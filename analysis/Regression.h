@@ -46,24 +46,34 @@ struct RegressionWork {
 int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& columns, const double* y, double* fitted,
               double* coef, double& fisher, RegressionWork& work);
 
-// FisherFit's code and F for designs that share all but their last column, y and their
-// rows: the shared columns are centred and factorised once, and each last column extends
-// that, every operation as FisherFit does it, so that code and F are FisherFit's to the bit.
-class SharedPrefixFit {
+// FisherFit's code and F for designs put together one factor column at a time, on the same
+// rows and activities: the last columns can be taken back and others put in their place,
+// and the columns kept are not worked on again. Every operation is FisherFit's, in its
+// order, so that code and F are FisherFit's to the bit.
+class ColumnwiseFit {
 public:
-    // The first `fixed` columns and y, n values each, for fits of fixed + 1 factors.
-    void SetPrefix(int n, int fixed, const std::array<const double*, kMaxFactors>& columns, const double* y);
-    // FisherFit's code with the prefix and `last` (n values); F in `fisher` with code 2.
-    int Fit(const double* last, double& fisher);
+    // Starts over on n rows with activities y, without factor columns.
+    void Start(int n, const double* y);
+    int Factors() const { return columns_ - 1; }
+    // Keeps the first `factors` factor columns.
+    void KeepFirst(int factors);
+    // Puts in the next factor column (n values); at most kMaxFactors of them.
+    void Append(const double* column);
+    // FisherFit's code for the factor columns in; F in `fisher` with code 2.
+    int Fit(double& fisher) const;
 
 private:
-    enum class Prefix { kTooFew, kDependent, kReady };
-    Prefix state_ = Prefix::kTooFew;
-    int n_ = 0, m_ = 0; // rows, and columns of the design with the intercept and the last
-    // The prefix's reflectors column after column (the intercept first), then the last
-    // column; Qᵀy after the prefix's reflectors, and its copy that the last one reflects.
-    std::vector<double> q_, qty_, lastQty_;
-    std::array<double, kMaxFactors + 1> beta_{}, length_{}, noise_{};
+    // The column at `index` of the design, the intercept at 0: scaled, reflected by the
+    // columns before it, its own reflector made.
+    void Reflect(int index, double noise);
+
+    int n_ = 0;
+    int columns_ = 0; // of the design, the intercept's included
+    int failed_ = -1; // the first column that FisherFit finds dependent or without length
+    // Design columns as their reflectors; Qᵀy after the reflectors of the first i columns,
+    // with the squares below row i of it.
+    std::vector<double> q_, qty_;
+    std::array<double, kMaxFactors + 2> beta_{}, residual_{};
     double ySquares_ = 0;
 };
 

@@ -238,56 +238,68 @@ TEST(Regression, FactorsDependentUpToRoundingAreNotFitted)
     EXPECT_EQ(o.fisherConfidence, -7.0);
 }
 
-TEST(Regression, SharedPrefixFitGivesFisherFitsCodeAndFToTheBit)
+TEST(Regression, ColumnwiseFitGivesFisherFitsCodeAndFToTheBit)
 {
-    // Prefixes of 0 to 7 columns, each with last columns of every kind: plain, far from zero,
-    // an affine copy of a prefix column (dependent up to rounding), nearly such a copy,
-    // constant, zero, and one that makes the fit exact; rows from too few to many.
+    // Designs of 1 to 8 columns put together column by column, the last ones taken back and
+    // replaced by columns of every kind: plain, far from zero, an affine copy of an earlier
+    // column (dependent up to rounding), nearly such a copy, constant, zero, and one that
+    // fits y exactly; rows from too few to many.
     std::mt19937 rng(17);
     std::normal_distribution<double> normal;
     int codes[3] = {0, 0, 0};
     for (const int n : {4, 9, 30, 149, 700}) {
-        for (int fixed = 0; fixed < kMaxFactors; ++fixed) {
-            std::vector<std::vector<double>> x(kMaxFactors, std::vector<double>(static_cast<std::size_t>(n)));
-            std::vector<double> y(static_cast<std::size_t>(n));
-            for (auto& column : x)
-                for (double& v : column) v = normal(rng);
-            for (double& v : x[0]) v += 500; // far from zero
-            for (int r = 0; r < n; ++r) y[r] = 0.5 * x[0][r] + normal(rng);
-            std::array<const double*, kMaxFactors> columns{};
-            for (int j = 0; j < kMaxFactors; ++j) columns[j] = x[static_cast<std::size_t>(j)].data();
-            SharedPrefixFit shared;
-            shared.SetPrefix(n, fixed, columns, y.data());
-            RegressionWork work;
-            std::array<double, kMaxFactors + 1> coef{};
-            for (int kind = 0; kind < 7; ++kind) {
-                std::vector<double> last(static_cast<std::size_t>(n));
-                const std::vector<double>& copied = x[0];
-                for (int r = 0; r < n; ++r) {
-                    switch (kind) {
-                    case 0: last[r] = normal(rng); break;
-                    case 1: last[r] = 1e4 + normal(rng); break;
-                    case 2: last[r] = fixed > 0 ? 3 * copied[r] - 7 : 2.5; break;
-                    case 3: last[r] = fixed > 0 ? 3 * copied[r] - 7 + 1e-9 * normal(rng) : 1e-9 * normal(rng); break;
-                    case 4: last[r] = 2.5; break;
-                    case 5: last[r] = 0; break;
-                    default: last[r] = y[r] - 0.5 * x[0][r]; break; // fits y exactly once x0 is in the prefix
-                    }
+        std::vector<double> y(static_cast<std::size_t>(n));
+        std::vector<std::vector<double>> pool;
+        auto column = [&](int kind, const std::vector<double>& earlier) {
+            std::vector<double> c(static_cast<std::size_t>(n));
+            for (int r = 0; r < n; ++r) {
+                switch (kind) {
+                case 0: c[r] = normal(rng); break;
+                case 1: c[r] = 1e4 + normal(rng); break;
+                case 2: c[r] = 3 * earlier[r] - 7; break;
+                case 3: c[r] = 3 * earlier[r] - 7 + 1e-9 * normal(rng); break;
+                case 4: c[r] = 2.5; break;
+                case 5: c[r] = 0; break;
+                default: c[r] = y[r] - 0.5 * earlier[r]; break;
                 }
-                std::array<const double*, kMaxFactors> all = columns;
-                all[static_cast<std::size_t>(fixed)] = last.data();
-                double expected = -1, got = -1;
-                const int code = FisherFit(n, fixed + 1, all, y.data(), nullptr, coef.data(), expected, work);
-                EXPECT_EQ(shared.Fit(last.data(), got), code) << n << " " << fixed << " " << kind;
-                if (code == 2) {
-                    EXPECT_EQ(got, expected) << n << " " << fixed << " " << kind;
-                }
-                ++codes[code];
             }
+            return c;
+        };
+        std::vector<double> first(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            first[r] = 500 + normal(rng);
+            y[r] = 0.5 * first[r] + normal(rng);
+        }
+        ColumnwiseFit fit;
+        fit.Start(n, y.data());
+        std::vector<std::vector<double>> design = {first};
+        fit.Append(first.data());
+        RegressionWork work;
+        std::array<double, kMaxFactors + 1> coef{};
+        for (int step = 0; step < 60; ++step) {
+            // Take back some columns now and then, then put one in.
+            if (design.size() == kMaxFactors || (design.size() > 1 && rng() % 3 == 0)) {
+                const std::size_t keep = 1 + rng() % (design.size() - 1);
+                design.resize(keep);
+                fit.KeepFirst(static_cast<int>(keep));
+            }
+            const int kind = static_cast<int>(rng() % 7);
+            design.push_back(column(kind, design[rng() % design.size()]));
+            fit.Append(design.back().data());
+            ASSERT_EQ(fit.Factors(), static_cast<int>(design.size()));
+            std::array<const double*, kMaxFactors> columns{};
+            for (std::size_t j = 0; j < design.size(); ++j) columns[j] = design[j].data();
+            double expected = -1, got = -1;
+            const int code = FisherFit(n, fit.Factors(), columns, y.data(), nullptr, coef.data(), expected, work);
+            EXPECT_EQ(fit.Fit(got), code) << n << " " << step << " " << kind;
+            if (code == 2) {
+                EXPECT_EQ(got, expected) << n << " " << step << " " << kind;
+            }
+            ++codes[code];
         }
     }
     // Every outcome is met.
     EXPECT_GT(codes[0], 0);
     EXPECT_GT(codes[1], 10);
-    EXPECT_GT(codes[2], 50);
+    EXPECT_GT(codes[2], 30);
 }
