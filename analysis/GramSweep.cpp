@@ -258,18 +258,10 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
     auto walk = [&](int r) {
         out.walked.push_back(r);
         std::array<double, kMaxFactors> w;
-        for (int j = 0; j < m; ++j) {
-            const ColumnView& v = views_[j];
-            w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
-            out.walkedValues.push_back(-sign * w[j]);
-            a.sum[j] += sign * w[j];
-            a.activityProducts[j] += sign * w[j] * activities[r];
-            for (int k = 0; k <= j; ++k) a.products[k][j] += sign * w[k] * w[j];
-        }
+        AddRow(a, r, sign, w);
+        for (int j = 0; j < m; ++j) out.walkedValues.push_back(-sign * w[j]);
         out.walkedValues.push_back(-sign);
         out.walkedValues.push_back(-sign * activities[r]);
-        a.activitySum += sign * activities[r];
-        a.activitySquares += sign * activities[r] * activities[r];
     };
     if (out.direct) rows.ForEach(walk);
     else if (!all) allRows_.Without(rows).ForEach(walk);
@@ -293,21 +285,27 @@ GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& r
     out.walkedValues.clear();
     PrefixSums& a = out.sums;
     a = base.sums;
-    const double* activities = blocks_.ShiftedActivities();
     base.rows.Without(rows).ForEach([&](int r) {
         std::array<double, kMaxFactors> w;
-        for (int j = 0; j < m; ++j) {
-            const ColumnView& v = views_[j];
-            w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
-            a.sum[j] -= w[j];
-            a.activityProducts[j] -= w[j] * activities[r];
-            for (int k = 0; k <= j; ++k) a.products[k][j] -= w[k] * w[j];
-        }
-        a.activitySum -= activities[r];
-        a.activitySquares -= activities[r] * activities[r];
+        AddRow(a, r, -1.0, w);
         ++a.summed;
     });
     return Factorise(out, n);
+}
+
+void GramSweep::AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const
+{
+    const int m = main_.constants.fixed;
+    const double activity = blocks_.ShiftedActivities()[r];
+    for (int j = 0; j < m; ++j) {
+        const ColumnView& v = views_[j];
+        w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
+        a.sum[j] += sign * w[j];
+        a.activityProducts[j] += sign * w[j] * activity;
+        for (int k = 0; k <= j; ++k) a.products[k][j] += sign * w[k] * w[j];
+    }
+    a.activitySum += sign * activity;
+    a.activitySquares += sign * activity * activity;
 }
 
 GramSweep::Start GramSweep::Factorise(Prepared& out, int n) const

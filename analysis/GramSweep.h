@@ -97,6 +97,8 @@ private:
     // Walks no rows for the last columns, whose sums over `base`'s rows serve as they are
     // for columns without values on the rows left out.
     Start PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const;
+    // Adds row r's shifted values of the fixed columns (into w) and activity, times sign, to a.
+    void AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const;
     // The constants of out on its n rows, from its sums.
     Start Factorise(Prepared& out, int n) const;
     // The rows `p` walks, weighted, for the sums of the last set's columns begin ..
