@@ -186,17 +186,15 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
 {
     members_.reserve(kTile);
     byFrame_.reserve(kTile);
-    for (Prepared* p : {&main_, &group_}) {
-        p->walked.reserve(static_cast<std::size_t>(columns.Rows()));
-        p->walkedValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 2));
-    }
+    main_.walked.reserve(static_cast<std::size_t>(columns.Rows()));
+    main_.walkedValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 2));
 }
 
 std::size_t GramSweep::Bytes(int stride)
 {
     return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
            + kTile * (1 + 2 * sizeof(int) + sizeof(std::pair<std::uint64_t, int>))
-           + 2 * static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 1) * sizeof(double));
+           + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 2) * sizeof(double)); // main_'s walk
 }
 
 GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, const std::int64_t* factors, int fixed,
@@ -218,19 +216,17 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
     }
     main_.constants.fixed = fixed;
     group_.constants.fixed = fixed;
-    // Prefixes without gaps (most of them) take all rows as they are: nothing to walk.
-    if (complete) return Prepare(allRows_, main_);
+    // Prefixes without gaps (most of them) take all rows as they are, without counting them.
+    if (complete) return Prepare(allRows_, columns_.Rows(), main_);
     RowMask rows = allRows_;
     for (int j = 0; j < fixed; ++j)
         if (!views[j].stats->complete) rows &= *views[j].present;
-    return Prepare(rows, main_);
+    return Prepare(rows, rows.Count(), main_);
 }
 
-GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
+GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out) const
 {
     const int m = out.constants.fixed;
-    const bool all = &rows == &allRows_;
-    const int n = all ? columns_.Rows() : rows.Count();
     if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
     out.rows = rows;
 
@@ -264,7 +260,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, Prepared& out) const
         out.walkedValues.push_back(-sign * activities[r]);
     };
     if (out.direct) rows.ForEach(walk);
-    else if (!all) allRows_.Without(rows).ForEach(walk);
+    else if (n < columns_.Rows()) allRows_.Without(rows).ForEach(walk);
     // Rounding grows with the number of terms summed: every row, or the rows alone; the
     // spreads are taken from the sums over all rows, or over the rows alone.
     a.summed = out.direct ? n : columns_.Rows();
@@ -281,8 +277,6 @@ GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& r
     if (n <= m + 2) return Start::kDead;
     out.rows = rows;
     out.direct = base.direct;
-    out.walked.clear();
-    out.walkedValues.clear();
     PrefixSums& a = out.sums;
     a = base.sums;
     base.rows.Without(rows).ForEach([&](int r) {
@@ -409,7 +403,12 @@ void GramSweep::Correct(const Prepared& p, std::int64_t begin, int count, Tile& 
             }
         }
     }
-    tile.corrections = corrections_.data();
+    UseCorrections(p, corrections_.data(), tile);
+}
+
+void GramSweep::UseCorrections(const Prepared& p, const double* corrections, Tile& tile) const
+{
+    tile.corrections = corrections;
     if (p.direct) {
         // The corrections hold the whole sums: the tile's own sums are taken as zeros.
         tile.sum = tile.squares = tile.activity = zeros_.data();
@@ -474,11 +473,7 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
                 for (int g = 0; g < size; ++g)
                     groupCorrections_[static_cast<std::size_t>(line * kTile + g)] =
                         corrections_[static_cast<std::size_t>(line * kTile + members_[static_cast<std::size_t>(g)])];
-            tile.corrections = groupCorrections_.data();
-            if (main_.direct) {
-                tile.sum = tile.squares = tile.activity = zeros_.data();
-                for (int j = 0; j < fixed; ++j) tile.gram[j] = zeros_.data();
-            }
+            UseCorrections(main_, groupCorrections_.data(), tile);
         }
         group_.constants.floor = Floor(group_, threshold);
         unsigned char state[kTile];

@@ -60,12 +60,6 @@ public:
     };
 
 private:
-    // A prefix factorised on one set of rows, with the rows walked for the sums and the
-    // shifted values of its fixed columns and activities there (fixed + 2 per row: the
-    // columns, 1, activity). Usually the rows walked are those it lacks, taken out of the
-    // sums over all rows; when it has fewer rows than it lacks (`direct`), they are its own
-    // rows, their values negated, and the sums are taken from nothing: cheaper, and nothing
-    // cancels.
     // The sums over a prefix's rows of its shifted columns and activities, the terms behind
     // each (for the rounding bound), and the sizes of the sums they were taken from.
     struct PrefixSums {
@@ -74,6 +68,12 @@ private:
         double activitySum = 0, activitySquares = 0, activityBase = 0;
         int summed = 0;
     };
+    // A prefix factorised on one set of rows, with the rows walked for the sums and the
+    // shifted values of its fixed columns and activities there (fixed + 2 per row: the
+    // columns, 1, activity). Usually the rows walked are those it lacks, taken out of the
+    // sums over all rows; when it has fewer rows than it lacks (`direct`), they are its own
+    // rows, their values negated, and the sums are taken from nothing: cheaper, and nothing
+    // cancels. A group's prefix (PrepareSubset) walks no rows: it uses the main prefix's.
     struct Prepared {
         RowMask rows;
         Constants constants;
@@ -92,7 +92,8 @@ private:
         const double* corrections; // fixed columns, sum, squares, activities, kTile apart; or none
     };
 
-    Start Prepare(const RowMask& rows, Prepared& out) const;
+    // The prefix on `rows`, n of them.
+    Start Prepare(const RowMask& rows, int n, Prepared& out) const;
     // The prefix of `base` on fewer of its rows: its sums less those of the rows left out.
     // Walks no rows for the last columns, whose sums over `base`'s rows serve as they are
     // for columns without values on the rows left out.
@@ -104,6 +105,9 @@ private:
     // The rows `p` walks, weighted, for the sums of the last set's columns begin ..
     // begin + count - 1, and the tile pointed at them.
     void Correct(const Prepared& p, std::int64_t begin, int count, Tile& tile);
+    // Points the tile at the corrections made for p's rows; where they hold the whole sums
+    // (direct), the tile's own sums and blocks are taken as zeros.
+    void UseCorrections(const Prepared& p, const double* corrections, Tile& tile) const;
     // The columns of a tile that lack rows of the prefix, swept by the rows they have.
     void SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold);
     // The floor of the threshold for regressions on the rows of p.

@@ -195,7 +195,7 @@ void IncrementalFit::SetFixed(int p, const ColumnView* fixed, int count)
     prefix.dead = false;
     for (int j = 0; j < count; ++j) {
         prefix.views[j] = fixed[j];
-        mask = mask & *fixed[j].present;
+        mask &= *fixed[j].present;
         // A column of zeros makes the step-by-step solver stop at a zero pivot.
         if (fixed[j].stats->zero) prefix.dead = true;
     }

@@ -282,6 +282,17 @@ void Means(int n, const double* const* given, int count, double* means, double* 
     Fold([given](int t, int r, double most) { return std::max(most, std::fabs(given[t][r])); }, count, 0, n, largest);
 }
 
+// FisherFit's last step, for k factors on n rows. An exact fit, up to rounding, leaves F
+// undefined: code 1 with `fisher` untouched, so the caller's 0 marks it as not fitted.
+int FisherFromSquares(int n, int k, const SquareSums& squares, double& fisher)
+{
+    const double rootN = std::sqrt(static_cast<double>(n));
+    if (!(std::sqrt(squares.residual) > kRoundingUnits * kEpsilon * rootN * std::sqrt(squares.total))) return 1;
+    const double f = squares.added / squares.residual * (n - k - 1) / k;
+    fisher = f;
+    return f <= 0 ? 1 : 2;
+}
+
 // The size below which what a column of n values up to `largest` adds to the columns before
 // it is rounding in its values.
 double Noise(int n, double largest) { return kRoundingUnits * kEpsilon * std::sqrt(static_cast<double>(n)) * largest; }
@@ -349,10 +360,8 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     std::array<double, kMaxFactors + 1> noise{};
     std::array<double, kMaxFactors + 1> means{};
     CentreDesign(n, k, columns, y, design, means, noise);
-    const double rootN = std::sqrt(static_cast<double>(n));
     const double meanY = means[static_cast<std::size_t>(k)];
 
-    const int nu2 = n - m;
     work.s = 0;
     // The explained sum of squares comes straight from the factorisation (the intercept's
     // share left out), so that a weak fit does not lose its F to the difference of two near sums.
@@ -384,13 +393,7 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     if (fitted)
         for (int r = 0; r < n; ++r) fitted[r] += meanY;
 
-    // An exact fit, up to rounding, leaves F undefined; it stops here with `fisher`
-    // untouched, so the caller's 0 marks it as not fitted.
-    const double sse = squares.residual;
-    if (!(std::sqrt(sse) > kRoundingUnits * kEpsilon * rootN * std::sqrt(squares.total))) return 1;
-    const double f = squares.added / sse * nu2 / k;
-    fisher = f;
-    return f <= 0 ? 1 : 2;
+    return FisherFromSquares(n, k, squares, fisher);
 }
 
 void ColumnwiseFit::Start(int n, const double* y)
@@ -479,15 +482,11 @@ int ColumnwiseFit::Fit(double& fisher) const
     if (k < 1 || k > kMaxFactors || m >= n) return 0;
     if (failed_ >= 0) return 1;
     const double* qty = qty_.data() + static_cast<std::size_t>(m) * static_cast<std::size_t>(n);
-    double added = 0;
-    for (int i = 1; i < m; ++i) added += qty[i] * qty[i];
-    // As FisherFit judges the fit.
-    const double residual = residual_[static_cast<std::size_t>(m)];
-    const double rootN = std::sqrt(static_cast<double>(n));
-    if (!(std::sqrt(residual) > kRoundingUnits * kEpsilon * rootN * std::sqrt(ySquares_))) return 1;
-    const double f = added / residual * (n - m) / k;
-    fisher = f;
-    return f <= 0 ? 1 : 2;
+    SquareSums squares;
+    squares.total = ySquares_;
+    squares.residual = residual_[static_cast<std::size_t>(m)];
+    for (int i = 1; i < m; ++i) squares.added += qty[i] * qty[i];
+    return FisherFromSquares(n, k, squares, fisher);
 }
 
 int er(int n, int k, double level, const std::array<const double*, kMaxFactors>& columns,
