@@ -12,6 +12,7 @@ bool EntryThreshold::Raises(int k, int nu2, double fisherBound, double& bound) c
     ResultRecord rating;
     RateFit(k, nu2, fisher, rating);
     if (RanksAbove(rating, worst_)) return false;
+    if (ties_ == Ties::kEnter && !RanksAbove(worst_, rating)) return false;
     bound = fisher;
     return true;
 }

@@ -16,8 +16,14 @@ public:
     // Fits with F at or below this are never kept.
     static constexpr double kMinimalFisher = 0.0001;
 
+    // Whether a fit that ranks equal to the last kept result may still enter: not when fits
+    // come in visiting order (it comes later and goes after it), but when they come out of
+    // that order (it may come earlier).
+    enum class Ties { kGoAfter, kEnter };
+    explicit EntryThreshold(Ties ties = Ties::kGoAfter) : ties_(ties) {}
+
     // The table is full and this is its last result; only a fit that ranks above it can
-    // enter (an equal one comes later and goes after it).
+    // enter, or one that ranks equal where ties enter.
     void Raise(const ResultRecord& worst);
     // True when a fit with k factors, nu2 residual degrees of freedom and F at most
     // `fisherBound` surely stays out of the table.
@@ -45,10 +51,11 @@ private:
     // Bounds are compared with this relative margin, for the rounding of F into the distribution.
     static constexpr double kMargin = 1e-9;
 
-    // Whether F up to fisherBound ranks no higher than the last kept result; if so the
-    // bound rises to it.
+    // Whether F up to fisherBound ranks no higher than the last kept result (lower, where
+    // ties enter); if so the bound rises to it.
     bool Raises(int k, int nu2, double fisherBound, double& bound) const;
 
+    Ties ties_;
     bool full_ = false;
     ResultRecord worst_;
     // F at or below which a fit stays out, by number of factors and residual freedom.

@@ -37,11 +37,11 @@ int FastEngine::Start(std::string& text)
     try {
         run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit, options_.gramBlocks, options_.ranges);
         const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
-        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.nMaxRes);
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.nMaxRes, options_.confirmationQueue);
         // On every core a short run takes only as many threads as it keeps busy.
         if (run_->Prepare(perWorker, options_.threads <= 0)) {
             total_ = static_cast<std::uint64_t>(run_->Total());
-            for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_));
+            for (int t = 0; t < run_->Threads(); ++t) workers_.push_back(std::make_unique<FastWorker>(*run_, options_.confirmationQueue));
             finished_ = false;
             stored_ = false;
             storeSeconds_ = 0.0;

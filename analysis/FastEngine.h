@@ -40,6 +40,9 @@ struct FastEngineOptions {
     // more. Called by one worker at a time, which waits for it. Lets several processes share
     // one run.
     std::function<bool(std::uint64_t& begin, std::uint64_t& end)> ranges{};
+    // Fits whose estimates may enter the table wait for the step-by-step regression
+    // routine, up to this many per worker; 1 confirms each as it comes.
+    std::size_t confirmationQueue = 2048;
 };
 
 struct FastEngineProgress {

@@ -8,18 +8,19 @@ constexpr std::int64_t kCancelCheckMask = 4095;
 
 } // namespace
 
-FastWorker::FastWorker(FastRun& run)
-    : run_(run), found_(run.Capacity()), fit_(run.Columns()), reference_(run.Columns().Stride()),
+FastWorker::FastWorker(FastRun& run, std::size_t queueLimit)
+    : run_(run), found_(run.Capacity()), fit_(run.Columns()), queue_(run, queueLimit),
       sweep_(run.Columns(), run.Blocks())
 {
     pending_.reserve(kPendingLimit + IncrementalFit::kPrefixes);
     outcomes_.reserve(GramSweep::kTile);
 }
 
-std::size_t FastWorker::Bytes(int stride, int sequences, int columns, int results)
+std::size_t FastWorker::Bytes(int stride, int sequences, int columns, int results, std::size_t queueLimit)
 {
     const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
-    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ReferenceFit::Bytes(stride) + GramSweep::Bytes(stride)
+    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ConfirmationQueue::Bytes(stride, results, queueLimit)
+           + GramSweep::Bytes(stride)
            + GramSweep::kTile * sizeof(GramSweep::Outcome)
            + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::Bytes(sequences, columns)
            + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + static_cast<std::size_t>(std::max(results, 0)) * sizeof(FoundFit);
@@ -29,6 +30,14 @@ void FastWorker::Work()
 {
     CombinationChunk chunk;
     while (!run_.cancelled.load(std::memory_order_relaxed) && run_.NextChunk(chunk)) Process(chunk);
+    // Also when cancelled: the fits of the combinations done are found.
+    Confirm();
+}
+
+void FastWorker::Confirm()
+{
+    queue_.Confirm(found_, threshold_, scratch_);
+    kept_.store(found_.Count(), std::memory_order_relaxed);
 }
 
 void FastWorker::Process(const CombinationChunk& chunk)
@@ -85,8 +94,7 @@ bool FastWorker::RunPrefix(const CombinationChunk& chunk, int p)
 {
     const Range& r = ranges_[p];
     for (std::int64_t i = r.begin; i < r.end; ++i) {
-        const ColumnView last = Last(chunk, i);
-        Decide(chunk, p, i, last, fit_.Add(p, last));
+        Decide(chunk, p, i, fit_.Add(p, Last(chunk, i)));
         if (((i - r.begin) & kCancelCheckMask) == kCancelCheckMask && run_.cancelled.load(std::memory_order_relaxed)) {
             run_.calculated += static_cast<std::uint64_t>(i + 1 - r.begin);
             return false;
@@ -118,9 +126,8 @@ bool FastWorker::RunSweep(const CombinationChunk& chunk)
         outcomes_.clear();
         sweep_.Sweep(begin, end, threshold_, outcomes_);
         for (const GramSweep::Outcome& o : outcomes_) {
-            const ColumnView last = Last(chunk, o.factor);
             if (o.byColumn) fit();
-            Decide(chunk, 0, o.factor, last, o.byColumn ? fit_.Add(0, last) : o.estimate);
+            Decide(chunk, 0, o.factor, o.byColumn ? fit_.Add(0, Last(chunk, o.factor)) : o.estimate);
         }
         if (run_.cancelled.load(std::memory_order_relaxed)) {
             run_.calculated += static_cast<std::uint64_t>(end - r.begin);
@@ -167,7 +174,7 @@ bool FastWorker::RunGroup(const CombinationChunk& chunk, int prefixes)
             return false;
     }
     std::sort(pending_.begin(), pending_.end());
-    for (const Pending& w : pending_) Decide(chunk, w.prefix, w.factor, Last(chunk, w.factor), w.estimate);
+    for (const Pending& w : pending_) Decide(chunk, w.prefix, w.factor, w.estimate);
     for (int p = 0; p < prefixes; ++p) run_.calculated += static_cast<std::uint64_t>(ranges_[p].end - ranges_[p].begin);
     return true;
 }
@@ -178,26 +185,12 @@ bool FastWorker::RuledOut(int k, const FisherEstimate& e)
     return e.kind == FisherEstimate::Kind::kEstimated && threshold_.Excludes(k, e.rows - k - 1, e.fisher + e.error);
 }
 
-void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const ColumnView& last,
-                        const FisherEstimate& e)
+void FastWorker::Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const FisherEstimate& e)
 {
     const int k = chunk.factors;
     if (RuledOut(k, e)) return;
-    run_.referenceFits.fetch_add(1, std::memory_order_relaxed);
-    std::array<ColumnView, kMaxFactors> views = views_[p];
-    views[k - 1] = last;
-    ResultRecord rating;
-    rows_ = *last.present;
-    for (int j = 0; j + 1 < k; ++j) rows_ &= *views[j].present;
     const Range& r = ranges_[p];
     std::array<std::int64_t, kMaxFactors> digits = r.digits;
     digits[k - 1] = factor;
-    std::array<ColumnKey, kMaxFactors> keys;
-    for (int j = 0; j < k; ++j) keys[j] = {chunk.sets[j], digits[j]};
-    if (!reference_.Keeps(views.data(), keys.data(), k, rows_, run_.Columns(), threshold_, rating)) return;
-    const FoundFit fit{run_.Record(chunk, digits, rating),
-                       VisitIndex{chunk.sequence, r.offset + (factor - r.begin)}};
-    if (!found_.Offer(fit)) return;
-    kept_.store(found_.Count(), std::memory_order_relaxed);
-    if (found_.Full()) threshold_.Raise(found_.Worst());
+    if (queue_.Add(chunk, digits, VisitIndex{chunk.sequence, r.offset + (factor - r.begin)}, e)) Confirm();
 }

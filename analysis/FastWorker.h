@@ -2,7 +2,7 @@
 // One worker thread of a fast analysis run. It takes chunks of combinations in visiting
 // order; within a chunk it fixes up to IncrementalFit::kPrefixes prefixes (all slots but
 // the last) and runs the last slot's factors past all of them at once. Estimates that
-// surely stay out of the table are dropped; the rest go, in visiting order, to the
+// surely stay out of the table are dropped; the rest queue, in visiting order, for the
 // step-by-step regression routine, and the fits it keeps go into the worker's own table.
 
 #include <array>
@@ -12,22 +12,23 @@
 #include <vector>
 
 #include "analysis/CombinationCursor.h"
+#include "analysis/ConfirmationQueue.h"
 #include "analysis/EntryThreshold.h"
 #include "analysis/FactorColumns.h"
 #include "analysis/FastRun.h"
 #include "analysis/FoundFits.h"
 #include "analysis/GramSweep.h"
 #include "analysis/IncrementalFit.h"
-#include "analysis/ReferenceFit.h"
 
 class FastWorker {
 public:
-    explicit FastWorker(FastRun& run);
+    // queueLimit: fits that wait for the step-by-step routine at most.
+    FastWorker(FastRun& run, std::size_t queueLimit);
     // Memory a worker takes for a column stride, with room for recomputed columns, a
-    // column's scratch over the family and its share of the result table.
-    static std::size_t Bytes(int stride, int sequences, int columns, int results);
+    // column's scratch over the family, its share of the result table and its queue.
+    static std::size_t Bytes(int stride, int sequences, int columns, int results, std::size_t queueLimit);
 
-    // Works on chunks until none is left or the run is cancelled.
+    // Works on chunks until none is left or the run is cancelled, and confirms what waits.
     void Work();
     const FoundFits& Found() const { return found_; }
     // Fits in its table; may be read while it works.
@@ -64,15 +65,15 @@ private:
     // The combinations of prefix 0 from the Gram blocks, a tile of last factors at a time.
     bool RunSweep(const CombinationChunk& chunk);
     bool RuledOut(int k, const FisherEstimate& e);
-    void Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const ColumnView& last,
-                const FisherEstimate& e);
+    // Queues the fit of prefix p and last factor `factor` unless its estimate rules it out.
+    void Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const FisherEstimate& e);
+    void Confirm();
 
     FastRun& run_;
     FoundFits found_;
     EntryThreshold threshold_;
     IncrementalFit fit_;
-    ReferenceFit reference_;
-    RowMask rows_; // of the fit that the reference routine takes
+    ConfirmationQueue queue_;
     GramSweep sweep_;
     std::vector<GramSweep::Outcome> outcomes_;
     std::array<Range, IncrementalFit::kPrefixes> ranges_{};

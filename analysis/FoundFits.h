@@ -21,6 +21,7 @@ public:
     // Keeps the fit when it belongs among the `capacity` best; true when it was kept.
     bool Offer(const FoundFit& fit);
     bool Full() const { return static_cast<int>(fits_.size()) >= capacity_; }
+    int Capacity() const { return capacity_; }
     const ResultRecord& Worst() const { return fits_.back().record; }
     int Count() const { return static_cast<int>(fits_.size()); }
     const std::vector<FoundFit>& Fits() const { return fits_; }

@@ -11,8 +11,9 @@
 // first workloads; nanoseconds per combination at 149 proteins with the blocks; efficiency
 // at 8 threads). Long runs are measured on their first seconds; the cost per combination
 // with blocks and the efficiency take the fastest of their turns.
-//   bench_analysis [engine | PROTEINS]: "engine" leaves out the step-by-step run and the peer;
-//   a number (149, 1000, 10000) prints only the cost per combination at that many proteins.
+//   bench_analysis [engine | threads | PROTEINS]: "engine" leaves out the step-by-step run and
+//   the peer; "threads" measures only the efficiency on every core; a number (149, 1000,
+//   10000) prints only the cost per combination at that many proteins.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -112,12 +113,15 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
     std::string text;
     const auto start = Clock::now();
     if (engine.Start(text) != 1) return {0, PeakMb(), "did not start: " + text};
-    // Measured once the columns and blocks are built: the building is shown apart.
-    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds))
+    // Measured once the columns and blocks are built: the building (listing the factors
+    // when the run starts, then the columns and blocks) is shown apart.
+    const double listing = Seconds(start);
+    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + listing + engine.Counts().storeSeconds))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     engine.Cancel();
     engine.Finish();
-    const FastEngineCounts counts = engine.Counts();
+    FastEngineCounts counts = engine.Counts();
+    counts.storeSeconds += listing;
     const double elapsed = Seconds(start) - counts.storeSeconds;
     char note[200];
     std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, built in %.2f s, %llu fits by the regression routine",
@@ -148,16 +152,19 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
     const auto start = Clock::now();
     const double processorStart = ProcessorSeconds();
     if (engine.Start(text) != 1) return {};
-    // The store time is written once the building is over. The count is read as the run
+    // The building is the listing of the factors as the run starts, then the columns and
+    // blocks, whose time is written once they are built. The count is read as the run
     // goes, for its rate once the table is full and new entries are rare.
+    const double listing = Seconds(start);
     std::vector<std::pair<double, double>> marks; // seconds from the start, combinations
-    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + engine.Counts().storeSeconds)) {
+    while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + listing + engine.Counts().storeSeconds)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         marks.emplace_back(Seconds(start), static_cast<double>(engine.Calculated()));
     }
     engine.Cancel();
     engine.Finish();
-    const FastEngineCounts c = engine.Counts();
+    FastEngineCounts c = engine.Counts();
+    c.storeSeconds += listing;
     const double working = Seconds(start) - c.storeSeconds;
     const double combinations = std::max(static_cast<double>(c.combinations), 1.0);
     marks.emplace_back(Seconds(start), combinations);
@@ -408,7 +415,8 @@ int main(int argc, char** argv)
     // "engine" measures the engine alone: no step-by-step run, no peer; a number only its
     // cost per combination at that many proteins, for comparing two builds side by side.
     const int onlyProteins = argc > 1 ? std::atoi(argv[1]) : 0;
-    const bool engineOnly = onlyProteins > 0 || (argc > 1 && std::string(argv[1]) == "engine");
+    const bool threadsOnly = argc > 1 && std::string(argv[1]) == "threads";
+    const bool engineOnly = onlyProteins > 0 || threadsOnly || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
@@ -453,8 +461,8 @@ int main(int argc, char** argv)
     {
         ScriptedUserInterface ui;
         DataCommon dc{ui};
-        std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
-        for (int proteins : onlyProteins > 0 ? std::vector<int>{onlyProteins} : std::vector<int>{149, 1000, 10000}) {
+        if (!threadsOnly) std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
+        for (int proteins : threadsOnly ? std::vector<int>{} : onlyProteins > 0 ? std::vector<int>{onlyProteins} : std::vector<int>{149, 1000, 10000}) {
             for (int factors : onlyProteins > 0 ? std::vector<int>{3, 6, 8} : std::vector<int>{3, 4, 6, 8, -4}) { // -4: rows missing
                 std::mt19937 rng(2024);
                 RandomProject project = PerCombinationProject(proteins, std::abs(factors));

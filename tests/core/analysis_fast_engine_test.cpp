@@ -28,10 +28,13 @@
 
 namespace {
 
-Table Fast(DataCommon& dc, int threads, std::size_t memoryLimit = FastEngineOptions{}.memoryLimit)
+Table Fast(DataCommon& dc, int threads, std::size_t queue = FastEngineOptions{}.confirmationQueue)
 {
+    FastEngineOptions options;
+    options.threads = threads;
+    options.confirmationQueue = queue;
     std::string text;
-    if (RunFastAnalysis(dc, {threads, memoryLimit}, text) != 1) return {};
+    if (RunFastAnalysis(dc, options, text) != 1) return {};
     return CurrentTable(dc);
 }
 
@@ -132,9 +135,15 @@ TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
             const Table expected = StepByStep(dc);
             ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, dc.maxResults))
                 << c.name << " seed " << seed;
-            for (int threads : {1, 2, 5})
-                EXPECT_EQ(Difference(expected, Fast(dc, threads)), "") << c.name << " seed " << seed << ", "
-                                                                        << threads << " threads";
+            // Fits confirmed as they come, and in queues that fill many times over: out of
+            // visiting order, the table raised between them.
+            struct Engine {
+                int threads;
+                std::size_t queue;
+            };
+            for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{2, 1}, Engine{5, 3}, Engine{1, 40}})
+                EXPECT_EQ(Difference(expected, Fast(dc, e.threads, e.queue)), "")
+                    << c.name << " seed " << seed << ", " << e.threads << " threads, queues of " << e.queue;
         }
     }
 }
@@ -195,7 +204,8 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             }
             // Room for the lists of factors only: every column is recomputed when needed.
             const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.activeCount), dc.seqCount,
-                                                                  dc.alignLength, dc.maxResults + 1)
+                                                                  dc.alignLength, dc.maxResults + 1,
+                                                                  FastEngineOptions{}.confirmationQueue)
                                            + 4096;
             FastEngine engine(dc, {2, listsOnly});
             ASSERT_EQ(engine.Start(text), 1) << name;
@@ -414,6 +424,18 @@ TEST(AnalysisFastEngine, ThresholdExcludesOnlyFitsThatRankNoHigherThanTheLastKep
     EXPECT_TRUE(threshold.Excludes(2, 40, 1e6 * (1 - 1e-6)));
     EXPECT_TRUE(threshold.Excludes(2, 41, 1e3));
     EXPECT_FALSE(threshold.Excludes(2, 40, 1e6 * (1 + 1e-6)));
+
+    // A fit that ranks equal to the last kept stays out when fits come in visiting order (it
+    // goes after), not when they come out of it (it may go before).
+    ResultRecord tied;
+    RateFit(3, 20, 2.5 * (1 + 1e-9), tied); // as the threshold rates F = 2.5, with its margin
+    EntryThreshold inOrder, outOfOrder(EntryThreshold::Ties::kEnter);
+    inOrder.Raise(tied);
+    outOfOrder.Raise(tied);
+    EXPECT_TRUE(inOrder.Excludes(3, 20, 2.5));
+    EXPECT_FALSE(outOfOrder.Excludes(3, 20, 2.5));
+    EXPECT_TRUE(outOfOrder.Excludes(3, 20, 2.5 * (1 - 1e-6)));
+    EXPECT_FALSE(outOfOrder.Excludes(3, 20, 2.5 * (1 + 1e-6)));
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#include "analysis/ConfirmationQueue.h"
+
+#include <algorithm>
+#include <limits>
+
+ConfirmationQueue::ConfirmationQueue(FastRun& run, std::size_t limit)
+    : run_(run), limit_(std::max<std::size_t>(limit, 1)), reference_(run.Columns().Stride())
+{
+    waiting_.reserve(limit_);
+    bounds_.reserve(limit_ + static_cast<std::size_t>(std::max(run.Capacity(), 0)));
+}
+
+std::size_t ConfirmationQueue::Bytes(int stride, int results, std::size_t limit)
+{
+    limit = std::max<std::size_t>(limit, 1);
+    return sizeof(ConfirmationQueue) + limit * sizeof(Waiting)
+           + (limit + static_cast<std::size_t>(std::max(results, 0))) * sizeof(double) + ReferenceFit::Bytes(stride)
+           + kMaxFactors * static_cast<std::size_t>(stride) * sizeof(double);
+}
+
+bool ConfirmationQueue::Add(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& factors,
+                            VisitIndex index, const FisherEstimate& e)
+{
+    waiting_.push_back({chunk.sets, factors, chunk.factors, index, e, false});
+    return waiting_.size() >= limit_;
+}
+
+void ConfirmationQueue::Confirm(FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch)
+{
+    // The likely entries first, in visiting order, so that neighbours share their columns;
+    // then whatever can still enter past them.
+    const double cut = LikelyCut(found);
+    for (Waiting& w : waiting_) {
+        const FisherEstimate& e = w.estimate;
+        if (e.kind != FisherEstimate::Kind::kEstimated || e.fisher + e.error >= cut) Offer(w, found, threshold, scratch);
+    }
+    for (Waiting& w : waiting_)
+        if (!w.done) Offer(w, found, threshold, scratch);
+    waiting_.clear();
+}
+
+double ConfirmationQueue::LikelyCut(const FoundFits& found)
+{
+    // F alone, not the rank: for the order of confirming, not for what enters.
+    bounds_.clear();
+    for (const FoundFit& f : found.Fits()) bounds_.push_back(f.record.fisher);
+    for (const Waiting& w : waiting_)
+        if (w.estimate.kind == FisherEstimate::Kind::kEstimated) bounds_.push_back(w.estimate.fisher - w.estimate.error);
+    const std::size_t capacity = static_cast<std::size_t>(std::max(found.Capacity(), 1));
+    if (bounds_.size() < capacity) return -std::numeric_limits<double>::infinity();
+    const auto nth = bounds_.begin() + static_cast<std::ptrdiff_t>(capacity - 1);
+    std::nth_element(bounds_.begin(), nth, bounds_.end(), std::greater<>());
+    return *nth;
+}
+
+void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch)
+{
+    w.done = true;
+    const int k = w.k;
+    const FisherEstimate& e = w.estimate;
+    if (e.kind == FisherEstimate::Kind::kEstimated && tiesEnter_.Excludes(k, e.rows - k - 1, e.fisher + e.error)) return;
+    std::array<ColumnKey, kMaxFactors> keys;
+    for (int j = 0; j < k; ++j) {
+        keys[j] = {w.sets[j], w.factors[j]};
+        if (!(viewKeys_[j] == keys[j])) {
+            views_[j] = run_.Columns().Column(w.sets[j], w.factors[j], buffers_[j], scratch);
+            viewKeys_[j] = keys[j];
+        }
+    }
+    rows_ = *views_[k - 1].present;
+    for (int j = 0; j + 1 < k; ++j) rows_ &= *views_[j].present;
+    run_.referenceFits.fetch_add(1, std::memory_order_relaxed);
+    ResultRecord rating;
+    if (!reference_.Keeps(views_.data(), keys.data(), k, rows_, run_.Columns(), tiesEnter_, rating)) return;
+    CombinationChunk chunk;
+    chunk.factors = k;
+    chunk.sets = w.sets;
+    if (!found.Offer({run_.Record(chunk, w.factors, rating), w.index}) || !found.Full()) return;
+    tiesEnter_.Raise(found.Worst());
+    threshold.Raise(found.Worst());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Fits whose estimates may enter a worker's table wait here, in visiting order, for the
+// step-by-step regression routine. Confirming them one by one as they come confirms every
+// fit that is the best so far, most of which later fits push out again; on a large family
+// each confirmation costs as much as millions of estimates. Confirmed a queue at a time,
+// the likely entries go first and raise the bar, and the rest are confirmed only if they
+// can still enter. The table is what the fits offered make it, whatever their order, as
+// long as none that can enter is left out.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/CombinationCursor.h"
+#include "analysis/EntryThreshold.h"
+#include "analysis/FactorColumns.h"
+#include "analysis/FastRun.h"
+#include "analysis/FoundFits.h"
+#include "analysis/IncrementalFit.h"
+#include "analysis/ReferenceFit.h"
+#include "analysis/RowMask.h"
+
+class ConfirmationQueue {
+public:
+    // limit: fits that wait at most.
+    ConfirmationQueue(FastRun& run, std::size_t limit);
+    // Bytes of its room for a column stride, a table of `results` and `limit` fits that
+    // wait: the queue, the fit and a column per slot.
+    static std::size_t Bytes(int stride, int results, std::size_t limit);
+
+    // Queues the fit of the given factors of the chunk's sets, found at `index` with
+    // estimate `e`; true when the queue is full and wants Confirm.
+    bool Add(const CombinationChunk& chunk, const std::array<std::int64_t, kMaxFactors>& factors, VisitIndex index,
+             const FisherEstimate& e);
+    // Offers every queued fit that may enter to `found`, as the step-by-step routine
+    // rates it, and raises `threshold` with the table; empties the queue.
+    void Confirm(FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch);
+
+private:
+    struct Waiting {
+        std::array<int, kMaxFactors> sets;
+        std::array<std::int64_t, kMaxFactors> factors;
+        int k;
+        VisitIndex index;
+        FisherEstimate estimate;
+        bool done;
+    };
+    // F above which the likely entries lie: the capacity-th best of the table and of the
+    // queued estimates' sure lower bounds.
+    double LikelyCut(const FoundFits& found);
+    // Confirms w unless the table already rules it out, and offers it.
+    void Offer(Waiting& w, FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch);
+
+    FastRun& run_;
+    std::size_t limit_;
+    std::vector<Waiting> waiting_;
+    // Fits confirmed out of visiting order: one that ranks equal to the last kept may come
+    // earlier and go before it.
+    EntryThreshold tiesEnter_{EntryThreshold::Ties::kEnter};
+    ReferenceFit reference_;
+    RowMask rows_;
+    // The columns of the fit confirmed last, by slot: the next one recomputes only those that differ.
+    std::array<ColumnKey, kMaxFactors> viewKeys_{};
+    std::array<ColumnView, kMaxFactors> views_{};
+    std::array<ColumnBuffer, kMaxFactors> buffers_{};
+    std::vector<double> bounds_;
+};
