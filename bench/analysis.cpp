@@ -106,6 +106,17 @@ Measure StepByStep(DataCommon& dc)
     return {steps / elapsed, PeakMb(), ""};
 }
 
+// Cancels the run and waits for its workers: the seconds from `start` to when they are done,
+// before the run's memory is given back.
+double Ended(FastEngine& engine, Clock::time_point start)
+{
+    engine.Cancel();
+    while (!engine.Finished()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const double ended = Seconds(start);
+    engine.Finish();
+    return ended;
+}
+
 Measure Fast(DataCommon& dc, int threads, double seconds)
 {
     ResetPeak();
@@ -118,11 +129,10 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
     const double listing = Seconds(start);
     while (!engine.Finished() && (engine.Counts().storeSeconds == 0 || Seconds(start) < seconds + listing + engine.Counts().storeSeconds))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    engine.Cancel();
-    engine.Finish();
+    const double ended = Ended(engine, start);
     FastEngineCounts counts = engine.Counts();
     counts.storeSeconds += listing;
-    const double elapsed = Seconds(start) - counts.storeSeconds;
+    const double elapsed = ended - counts.storeSeconds;
     char note[200];
     std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, built in %.2f s, %llu fits by the regression routine",
                   counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20, counts.storeSeconds,
@@ -161,13 +171,12 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         marks.emplace_back(Seconds(start), static_cast<double>(engine.Calculated()));
     }
-    engine.Cancel();
-    engine.Finish();
+    const double ended = Ended(engine, start);
     FastEngineCounts c = engine.Counts();
     c.storeSeconds += listing;
-    const double working = Seconds(start) - c.storeSeconds;
+    const double working = ended - c.storeSeconds;
     const double combinations = std::max(static_cast<double>(c.combinations), 1.0);
-    marks.emplace_back(Seconds(start), combinations);
+    marks.emplace_back(ended, combinations);
     auto first = std::find_if(marks.begin(), marks.end(), [](const auto& m) { return m.second > 0; });
     double later = 0;
     if (first != marks.end()) {
@@ -471,11 +480,13 @@ int main(int argc, char** argv)
                     project.gapMode = 1;
                 }
                 MakeRandomProject(dc, rng, project);
-                // The faster of two turns: a turn that the system puts on a slower core of a
-                // shared machine measures the core, not the engine.
+                // The fastest of two turns, three for the figures of the last line: a turn
+                // that the system puts on a slower core of a shared machine measures the core,
+                // not the engine.
                 Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
-                if (const Sweep again = Timed(dc, 1, true, kPerCombinationSeconds); again.nanoseconds < with.nanoseconds)
-                    with = again;
+                for (int turn = proteins == 149 ? 1 : 2; turn < 3; ++turn)
+                    if (const Sweep again = Timed(dc, 1, true, kPerCombinationSeconds); again.nanoseconds < with.nanoseconds)
+                        with = again;
                 const Sweep without = onlyProteins > 0 ? Sweep{} : Timed(dc, 1, false, kPerCombinationSeconds);
                 std::printf("  %5d proteins, %d factors%s: %7.2f ns with %d blocks (built in %.3f s; %.2f ns over the later"
                             " half), %7.2f ns without;"
