@@ -79,7 +79,7 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
 
     // Only prefixes that lack rows walk rows, and only where some column lacks them.
     bool gaps = false;
-    for (int s = 0; s < sets; ++s) gaps = gaps || (HasSums(s) && !Sums(s).plain);
+    for (int s = 0; s < sets; ++s) gaps = gaps || (HasSums(s) && Sums(s).lacksRows);
     if (!gaps) return;
     for (const int t : lastSetPreference) {
         bool later = false;
@@ -121,14 +121,15 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
     out.activity.assign(count + kPadding, 0.0);
     out.mean.assign(count + kPadding, 0.0);
     out.special.assign(count + kPadding, 0);
-    out.plain = true;
+    out.zeros = out.lacksRows = false;
     std::vector<double> shifted(static_cast<std::size_t>(stride));
     for (std::size_t f = 0; f < count; ++f) {
         const ColumnView column = columns.StoredColumn(set, static_cast<std::int64_t>(f));
         Shift(column, stride, shifted.data());
         out.mean[f] = column.stats->mean;
-        out.special[f] = !column.stats->complete || column.stats->zero;
-        out.plain = out.plain && !out.special[f];
+        out.special[f] = column.stats->zero ? kZeroColumn : !column.stats->complete ? kLacksRows : kPlainColumn;
+        out.zeros = out.zeros || out.special[f] == kZeroColumn;
+        out.lacksRows = out.lacksRows || out.special[f] == kLacksRows;
         double sum = 0, squares = 0, activity = 0;
         for (int r = 0; r < stride; ++r) {
             sum += shifted[r];

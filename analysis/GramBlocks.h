@@ -20,12 +20,18 @@
 
 class GramBlocks {
 public:
+    // What sets a column apart from the sweep's plain case.
+    enum Special : unsigned char {
+        kPlainColumn = 0,
+        kZeroColumn, // all zero: the step-by-step run fits none of its combinations
+        kLacksRows,  // without a value on some row
+    };
     // Sums of each shifted column over all rows: of its values, their squares and their
     // products with the activities minus the activities' mean; and the mean it was shifted by.
     struct ColumnSums {
         std::vector<double> sum, squares, activity, mean;
-        std::vector<unsigned char> special; // per column: all zero, or without a value on some row
-        bool plain = false; // no column is special
+        std::vector<unsigned char> special; // per column, a Special
+        bool zeros = false, lacksRows = false; // whether some column is of that kind
     };
 
     // Needs the columns of every set it pairs stored. Takes at most memoryLimit bytes,

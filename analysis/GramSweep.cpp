@@ -507,24 +507,26 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     double* p = parts_.data();
     const Parts parts{p};
     EstimateTile(main_.constants, tile, count, parts, state_.data());
-    std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
-    if (!sums.plain) {
-        // A column of zeros stops the step-by-step solver; one lacking rows of the prefix
-        // has a regression on fewer rows.
-        bool byRows = false;
-        const unsigned char* special = sums.special.data() + first;
+    // Regressions on the prefix's rows, but for those of columns swept by their rows.
+    bool byRows = false;
+    const unsigned char* special = sums.special.data() + first;
+    // A column of zeros stops the step-by-step solver: it stays out as surely as a low F.
+    if (sums.zeros) {
+        unsigned char* state = state_.data();
+        for (int i = 0; i < count; ++i) state[i] = special[i] == GramBlocks::kZeroColumn ? kOut : state[i];
+    }
+    // One lacking rows of the prefix has a regression on fewer rows.
+    if (sums.lacksRows) {
         for (int i = 0; i < count; ++i) {
-            if (!special[i]) continue;
-            const ColumnView v = columns_.StoredColumn(lastSet_, begin + i);
-            if (v.stats->zero) {
-                state_[static_cast<std::size_t>(i)] = kNotFitted;
-            } else if (!v.stats->complete && !main_.rows.Within(*v.present)) {
+            if (special[i] == GramBlocks::kLacksRows && !main_.rows.Within(*columns_.StoredColumn(lastSet_, begin + i).present)) {
+                if (!byRows) std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
                 state_[static_cast<std::size_t>(i)] = kByRows;
                 byRows = true;
             }
         }
         if (byRows) SweepByRows(begin, count, threshold);
     }
+    const int mainRows = static_cast<int>(main_.constants.rows);
     // A last column equal to one of the prefix's (sets over one site) leaves no pivot: the
     // step-by-step solver finds the design dependent and fits none of them, whatever the
     // rounding made of their estimates.
@@ -544,13 +546,14 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         for (int j = i; j < std::min(i + 8, count); ++j) {
             const std::size_t u = static_cast<std::size_t>(j);
             if (state_[u] == kOut || state_[u] == kNotFitted || takenTwice(begin + j)) continue;
+            const int rows = byRows ? rows_[u] : mainRows;
             switch (state_[u]) {
-            case kCandidate: out.push_back({begin + j, Finish(main_.constants, rows_[u], parts, j), false}); break;
+            case kCandidate: out.push_back({begin + j, Finish(main_.constants, rows, parts, j), false}); break;
             case kFinished:
-                out.push_back({begin + j, {FisherEstimate::Kind::kEstimated, rows_[u], fisher_[u], error_[u]}, false});
+                out.push_back({begin + j, {FisherEstimate::Kind::kEstimated, rows, fisher_[u], error_[u]}, false});
                 break;
             case kUncertain:
-                out.push_back({begin + j, {FisherEstimate::Kind::kUncertain, rows_[u], 0.0, 0.0}, false});
+                out.push_back({begin + j, {FisherEstimate::Kind::kUncertain, rows, 0.0, 0.0}, false});
                 break;
             case kByColumn: out.push_back({begin + j, {}, true}); break;
             default: break;
