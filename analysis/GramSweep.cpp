@@ -142,8 +142,10 @@ inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constant
     }
 }
 
+// Where the processor has them, AVX-512's 32 vector registers keep the extension of a long
+// prefix out of memory.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KELMOR_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define KELMOR_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define KELMOR_VECTOR_CLONES
 #endif
@@ -513,7 +515,8 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     // A column of zeros stops the step-by-step solver: it stays out as surely as a low F.
     if (sums.zeros) {
         unsigned char* state = state_.data();
-        for (int i = 0; i < count; ++i) state[i] = special[i] == GramBlocks::kZeroColumn ? kOut : state[i];
+        for (int i = 0; i < count; ++i)
+            state[i] = special[i] == GramBlocks::kZeroColumn ? static_cast<unsigned char>(kOut) : state[i];
     }
     // One lacking rows of the prefix has a regression on fewer rows.
     if (sums.lacksRows) {
