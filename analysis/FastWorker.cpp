@@ -32,6 +32,16 @@ void FastWorker::Work()
     while (!run_.cancelled.load(std::memory_order_relaxed) && run_.NextChunk(chunk)) Process(chunk);
     // Also when cancelled: the fits of the combinations done are found.
     Confirm();
+    run_.calculated += counted_;
+    counted_ = 0;
+}
+
+void FastWorker::Count(std::int64_t combinations)
+{
+    counted_ += static_cast<std::uint64_t>(combinations);
+    if (counted_ < kCountBatch) return;
+    run_.calculated += counted_;
+    counted_ = 0;
 }
 
 void FastWorker::Confirm()
@@ -96,11 +106,11 @@ bool FastWorker::RunPrefix(const CombinationChunk& chunk, int p)
     for (std::int64_t i = r.begin; i < r.end; ++i) {
         Decide(chunk, p, i, fit_.Add(p, Last(chunk, i)));
         if (((i - r.begin) & kCancelCheckMask) == kCancelCheckMask && run_.cancelled.load(std::memory_order_relaxed)) {
-            run_.calculated += static_cast<std::uint64_t>(i + 1 - r.begin);
+            Count(i + 1 - r.begin);
             return false;
         }
     }
-    run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+    Count(r.end - r.begin);
     return true;
 }
 
@@ -116,7 +126,7 @@ bool FastWorker::RunSweep(const CombinationChunk& chunk)
     };
     switch (sweep_.SetPrefix(views_[0].data(), chunk.sets.data(), r.digits.data(), k - 1, chunk.sets[k - 1])) {
     case GramSweep::Start::kDead: // the step-by-step run fits none of its combinations
-        run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+        Count(r.end - r.begin);
         return true;
     case GramSweep::Start::kDegenerate: fit(); return RunPrefix(chunk, 0);
     case GramSweep::Start::kReady: break;
@@ -130,12 +140,11 @@ bool FastWorker::RunSweep(const CombinationChunk& chunk)
             Decide(chunk, 0, o.factor, o.byColumn ? fit_.Add(0, Last(chunk, o.factor)) : o.estimate);
         }
         if (run_.cancelled.load(std::memory_order_relaxed)) {
-            run_.calculated += static_cast<std::uint64_t>(end - r.begin);
+            Count(end - r.begin);
             return false;
         }
     }
-    // Counted once per prefix: the counter is shared by every worker.
-    run_.calculated += static_cast<std::uint64_t>(r.end - r.begin);
+    Count(r.end - r.begin);
     return true;
 }
 
@@ -175,7 +184,7 @@ bool FastWorker::RunGroup(const CombinationChunk& chunk, int prefixes)
     }
     std::sort(pending_.begin(), pending_.end());
     for (const Pending& w : pending_) Decide(chunk, w.prefix, w.factor, w.estimate);
-    for (int p = 0; p < prefixes; ++p) run_.calculated += static_cast<std::uint64_t>(ranges_[p].end - ranges_[p].begin);
+    for (int p = 0; p < prefixes; ++p) Count(ranges_[p].end - ranges_[p].begin);
     return true;
 }
 

@@ -39,6 +39,8 @@ private:
     // visiting order. When too many wait, the prefixes are taken one at a time for a while.
     static constexpr std::size_t kPendingLimit = 2048;
     static constexpr int kBackOffGroups = 16;
+    // Combinations counted at once: a small part of a second's work.
+    static constexpr std::uint64_t kCountBatch = std::uint64_t{1} << 14;
 
     // One prefix of a group: its slots' factors and its part of the last slot's factors.
     struct Range {
@@ -64,6 +66,9 @@ private:
     bool RunGroup(const CombinationChunk& chunk, int prefixes);
     // The combinations of prefix 0 from the Gram blocks, a tile of last factors at a time.
     bool RunSweep(const CombinationChunk& chunk);
+    // Adds to the run's count of combinations done, a batch at a time: the counter is
+    // shared by every worker, and each addition waits for the others' last.
+    void Count(std::int64_t combinations);
     bool RuledOut(int k, const FisherEstimate& e);
     // Queues the fit of prefix p and last factor `factor` unless its estimate rules it out.
     void Decide(const CombinationChunk& chunk, int p, std::int64_t factor, const FisherEstimate& e);
@@ -83,5 +88,6 @@ private:
     ColumnScratch scratch_;
     std::vector<Pending> pending_;
     int backOff_ = 0;
+    std::uint64_t counted_ = 0; // not yet added to the run's count
     std::atomic<int> kept_{0};
 };

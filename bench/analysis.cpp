@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -151,12 +152,27 @@ struct Sweep {
     double referenceFits = 0;
 };
 
-// One run on `threads` threads for at most `seconds`, timed from the end of the building.
-Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
+// Hands out the first `limit` combinations of the visiting order, once: runs compared on
+// them do the same work, whatever parts of the order cost more than others.
+std::function<bool(std::uint64_t&, std::uint64_t&)> FirstCombinations(std::uint64_t limit)
+{
+    return [limit, given = false](std::uint64_t& begin, std::uint64_t& end) mutable {
+        if (given) return false;
+        given = true;
+        begin = 0;
+        end = limit;
+        return true;
+    };
+}
+
+// One run on `threads` threads for at most `seconds`, timed from the end of the building;
+// with `limit`, of only the first `limit` combinations.
+Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds, std::uint64_t limit = 0)
 {
     FastEngineOptions options;
     options.threads = threads;
     options.gramBlocks = blocks;
+    if (limit > 0) options.ranges = FirstCombinations(limit);
     FastEngine engine(dc, options);
     std::string text;
     const auto start = Clock::now();
@@ -190,11 +206,12 @@ Sweep Timed(DataCommon& dc, int threads, bool blocks, double seconds)
             c.storeSeconds, c.gramBlocks, static_cast<double>(c.referenceFits)};
 }
 
-// `copies` one-thread runs of the same project at once, each in a workspace of its own:
-// nanoseconds per combination of one of them, averaged. Against one run alone this is what
-// the machine itself gives to independent work on every core (clock, shared caches and
-// whatever else runs here), the ceiling of any engine's efficiency.
-double SideBySide(const RandomProject& project, int copies, double seconds)
+// `copies` one-thread runs of the first `limit` combinations of the same project at once,
+// each in a workspace of its own: nanoseconds per combination of one of them, averaged.
+// Against one run alone this is what the machine itself gives to independent work on every
+// core (clock, shared caches and whatever else runs here), the ceiling of any engine's
+// efficiency.
+double SideBySide(const RandomProject& project, int copies, std::uint64_t limit)
 {
     std::vector<std::unique_ptr<ScriptedUserInterface>> uis;
     std::vector<std::unique_ptr<DataCommon>> workspaces;
@@ -206,6 +223,7 @@ double SideBySide(const RandomProject& project, int copies, double seconds)
         MakeRandomProject(*workspaces.back(), rng, project);
         FastEngineOptions options;
         options.threads = 1;
+        options.ranges = FirstCombinations(limit);
         engines.push_back(std::make_unique<FastEngine>(*workspaces.back(), options));
     }
     std::vector<Clock::time_point> starts;
@@ -223,40 +241,50 @@ double SideBySide(const RandomProject& project, int copies, double seconds)
     const auto from = Clock::now();
     std::vector<std::uint64_t> before;
     for (auto& e : engines) before.push_back(e->Calculated());
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    // Each one's time ends when it is seen done.
+    std::vector<double> ended(engines.size(), 0.0);
+    for (std::size_t left = engines.size(); left > 0;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (std::size_t i = 0; i < engines.size(); ++i)
+            if (ended[i] == 0 && engines[i]->Finished()) {
+                ended[i] = Seconds(from);
+                --left;
+            }
+    }
     double nanoseconds = 0;
-    const double elapsed = Seconds(from);
     for (std::size_t i = 0; i < engines.size(); ++i) {
         const double done = static_cast<double>(engines[i]->Calculated() - before[i]);
-        nanoseconds += elapsed * 1e9 / std::max(done, 1.0) / copies;
+        nanoseconds += ended[i] * 1e9 / std::max(done, 1.0) / copies;
     }
-    for (auto& e : engines) e->Cancel();
     for (auto& e : engines) e->Finish();
     for (auto& w : workspaces) w->familyChanged = 0;
     return nanoseconds;
 }
 
 // Families without gaps where the last set has 2,000 factors and each combination has
-// `factors` of them: one choice of sets, every earlier set small.
-RandomProject PerCombinationProject(int proteins, int factors)
+// `factors` of them: one choice of sets. The earlier sets, over `width` columns each (4 by
+// default, 16 for 3 factors), have the given functions and properties (by default enough
+// for 10^9 combinations and more, so that a run on one thread lasts its whole measure and
+// the filling of its table weighs little, as in the long runs that make speed matter).
+RandomProject PerCombinationProject(int proteins, int factors, std::vector<int> functions = {},
+                                    std::vector<int> properties = {}, int width = 0)
 {
     const std::vector<int> allSequenceFunctions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (width == 0) width = factors <= 3 ? 16 : 4;
+    if (functions.empty()) functions = factors <= 4 ? allSequenceFunctions : std::vector<int>{0, 1};
+    if (properties.empty())
+        properties = factors <= 3 ? std::vector<int>{0, 1, 2, 3, 4} : factors <= 6 ? std::vector<int>{0, 1} : std::vector<int>{0};
     RandomProject p;
     p.sequences = proteins;
     p.grayed = 0;
-    p.columns = 40 + 4 * (factors - 1);
+    p.columns = 40 + width * (factors - 1);
     p.properties = 5;
     p.link = 2;
     p.linkBegin = 10;
     p.minFactors = factors;
     p.maxFactors = factors;
-    // Earlier sets over 4 columns each, smaller as the factors grow, for 10^7 combinations and more.
-    const std::vector<int> functions = factors <= 3 ? allSequenceFunctions
-                                       : factors <= 4 ? allSequenceFunctions
-                                       : factors <= 6 ? std::vector<int>{0, 1}
-                                                      : std::vector<int>{0};
-    const std::vector<int> properties = factors <= 3 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0};
-    for (int s = 0; s + 1 < factors; ++s) p.sets.push_back({functions, properties, 40 + 4 * s, 44 + 4 * s, 1, 1});
+    for (int s = 0; s + 1 < factors; ++s)
+        p.sets.push_back({functions, properties, 40 + width * s, 40 + width * (s + 1), 1, 1});
     p.sets.push_back({allSequenceFunctions, {0, 1, 2, 3, 4}, 0, 40, 1, 1});
     return p;
 }
@@ -367,23 +395,24 @@ void Print(const char* label, const Measure& m)
 // the efficiency on 8 threads.
 double MeasureThreads(DataCommon& dc)
 {
-    // Every core on a long run (10^9 combinations, measured on its first seconds), against
-    // one thread on the same run.
+    // Every core against one thread on the same 5·10^8 combinations of a long run (a second
+    // or so on one thread).
     std::mt19937 rng(2024);
-    RandomProject wide = PerCombinationProject(149, 4);
-    for (std::size_t s = 0; s + 1 < wide.sets.size(); ++s) wide.sets[s].properties = {0, 1};
+    const RandomProject wide = PerCombinationProject(149, 4);
     MakeRandomProject(dc, rng, wide);
+    constexpr std::uint64_t kCombinations = 500'000'000;
+    constexpr double kUnbounded = 600;
     // The two take turns three times and the faster of each counts: the machine's own speed
     // drifts by more than the difference measured.
     Sweep one, eight;
     for (int round = 0; round < 3; ++round) {
-        const Sweep a = Timed(dc, 1, true, kPerCombinationSeconds);
-        const Sweep b = Timed(dc, 8, true, kPerCombinationSeconds);
+        const Sweep a = Timed(dc, 1, true, kUnbounded, kCombinations);
+        const Sweep b = Timed(dc, 8, true, kUnbounded, kCombinations);
         if (round == 0 || a.nanoseconds < one.nanoseconds) one = a;
         if (round == 0 || b.nanoseconds < eight.nanoseconds) eight = b;
     }
     const double efficiency = eight.nanoseconds > 0 ? one.nanoseconds / (8 * eight.nanoseconds) : 0.0;
-    const double apart = SideBySide(wide, 8, kPerCombinationSeconds);
+    const double apart = SideBySide(wide, 8, kCombinations);
     std::printf("8 threads on %.3g combinations: %.2f ns per combination against %.2f on one: efficiency %.2f\n"
                 "  processor time per combination (all threads, building included): %.2f ns on 8 threads, %.2f on one\n"
                 "  processor time of the workers per combination: %.2f ns on 8 threads, %.2f on one\n"
@@ -396,12 +425,7 @@ double MeasureThreads(DataCommon& dc)
                 one.referenceFits, apart, apart > 0 ? one.nanoseconds / apart : 0.0);
 
     // A short run to its end, on one thread and on every core, building included.
-    RandomProject p = PerCombinationProject(149, 3);
-    for (std::size_t s = 0; s + 1 < p.sets.size(); ++s) {
-        p.sets[s].functions = {0, 1};
-        p.sets[s].properties = {0};
-    }
-    MakeRandomProject(dc, rng, p);
+    MakeRandomProject(dc, rng, PerCombinationProject(149, 3, {0, 1}, {0}, 4));
     for (int threads : {1, 0}) { // 0: every core, as the program runs
         std::string text;
         const auto start = Clock::now();
