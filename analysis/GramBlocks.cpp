@@ -150,9 +150,10 @@ void GramBlocks::ComputeBlock(const FactorColumns& columns, int s, int t, int th
     block.assign(static_cast<std::size_t>(rowsOfBlock * width) + kPadding, 0.0);
     const std::int64_t tilesDown = (rowsOfBlock + kTile - 1) / kTile, tilesAcross = (width + kTile - 1) / kTile;
     const std::int64_t tiles = tilesDown * tilesAcross;
-    // The run's threads share the tiles; BLAS itself stays on the calling thread.
-    openblas_set_num_threads(1);
+    // The run's threads share the tiles; BLAS itself stays on the calling thread. Each
+    // thread says so for itself: OpenMP keeps the number of threads per thread.
     auto work = [&](int first) {
+        openblas_set_num_threads(1);
         std::vector<double> left(static_cast<std::size_t>(kTile * stride)), right(left.size());
         auto fill = [&](int set, std::int64_t from, std::int64_t count, std::vector<double>& out) {
             for (std::int64_t f = 0; f < count; ++f)

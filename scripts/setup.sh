@@ -10,7 +10,7 @@ packages=(
     xvfb xauth
     python3 python3-numpy python3-scipy
     gemmi-dev tao-pegtl-dev zlib1g-dev
-    libopenblas-dev
+    libopenblas-openmp-dev
     libopenmpi-dev openmpi-bin
     pybind11-dev python3-dev python3-pytest python3-pandas
 )
