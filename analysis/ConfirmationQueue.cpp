@@ -37,6 +37,9 @@ void ConfirmationQueue::Confirm(FoundFits& found, EntryThreshold& threshold, Col
     for (Waiting& w : waiting_)
         if (!w.done) Offer(w, found, threshold, scratch);
     waiting_.clear();
+    // Counted once per queue: the counter is shared by every worker.
+    run_.referenceFits.fetch_add(confirmed_, std::memory_order_relaxed);
+    confirmed_ = 0;
 }
 
 double ConfirmationQueue::LikelyCut(const FoundFits& found)
@@ -69,7 +72,7 @@ void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& thre
     }
     rows_ = *views_[k - 1].present;
     for (int j = 0; j + 1 < k; ++j) rows_ &= *views_[j].present;
-    run_.referenceFits.fetch_add(1, std::memory_order_relaxed);
+    ++confirmed_;
     ResultRecord rating;
     if (!reference_.Keeps(views_.data(), keys.data(), k, rows_, run_.Columns(), tiesEnter_, rating)) return;
     CombinationChunk chunk;

@@ -65,4 +65,5 @@ private:
     std::array<ColumnView, kMaxFactors> views_{};
     std::array<ColumnBuffer, kMaxFactors> buffers_{};
     std::vector<double> bounds_;
+    std::uint64_t confirmed_ = 0; // by the step-by-step routine since the queue was last confirmed
 };
