@@ -5,8 +5,9 @@
 // combination and peak memory of each (the fast engine's rate once its columns and blocks are
 // built). Then the cost of one combination on one thread once the columns and Gram blocks
 // are built, with and without the blocks, at 3, 6 and 8 factors and at several numbers of
-// proteins; the efficiency of every core on a long run, beside eight independent one-thread
-// runs at once (the machine's own ceiling); and a short run on one and on every core. Last
+// proteins; the efficiency of every core against one thread on the same first combinations
+// of a long run, beside eight independent one-thread runs of them at once (the machine's own
+// ceiling); and a short run on one and on every core. Last
 // the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric means over the
 // first workloads; nanoseconds per combination at 149 proteins with the blocks; efficiency
 // at 8 threads). Long runs are measured on their first seconds; the cost per combination
@@ -504,11 +505,10 @@ int main(int argc, char** argv)
                     project.gapMode = 1;
                 }
                 MakeRandomProject(dc, rng, project);
-                // The fastest of two turns, three for the figures of the last line: a turn
-                // that the system puts on a slower core of a shared machine measures the core,
-                // not the engine.
+                // The fastest of three turns: a turn that the system puts on a slower core of
+                // a shared machine measures the core, not the engine.
                 Sweep with = Timed(dc, 1, true, kPerCombinationSeconds);
-                for (int turn = proteins == 149 ? 1 : 2; turn < 3; ++turn)
+                for (int turn = 1; turn < 3; ++turn)
                     if (const Sweep again = Timed(dc, 1, true, kPerCombinationSeconds); again.nanoseconds < with.nanoseconds)
                         with = again;
                 const Sweep without = onlyProteins > 0 ? Sweep{} : Timed(dc, 1, false, kPerCombinationSeconds);
