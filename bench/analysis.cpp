@@ -396,12 +396,13 @@ void Print(const char* label, const Measure& m)
 // the efficiency on 8 threads.
 double MeasureThreads(DataCommon& dc)
 {
-    // Every core against one thread on the same 5·10^8 combinations of a long run (a second
-    // or so on one thread).
+    // Every core against one thread on the same 2·10^9 combinations of a long run (a few
+    // seconds on one thread, half a second on eight, so that a moment in which the machine
+    // takes a core elsewhere weighs little).
     std::mt19937 rng(2024);
-    const RandomProject wide = PerCombinationProject(149, 4);
+    const RandomProject wide = PerCombinationProject(149, 4, {}, {0, 1, 2});
     MakeRandomProject(dc, rng, wide);
-    constexpr std::uint64_t kCombinations = 500'000'000;
+    constexpr std::uint64_t kCombinations = 2'000'000'000;
     constexpr double kUnbounded = 600;
     // The two take turns three times and the faster of each counts: the machine's own speed
     // drifts by more than the difference measured.
