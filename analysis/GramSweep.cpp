@@ -521,13 +521,16 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     // One lacking rows of the prefix has a regression on fewer rows.
     if (sums.lacksRows) {
         for (int i = 0; i < count; ++i) {
-            if (special[i] == GramBlocks::kLacksRows && !main_.rows.Within(*columns_.StoredColumn(lastSet_, begin + i).present)) {
-                if (!byRows) std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
-                state_[static_cast<std::size_t>(i)] = kByRows;
-                byRows = true;
-            }
+            if (special[i] != GramBlocks::kLacksRows || main_.rows.Within(*columns_.StoredColumn(lastSet_, begin + i).present))
+                continue;
+            state_[static_cast<std::size_t>(i)] = kByRows;
+            byRows = true;
         }
-        if (byRows) SweepByRows(begin, count, threshold);
+    }
+    if (byRows) {
+        // The rows of each regression, those of the columns swept by their rows set there.
+        std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
+        SweepByRows(begin, count, threshold);
     }
     const int mainRows = static_cast<int>(main_.constants.rows);
     // A last column equal to one of the prefix's (sets over one site) leaves no pivot: the

@@ -1,7 +1,7 @@
 #include "analysis/ReferenceFit.h"
 
 ReferenceFit::ReferenceFit(int stride)
-    : stride_(stride), column_(static_cast<std::size_t>(stride)), y_(static_cast<std::size_t>(stride))
+    : column_(static_cast<std::size_t>(stride)), y_(static_cast<std::size_t>(stride))
 {
 }
 

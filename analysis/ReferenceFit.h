@@ -38,7 +38,6 @@ public:
                EntryThreshold& threshold, ResultRecord& rating);
 
 private:
-    int stride_;
     std::vector<double> column_, y_;
     ColumnwiseFit fit_;
     // Of the columns in fit_, and their rows.
