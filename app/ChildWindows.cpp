@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "seqview/T1D.h"
-#include "struct3d/T3D.h"
+#include "struct3d/window/T3D.h"
 
 ChildWindows CreateChildWindows(DataCommon& common, QtUserInterface& ui, QWidget* frame)
 {

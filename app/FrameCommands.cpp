@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
-#include "app/AlignSite.h"
+#include "workspace/AlignSite.h"
 #include "app/CommandIds.h"
 #include "app/HelpWindow.h"
 #include "app/QtUserInterface.h"

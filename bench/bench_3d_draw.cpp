@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 
 #include "app/QtUserInterface.h"
-#include "struct3d/T3D.h"
+#include "struct3d/window/T3D.h"
 #include "workspace/DataCommon.h"
 
 namespace {

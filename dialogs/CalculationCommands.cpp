@@ -1,7 +1,7 @@
 #include "dialogs/CalculationCommands.h"
 
-#include "dialogs/AnalysisPreconditions.h"
-#include "dialogs/ResultFrames.h"
+#include "analysis/AnalysisPreconditions.h"
+#include "results/ResultFrames.h"
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TCutoff.h"

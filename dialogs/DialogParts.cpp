@@ -8,7 +8,7 @@
 
 #include "analysis/Combinations.h"
 #include "app/HelpWindow.h"
-#include "dialogs/RunTexts.h"
+#include "results/RunTexts.h"
 #include "workspace/DataCommon.h"
 
 bool ReturnToDialog(DataCommon& common, int stringId)

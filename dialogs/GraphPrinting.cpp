@@ -4,7 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "dialogs/ResultPlots.h"
+#include "results/ResultPlots.h"
 #include "workspace/DataCommon.h"
 
 GraphSheet MakeGraphSheet(const DataCommon& common, int mode, int result)

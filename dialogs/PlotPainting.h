@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QRectF>
 
-#include "dialogs/PlotGeometry.h"
+#include "results/PlotGeometry.h"
 
 class QPainter;
 

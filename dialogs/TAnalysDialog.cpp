@@ -12,7 +12,7 @@
 
 #include "analysis/Combinations.h"
 #include "dialogs/DialogParts.h"
-#include "dialogs/RunTexts.h"
+#include "results/RunTexts.h"
 #include "workspace/DataCommon.h"
 
 namespace {

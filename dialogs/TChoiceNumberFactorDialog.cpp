@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/FactorSetChecks.h"
+#include "factors/FactorSetChecks.h"
 #include "dialogs/TFactorDialog.h"
 #include "workspace/DataCommon.h"
 

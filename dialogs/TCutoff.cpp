@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/FactorSetChecks.h"
+#include "factors/FactorSetChecks.h"
 #include "workspace/DataCommon.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "analysis/Combinations.h"
 #include "dialogs/DialogParts.h"
-#include "dialogs/FactorSetChecks.h"
-#include "dialogs/ResultTexts.h"
+#include "factors/FactorSetChecks.h"
+#include "results/ResultTexts.h"
 #include "dialogs/TFunction1.h"
 #include "workspace/DataCommon.h"
 

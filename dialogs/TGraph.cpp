@@ -15,7 +15,7 @@
 #include "dialogs/GraphPrinting.h"
 #include "dialogs/PictureExport.h"
 #include "dialogs/PlotPainting.h"
-#include "dialogs/ResultPlots.h"
+#include "results/ResultPlots.h"
 #include "workspace/DataCommon.h"
 
 namespace {

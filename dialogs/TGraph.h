@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-#include "dialogs/PlotGeometry.h"
+#include "results/PlotGeometry.h"
 
 class DataCommon;
 class QCheckBox;

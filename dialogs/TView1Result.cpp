@@ -14,7 +14,7 @@
 #include "analysis/ResultStatistics.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
-#include "dialogs/ResultTexts.h"
+#include "results/ResultTexts.h"
 #include "dialogs/TSave1Res.h"
 #include "workspace/DataCommon.h"
 

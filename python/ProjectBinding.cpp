@@ -12,7 +12,7 @@
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
 #include "analysis/PermutationTest.h"
-#include "dialogs/AnalysisPreconditions.h"
+#include "analysis/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
 #include "python/Session.h"
 #include "tools/AnalyzeOptions.h"

@@ -6,8 +6,8 @@
 #include "analysis/FactorNames.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultsCsv.h"
-#include "dialogs/FactorMatrixCsv.h"
-#include "dialogs/ResultCsvFiles.h"
+#include "results/FactorMatrixCsv.h"
+#include "results/ResultCsvFiles.h"
 #include "python/Session.h"
 
 namespace {

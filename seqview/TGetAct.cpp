@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/HelpWindow.h"
-#include "seqview/Activities.h"
+#include "workspace/Activities.h"
 #include "workspace/DataCommon.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "app/QtFonts.h"
-#include "seqview/SeqLayout.h"
+#include "workspace/SeqLayout.h"
 #include "workspace/DataCommon.h"
 
 TTextStr::TTextStr(DataCommon& common, QWidget* parent) : QWidget(parent), common_(common)

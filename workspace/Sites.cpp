@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/ProfileFile.h"
+#include "project/ProfileFile.h"
 #include "workspace/DataCommon.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileFile.h"
+#include "project/ProfileFile.h"
 #include "plugins/common/PluginInterface.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"

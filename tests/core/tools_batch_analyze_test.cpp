@@ -12,7 +12,7 @@
 
 #include "analysis/Provenance.h"
 #include "analysis/Sha256.h"
-#include "dialogs/AnalysisPreconditions.h"
+#include "analysis/AnalysisPreconditions.h"
 #include "support/BatchTool.h"
 #include "support/SampleProject.h"
 #include "support/ScriptedUserInterface.h"

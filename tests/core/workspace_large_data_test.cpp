@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/ProfileFile.h"
+#include "project/ProfileFile.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"

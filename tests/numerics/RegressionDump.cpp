@@ -14,7 +14,7 @@
 
 #include "analysis/Distributions.h"
 #include "analysis/Regression.h"
-#include "dialogs/AnalysisPreconditions.h"
+#include "analysis/AnalysisPreconditions.h"
 #include "tools/BatchWorkspace.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "support/ScriptedQtUserInterface.h"
-#include "struct3d/T3D.h"
+#include "struct3d/window/T3D.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 #include "workspace/DataCommon.h"

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/CommandIds.h"
-#include "app/ProfileFile.h"
+#include "project/ProfileFile.h"
 #include "app/TFrame.h"
 #include "app/TMDIApp.h"
 #include "app/TShowSite.h"

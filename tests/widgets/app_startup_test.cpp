@@ -3,7 +3,7 @@
 #include <QMdiArea>
 #include <QtTest>
 
-#include "app/ProfileFile.h"
+#include "project/ProfileFile.h"
 #include "app/QtUserInterface.h"
 #include "app/TFrame.h"
 #include "support/TempDir.h"

@@ -23,7 +23,7 @@
 #include "seqview/T1D.h"
 #include "seqview/TGetAct.h"
 #include "seqview/TSort.h"
-#include "struct3d/T3D.h"
+#include "struct3d/window/T3D.h"
 #include "support/TempDir.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"

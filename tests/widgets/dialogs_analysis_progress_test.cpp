@@ -9,7 +9,7 @@
 
 #include "analysis/Combinations.h"
 #include "dialogs/CalculationCommands.h"
-#include "dialogs/RunTexts.h"
+#include "results/RunTexts.h"
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TViewResult.h"
 #include "support/DialogTestWorkspace.h"

@@ -14,7 +14,7 @@
 
 #include "dialogs/CalculationCommands.h"
 #include "dialogs/ReportParts.h"
-#include "dialogs/ResultTexts.h"
+#include "results/ResultTexts.h"
 #include "dialogs/TAnalysDialog.h"
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TFactorDialog.h"

@@ -10,9 +10,9 @@
 #include <QtTest>
 
 #include "resources/StringTable.h"
-#include "struct3d/TColor.h"
-#include "struct3d/TStep.h"
-#include "struct3d/TTool3D.h"
+#include "struct3d/window/TColor.h"
+#include "struct3d/window/TStep.h"
+#include "struct3d/window/TTool3D.h"
 #include "support/View3DFixture.h"
 #include "support/WhenModal.h"
 

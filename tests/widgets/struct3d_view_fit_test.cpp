@@ -9,11 +9,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "struct3d/QtPictureCanvas.h"
+#include "struct3d/window/QtPictureCanvas.h"
 #include "struct3d/Settings3D.h"
-#include "struct3d/TReadError.h"
+#include "struct3d/window/TReadError.h"
 #include "seqview/TTextStr.h"
-#include "struct3d/TTool3D.h"
+#include "struct3d/window/TTool3D.h"
 #include "support/View3DFixture.h"
 #include "support/WhenModal.h"
 

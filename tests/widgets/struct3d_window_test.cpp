@@ -11,10 +11,10 @@
 #include <QtTest>
 
 #include "struct3d/Settings3D.h"
-#include "struct3d/TReadError.h"
-#include "struct3d/TSelectBranch.h"
+#include "struct3d/window/TReadError.h"
+#include "struct3d/window/TSelectBranch.h"
 #include "seqview/TTextStr.h"
-#include "struct3d/TTool3D.h"
+#include "struct3d/window/TTool3D.h"
 #include "support/View3DFixture.h"
 #include "support/WhenModal.h"
 

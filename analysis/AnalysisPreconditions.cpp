@@ -1,0 +1,27 @@
+#include "analysis/AnalysisPreconditions.h"
+
+#include <algorithm>
+
+#include "workspace/DataCommon.h"
+
+namespace {
+
+constexpr int kStringNoFamily = 115;
+constexpr int kStringNoProperties = 116;
+constexpr int kStringActivitiesEqual = 92;
+constexpr int kStringTooFewSets = 84;
+
+} // namespace
+
+int AnalysisRefusal(DataCommon& common)
+{
+    if (common.seqCount <= 0) return kStringNoFamily;
+    if (common.propertyCount <= 0) return kStringNoProperties;
+    const auto active = common.seq.begin();
+    const auto activeEnd = active + std::clamp(common.activeCount, 0, common.seqCount);
+    const double first = common.seq[0].activity;
+    if (std::all_of(active, activeEnd, [first](const SequenceRecord& r) { return r.activity == first; }))
+        return kStringActivitiesEqual;
+    if (common.CompactFactorSets() < common.minFactors) return kStringTooFewSets;
+    return 0;
+}

@@ -1,0 +1,263 @@
+// Reading and writing the settings file and project files.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "project/ProfileFile.h"
+#include "resources/StringTable.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// Names of the coloured text elements and 3D drawing elements are also their keys.
+constexpr int kTextElementNames = 40;
+constexpr int k3DElementNames = 20;
+
+// Bounds for values read from a file, far beyond what the dialogs offer, so that no count,
+// width or offset computed from them can overflow or run away.
+constexpr int kLargestFrame = 1 << 20;        // wider than any alignment
+constexpr int kLargestDrawingValue = 1000;    // sizes, widths and distances of the windows
+
+const char* const kTextColourDefaults[kTextElements] = {"0,15", "0,15", "0,2", "0,6", "4,5"};
+// Per group of three elements; neighbours in cyan, readable on the black background.
+const char* const k3DStyleDefaults[4] = {"4,1", "2,1", "6,1", "7,1"};
+
+// Reads "%d,%d" leniently: a missing second field leaves it 0.
+std::pair<int, int> readPair(const std::string& text)
+{
+    const int first = ProfileFile::ParseInt(text);
+    const auto comma = text.find(',');
+    const int second = comma == std::string::npos ? 0 : ProfileFile::ParseInt(text.substr(comma + 1));
+    return {first, second};
+}
+
+int paletteIndex(int index)
+{
+    return (index >= 0 && index < kPaletteSize) ? index : 0;
+}
+
+std::string pair(int a, int b)
+{
+    return std::to_string(a) + "," + std::to_string(b);
+}
+
+bool hasNativeExtension(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".nsa";
+}
+
+} // namespace
+
+void DataCommon::GetFont(const std::string& text, LogFont& font)
+{
+    font = LogFont{};
+    int* fields[] = {&font.height, &font.width, &font.weight, &font.italic, &font.charSet, &font.pitchAndFamily};
+    size_t pos = 0;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        *fields[i] = ProfileFile::ParseInt(text.substr(pos));
+        if (i < 2) *fields[i] = std::clamp(*fields[i], -kLargestDrawingValue, kLargestDrawingValue);
+        const auto comma = text.find(',', pos);
+        if (comma == std::string::npos) return;
+        pos = comma + 1;
+    }
+    font.faceName = text.substr(pos);
+}
+
+std::string DataCommon::PutFont(const LogFont& font)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%d,%d,", font.height, font.width, font.weight, font.italic,
+                  font.charSet, font.pitchAndFamily);
+    return buffer + font.faceName;
+}
+
+namespace {
+
+// Parses "a,b,c" into at most `capacity` integers.
+std::vector<int> readList(const std::string& text, std::size_t capacity)
+{
+    std::vector<int> entries;
+    size_t pos = 0;
+    while (pos < text.size() && entries.size() < capacity) {
+        entries.push_back(ProfileFile::ParseInt(text.substr(pos)));
+        const auto comma = text.find(',', pos);
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    return entries;
+}
+
+// Every entry as "%d,", the last comma removed. Lists used to stop at 79 characters, which
+// dropped chosen scales of the large property tables on every save.
+std::string writeList(const int* entries, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(entries[i]) + ",";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void DataCommon::GetFactorFunction(const std::string& text, int set)
+{
+    FactorSet& f = factorSet[set];
+    const std::vector<int> functions = readList(text, kMaxSetFunctions);
+    std::copy(functions.begin(), functions.end(), f.function.begin());
+    f.functionCount = static_cast<int>(functions.size());
+}
+
+void DataCommon::GetFactorProperty(const std::string& text, int set)
+{
+    FactorSet& f = factorSet[set];
+    f.property = readList(text, std::numeric_limits<std::size_t>::max());
+    f.propertyCount = static_cast<int>(f.property.size());
+}
+
+std::string DataCommon::PutFactorFunction(int set) const
+{
+    const FactorSet& f = factorSet[set];
+    return writeList(f.function.data(), std::clamp(f.functionCount, 0, kMaxSetFunctions));
+}
+
+std::string DataCommon::PutFactorProperty(int set) const
+{
+    const FactorSet& f = factorSet[set];
+    return writeList(f.property.data(), std::clamp(f.propertyCount, 0, static_cast<int>(f.property.size())));
+}
+
+void DataCommon::DelFactor()
+{
+    for (FactorSet& f : factorSet) f.ready = 0;
+}
+
+int DataCommon::PaletteIndex(ColorRef colour) const
+{
+    for (int i = 0; i < kPaletteSize - 1; ++i)
+        if (palette[i] == colour) return i;
+    return kPaletteSize - 1;
+}
+
+void DataCommon::ReadIni(const std::string& path)
+{
+    std::string error;
+    const ProfileFile ini = ProfileFile::Load(path, &error);
+    if (!error.empty()) ui.messageBox("Kelmor", error + " The default settings are used.", MsgIcon::Warning, MsgButtons::Ok);
+
+    FillFileTypes();
+    propertyFile = ini.GetString("COMMON", "PropertyFile", "");
+    statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
+    GetFragments(ini.GetString("COMMON", "Fragments", ""));
+    gapMode = ini.GetInt("COMMON", "GapMode", 0);
+    minFactors = std::clamp(ini.GetInt("COMMON", "MinFactor", 1), 1, kMaxFactors);
+    maxFactors = std::clamp(ini.GetInt("COMMON", "MaxFactor", 1), minFactors, kMaxFactors);
+    maxResults = std::clamp(ini.GetInt("COMMON", "MaxResults", kDefaultMaxResults), kMinMaxResults, kMaxMaxResults);
+
+    for (int k = 0; k < kFactorSets; ++k) {
+        const std::string section = "Factor" + std::to_string(k + 1);
+        FactorSet& f = factorSet[k];
+        f.ready = ini.GetInt(section, "prReady", 0) == 1 ? 1 : 0;
+        GetFactorFunction(ini.GetString(section, "Function", ""), k);
+        GetFactorProperty(ini.GetString(section, "Property", ""), k);
+        f.site = ini.GetInt(section, "Frame", 0);
+        // A site index the list cannot hold reads as an empty site; the set is then refused
+        // when an analysis checks it.
+        const bool known = f.site >= 0 && f.site < kMaxSites;
+        f.siteBegin = known ? site[f.site].begin : 0;
+        f.siteEnd = known ? site[f.site].end : 0;
+        f.minFrame = std::clamp(ini.GetInt(section, "MinFrame", 6), 1, kLargestFrame);
+        f.maxFrame = std::clamp(ini.GetInt(section, "MaxFrame", 6), f.minFrame, kLargestFrame);
+    }
+
+    for (int i = 0; i < kTextElements; ++i) {
+        const auto [fg, bg] = readPair(ini.GetString("COLORS&SIZES", StringText(kTextElementNames + i),
+                                                     kTextColourDefaults[i]));
+        textColours[i] = {paletteIndex(fg), paletteIndex(bg)};
+    }
+    for (int i = 0; i < kStyles3D; ++i) {
+        const auto [index, size] = readPair(ini.GetString("COLORS&SIZES", StringText(k3DElementNames + i),
+                                                          k3DStyleDefaults[i / 3]));
+        style3D[i] = {palette[paletteIndex(index)], std::clamp(size, 0, kLargestDrawingValue)};
+    }
+    background3D = palette[paletteIndex(ini.GetInt("COLORS&SIZES", "Background", 0))];
+    GetFont(ini.GetString("COLORS&SIZES", "Seq1D", "-13,0,400,0,0,49,Courier New"), seqFont);
+    GetFont(ini.GetString("COLORS&SIZES", "Name1D", "-13,0,400,0,0,34,Arial"), nameFont);
+
+    nameWidth = std::clamp(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 0, kLargestDrawingValue);
+    activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestDrawingValue);
+    differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
+    sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
+    familyFile = ini.GetString("FAMILY", "FamilyFile", "");
+
+    cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
+    cutoffAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
+    stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
+    stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
+    drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
+    stereoDistance = std::clamp(ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10), -kLargestDrawingValue,
+                                kLargestDrawingValue);
+    readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
+    classicPlots = ini.GetInt("COLORS&SIZES", "ClassicPlots", 0) == 1 ? 1 : 0;
+}
+
+bool DataCommon::WriteIni(const std::string& path)
+{
+    ProfileFile ini = ProfileFile::Load(path);
+
+    ini.Set("COMMON", "PropertyFile", propertyFile);
+    ini.SetInt("COMMON", "PropertyInStatusString", statusProperty);
+    ini.Set("COMMON", "Fragments", PutFragments());
+    ini.SetInt("COMMON", "GapMode", gapMode);
+    ini.SetInt("COMMON", "MaxFactor", maxFactors);
+    ini.SetInt("COMMON", "MinFactor", minFactors);
+    // A file that never named the setting keeps not naming it while it has its default.
+    if (maxResults != kDefaultMaxResults || ini.Get("COMMON", "MaxResults")) ini.SetInt("COMMON", "MaxResults", maxResults);
+
+    for (int k = 0; k < kFactorSets; ++k) {
+        const std::string section = "Factor" + std::to_string(k + 1);
+        const FactorSet& f = factorSet[k];
+        const bool ready = f.ready == 1;
+        ini.SetInt(section, "prReady", f.ready);
+        ini.Set(section, "Function", ready ? PutFactorFunction(k) : "");
+        ini.Set(section, "Property", ready ? PutFactorProperty(k) : "");
+        ini.Set(section, "Frame", ready ? std::to_string(f.site) : "");
+        ini.Set(section, "MaxFrame", ready ? std::to_string(f.maxFrame) : "");
+        ini.Set(section, "MinFrame", ready ? std::to_string(f.minFrame) : "");
+    }
+
+    for (int i = 0; i < kTextElements; ++i)
+        ini.Set("COLORS&SIZES", StringText(kTextElementNames + i), pair(textColours[i].fg, textColours[i].bg));
+    for (int i = 0; i < kStyles3D; ++i)
+        ini.Set("COLORS&SIZES", StringText(k3DElementNames + i), pair(PaletteIndex(style3D[i].colour), style3D[i].size));
+    ini.SetInt("COLORS&SIZES", "Background", PaletteIndex(background3D));
+    ini.Set("COLORS&SIZES", "Seq1D", PutFont(seqFont));
+    ini.Set("COLORS&SIZES", "Name1D", PutFont(nameFont));
+    // Written only once chosen, so that a settings file of the plain colours stays as it was.
+    if (classicPlots || ini.GetInt("COLORS&SIZES", "ClassicPlots", -1) != -1)
+        ini.SetInt("COLORS&SIZES", "ClassicPlots", classicPlots);
+
+    ini.SetInt("FAMILY", "LengthNamesInWin", nameWidth);
+    ini.SetInt("FAMILY", "LengthActivityInWin", activityWidth);
+    ini.SetInt("FAMILY", "ModeOfReflectSequ", differMode);
+    ini.SetInt("FAMILY", "SortOfFamily", sortOrder);
+    // Only a native family is named; after reading a foreign format the file keeps the last native one.
+    if (hasNativeExtension(familyFile)) ini.Set("FAMILY", "FamilyFile", familyFile);
+
+    ini.SetInt("3DSTRUCTURE", "CutoffRadius", cutoffRadius);
+    ini.SetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", cutoffAtoms);
+    ini.SetInt("3DSTRUCTURE", "prStereo", stereo);
+    ini.SetInt("3DSTRUCTURE", "StereoAngle", stereoAngle);
+    ini.SetInt("3DSTRUCTURE", "prDrawNonActiveWindow", drawNonActive3D);
+    ini.SetInt("3DSTRUCTURE", "DistanceBetweenStereo", stereoDistance);
+    ini.SetInt("3DSTRUCTURE", "prReadResid", readResidues);
+
+    if (!ini.Save(path)) return false;
+    history.MarkProjectSaved(*this);
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "results/FactorMatrixCsv.h"
+
+#include "analysis/ResultRows.h"
+#include "analysis/ResultsCsv.h"
+#include "workspace/DataCommon.h"
+
+std::string FactorMatrixCsv(const DataCommon& common, const FactorMatrixExtras& extras)
+{
+    const int k = common.iCurNumberFactor + 1;
+    std::string out = "protein,group,activity";
+    for (int j = 0; j < k; ++j)
+        out += ',' + CsvField(j < static_cast<int>(extras.factorNames.size()) ? extras.factorNames[j] : "");
+    out += ",calculated,residual,leverage,cooks_distance\r\n";
+    const std::vector<int> sequences = RegressionRowSequences(common);
+    auto extra = [](const std::vector<double>& values, int row) {
+        return row < static_cast<int>(values.size()) ? CsvNumber(values[row]) : std::string();
+    };
+    for (int row = 0; row < common.rowCount && row < static_cast<int>(sequences.size()); ++row) {
+        const SequenceRecord& protein = common.seq[sequences[row]];
+        out += CsvField(protein.name) + ',' + std::to_string(protein.group) + ',' + CsvNumber(common.dRealAct[row]);
+        for (int j = 0; j < k; ++j) out += ',' + CsvNumber(common.regX[static_cast<std::size_t>(j) * common.seqCount + row]);
+        out += ',' + CsvNumber(common.fitted[row]) + ',' + CsvNumber(common.dRealAct[row] - common.fitted[row]);
+        out += ',' + extra(extras.leverage, row) + ',' + extra(extras.cooksDistance, row) + "\r\n";
+    }
+    return out;
+}

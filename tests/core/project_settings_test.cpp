@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "project/ProfileFile.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+const char* const kEveryKey[][2] = {
+    {"COMMON", "PropertyFile"}, {"COMMON", "PropertyInStatusString"}, {"COMMON", "Fragments"},
+    {"COMMON", "GapMode"}, {"COMMON", "MaxFactor"}, {"COMMON", "MinFactor"},
+    {"COLORS&SIZES", "Name and Activity"}, {"COLORS&SIZES", "Sequence"}, {"COLORS&SIZES", "Sites"},
+    {"COLORS&SIZES", "Current site"}, {"COLORS&SIZES", "Neighbor"}, {"COLORS&SIZES", "Protein Backbone"},
+    {"COLORS&SIZES", "Protein Side Chain"}, {"COLORS&SIZES", "Protein CA-atom"}, {"COLORS&SIZES", "Site Backbone"},
+    {"COLORS&SIZES", "Site Side chain"}, {"COLORS&SIZES", "Site CA-atom"},
+    {"COLORS&SIZES", "Current Site Backbone"}, {"COLORS&SIZES", "Current Site Side Chain"},
+    {"COLORS&SIZES", "Current Site CA-atom"}, {"COLORS&SIZES", "Neighbor Backbone"},
+    {"COLORS&SIZES", "Neighbor Side Chain"}, {"COLORS&SIZES", "Neighbor CA-atom"}, {"COLORS&SIZES", "Background"},
+    {"COLORS&SIZES", "Seq1D"}, {"COLORS&SIZES", "Name1D"}, {"FAMILY", "LengthNamesInWin"},
+    {"FAMILY", "LengthActivityInWin"}, {"FAMILY", "ModeOfReflectSequ"}, {"FAMILY", "SortOfFamily"},
+    {"3DSTRUCTURE", "CutoffRadius"}, {"3DSTRUCTURE", "TypeOfAtomUseInCalcRadius"}, {"3DSTRUCTURE", "prStereo"},
+    {"3DSTRUCTURE", "StereoAngle"}, {"3DSTRUCTURE", "prDrawNonActiveWindow"},
+    {"3DSTRUCTURE", "DistanceBetweenStereo"}, {"3DSTRUCTURE", "prReadResid"},
+};
+
+void expectDefaults(const DataCommon& dc)
+{
+    EXPECT_EQ(dc.propertyFile, "");
+    EXPECT_EQ(dc.statusProperty, 0);
+    EXPECT_EQ(dc.siteCount, 0);
+    EXPECT_EQ(dc.gapMode, 0);
+    EXPECT_EQ(dc.maxFactors, 1);
+    EXPECT_EQ(dc.minFactors, 1);
+    for (const FactorSet& f : dc.factorSet) {
+        EXPECT_EQ(f.ready, 0);
+        EXPECT_EQ(f.functionCount, 0);
+        EXPECT_EQ(f.propertyCount, 0);
+        EXPECT_EQ(f.site, 0);
+        EXPECT_EQ(f.maxFrame, 6);
+        EXPECT_EQ(f.minFrame, 6);
+    }
+    const TextColours colours[] = {{0, 15}, {0, 15}, {0, 2}, {0, 6}, {4, 5}};
+    for (int i = 0; i < kTextElements; ++i) EXPECT_EQ(dc.textColours[i], colours[i]) << i;
+    const int styleIndex[] = {4, 2, 6, 7}; // neighbours in cyan
+    for (int i = 0; i < kStyles3D; ++i) EXPECT_EQ(dc.style3D[i], (Style3D{dc.palette[styleIndex[i / 3]], 1})) << i;
+    EXPECT_EQ(dc.background3D, dc.palette[0]);
+    EXPECT_EQ(dc.seqFont, (LogFont{-13, 0, 400, 0, 0, 49, "Courier New"}));
+    EXPECT_EQ(dc.nameFont, (LogFont{-13, 0, 400, 0, 0, 34, "Arial"}));
+    EXPECT_EQ(dc.nameWidth, 10);
+    EXPECT_EQ(dc.activityWidth, 5);
+    EXPECT_EQ(dc.differMode, 0);
+    EXPECT_EQ(dc.familyFile, "");
+    EXPECT_EQ(dc.cutoffRadius, 5);
+    EXPECT_EQ(dc.cutoffAtoms, 1);
+    EXPECT_EQ(dc.stereo, 0);
+    EXPECT_EQ(dc.stereoAngle, 3);
+    EXPECT_EQ(dc.drawNonActive3D, 0);
+    EXPECT_EQ(dc.stereoDistance, 10);
+    EXPECT_EQ(dc.readResidues, 0);
+}
+
+} // namespace
+
+TEST(Settings, OnlySortOrderGivenReadsEveryOtherDefault)
+{
+    TempDir dir;
+    dir.write("kelmor.cfg", "[FAMILY]\nSortOfFamily=0\n");
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    EXPECT_EQ(dc.sortOrder, 0);
+    expectDefaults(dc);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(Settings, NoFileReadsDefaultsAndExitWritesEveryKey)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    {
+        DataCommon dc(ui);
+        EXPECT_EQ(dc.sortOrder, 2);
+        expectDefaults(dc);
+    }
+    const ProfileFile written = ProfileFile::Load(dir.file("kelmor.cfg"));
+    for (const auto& key : kEveryKey) EXPECT_TRUE(written.Get(key[0], key[1]).has_value()) << key[0] << ' ' << key[1];
+    for (int k = 1; k <= 8; ++k) {
+        const std::string section = "Factor" + std::to_string(k);
+        EXPECT_EQ(written.Get(section, "prReady"), "0");
+        for (const char* key : {"Function", "Property", "Frame", "MaxFrame", "MinFrame"})
+            EXPECT_EQ(written.Get(section, key), "") << section << ' ' << key;
+    }
+    EXPECT_EQ(written.Get("COLORS&SIZES", "Seq1D"), "-13,0,400,0,0,49,Courier New");
+    EXPECT_EQ(written.Get("COLORS&SIZES", "Neighbor"), "4,5");
+    EXPECT_EQ(written.Get("COLORS&SIZES", "Current Site CA-atom"), "6,1");
+    // Without a family the site list is empty, and no family file is named.
+    EXPECT_EQ(written.Get("COMMON", "Fragments"), "");
+    EXPECT_FALSE(written.Get("FAMILY", "FamilyFile").has_value());
+}
+
+TEST(Settings, WrittenWorkspaceReadsBackTheSame)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    dc.alignLength = 40;
+    dc.GetFragments("[3;10],[15;22]");
+    dc.propertyFile = "/data/My Scales/kd.ppt";
+    dc.familyFile = "/data/Family/Peptides.Nsa";
+    dc.statusProperty = 4;
+    dc.gapMode = 1;
+    dc.maxFactors = 3;
+    dc.minFactors = 2;
+    for (int k = 0; k < kFactorSets; ++k) {
+        FactorSet& f = dc.factorSet[k];
+        f.ready = 1;
+        f.functionCount = 2;
+        f.function[0] = k;
+        f.function[1] = 14 - k;
+        f.propertyCount = 3;
+        f.property = {k, 10 + k, 98};
+        f.site = k % 2;
+        f.siteBegin = dc.site[f.site].begin;
+        f.siteEnd = dc.site[f.site].end;
+        f.maxFrame = 7;
+        f.minFrame = 2 + k % 3;
+    }
+    dc.textColours = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
+    for (int i = 0; i < kStyles3D; ++i) dc.style3D[i] = {dc.palette[i], i + 1};
+    dc.background3D = dc.palette[15];
+    dc.seqFont = {-16, 0, 700, 1, 0, 49, "DejaVu Sans Mono"};
+    dc.nameFont = {-11, 0, 400, 0, 0, 34, "DejaVu Sans"};
+    dc.nameWidth = 20;
+    dc.activityWidth = 8;
+    dc.differMode = 1;
+    dc.sortOrder = 1;
+    dc.cutoffRadius = 9;
+    dc.cutoffAtoms = 2;
+    dc.stereo = 1;
+    dc.stereoAngle = 5;
+    dc.drawNonActive3D = 1;
+    dc.stereoDistance = 30;
+    dc.readResidues = 1;
+    ASSERT_TRUE(dc.WriteIni(dir.file("project.cfg")));
+
+    ScriptedUserInterface ui2;
+    DataCommon back(ui2);
+    back.ReadIni(dir.file("project.cfg"));
+    EXPECT_EQ(back.propertyFile, dc.propertyFile);
+    // The path is kept exactly as it was; its extension is compared without regard to case.
+    EXPECT_EQ(back.familyFile, dc.familyFile);
+    EXPECT_EQ(back.siteCount, 2);
+    EXPECT_EQ(back.site[0], (Site{3, 10}));
+    EXPECT_EQ(back.site[1], (Site{15, 22}));
+    EXPECT_EQ(back.factorSet, dc.factorSet);
+    EXPECT_EQ(back.textColours, dc.textColours);
+    EXPECT_EQ(back.style3D, dc.style3D);
+    EXPECT_EQ(back.background3D, dc.background3D);
+    EXPECT_EQ(back.seqFont, dc.seqFont);
+    EXPECT_EQ(back.nameFont, dc.nameFont);
+    for (auto [a, b] : {std::pair{back.statusProperty, 4}, {back.gapMode, 1}, {back.maxFactors, 3},
+                        {back.minFactors, 2}, {back.nameWidth, 20}, {back.activityWidth, 8}, {back.differMode, 1},
+                        {back.sortOrder, 1}, {back.cutoffRadius, 9}, {back.cutoffAtoms, 2}, {back.stereo, 1},
+                        {back.stereoAngle, 5}, {back.drawNonActive3D, 1}, {back.stereoDistance, 30},
+                        {back.readResidues, 1}})
+        EXPECT_EQ(a, b);
+}
+
+TEST(Settings, ClassicPlotColoursAreWrittenOnlyOnceChosen)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    ASSERT_TRUE(dc.WriteIni(dir.file("plain.cfg")));
+    EXPECT_FALSE(ProfileFile::Load(dir.file("plain.cfg")).Get("COLORS&SIZES", "ClassicPlots").has_value());
+    dc.classicPlots = 1;
+    ASSERT_TRUE(dc.WriteIni(dir.file("plain.cfg")));
+    DataCommon back(ui);
+    back.ReadIni(dir.file("plain.cfg"));
+    EXPECT_EQ(back.classicPlots, 1);
+    // Chosen back: the key stays, now saying no.
+    back.classicPlots = 0;
+    ASSERT_TRUE(back.WriteIni(dir.file("plain.cfg")));
+    EXPECT_EQ(ProfileFile::Load(dir.file("plain.cfg")).Get("COLORS&SIZES", "ClassicPlots"), "0");
+}
+
+TEST(Settings, ForeignFamilyKeepsTheLastNativeOne)
+{
+    TempDir dir;
+    dir.write("p.cfg", "[FAMILY]\nFamilyFile=old.nsa\n[Extra]\nKeep=1\n");
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    dc.familyFile = "/data/family.ssq";
+    ASSERT_TRUE(dc.WriteIni(dir.file("p.cfg")));
+    const ProfileFile written = ProfileFile::Load(dir.file("p.cfg"));
+    EXPECT_EQ(written.Get("FAMILY", "FamilyFile"), "old.nsa");
+    EXPECT_EQ(written.Get("Extra", "Keep"), "1");
+}
+
+TEST(Settings, LongSiteAndPropertyListsSurviveSaveAndLoad)
+{
+    // Ten sites of 12 characters and 300 scales of a large table: both used to stop at 79
+    // characters on save, losing sites and chosen scales.
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    dc.alignLength = 6499;
+    dc.siteCount = 10;
+    for (int i = 0; i < 10; ++i) dc.site[i] = {1000 + i, 2000 + i};
+    FactorSet& f = dc.factorSet[0];
+    f.ready = 1;
+    f.property.clear();
+    for (int i = 0; i < 300; ++i) f.property.push_back(1000 - 3 * i);
+    f.propertyCount = static_cast<int>(f.property.size());
+    const std::string sites = dc.PutFragments();
+    EXPECT_EQ(sites.size(), 10u * 12 - 1);
+    EXPECT_EQ(sites.substr(sites.size() - 11), "[1009;2009]");
+    ASSERT_TRUE(dc.WriteIni(dir.file("p.cfg")));
+
+    DataCommon back(ui);
+    back.ReadIni(dir.file("p.cfg"));
+    EXPECT_EQ(back.siteCount, 10);
+    EXPECT_EQ(back.site[9].begin, 1009);
+    EXPECT_EQ(back.site[9].end, 2009);
+    EXPECT_EQ(back.factorSet[0].propertyCount, 300);
+    EXPECT_EQ(back.factorSet[0].property, f.property);
+}
+
+TEST(Settings, FontTextParsing)
+{
+    LogFont font;
+    DataCommon::GetFont("-13,0,400,0,0,49,Courier New", font);
+    EXPECT_EQ(font, (LogFont{-13, 0, 400, 0, 0, 49, "Courier New"}));
+    EXPECT_EQ(DataCommon::PutFont(font), "-13,0,400,0,0,49,Courier New");
+    DataCommon::GetFont("-20,3,700", font); // a missing comma ends the parsing
+    EXPECT_EQ(font, (LogFont{-20, 3, 700, 0, 0, 0, ""}));
+    DataCommon::GetFont("-9,0,400,1,0,2,Face, with comma", font);
+    EXPECT_EQ(font.faceName, "Face, with comma");
+}
+
+TEST(Settings, ValuesOutsideTheWorkspaceStayInside)
+{
+    TempDir dir;
+    dir.write("kelmor.cfg",
+              "[COMMON]\nFragments=[-5;3],[2;9]\n"
+              "[Factor1]\nprReady=1\nFunction=1,2,3,4,5,6,7,8,9,10,11,12,13,14,0,1,2,3\nFrame=77\n"
+              "[Factor2]\nprReady=2\nFrame=-1\n"
+              "[COLORS&SIZES]\nSequence=-1,16\nSite Backbone=99,3\nBackground=40\n");
+    ScriptedUserInterface ui;
+    DataCommon dc(ui);
+    EXPECT_EQ(dc.factorSet[0].functionCount, kMaxSetFunctions);
+    EXPECT_EQ(dc.factorSet[0].function[14], 0);
+    EXPECT_EQ(dc.factorSet[0].ready, 1);
+    EXPECT_EQ(dc.factorSet[0].site, 77); // kept, so the analysis check drops the set
+    EXPECT_EQ(dc.factorSet[0].siteEnd, 0);
+    EXPECT_EQ(dc.factorSet[1].ready, 0);
+    EXPECT_EQ(dc.textColours[1], (TextColours{0, 0}));
+    EXPECT_EQ(dc.style3D[3], (Style3D{dc.palette[0], 3}));
+    EXPECT_EQ(dc.background3D, dc.palette[0]);
+    // A negative site begin never colours a column outside the alignment.
+    dc.alignLength = 12;
+    dc.PrepareToDrawFrag();
+    EXPECT_EQ(dc.segments, (std::vector<Segment>{{0, kPlainColumn}, {2, kSiteColumn}, {9, kPlainColumn}, {12, kPlainColumn}}));
+}

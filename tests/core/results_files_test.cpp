@@ -1,0 +1,142 @@
+// The factor matrix of a result as CSV, and the frames of the selected result.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "analysis/FactorNames.h"
+#include "analysis/ResultStatistics.h"
+#include "analysis/ResultsCsv.h"
+#include "results/FactorMatrixCsv.h"
+#include "results/ResultCsvFiles.h"
+#include "results/ResultFrames.h"
+#include "support/AnalysisFamily.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// Splits CSV text into records of fields (RFC 4180: quoted fields, doubled quotes, CRLF).
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') records.back().back() += text[++i];
+            else if (c == '"') quoted = false;
+            else records.back().back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            records.emplace_back(1);
+        } else {
+            records.back().back() += c;
+        }
+    }
+    if (records.back() == std::vector<std::string>(1)) records.pop_back();
+    return records;
+}
+
+class ResultFiles : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+
+    void SetUp() override { ASSERT_GT(RunTwoSetAnalysis(dc), 1); }
+};
+
+TEST(Csv, FieldsAreQuotedOnlyWhenTheyMustBeAndNumbersReadBackExactly)
+{
+    EXPECT_EQ(CsvField("alpha"), "alpha");
+    EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
+    for (double value : {0.1, -1.0 / 3.0, 6.02214076e23, 1e-300}) EXPECT_EQ(std::stod(CsvNumber(value)), value);
+}
+
+TEST_F(ResultFiles, FactorMatrixHoldsEveryProteinOfTheFit)
+{
+    dc.seq[1].name = "beta, \"the second\"";
+    ASSERT_EQ(dc.Prepare1Res(0), 1);
+    FactorMatrixExtras extras{{"1:1-2:Average for site:Place in table", "2:5-5:Average for site:Irregular scale"}, {}, {}};
+    for (int i = 0; i < dc.rowCount; ++i) {
+        extras.leverage.push_back(0.1 * i);
+        extras.cooksDistance.push_back(0.01 * i);
+    }
+    const auto records = ReadCsv(FactorMatrixCsv(dc, extras));
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(dc.rowCount) + 1);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"protein", "group", "activity", extras.factorNames[0],
+                                                    extras.factorNames[1], "calculated", "residual", "leverage",
+                                                    "cooks_distance"}));
+    // The grayed protein is not in the fit.
+    EXPECT_EQ(dc.rowCount, 8);
+    for (int row = 0; row < dc.rowCount; ++row) {
+        const std::vector<std::string>& r = records[row + 1];
+        ASSERT_EQ(r.size(), 9u);
+        EXPECT_EQ(r[0], dc.seq[row].name);
+        EXPECT_EQ(r[1], "1");
+        EXPECT_EQ(std::stod(r[2]), dc.seq[row].activity);
+        EXPECT_EQ(std::stod(r[3]), dc.factorValues[row]);
+        EXPECT_EQ(std::stod(r[4]), dc.factorValues[dc.seqCount + row]);
+        EXPECT_EQ(std::stod(r[5]), dc.fitted[row]);
+        EXPECT_EQ(std::stod(r[6]), dc.seq[row].activity - dc.fitted[row]);
+        EXPECT_EQ(std::stod(r[7]), extras.leverage[row]);
+        EXPECT_EQ(std::stod(r[8]), extras.cooksDistance[row]);
+    }
+}
+
+TEST_F(ResultFiles, OneMatrixBesideTheReportPerKeptResult)
+{
+    const std::string report = dir.file("study.res");
+    std::string failed;
+    ASSERT_TRUE(WriteResultMatrices(dc, report, failed));
+    for (int r = 1; r <= dc.resultCount; ++r) {
+        const auto records = ReadCsv(ReadFile(dir.file("study-" + std::to_string(r) + ".csv")));
+        ASSERT_EQ(records.size(), 9u) << r;
+        ASSERT_EQ(dc.Prepare1Res(r - 1), 1);
+        EXPECT_EQ(records[0][3], FactorName(dc, dc.slotSet[0], dc.factorSlot[0]));
+        EXPECT_EQ(records[0][4], FactorName(dc, dc.slotSet[1], dc.factorSlot[1]));
+        // The leverages are the hat matrix's diagonal: they add up to k + 1; the largest
+        // Cook's distance is the one the statistics report.
+        double leverages = 0, mostCooks = 0;
+        for (std::size_t row = 1; row < records.size(); ++row) {
+            leverages += std::stod(records[row][7]);
+            mostCooks = std::max(mostCooks, std::stod(records[row][8]));
+        }
+        EXPECT_NEAR(leverages, 3.0, 1e-9) << r;
+        EXPECT_NEAR(mostCooks, StatisticsOfFitInHand(dc).maxCooksDistance, 1e-12) << r;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("study-" + std::to_string(dc.resultCount + 1) + ".csv")));
+    // A directory that is not there: the file is named.
+    EXPECT_FALSE(WriteResultMatrices(dc, dir.file("missing/study.res"), failed));
+    EXPECT_EQ(failed, dir.file("missing/study-1.csv"));
+}
+
+TEST_F(ResultFiles, SelectedResultsFramesAreColouredUntilTheTableIsLost)
+{
+    ResultRecord result;
+    result.lastFactor = 1;
+    result.slot[0].frameBegin = 1;
+    result.slot[0].frameSize = 2;
+    result.slot[1].frameBegin = 4;
+    result.slot[1].frameSize = 1;
+    ShowResultFrames(dc, ResultFrames(result));
+    EXPECT_EQ(dc.highlightedFrames, (std::vector<Site>{{1, 3}, {4, 5}}));
+    // Sites 0-3, 3-4 and 4-6 (current 0): the frames are coloured over them.
+    dc.currentSite = 0;
+    dc.PrepareToDrawFrag();
+    EXPECT_EQ(dc.segments, (std::vector<Segment>{{0, kCurrentSiteColumn}, {1, kResultFrameColumn}, {3, kSiteColumn},
+                                                  {4, kResultFrameColumn}, {5, kSiteColumn}, {6, kPlainColumn}}));
+    ui.answers = {MsgAnswer::Ok};
+    ASSERT_EQ(dc.Warning(), 1);
+    EXPECT_TRUE(dc.highlightedFrames.empty());
+}
+
+} // namespace
