@@ -18,6 +18,12 @@ import operator as _operator
 import os as _os
 from dataclasses import dataclass as _dataclass
 
+try:
+    import numpy as _numpy  # noqa: F401  the compiled module sets it up as it is imported
+except ImportError as _missing:
+    raise ImportError("kelmor needs numpy: use Debian's /usr/bin/python3 (python3-numpy), or a virtual "
+                      "environment made from it with --system-site-packages") from _missing
+
 from . import _kelmor
 
 __all__ = ["FUNCTIONS", "Error", "Family", "Structure", "Properties", "Project", "Results", "Result",
