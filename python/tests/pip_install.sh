@@ -4,6 +4,10 @@
 #   pip_install.sh SOURCE_DIR BUILD_DIR SAMPLES_DIR
 set -euo pipefail
 source_dir=$1 build_dir=$2 samples=$3
+# A sanitized module needs its runtimes preloaded, but only where it is imported: pip and
+# venv run without them, at their own speed.
+preload=${LD_PRELOAD:-}
+unset LD_PRELOAD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy, so that pip writes nothing into the source tree.
@@ -12,7 +16,7 @@ cp -r "$source_dir/python" "$work/python"
 KELMOR_BUILD_DIR=$build_dir "$work/env/bin/pip" install --quiet --no-build-isolation --no-index --no-deps \
     --no-cache-dir "$work/python"
 cd "$work"
-"$work/env/bin/python" - "$work/env" "$samples" <<'PY'
+LD_PRELOAD=$preload "$work/env/bin/python" - "$work/env" "$samples" <<'PY'
 import os, sys
 import kelmor
 env, samples = sys.argv[1:]
