@@ -99,11 +99,25 @@ void DataCommon::CloseProjectData()
         writeSettings = Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) ==
                             MsgAnswer::Yes &&
                         SaveSequences();
-    closeAnswer = CloseAnswer::NotAsked;
     if (writeSettings) {
         configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
-        WriteIni(configPath);
+        if (closeAnswer == CloseAnswer::DiscardSitesAndSets) {
+            // Every other setting is kept; the sites and sets are written as last saved.
+            const auto sites = site;
+            const int sitesInUse = siteCount;
+            const int current = currentSite;
+            const auto sets = factorSet;
+            history.PutSavedSitesAndSets(*this);
+            WriteIni(configPath);
+            site = sites;
+            siteCount = sitesInUse;
+            currentSite = current;
+            factorSet = sets;
+        } else {
+            WriteIni(configPath);
+        }
     }
+    closeAnswer = CloseAnswer::NotAsked;
     propertyNames.clear();
     propertyValues.clear();
     propertyCount = 0;
@@ -123,7 +137,9 @@ bool DataCommon::AskToSaveChanges()
                              : family           ? "The family has been changed."
                                                 : "The sites or factor sets have been changed.";
     switch (ui.messageBox("Kelmor", text + "\nSave the changes?", MsgIcon::Warning, MsgButtons::SaveDiscardCancel)) {
-    case MsgAnswer::Discard: closeAnswer = CloseAnswer::Discard; return true;
+    case MsgAnswer::Discard:
+        closeAnswer = family ? CloseAnswer::Discard : CloseAnswer::DiscardSitesAndSets;
+        return true;
     case MsgAnswer::Save: break;
     default: return false;
     }
