@@ -14,10 +14,14 @@ constexpr int kCmdResults = 1068;
 
 } // namespace
 
-DataCommon::DataCommon(UserInterface& userInterface) : ui(userInterface)
+DataCommon::DataCommon(UserInterface& userInterface) : DataCommon(userInterface, std::filesystem::current_path().string())
+{
+}
+
+DataCommon::DataCommon(UserInterface& userInterface, const std::string& programDirectory) : ui(userInterface)
 {
     FillPalette();
-    programDir = std::filesystem::current_path().string();
+    programDir = programDirectory;
     dataDir = programDir;
     configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
     OpenProjectData();
@@ -56,6 +60,8 @@ void DataCommon::OpenProjectData()
     activeCount = 0;
 
     ReadIni(configPath);
+    familyFile = InputPath(familyFile);
+    propertyFile = InputPath(propertyFile);
     showAtoms = 1;
     showNeighbours = 0;
 
@@ -89,6 +95,25 @@ void DataCommon::OpenProjectData()
     history.Clear(*this);
     resultFile = std::filesystem::path(familyFile).filename().replace_extension("res").string();
     if (familyFile.empty()) resultFile.clear();
+}
+
+std::string DataCommon::InputPath(const std::string& name) const
+{
+    const std::filesystem::path path(name);
+    if (name.empty() || inputDir.empty() || path.is_absolute()) return name;
+    return (std::filesystem::path(inputDir) / path).lexically_normal().string();
+}
+
+std::string DataCommon::StructurePath() const
+{
+    const std::filesystem::path named(structureFile);
+    if (named.empty() || named.is_absolute()) return structureFile;
+    if (!familyFile.empty()) {
+        const std::filesystem::path beside = std::filesystem::path(familyFile).parent_path() / named;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+    }
+    return InputPath(structureFile);
 }
 
 void DataCommon::CloseProjectData()

@@ -22,6 +22,9 @@ class DataCommon {
 public:
     // Builds the workspace and loads the project "kelmor.cfg" of the current directory.
     explicit DataCommon(UserInterface& ui);
+    // The same with the settings file "kelmor.cfg" of programDirectory; the process's current
+    // directory is neither read nor changed.
+    DataCommon(UserInterface& ui, const std::string& programDirectory);
     ~DataCommon();
     DataCommon(const DataCommon&) = delete;
     DataCommon& operator=(const DataCommon&) = delete;
@@ -153,7 +156,12 @@ public:
     // Saves the family to `path` as Save Family does, in the format of its extension
     // (".aln" ClustalV, ".ssq" Pearson, anything else native); 0 when it could not be written.
     int SaveSequencesAs(const std::string& path);
-    // Records for nNum proteins of nLen columns (formats/Loader.h); pads loaded rows to nLen.
+    // Size of the family being read, shared by the native reader and the import modules'
+    // host: set while a file is sized, read when memory is allocated and records are filled.
+    int nLen = 0; // length to which every sequence read is padded
+    int nNum = 0; // number of sequences the file delivers
+    int nEnd = 0; // index one past the last new sequence
+    // Records for nNum proteins of nLen columns; pads loaded rows to nLen.
     int GetSeqMem(int add);
     void FreeSeqMem();
     // Replaces the property table by the contents of propertyFile.
@@ -350,6 +358,14 @@ public:
     std::string resultFile;
     std::string familyFile;
     std::string structureFile;
+    // The directory relative names of input files are taken in (a project's own directory);
+    // empty for the current directory.
+    std::string inputDir;
+    // A name of an input file as it is opened: a relative one taken in inputDir.
+    std::string InputPath(const std::string& name) const;
+    // The structure file as the reader opens it: a relative name beside the family file first,
+    // so that a family travels together with its structure, else as any input.
+    std::string StructurePath() const;
 
     int drawNonActive3D = 0;
     int gapMode = 0;
