@@ -78,6 +78,16 @@ public:
     // the user's. Returns the number of usable sets.
     int RepairFactorSets();
 
+    // ---- Settings the windows change (workspace/DataCommon.cpp)
+    // The cell of the sequence window from the fonts; false when a font cannot be measured.
+    bool MeasureFonts();
+    // 0 increasing activity, 1 decreasing, 2 as in file; Sort applies it.
+    void SetSortOrder(int order);
+    // 0 sequences with gaps are analysed, 1 ignored.
+    void SetGapMode(int mode);
+    // Makes site `index` current; siteCount means none.
+    void SelectSite(int index);
+
     // ---- Settings and project files (app/Settings.cpp)
     void ReadIni(const std::string& path);
     // Returns false when the file could not be written.
