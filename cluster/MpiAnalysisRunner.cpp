@@ -236,7 +236,6 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
                 ok = 0;
                 break;
             }
-            while (!test.CurrentFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!test.FinishCurrent()) {
                 ok = 0;
                 text = "the search on a permutation did not get through every combination";

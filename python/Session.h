@@ -96,5 +96,6 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
                                   std::uint64_t seed, py::object progress, const std::string& call);
 
 void BindReading(py::module_& m);
+void BindBuilding(py::module_& m);
 void BindProject(py::module_& m);
 void BindResults(py::module_& m);
