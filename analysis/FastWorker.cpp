@@ -19,11 +19,11 @@ FastWorker::FastWorker(FastRun& run, std::size_t queueLimit)
 std::size_t FastWorker::Bytes(int stride, int sequences, int columns, int results, std::size_t queueLimit)
 {
     const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
-    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ConfirmationQueue::Bytes(stride, results, queueLimit)
+    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ConfirmationQueue::Bytes(stride, queueLimit)
            + GramSweep::Bytes(stride)
            + GramSweep::kTile * sizeof(GramSweep::Outcome)
            + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::Bytes(sequences, columns)
-           + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + static_cast<std::size_t>(std::max(results, 0)) * sizeof(FoundFit);
+           + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + FoundFits::Bytes(results);
 }
 
 void FastWorker::Work()
