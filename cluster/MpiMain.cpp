@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         status = RunAnalyzeWith(std::vector<std::string>(argv + 2, argv + argc), runner, "kelmor-mpi");
     }
     if (status == 2 && rank == 0) {
-        std::cerr << "usage: mpirun -np R kelmor-mpi analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N]\n";
+        std::cerr << "usage: mpirun -np R kelmor-mpi analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB]\n";
     }
     MPI_Finalize();
     return status;

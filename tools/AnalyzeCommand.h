@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FastEngine.h"
 #include "tools/AnalyzeOptions.h"
 
 class DataCommon;
@@ -16,9 +17,9 @@ public:
     // Told whether this process has loaded a project it can analyse; the command goes on
     // only when this returns true.
     virtual bool Loaded(bool ok) { return ok; }
-    // Runs the analysis into the workspace's result table; false, after a message, when the
-    // run did not go through every combination.
-    virtual bool Run(DataCommon& data, int threads, std::uint64_t& combinations) = 0;
+    // Runs the analysis into the workspace's result table, on the options' threads and within
+    // their memory; false, after a message, when the run did not go through every combination.
+    virtual bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) = 0;
     // Runs the guard against chance on the run's table; false, after a message, when it did
     // not go through every permutation. A table without results needs no test.
     virtual bool Permute(DataCommon& data, const AnalyzeOptions& options) = 0;
@@ -26,10 +27,13 @@ public:
     virtual bool Writes() const { return true; }
 };
 
+// The engine's options for a run with these command-line options.
+FastEngineOptions EngineOptions(const AnalyzeOptions& options);
+
 // The fast engine on this process's threads, with the progress line.
 class LocalAnalysisRunner : public AnalysisRunner {
 public:
-    bool Run(DataCommon& data, int threads, std::uint64_t& combinations) override;
+    bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) override;
     bool Permute(DataCommon& data, const AnalyzeOptions& options) override;
 };
 

@@ -40,6 +40,8 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
             parsed.table = args[++i];
         } else if (args[i] == "--threads") {
             if (!ParseOption(args, i, 1, kMostThreads, parsed.threads, error)) return false;
+        } else if (args[i] == "--memory") {
+            if (!ParseOption(args, i, kLeastMemoryMb, kMostMemoryMb, parsed.memoryMb, error)) return false;
         } else if (args[i] == "--permutations") {
             if (!ParseOption(args, i, 1, kMostPermutations, parsed.permutations, error)) return false;
         } else if (args[i] == "--seed") {

@@ -1,6 +1,7 @@
 #pragma once
 // The options of an analysis run from the command line, shared by every tool that runs one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ struct AnalyzeOptions {
     std::string table; // CSV of the kept results with their statistics
     bool details = false;
     int threads = 0;      // every core
+    std::size_t memoryMb = 0; // the engine's memory budget in MiB; 0 for a share of what is available
     int permutations = 0; // of the activities, for the guard against chance; 0 for none
     std::uint64_t seed = 1;
 };
@@ -18,6 +20,9 @@ struct AnalyzeOptions {
 // More threads than this only divide the engine's memory among idle workers.
 constexpr int kMostThreads = 1024;
 constexpr int kMostPermutations = 100000;
+// A budget below this holds little more than the workers' own room; above, more than a machine has.
+constexpr std::size_t kLeastMemoryMb = 16;
+constexpr std::size_t kMostMemoryMb = std::size_t{1} << 30;
 
 // The arguments after the command name. False with a reason in `error`, or with `error`
 // empty when the usage is what is wrong.

@@ -1,4 +1,4 @@
-// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]
+// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB] [--table FILE.csv]
 //                      [--permutations K [--seed S]]
 // --details also writes REPORT-N.csv, the factor matrix of kept result N, beside the report.
 
@@ -55,9 +55,14 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
 
 } // namespace
 
-bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
+FastEngineOptions EngineOptions(const AnalyzeOptions& options)
 {
-    FastEngine engine(data, {.threads = threads});
+    return {.threads = options.threads, .memoryLimit = options.memoryMb << 20};
+}
+
+bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
+{
+    FastEngine engine(data, EngineOptions(options));
     std::string text;
     if (!engine.Start(text)) {
         std::cerr << "ERROR: " << text << '\n';
@@ -123,7 +128,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     if (!runner.Loaded(loaded)) return kExitFailed;
 
     std::uint64_t combinations = 0;
-    if (!runner.Run(data, parsed.threads, combinations)) return kExitFailed;
+    if (!runner.Run(data, parsed, combinations)) return kExitFailed;
     if (runner.Writes()) PrintResults(data, combinations);
     if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
     if (!runner.Writes()) return kExitDone;

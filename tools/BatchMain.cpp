@@ -23,9 +23,10 @@ const Command kCommands[] = {
      "(.nsa, .aln, .ssq)",
      RunConvert},
     {"analyze",
-     "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
-     "          [--permutations K [--seed S]]",
-     "run the project's analysis on N threads (by default one per core), print the\n"
+     "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB]\n"
+     "          [--table FILE.csv] [--permutations K [--seed S]]",
+     "run the project's analysis on N threads (by default one per core) within MB\n"
+     "megabytes of memory (by default half the memory available), print the\n"
      "kept results and append the table report (and with --details a report of each\n"
      "result, and FILE-N.csv with the factor matrix of result N) to FILE.res, by\n"
      "default the family's name with .res beside the project;\n"
