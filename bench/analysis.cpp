@@ -450,13 +450,16 @@ double MeasureThreads(DataCommon& dc)
     return efficiency;
 }
 
-// The fastest of `turns` one-thread runs with blocks, each measured for kPerCombinationSeconds.
-Sweep Fastest(DataCommon& dc, int turns)
+// The worker's processor time per combination, the least of `turns` one-thread runs with
+// blocks each measured for kPerCombinationSeconds: on a shared machine the wall clock also
+// counts the time others take the core.
+double Fastest(DataCommon& dc, int turns)
 {
-    Sweep best = Timed(dc, 1, true, kPerCombinationSeconds);
-    for (int turn = 1; turn < turns; ++turn)
-        if (const Sweep again = Timed(dc, 1, true, kPerCombinationSeconds); again.nanoseconds < best.nanoseconds)
-            best = again;
+    double best = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        const double ns = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
+        if (turn == 0 || ns < best) best = ns;
+    }
     return best;
 }
 
@@ -472,7 +475,7 @@ struct RealData {
 RealData MeasureRealData(DataCommon& dc)
 {
     RealData r;
-    std::printf("per combination, one thread, 3 factors, rows missing at a share of the residues:\n");
+    std::printf("per combination, processor time of one worker, 3 factors, rows missing at a share of the residues:\n");
     for (int proteins : {149, 1000, 10000}) {
         double gapFree = 0;
         for (double gaps : {0.0, 0.01, 0.10, 0.30}) {
@@ -481,13 +484,11 @@ RealData MeasureRealData(DataCommon& dc)
             project.gapShare = gaps;
             project.gapMode = 1;
             MakeRandomProject(dc, rng, project);
-            const Sweep s = Fastest(dc, 2);
-            if (gaps == 0) gapFree = s.nanoseconds;
-            const double ratio = gapFree > 0 ? s.nanoseconds / gapFree : 0.0;
+            const double ns = Fastest(dc, 2);
+            if (gaps == 0) gapFree = ns;
+            const double ratio = gapFree > 0 ? ns / gapFree : 0.0;
             if (gaps > 0) r.worstGap = std::max(r.worstGap, ratio);
-            std::printf("  %5d proteins, %2.0f %% gaps: %8.2f ns (%.2f x gap-free), worker %.2f ns, %.0f fits by the"
-                        " regression routine\n",
-                        proteins, gaps * 100, s.nanoseconds, ratio, s.workerNanoseconds, s.referenceFits);
+            std::printf("  %5d proteins, %2.0f %% gaps: %8.2f ns (%.2f x gap-free)\n", proteins, gaps * 100, ns, ratio);
             std::fflush(stdout);
         }
     }
@@ -502,9 +503,8 @@ RealData MeasureRealData(DataCommon& dc)
         p.columns = 40 + 4 * 8;
         for (RandomSet& set : p.sets) set.properties = {0, 1};
         MakeRandomProject(dc, rng, p);
-        const Sweep s = Fastest(dc, 2);
-        r.balanced8 = s.nanoseconds;
-        std::printf("  149 proteins, 8 sets of 16 factors: %.2f ns per combination\n", s.nanoseconds);
+        r.balanced8 = Fastest(dc, 2);
+        std::printf("  149 proteins, 8 sets of 16 factors: %.2f ns per combination\n", r.balanced8);
     }
 
     // The same run keeping 49 and 10,000 results.
@@ -515,7 +515,7 @@ RealData MeasureRealData(DataCommon& dc)
         for (int turn = 0; turn < 2; ++turn)
             for (std::size_t i = 0; i < ns.size(); ++i) {
                 dc.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
-                const double t = Timed(dc, 1, true, kPerCombinationSeconds).nanoseconds;
+                const double t = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
                 if (turn == 0 || t < ns[i]) ns[i] = t;
             }
         dc.maxResults = kDefaultMaxResults;
