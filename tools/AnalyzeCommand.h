@@ -17,8 +17,9 @@ public:
     // Told whether this process has loaded a project it can analyse; the command goes on
     // only when this returns true.
     virtual bool Loaded(bool ok) { return ok; }
-    // Runs the analysis into the workspace's result table, on the options' threads and within
-    // their memory; false, after a message, when the run did not go through every combination.
+    // Runs the analysis into the workspace's result table on options.threads threads (already
+    // the count to take), showing progress unless options.quiet; false, after a message, when
+    // the run did not go through every combination.
     virtual bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) = 0;
     // Runs the guard against chance on the run's table; false, after a message, when it did
     // not go through every permutation. A table without results needs no test.
@@ -30,7 +31,7 @@ public:
 // The engine's options for a run with these command-line options.
 FastEngineOptions EngineOptions(const AnalyzeOptions& options);
 
-// The fast engine on this process's threads, with the progress line.
+// The fast engine on this process's threads, with its progress on standard error.
 class LocalAnalysisRunner : public AnalysisRunner {
 public:
     bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) override;
@@ -38,6 +39,10 @@ public:
 };
 
 // analyze PROJECT.cfg [options]: loads the project, runs it through the runner, prints the
-// kept results and appends the reports. Returns the exit status; program names the tool in
-// messages.
+// kept results, appends the reports and writes the table and the JSON. Returns the exit
+// status after a message "PROGRAM: error: ..." on standard error; program names the tool.
 int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program);
+
+// The analyze command's synopsis (after the program's name) and description, for the usage.
+extern const char* const kAnalyzeSynopsis;
+extern const char* const kAnalyzeDescription;
