@@ -188,7 +188,7 @@ TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)
     ASSERT_EQ(dc.resultCount, 49);
 
     std::string table, report;
-    // The least memory budget recomputes columns the larger ones keep.
+    // The least memory budget the option takes gives the same table.
     for (const std::string threads : {"1", "4", "", "2 --memory 16"}) {
         const std::string arguments = threads.empty() ? "" : " --threads " + threads;
         ASSERT_EQ(RunBatch("analyze sample.cfg --details --report run.res" + arguments), 0)
