@@ -77,6 +77,8 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
             if (ok) parsed.settings.push_back(setting);
         } else if (args[i] == "--threads") {
             ok = ParseOption(args, i, 1, kMostThreads, parsed.threads, error);
+        } else if (args[i] == "--memory") {
+            ok = ParseOption(args, i, kLeastMemoryMb, kMostMemoryMb, parsed.memoryMb, error);
         } else if (args[i] == "--permutations") {
             ok = ParseOption(args, i, 1, kMostPermutations, parsed.permutations, error);
         } else if (args[i] == "--seed") {

@@ -29,12 +29,13 @@
 namespace fs = std::filesystem;
 
 const char* const kAnalyzeSynopsis =
-    "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
-    "          [--json FILE.json] [--permutations K [--seed S]] [--set SECTION.Key=value]... [--quiet]";
+    "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB]\n"
+    "          [--table FILE.csv] [--json FILE.json] [--permutations K [--seed S]] [--set SECTION.Key=value]... [--quiet]";
 
 const char* const kAnalyzeDescription =
     "run the project's analysis on N threads (by default, and at most, one per core\n"
-    "this process may run on), print the kept results and append the table report\n"
+    "this process may run on) within MB megabytes of memory (by default half the\n"
+    "memory available), print the kept results and append the table report\n"
     "(and with --details a report of each result, and FILE-N.csv with the factor\n"
     "matrix of result N) to FILE.res, by default the family's name with .res beside\n"
     "the project; every report opens with the program's version, the date, the\n"
@@ -92,9 +93,14 @@ bool WriteJson(const std::string& path, const std::string& json, const char* pro
 
 } // namespace
 
+FastEngineOptions EngineOptions(const AnalyzeOptions& options)
+{
+    return {.threads = options.threads, .memoryLimit = options.memoryMb << 20};
+}
+
 bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
 {
-    FastEngine engine(data, {.threads = options.threads});
+    FastEngine engine(data, EngineOptions(options));
     std::string text;
     if (!engine.Start(text)) {
         Fail("kelmor-batch", text);
