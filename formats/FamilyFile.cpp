@@ -10,6 +10,7 @@
 #include "formats/Loader.h"
 #include "formats/TextInput.h"
 #include "workspace/DataCommon.h"
+#include "workspace/FamilySnapshot.h"
 
 int nLen = 0;
 int nNum = 0;
@@ -112,6 +113,7 @@ int DataCommon::FamInMem()
 {
     TextFileReader file(familyFile);
     if (!file.isOpen()) return 0;
+    const FamilySnapshot before(*this);
 
     std::string line;
     structureFile = ReadDataLine(file, line) ? line : std::string();
@@ -150,8 +152,12 @@ int DataCommon::FamInMem()
     activeCount = seqCount;
     SortByGroup();
     Sort();
-    // The structure keeps the chosen subunits and the aligned row of the file.
-    if (!structureFile.empty()) StructInMemory(0);
+    // The structure keeps the chosen subunits and the aligned row of the file; a user who
+    // would rather keep a row that no longer fits the file gets the workspace back unread.
+    if (!structureFile.empty() && StructInMemory(0) == kStructureDeclined) {
+        before.restore(*this);
+        return 0;
+    }
     return 1;
 }
 

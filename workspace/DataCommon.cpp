@@ -56,7 +56,6 @@ void DataCommon::OpenProjectData()
     activeCount = 0;
 
     ReadIni(configPath);
-    showAtoms = 1;
     showNeighbours = 0;
 
     const auto seqMetrics = ui.measureFont(seqFont);

@@ -58,16 +58,23 @@ class Family:
 class Structure:
     """A protein structure, CA atoms of every subunit.
 
-    subunits: list of (chain, sequence), one letter per CA atom of the subunit;
+    Only the first model of an ensemble is read; a modified amino acid is read as its parent.
+    subunits: list of (chain, sequence), one letter per stored residue of the subunit;
     residues: one letter per stored residue; ca: numpy N x 3 array of CA coordinates in
-    ångströms, centred on the mean of the CA atoms; labels: each residue's label as the file
-    gives it (chain, number and insertion code, columns 22-28 of its first atom line).
+    ångströms, one row per residue, centred on the mean of the CA atoms; labels: each
+    residue's label (chain, number and insertion code; columns 22-28 of its first atom line
+    in a PDB file); models_left_out: further models of the file not read;
+    unusable_residues: residues left out for want of usable CA coordinates, the first of
+    them first_unusable (its label, '' when none).
     """
 
     subunits: list
     residues: str
     ca: object
     labels: list
+    models_left_out: int = 0
+    unusable_residues: int = 0
+    first_unusable: str = ""
 
 
 def read_family(path):

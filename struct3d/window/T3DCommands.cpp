@@ -190,8 +190,10 @@ void T3D::CM3DOpen()
     if (!ConfirmStructureFitsFamily(common_, chosen)) return;
     common_.structureFile = chosen;
     ui_.setWaitCursor(true);
-    common_.Load3DStructure();
+    const bool loaded = common_.Load3DStructure() == 1;
     ui_.setWaitCursor(false);
+    const std::string leftOut = StructureNotesText(common_.structureNotes);
+    if (loaded && !leftOut.empty()) ui_.statusNotice(common_.structName + ": " + leftOut);
     MyBeginScr();
     emit structureChanged();
 }
