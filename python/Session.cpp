@@ -47,6 +47,9 @@ ProjectSession::ProjectSession(const std::string& path) : workspace_(QuietWorksp
     // A project whose family the workspace could not read says so only in a message.
     if (!workspace_->ui().messages().empty() && workspace_->data().seqCount == 0)
         throw KelmorError(MessagesSince(*workspace_, 0, ""));
+    // A structure file that changed since the family was saved: its row was laid again.
+    const std::string& laidAgain = workspace_->data().structureNotes.rowLaidAgain;
+    if (!laidAgain.empty() && PyErr_WarnEx(PyExc_UserWarning, laidAgain.c_str(), 1) < 0) throw py::error_already_set();
 }
 
 ProjectSession::Use::Use(ProjectSession& session) : session_(session)

@@ -164,6 +164,8 @@ StructureFileContent ReadMmcifText(std::string& mmcif, const std::string& name)
     } catch (const std::exception& error) {
         throw StructureFormatError(error.what());
     }
+    // The parsed document holds copies of every value: the text is no longer needed.
+    std::string().swap(mmcif);
     StructureFileContent content;
     if (document.blocks.empty()) return content;
     cif::Table table = document.blocks.front().find("_atom_site.", Tags());

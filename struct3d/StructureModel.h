@@ -28,6 +28,7 @@ struct StructureReadNotes {
     int modelsLeftOut = 0;     // further models of an ensemble; the first is read
     int unusableResidues = 0;  // residues whose CA has no usable coordinates
     std::string firstUnusable; // the label of the first of them
+    std::string rowLaidAgain;  // why a family's structure row was laid again; empty when kept
 };
 
 // One line telling what was left out; empty when nothing was.

@@ -38,22 +38,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
-// Where a structure row read with a family and the residues of its file part: the first
-// residue that differs, told for the user.
-std::string RowMismatchText(const DataCommon& dc, const std::string& rowResidues)
-{
-    const std::string& file = dc.residueLetter;
-    const auto [inFile, inRow] = std::mismatch(file.begin(), file.end(), rowResidues.begin(), rowResidues.end());
-    const std::size_t r = static_cast<std::size_t>(inFile - file.begin());
-    const std::string fileHolds = inFile == file.end()
-                                      ? std::string("no residue")
-                                      : std::string(TypeName(*inFile)) + " " + Trimmed(dc.residueLabel[r]);
-    const std::string rowHolds = inRow == rowResidues.end() ? std::string("no residue") : std::string(1, *inRow);
-    return "The structure " + dc.structureFile + " no longer matches the structure row stored in the family: residue " +
-           std::to_string(r + 1) + " of the file is " + fileHolds + ", the row holds " + rowHolds +
-           ". The row is laid again from column 0; Cancel leaves the family as it was.";
-}
-
 class StructureReader {
 public:
     StructureReader(DataCommon& dc, int interactive) : dc(dc), interactive(interactive) {}
@@ -69,7 +53,8 @@ private:
     void ChooseSubunits();
     void Store(const StructureResidue& residue, const AtomPosition& ca);
     void FillAtomSlots(const StructureResidue& residue, char letter, const AtomPosition& ca);
-    bool PlaceRow();
+    bool RowMayBeLaid(const std::vector<const StructureResidue*>& chosen, StructureReadNotes& notes);
+    void PlaceRow();
     void CentreAndScale();
 
     DataCommon& dc;
@@ -89,29 +74,34 @@ int StructureReader::Read()
         failure = "Invalid path " + path;
         return 0;
     }
-    dc.structName = StructureName(path);
     if (content->caAtoms == 0) {
         failure = "Invalid 3D Structure " + path;
         return 0;
     }
-    if (content->otherAtoms < content->caAtoms) {
-        dc.readResidues = 0;
-        dc.showAtoms = 1;
-    }
-    allAtoms = dc.readResidues == 1;
+    const bool caOnlyFile = content->otherAtoms < content->caAtoms;
+    allAtoms = dc.readResidues == 1 && !caOnlyFile;
     PlanSubunits(*content);
     if (interactive && subunits.size() > 1) ChooseSubunits();
 
+    std::vector<const StructureResidue*> chosen;
     StructureReadNotes notes;
     notes.modelsLeftOut = content->modelsLeftOut;
-    std::size_t storable = 0;
     for (std::size_t i = 0; i < content->residues.size(); ++i) {
         const StructureResidue& residue = content->residues[i];
         const StructureAtom* ca = CAOf(residue);
         if (ca && !ca->position && notes.unusableResidues++ == 0) notes.firstUnusable = Trimmed(residue.label);
-        if (residueSubunit[i] >= 0) ++storable;
+        if (residueSubunit[i] >= 0 && dc.branchFlags[SubunitChoice(residueSubunit[i])] != 0) chosen.push_back(&residue);
     }
-    const std::size_t n = storable;
+    // Up to here the workspace is untouched: a user who keeps the family's row keeps it all.
+    if (!interactive && !RowMayBeLaid(chosen, notes)) return kStructureDeclined;
+
+    dc.Free3DBuf();
+    dc.structName = StructureName(path);
+    if (caOnlyFile) {
+        dc.readResidues = 0;
+        dc.showAtoms = 1;
+    }
+    const std::size_t n = chosen.size();
     dc.caX.reserve(n);
     dc.caY.reserve(n);
     dc.caZ.reserve(n);
@@ -121,10 +111,11 @@ int StructureReader::Read()
     for (std::size_t i = 0; i < content->residues.size(); ++i) {
         const int subunit = residueSubunit[i];
         if (subunit < 0 || dc.branchFlags[SubunitChoice(subunit)] == 0) continue;
-        StructureSubunit& chosen = subunits[subunit];
-        if (chosen.residueCount++ == 0) chosen.firstResidue = stored;
+        StructureSubunit& part = subunits[subunit];
+        if (part.residueCount++ == 0) part.firstResidue = stored;
         Store(content->residues[i], *CAOf(content->residues[i])->position);
     }
+    chosen.clear();
     content.reset();
     if (stored == 0) {
         failure = "Invalid 3D Structure " + path;
@@ -141,7 +132,7 @@ int StructureReader::Read()
     }
     dc.subunits = std::move(subunits);
     dc.structureNotes = notes;
-    if (!PlaceRow()) return kStructureDeclined;
+    PlaceRow();
 
     CentreAndScale();
     dc.SortCA();
@@ -248,25 +239,40 @@ void StructureReader::FillAtomSlots(const StructureResidue& residue, char letter
     }
 }
 
-// The row of a family file is kept while it holds the stored residues in order. One that does
-// not (the structure file changed since) is laid again from column 0 once the user agrees.
-bool StructureReader::PlaceRow()
+// A family's row that no longer holds the residues to be stored (the structure file changed
+// since) is laid again from column 0 only once the user agrees; false when the user declines.
+bool StructureReader::RowMayBeLaid(const std::vector<const StructureResidue*>& chosen, StructureReadNotes& notes)
 {
-    if (interactive) {
-        dc.structSeq = dc.residueLetter;
-        return true;
-    }
     std::string rowResidues = dc.structSeq;
     std::erase(rowResidues, '-');
-    if (rowResidues == dc.residueLetter) return true;
-    if (!rowResidues.empty() &&
-        dc.ui.messageBox("Structure changed", RowMismatchText(dc, rowResidues), MsgIcon::Warning,
-                         MsgButtons::OkCancel) != MsgAnswer::Ok)
-        return false;
-    dc.structSeq = dc.residueLetter;
-    dc.CompleteSeq();
-    return true;
+    std::string letters;
+    for (const StructureResidue* residue : chosen) letters += TypeLetter(residue->type);
+    // A family without a row has no alignment to lose.
+    if (rowResidues == letters || rowResidues.empty()) return true;
+    const auto [inFile, inRow] = std::mismatch(letters.begin(), letters.end(), rowResidues.begin(), rowResidues.end());
+    const std::size_t r = static_cast<std::size_t>(inFile - letters.begin());
+    const std::string fileHolds =
+        inFile == letters.end() ? std::string("no residue")
+                                : std::string(TypeName(*inFile)) + " " + Trimmed(chosen[r]->label);
+    const std::string rowHolds = inRow == rowResidues.end() ? std::string("no residue") : std::string(1, *inRow);
+    notes.rowLaidAgain = "The structure " + dc.structureFile +
+                         " no longer matches the structure row stored in the family: residue " + std::to_string(r + 1) +
+                         " of the file is " + fileHolds + ", the row holds " + rowHolds +
+                         ". The row is laid again from column 0; Cancel leaves the family as it was.";
+    return dc.ui.messageBox("Structure changed", notes.rowLaidAgain, MsgIcon::Warning, MsgButtons::OkCancel) ==
+           MsgAnswer::Ok;
 }
+
+// The row of a family file is kept while it holds the stored residues in order.
+void StructureReader::PlaceRow()
+{
+    std::string rowResidues = dc.structSeq;
+    std::erase(rowResidues, '-');
+    if (!interactive && rowResidues == dc.residueLetter) return;
+    dc.structSeq = dc.residueLetter;
+    if (!interactive) dc.CompleteSeq();
+}
+
 // Moves the mean CA position to the origin and fits the CA atoms into a circle of
 // radius viewCentre / sqrt(1.1) view units.
 void StructureReader::CentreAndScale()
@@ -316,7 +322,6 @@ std::string StructureNotesText(const StructureReadNotes& notes)
 int DataCommon::StructInMemory(int interactive)
 {
     if (interactive) branchFlags.fill(1);
-    Free3DBuf();
 
     StructureReader reader(*this, interactive);
     int ok = 0;
@@ -329,10 +334,7 @@ int DataCommon::StructInMemory(int interactive)
         reader.failure = "Invalid 3D Structure " + structureFile + "\n" + error.what();
     }
     if (ok == 1) return 1;
-    if (ok == kStructureDeclined) {
-        Free3DBuf();
-        return kStructureDeclined;
-    }
+    if (ok == kStructureDeclined) return kStructureDeclined;
 
     if (interactive) ui.messageBox("Error", reader.failure, MsgIcon::Warning, MsgButtons::Ok);
     Free3DBuf();

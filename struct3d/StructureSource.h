@@ -73,7 +73,7 @@ std::optional<StructureFileContent> ReadStructureFile(const std::filesystem::pat
 // amino acids.
 StructureFileContent ReadPdbText(std::istream& in);
 
-// The first model of an mmCIF text (which may be changed: lone CR line ends become LF).
+// The first model of an mmCIF text, which is consumed (emptied once parsed).
 // Chains keep their author identifiers where they have one character; a longer identifier is
 // given a free one-character name. `name` names the file in messages.
 StructureFileContent ReadMmcifText(std::string& mmcif, const std::string& name);

@@ -211,12 +211,22 @@ protected:
 
 TEST_F(ChangedStructure, CancelKeepsTheWorkspaceAsItWas)
 {
+    // The workspace holds another structure already, laid on no family.
+    dc.structureFile = TestData("3al1-semet.pdb");
+    ASSERT_EQ(dc.StructInMemory(1), 1);
+    const std::string keptFile = dc.structureFile;
+    dc.familyFile = dir.file("family.nsa");
+
     ui.answers.push_back(MsgAnswer::Cancel);
     ASSERT_TRUE(dc.IsValidFile(0));
     EXPECT_EQ(dc.FamInMem(), 0);
     EXPECT_EQ(dc.seqCount, 0);
-    EXPECT_EQ(dc.residueCount, 0);
-    EXPECT_TRUE(dc.structSeq.empty());
+    EXPECT_EQ(dc.residueCount, 12);
+    EXPECT_EQ(dc.Lock3D(), 1);
+    EXPECT_EQ(dc.residueLetter, "ELMKKLLEELKG");
+    EXPECT_EQ(dc.structSeq, "ELMKKLLEELKG");
+    EXPECT_EQ(dc.structureFile, keptFile);
+    EXPECT_EQ(dc.structName, "3al1-semet");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(ui.messages[0].text,
