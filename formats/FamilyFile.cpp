@@ -8,14 +8,9 @@
 #include <string>
 
 #include "formats/FamilyFormat.h"
-#include "formats/Loader.h"
 #include "formats/TextInput.h"
 #include "workspace/DataCommon.h"
 #include "workspace/FamilySnapshot.h"
-
-int nLen = 0;
-int nNum = 0;
-int nEnd = 0;
 
 namespace {
 

@@ -20,17 +20,6 @@ double SquaredDistance(const AtomPosition& a, const AtomPosition& b)
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
 }
 
-// A relative structure name in a family file is looked up beside the family file first,
-// so that a family travels together with its structure.
-std::filesystem::path StructurePath(const DataCommon& dc)
-{
-    const std::filesystem::path named(dc.structureFile);
-    if (named.empty() || named.is_absolute() || dc.familyFile.empty()) return named;
-    const std::filesystem::path beside = std::filesystem::path(dc.familyFile).parent_path() / named;
-    std::error_code error;
-    return std::filesystem::is_regular_file(beside, error) ? beside : named;
-}
-
 std::string Trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
@@ -69,7 +58,7 @@ private:
 int StructureReader::Read()
 {
     const std::string& path = dc.structureFile;
-    std::optional<StructureFileContent> content = ReadStructureFile(StructurePath(dc));
+    std::optional<StructureFileContent> content = ReadStructureFile(dc.StructurePath());
     if (!content) {
         failure = "Invalid path " + path;
         return 0;
