@@ -4,11 +4,13 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "formats/FamilyFormat.h"
 #include "formats/TextInput.h"
 #include "workspace/DataCommon.h"
+#include "workspace/FamilySnapshot.h"
 
 namespace {
 
@@ -109,10 +111,13 @@ int DataCommon::FamInMem()
     if (!file.isOpen()) return 0;
 
     std::string line;
-    structureFile = ReadDataLine(file, line) ? line : std::string();
+    // Only a family naming a structure may be given up (see below): the copy is kept for it.
+    std::string structureLine = ReadDataLine(file, line) ? line : std::string();
+    std::optional<FamilySnapshot> before;
+    if (!structureLine.empty()) before.emplace(*this);
+    structureFile = std::move(structureLine);
     branchFlags = ParseBranchFlags(ReadDataLine(file, line) ? line : std::string());
     structSeq = ReadDataLine(file, line) ? line : std::string();
-    Free3DBuf();
 
     // Records go to the memory that IsValidFile sized; the spare record after the last
     // one takes an incomplete trailing record, and nothing is written beyond it.
@@ -145,8 +150,14 @@ int DataCommon::FamInMem()
     activeCount = seqCount;
     SortByGroup();
     Sort();
-    // The structure keeps the chosen subunits and the aligned row of the file.
-    if (!structureFile.empty()) StructInMemory(0);
+    // The structure keeps the chosen subunits and the aligned row of the file; a user who
+    // would rather keep a row that no longer fits the file gets the workspace back unread,
+    // the structure already loaded included.
+    if (structureFile.empty()) Free3DBuf();
+    else if (StructInMemory(0) == kStructureDeclined) {
+        before->restore(*this);
+        return 0;
+    }
     return 1;
 }
 

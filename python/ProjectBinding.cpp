@@ -203,6 +203,8 @@ void BindProject(py::module_& m)
         // Read without the interpreter lock: other Python threads go on meanwhile.
         .def(py::init<const std::string&>(), py::arg("path"), py::call_guard<py::gil_scoped_release>())
         .def_property_readonly("path", &ProjectSession::path)
+        .def_property_readonly("structure_row_laid_again",
+                               [](ProjectSession& p) { return p.data().structureNotes.rowLaidAgain; })
         .def_property_readonly("family", [](ProjectSession& p) { return FamilyOf(p.data()); })
         .def_property_readonly("property_names", [](ProjectSession& p) { return p.data().propertyNames; })
         .def_property_readonly("sites", [](ProjectSession& p) { return SitesOf(p.data()); })

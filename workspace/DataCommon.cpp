@@ -62,7 +62,6 @@ void DataCommon::OpenProjectData()
     ReadIni(configPath);
     familyFile = InputPath(familyFile);
     propertyFile = InputPath(propertyFile);
-    showAtoms = 1;
     showNeighbours = 0;
 
     if (!MeasureFonts() || !ui.measureFont(nameFont)) {

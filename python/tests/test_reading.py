@@ -1,6 +1,7 @@
 """Families and structures read through the module as the program reads them."""
 
 import os
+import shutil
 
 import numpy as np
 import pytest
@@ -60,6 +61,32 @@ def test_a_structure_gives_subunits_ca_atoms_in_angstroms_and_labels(tmp_path):
     steps = np.linalg.norm(np.diff(structure.ca[:20], axis=0), axis=1)
     assert np.median(steps) == pytest.approx(3.8, abs=0.1)
     assert structure.labels[0][0] == structure.subunits[0][0]
+
+
+@pytest.mark.parametrize("name, residues, models, unusable", [
+    ("3al1-ensemble.pdb", "ELLKKLLEELKG", 2, 0),
+    ("3al1-ensemble.cif", "ELLKKLLEELKG", 2, 0),
+    ("3al1-semet.pdb", "ELMKKLLEELKG", 0, 0),
+    ("3al1-semet.cif", "ELMKKLLEELKG", 0, 0),
+    ("3al1-bad-coordinates.cif", "ELKLEELKG", 0, 3),
+])
+def test_deposited_structures_give_one_entry_per_residue(name, residues, models, unusable):
+    structure = kelmor.read_structure(os.path.join(TEST_DATA, "struct3d", name))
+    assert structure.residues == residues
+    assert "".join(seq for _, seq in structure.subunits) == residues
+    assert structure.ca.shape == (len(residues), 3) and len(structure.labels) == len(residues)
+    assert structure.models_left_out == models
+    assert structure.unusable_residues == unusable
+    assert structure.first_unusable == ("A 103" if unusable else "")
+
+
+def test_a_project_whose_structure_lost_a_residue_warns(tmp_path):
+    shutil.copy(os.path.join(TEST_DATA, "struct3d", "3al1-lost.pdb"), tmp_path / "3al1.pdb")
+    (tmp_path / "family.nsa").write_text("//Kelmor data format\n3al1.pdb\n1 1\nELLKKLLEELKG\n"
+                                         "one\nELLKKLLEELKG\n1.5\n1\ntwo\nELLKKLLEELKA\n2.5\n1\n")
+    (tmp_path / "project.cfg").write_text("[FAMILY]\nFamilyFile=family.nsa\n")
+    with pytest.warns(UserWarning, match="3al1.pdb no longer matches .* residue 7 of the file is GLU A 108"):
+        kelmor.load_project(tmp_path / "project.cfg")
 
 
 @pytest.mark.parametrize("reader, content, message", [
