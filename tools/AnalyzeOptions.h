@@ -8,7 +8,8 @@
 struct AnalyzeOptions {
     std::string project;
     std::string report;
-    std::string table; // CSV of the kept results with their statistics
+    std::string table;      // CSV of the kept results with their statistics
+    std::string activities; // CSV or TSV table of activities to use instead of the family's
     bool details = false;
     int threads = 0;      // every core
     int permutations = 0; // of the activities, for the guard against chance; 0 for none

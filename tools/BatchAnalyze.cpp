@@ -19,6 +19,7 @@
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
 #include "analysis/AnalysisPreconditions.h"
+#include "formats/ActivityTable.h"
 #include "results/ResultCsvFiles.h"
 #include "resources/StringTable.h"
 #include "tools/AnalyzeCommand.h"
@@ -114,6 +115,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     DataCommon& data = workspace->data();
     const std::string projectPath = workspace->path(parsed.project);
     bool loaded = workspace->loadProject(projectPath);
+    if (loaded && !parsed.activities.empty()) loaded = ImportActivityTable(data, workspace->path(parsed.activities));
     if (loaded) {
         if (const int refusal = AnalysisRefusal(data)) {
             data.Message(refusal, "Kelmor", MsgIcon::Warning);

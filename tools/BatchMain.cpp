@@ -18,13 +18,16 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"convert", "convert IN OUT",
+    {"convert", "convert IN OUT [--activities FILE]",
      "read a family in any known format, write it in the format of OUT's extension\n"
-     "(.nsa, .aln, .ssq)",
+     "(.nsa native, .aln ClustalV, .ssq Pearson, .fa .fasta .faa FASTA); what the\n"
+     "format cannot hold (activities, groups, the structure link, long names) is\n"
+     "listed on standard error; --activities takes the activities (and groups) from\n"
+     "a CSV or TSV table with the columns name, activity and optionally group",
      RunConvert},
     {"analyze",
      "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
-     "          [--permutations K [--seed S]]",
+     "          [--permutations K [--seed S]] [--activities FILE]",
      "run the project's analysis on N threads (by default one per core), print the\n"
      "kept results and append the table report (and with --details a report of each\n"
      "result, and FILE-N.csv with the factor matrix of result N) to FILE.res, by\n"
@@ -32,7 +35,8 @@ const Command kCommands[] = {
      "every report opens with the program's version, the date, the command line and\n"
      "the SHA-256 of the family, property and structure files; --table writes the\n"
      "kept results with their statistics as CSV; --permutations tests them against K\n"
-     "random permutations of the activities (seed 1 unless given)",
+     "random permutations of the activities (seed 1 unless given); --activities takes\n"
+     "the activities (and groups) from a CSV or TSV table as convert does",
      RunAnalyze},
     {"structure", "structure FILE [--ca-only]", "list the subunits of a protein structure file", RunStructure},
 };

@@ -1,9 +1,11 @@
 #pragma once
-// ClustalV alignment files: a "CLUSTAL" header, then blocks with one line per
-// sequence, the name in columns 1-15 and a stretch of the aligned residues from
-// column 17. Lines with a blank name field (empty lines, conservation marks)
-// separate the blocks; a sequence is its line position within the block.
+// Clustal-style alignment files (ClustalV/W, Clustal Omega, MAFFT: a "CLUSTAL" header;
+// MUSCLE: a "MUSCLE" header), read as ClustalBlocks describes. The file is parsed once
+// per opening; the entries are the sequences of the first block.
 
+#include <optional>
+
+#include "plugins/clust/ClustalBlocks.h"
 #include "plugins/common/FormatReader.h"
 
 namespace plugin {
@@ -14,6 +16,8 @@ public:
     const char* AboutText() const override { return "Clustal Import Filter. Version 1.0,1996."; }
     ReaderTraits Traits() const override { return {-1, {0, -1, true}}; }
 
+    LineStream::OpenResult Open(const std::string& path) override;
+    void Close() override;
     bool HasMagic() override;
     bool ListEntries(std::vector<std::string>& names) override;
     bool Describe(int index, const std::string& listText, std::string& description) override;
@@ -22,15 +26,12 @@ public:
     bool EntrySequence(int entry, int limit, std::string& text) override;
 
 private:
-    bool NextRow();
-    bool RowsOfEqualLength();
-    bool GotoFirstBlock();
-    bool NextSection();
-    bool HasName() const;
-    std::string Name() const;
-    std::string Data() const;
+    const ClustalAlignment& Alignment();
+    // Whether the alignment was read right; shows why not once per opening.
+    bool Valid();
 
-    std::string row_; // the current row, whole
+    std::optional<ClustalAlignment> alignment_;
+    bool told_ = false;
 };
 
 } // namespace plugin

@@ -21,7 +21,7 @@ TEST(BatchUsage, HelpGoesToStandardOutputWithTheExitStatuses)
         ASSERT_EQ(RunBatch(help), 0) << help;
         const std::string out = dir.read("out.txt");
         EXPECT_EQ(out.rfind("usage: kelmor-batch COMMAND ARGUMENTS...\n", 0), 0u) << out;
-        for (const char* part : {"\n  convert IN OUT\n", "\n  analyze PROJECT.cfg", "\n  structure FILE [--ca-only]\n",
+        for (const char* part : {"\n  convert IN OUT [--activities FILE]\n", "\n  analyze PROJECT.cfg", "\n  structure FILE [--ca-only]\n",
                                  "\nexit status:\n  0  ", "\n  1  ", "\n  2  the command line is wrong\n"})
             EXPECT_NE(out.find(part), std::string::npos) << help << ": " << part;
         EXPECT_EQ(dir.read("errors.txt"), "") << help;
@@ -31,7 +31,7 @@ TEST(BatchUsage, HelpGoesToStandardOutputWithTheExitStatuses)
 TEST(BatchUsage, EachCommandHasItsOwnHelpWhateverElseIsOnTheLine)
 {
     TempDir dir;
-    for (const UsageCase& c : {UsageCase{"convert --help", "usage: kelmor-batch convert IN OUT\n"},
+    for (const UsageCase& c : {UsageCase{"convert --help", "usage: kelmor-batch convert IN OUT [--activities FILE]\n"},
                                UsageCase{"analyze absent.cfg -h --threads 0", "usage: kelmor-batch analyze PROJECT.cfg "},
                                UsageCase{"structure -h", "usage: kelmor-batch structure FILE [--ca-only]\n"}}) {
         ASSERT_EQ(RunBatch(c.arguments), 0) << c.arguments;
@@ -55,7 +55,7 @@ TEST(BatchUsage, AWrongCommandLineExitsWithTwoAndTheUsageOnStandardError)
     for (const UsageCase& c :
          {UsageCase{"", "usage: kelmor-batch COMMAND ARGUMENTS...\n"},
           UsageCase{"frobnicate", "kelmor-batch: unknown command 'frobnicate'\nusage: kelmor-batch COMMAND"},
-          UsageCase{"convert only-one", "usage: kelmor-batch convert IN OUT\n"},
+          UsageCase{"convert only-one", "usage: kelmor-batch convert IN OUT [--activities FILE]\n"},
           UsageCase{"structure a b", "usage: kelmor-batch structure FILE"},
           UsageCase{"analyze", "usage: kelmor-batch analyze PROJECT.cfg"}}) {
         EXPECT_EQ(RunBatch(c.arguments), 2) << c.arguments;
