@@ -66,9 +66,9 @@ std::optional<std::size_t> ResidueColumn(const std::vector<std::string_view>& bl
 
 } // namespace
 
-ClustalAlignment ParseClustalBlocks(const std::vector<std::string>& lines)
+ParsedAlignment ParseClustalBlocks(const std::vector<std::string>& lines)
 {
-    ClustalAlignment alignment;
+    ParsedAlignment alignment;
     auto fail = [&](std::size_t index, const std::string& what) {
         alignment.error = "line " + std::to_string(index + 1) + ": " + what;
         alignment.names.clear();

@@ -14,15 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "plugins/common/AlignmentReader.h"
+
 namespace plugin {
 
-struct ClustalAlignment {
-    std::vector<std::string> names; // in the order of the first block
-    std::vector<std::string> rows;  // each sequence's residues, all blocks joined
-    std::string error;              // "line N: ..." when the blocks do not fit together
-};
-
-// `lines` is the whole file, its header line first.
-ClustalAlignment ParseClustalBlocks(const std::vector<std::string>& lines);
+// `lines` is the whole file, its header line first. The names are those of the first block,
+// each row the residues of all blocks joined; an error when the blocks do not fit together.
+ParsedAlignment ParseClustalBlocks(const std::vector<std::string>& lines);
 
 } // namespace plugin

@@ -7,9 +7,9 @@
 
 namespace plugin {
 
-StockholmAlignment ParseStockholm(const std::vector<std::string>& lines)
+ParsedAlignment ParseStockholm(const std::vector<std::string>& lines)
 {
-    StockholmAlignment alignment;
+    ParsedAlignment alignment;
     auto fail = [&](std::size_t index, const std::string& what) {
         alignment.error = "line " + std::to_string(index + 1) + ": " + what;
         alignment.names.clear();

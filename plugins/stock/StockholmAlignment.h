@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "plugins/common/AlignmentReader.h"
+
 namespace plugin {
 
-struct StockholmAlignment {
-    std::vector<std::string> names; // in the order of their first line
-    std::vector<std::string> rows;  // all stretches of each name joined
-    std::string error;              // "line N: ..." when the file does not hold one whole alignment
-};
-
-// `lines` is the whole file, its header line first.
-StockholmAlignment ParseStockholm(const std::vector<std::string>& lines);
+// `lines` is the whole file, its header line first. The names in the order of their first
+// line, each row all stretches of its name joined; an error when the file does not hold one
+// whole alignment.
+ParsedAlignment ParseStockholm(const std::vector<std::string>& lines);
 
 } // namespace plugin
