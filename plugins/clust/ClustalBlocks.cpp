@@ -69,12 +69,6 @@ std::optional<std::size_t> ResidueColumn(const std::vector<std::string_view>& bl
 ParsedAlignment ParseClustalBlocks(const std::vector<std::string>& lines)
 {
     ParsedAlignment alignment;
-    auto fail = [&](std::size_t index, const std::string& what) {
-        alignment.error = "line " + std::to_string(index + 1) + ": " + what;
-        alignment.names.clear();
-        alignment.rows.clear();
-        return alignment;
-    };
 
     bool firstBlock = true;
     for (std::size_t i = 1; i < lines.size();) {
@@ -87,9 +81,9 @@ ParsedAlignment ParseClustalBlocks(const std::vector<std::string>& lines)
         for (; i < lines.size() && !lines[i].empty() && !IsBlank(lines[i][0]); ++i) block.push_back(WithoutCount(lines[i]));
 
         const auto column = ResidueColumn(block);
-        if (!column) return fail(start, "no column of residues common to the lines of the block.");
+        if (!column) return RefusedAlignment(start, "no column of residues common to the lines of the block.");
         if (!firstBlock && block.size() > alignment.names.size())
-            return fail(start + alignment.names.size(), "the block holds more sequences than the first one.");
+            return RefusedAlignment(start + alignment.names.size(), "the block holds more sequences than the first one.");
         for (std::size_t k = 0; k < block.size(); ++k) {
             std::string name(Trimmed(block[k].substr(0, *column)));
             std::string residues = JoinedWords(block[k].substr(*column));
@@ -97,7 +91,7 @@ ParsedAlignment ParseClustalBlocks(const std::vector<std::string>& lines)
                 alignment.names.push_back(std::move(name));
                 alignment.rows.push_back(std::move(residues));
             } else if (name != alignment.names[k]) {
-                return fail(start + k, "the residues of " + alignment.names[k] + " expected, found those of " + name + ".");
+                return RefusedAlignment(start + k, "the residues of " + alignment.names[k] + " expected, found those of " + name + ".");
             } else {
                 alignment.rows[k] += residues;
             }

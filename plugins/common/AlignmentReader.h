@@ -18,6 +18,12 @@ struct ParsedAlignment {
     std::string error;              // "line N: ..." when the file cannot be taken
 };
 
+// A file refused at the line of index `lineIndex` (0 for the first line).
+inline ParsedAlignment RefusedAlignment(std::size_t lineIndex, const std::string& what)
+{
+    return {{}, {}, "line " + std::to_string(lineIndex + 1) + ": " + what};
+}
+
 class AlignmentReader : public FormatReader {
 public:
     LineStream::OpenResult Open(const std::string& path) override;
