@@ -8,14 +8,9 @@
 
 #include "formats/FamilyFormat.h"
 #include "formats/FamilyRecords.h"
-#include "formats/Loader.h"
 #include "formats/NameCut.h"
 #include "formats/TextInput.h"
 #include "workspace/DataCommon.h"
-
-int nLen = 0;
-int nNum = 0;
-int nEnd = 0;
 
 namespace {
 
