@@ -174,7 +174,7 @@ bool ImportActivityTable(DataCommon& data, const std::string& path)
             text += "\nNo protein is named as in the table: " + ListOf(unknown) + " (" + std::to_string(unknown.size()) + ").";
         if (!missing.empty())
             text += "\nNot in the table, unchanged: " + ListOf(missing) + " (" + std::to_string(missing.size()) + ").";
-        data.ui.messageBox(kCaption, text, MsgIcon::Warning, MsgButtons::Ok);
+        data.ui.messageBox(kCaption, text, MsgIcon::Information, MsgButtons::Ok);
     }
     return !matches.empty();
 }

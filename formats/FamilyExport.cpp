@@ -277,7 +277,7 @@ int DataCommon::SaveSequencesAs(const std::string& path)
     if (const auto losses = ExportLosses(*this, format, renamed); !losses.empty()) {
         std::string warning = path + " cannot hold everything of the family; not kept:";
         for (const std::string& loss : losses) warning += "\n  " + loss;
-        ui.messageBox("Kelmor", warning, MsgIcon::Warning, MsgButtons::Ok);
+        ui.messageBox("Kelmor", warning, MsgIcon::Information, MsgButtons::Ok);
     }
     familyFile = fs::path(path).replace_extension(".nsa").string();
     return 1;

@@ -116,6 +116,7 @@ TEST(BatchConvert, ExportsListWhatTheFormatCannotHold)
     TempDir dir;
     ASSERT_EQ(RunBatch("convert '" + DataFile("mixed_groups.nsa") + "' out.ssq", dir.file("errors")), 0);
     std::string errors = ReadFile(dir.file("errors"));
+    EXPECT_NE(errors.find("kelmor-batch: warning: "), std::string::npos) << errors;
     EXPECT_NE(errors.find("4 activities (read back as 0)"), std::string::npos) << errors;
     EXPECT_NE(errors.find("2 groups other than 1 (read back as 1)"), std::string::npos) << errors;
 
