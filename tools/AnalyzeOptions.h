@@ -9,8 +9,9 @@
 struct AnalyzeOptions {
     std::string project;
     std::string report;
-    std::string table; // CSV of the kept results with their statistics
-    std::string json;  // the run's outcome as JSON; "-" for standard output
+    std::string table;      // CSV of the kept results with their statistics
+    std::string json;       // the run's outcome as JSON; "-" for standard output
+    std::string activities; // CSV or TSV table of activities to use instead of the family's
     bool details = false;
     bool quiet = false;   // neither progress nor the printed table
     int threads = 0;      // every core this process may run on

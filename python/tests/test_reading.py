@@ -132,3 +132,25 @@ def test_a_path_that_names_no_file_is_refused_in_our_words(reader, path, error, 
 
 def test_the_version_is_the_programs(tmp_path):
     assert run_batch("--version", cwd=tmp_path).stdout == "kelmor-batch (Kelmor) {}\n".format(kelmor.__version__)
+
+
+def test_files_of_other_tools_and_non_utf8_names_read_as_they_hold(tmp_path):
+    uniprot = ["sp|P01308|INS_HUMAN", "sp|P01317|INS_BOVIN", "sp|P01325|INS_MOUSE"]
+    for name in ("clustalo_insulin_uniprot.aln", "clustalo_insulin.sto"):
+        family = kelmor.read_family(os.path.join(TEST_DATA, "plugins", name))
+        assert family.names == uniprot
+        assert all(len(s) == 110 for s in family.sequences)
+
+    # A legacy 8-bit name comes back with its bytes kept, as Python keeps them in file names.
+    latin1 = "Substanz P (Rind, \xe9chantillon \xb0)".encode("latin-1")
+    (tmp_path / "legacy.nsa").write_bytes(b"//Kelmor data format\n\n\n\n" + latin1 + b"\nRPKPQ\n1.5e-7\n1\n")
+    family = kelmor.read_family(tmp_path / "legacy.nsa")
+    assert os.fsencode(family.names[0]) == latin1
+    assert family.activities[0] == 1.5e-7
+
+
+def test_a_family_with_a_missing_line_is_refused_with_the_line(tmp_path):
+    path = tmp_path / "cut.nsa"
+    path.write_text("//Kelmor data format\n\n\n\np1\nACDE\n1\np2\nACDE\n2\n1\n")
+    with pytest.raises(kelmor.Error, match=r"cut\.nsa, line 8: the group of p1 \(a whole number\) expected, found \"p2\""):
+        kelmor.read_family(path)

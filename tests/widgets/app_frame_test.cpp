@@ -93,6 +93,7 @@ private slots:
             "  1029 Load P&roject...",
             " Recent &Files",
             " 1030 &Change Activity...",
+            " 1086 &Import Activities...",
             " &Save",
             "  1031 Save &Results...",
             "  -",
