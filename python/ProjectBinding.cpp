@@ -180,7 +180,7 @@ py::list FactorSetsOf(const DataCommon& data)
         for (int p = 0; p < set.propertyCount; ++p) {
             const int property = set.property[p];
             properties.append(property >= 0 && property < static_cast<int>(data.propertyNames.size())
-                                  ? py::str(data.propertyNames[property])
+                                  ? PythonText(data.propertyNames[property])
                                   : py::str(std::to_string(property)));
         }
         py::dict entry;
@@ -203,8 +203,15 @@ void BindProject(py::module_& m)
         // Read without the interpreter lock: other Python threads go on meanwhile.
         .def(py::init<const std::string&>(), py::arg("path"), py::call_guard<py::gil_scoped_release>())
         .def_property_readonly("path", &ProjectSession::path)
+        .def_property_readonly("structure_row_laid_again",
+                               [](ProjectSession& p) { return p.data().structureNotes.rowLaidAgain; })
         .def_property_readonly("family", [](ProjectSession& p) { return FamilyOf(p.data()); })
-        .def_property_readonly("property_names", [](ProjectSession& p) { return p.data().propertyNames; })
+        .def_property_readonly("property_names",
+                               [](ProjectSession& p) {
+                                   py::list names;
+                                   for (const std::string& name : p.data().propertyNames) names.append(PythonText(name));
+                                   return names;
+                               })
         .def_property_readonly("sites", [](ProjectSession& p) { return SitesOf(p.data()); })
         .def_property_readonly("factor_sets", [](ProjectSession& p) { return FactorSetsOf(p.data()); })
         .def_property_readonly("factor_range",

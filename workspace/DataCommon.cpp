@@ -62,19 +62,13 @@ void DataCommon::OpenProjectData()
     ReadIni(configPath);
     familyFile = InputPath(familyFile);
     propertyFile = InputPath(propertyFile);
-    showAtoms = 1;
     showNeighbours = 0;
 
-    const auto seqMetrics = ui.measureFont(seqFont);
-    const auto nameMetrics = ui.measureFont(nameFont);
-    if (!seqMetrics || !nameMetrics) {
+    if (!MeasureFonts() || !ui.measureFont(nameFont)) {
         Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
         ui.closeFrame();
         return;
     }
-    charHeight = seqMetrics->charHeight;
-    charWidth = seqMetrics->charWidth;
-    lineHeight = charHeight + 4;
     viewCentre = ui.displayHeight() / 3;
 
     propertyNames.clear();
@@ -124,11 +118,25 @@ void DataCommon::CloseProjectData()
         writeSettings = Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) ==
                             MsgAnswer::Yes &&
                         SaveSequences();
-    closeAnswer = CloseAnswer::NotAsked;
     if (writeSettings) {
         configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
-        WriteIni(configPath);
+        if (closeAnswer == CloseAnswer::DiscardSitesAndSets) {
+            // Every other setting is kept; the sites and sets are written as last saved.
+            const auto sites = site;
+            const int sitesInUse = siteCount;
+            const int current = currentSite;
+            const auto sets = factorSet;
+            history.PutSavedSitesAndSets(*this);
+            WriteIni(configPath);
+            site = sites;
+            siteCount = sitesInUse;
+            currentSite = current;
+            factorSet = sets;
+        } else {
+            WriteIni(configPath);
+        }
     }
+    closeAnswer = CloseAnswer::NotAsked;
     propertyNames.clear();
     propertyValues.clear();
     propertyCount = 0;
@@ -148,7 +156,9 @@ bool DataCommon::AskToSaveChanges()
                              : family           ? "The family has been changed."
                                                 : "The sites or factor sets have been changed.";
     switch (ui.messageBox("Kelmor", text + "\nSave the changes?", MsgIcon::Warning, MsgButtons::SaveDiscardCancel)) {
-    case MsgAnswer::Discard: closeAnswer = CloseAnswer::Discard; return true;
+    case MsgAnswer::Discard:
+        closeAnswer = family ? CloseAnswer::Discard : CloseAnswer::DiscardSitesAndSets;
+        return true;
     case MsgAnswer::Save: break;
     default: return false;
     }
@@ -173,6 +183,31 @@ int DataCommon::Warning()
     resultCount = 0;
     highlightedFrames.clear();
     return 1;
+}
+
+bool DataCommon::MeasureFonts()
+{
+    const auto metrics = ui.measureFont(seqFont);
+    if (!metrics) return false;
+    charHeight = metrics->charHeight;
+    charWidth = metrics->charWidth;
+    lineHeight = charHeight + 4;
+    return true;
+}
+
+void DataCommon::SetSortOrder(int order)
+{
+    sortOrder = std::clamp(order, 0, 2);
+}
+
+void DataCommon::SetGapMode(int mode)
+{
+    gapMode = mode == 0 ? 0 : 1;
+}
+
+void DataCommon::SelectSite(int index)
+{
+    currentSite = std::clamp(index, 0, siteCount);
 }
 
 void DataCommon::InvalidateAll()

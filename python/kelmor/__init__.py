@@ -16,6 +16,7 @@ wrong type raise TypeError, values out of range ValueError.
 import html as _html
 import operator as _operator
 import os as _os
+import warnings as _warnings
 from dataclasses import dataclass as _dataclass
 
 try:
@@ -273,16 +274,23 @@ def read_properties(path):
 class Structure:
     """A protein structure, CA atoms of every subunit.
 
-    subunits: list of (chain, sequence), one letter per CA atom of the subunit;
+    Only the first model of an ensemble is read; a modified amino acid is read as its parent.
+    subunits: list of (chain, sequence), one letter per stored residue of the subunit;
     residues: one letter per stored residue; ca: numpy N x 3 array of CA coordinates in
-    ångströms, centred on the mean of the CA atoms; labels: each residue's label as the file
-    gives it (chain, number and insertion code, columns 22-28 of its first atom line).
+    ångströms, one row per residue, centred on the mean of the CA atoms; labels: each
+    residue's label (chain, number and insertion code; columns 22-28 of its first atom line
+    in a PDB file); models_left_out: further models of the file not read;
+    unusable_residues: residues left out for want of usable CA coordinates, the first of
+    them first_unusable (its label, '' when none).
     """
 
     subunits: list
     residues: str
     ca: object
     labels: list
+    models_left_out: int = 0
+    unusable_residues: int = 0
+    first_unusable: str = ""
 
     def __repr__(self):
         chains = _listed(["{} ({})".format(chain if chain != " " else "_", len(sequence))
@@ -396,9 +404,14 @@ def load_project(path):
 
     Raises kelmor.Error naming the file and the reason when the project is not one (an empty
     file, a family file, a file naming no family) or the family or property table it names
-    cannot be read.
+    cannot be read. Warns (UserWarning) when the structure file no longer matches the
+    structure row stored in the family, naming the file and the first residue that differs:
+    the row is then laid again from column 0.
     """
-    return Project._loaded(_kelmor._Project(_absolute(path)))
+    session = _kelmor._Project(_absolute(path))
+    if session.structure_row_laid_again:
+        _warnings.warn(session.structure_row_laid_again, UserWarning, stacklevel=2)
+    return Project._loaded(session)
 
 
 class Project:
