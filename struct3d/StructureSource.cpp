@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -116,13 +117,67 @@ std::vector<char> ChainLetters(const gemmi::Model& model)
     return letters;
 }
 
+// gemmi reads integers without looking for overflow (undefined behaviour) and makes one
+// operator of an assembly per number of a range ("1-60"): a number beyond an int, or a range
+// of more operators than any assembly has, is refused before gemmi reads the values.
+constexpr long long kMaxOperatorRange = 100000;
+
+// Where gemmi may start reading an integer: at the start of a value, after blanks, a sign or a
+// quote, and after the separators of an operator expression.
+bool StartsNumber(std::string_view value, std::size_t at)
+{
+    return at == 0 || std::string_view("(),-+'\"; \t\r\n").find(value[at - 1]) != std::string_view::npos;
+}
+
+void CheckNumbers(std::string_view tag, std::string_view value, int line)
+{
+    const auto refuse = [&](const char* what) {
+        throw StructureFormatError("line " + std::to_string(line) + ": " + std::string(tag) + " " + what);
+    };
+    constexpr std::string_view kOperators = "oper_expression";
+    const bool operators = tag.size() >= kOperators.size() && tag.substr(tag.size() - kOperators.size()) == kOperators;
+    long long rangeFirst = -1; // the number before the '-' of a range
+    for (std::size_t i = 0; i < value.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(value[i]))) {
+            ++i;
+            continue;
+        }
+        const bool starts = StartsNumber(value, i);
+        const bool rangeLast = operators && rangeFirst >= 0 && value[i - 1] == '-';
+        long long number = 0;
+        for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i)
+            number = std::min(number * 10 + (value[i] - '0'), 1LL + INT_MAX);
+        if (starts && number > INT_MAX) refuse("holds a number out of range");
+        // gemmi counts up to the range's last number, one past which must still be an int.
+        if (rangeLast && (number >= INT_MAX || number - rangeFirst > kMaxOperatorRange)) refuse("holds too long a range");
+        rangeFirst = i < value.size() && value[i] == '-' ? number : -1;
+    }
+}
+
+// Every value of the block and of its save frames.
+void CheckNumbers(const gemmi::cif::Block& block)
+{
+    for (const gemmi::cif::Item& item : block.items) {
+        if (item.type == gemmi::cif::ItemType::Pair) CheckNumbers(item.pair[0], item.pair[1], item.line_number);
+        if (item.type == gemmi::cif::ItemType::Frame) CheckNumbers(item.frame);
+        if (item.type != gemmi::cif::ItemType::Loop || item.loop.tags.empty()) continue;
+        const std::size_t width = item.loop.tags.size();
+        for (std::size_t v = 0; v < item.loop.values.size(); ++v)
+            CheckNumbers(item.loop.tags[v % width], item.loop.values[v], item.line_number);
+    }
+}
+
 } // namespace
 
 std::string MmcifAtomLines(const std::string& mmcif, const std::string& name)
 {
     gemmi::Structure structure;
     try {
-        structure = gemmi::make_structure(gemmi::cif::read_memory(mmcif.data(), mmcif.size(), name.c_str()));
+        const gemmi::cif::Document document = gemmi::cif::read_memory(mmcif.data(), mmcif.size(), name.c_str());
+        for (const gemmi::cif::Block& block : document.blocks) CheckNumbers(block);
+        structure = gemmi::make_structure(document);
+    } catch (const StructureFormatError&) {
+        throw;
     } catch (const std::exception& error) {
         throw StructureFormatError(error.what());
     }

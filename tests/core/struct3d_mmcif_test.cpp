@@ -169,6 +169,48 @@ TEST(StructureForms, DamagedFilesAreRefusedAndLeaveNothing)
     }
 }
 
+// Integers beyond an int, and assembly operator ranges beyond any assembly, never reach the
+// mmCIF library (which would overflow or count for ever); long digit runs it never reads as
+// integers, as in a DOI or a fraction, still load.
+TEST(StructureForms, NumbersTheMmcifLibraryCannotHoldAreRefused)
+{
+    TempDir dir;
+    const std::string written = ReadFile(TestDataDirectory() + "/fuzz-seeds/structure/1abc.cif"); // by gemmi
+    ASSERT_NE(written.find("\n1 C CA . MET"), std::string::npos);
+    const std::string extra = "_citation.id 1\n_citation.pdbx_database_id_DOI 10.1107/S0907444998003254\n"
+                              "_refine.ls_R_factor_obs 0.123456789012345678\n"
+                              "_pdbx_struct_assembly.id 1\n_pdbx_struct_assembly.details author_defined_assembly\n"
+                              "_pdbx_struct_assembly.method_details ?\n_pdbx_struct_assembly.oligomeric_details monomeric\n"
+                              "_pdbx_struct_assembly.oligomeric_count 1\n_pdbx_struct_assembly_gen.assembly_id 1\n"
+                              "_pdbx_struct_assembly_gen.oper_expression (1-60)\n"
+                              "_pdbx_struct_assembly_gen.asym_id_list Apoly\n";
+    const std::string valid = written + extra;
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = valid;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        int ok;
+    };
+    const Case cases[] = {
+        {"valid.cif", valid, 1},
+        {"atom-id.cif", replaced("\n1 C CA . MET", "\n2147483648 C CA . MET"), 0},
+        {"negative-count.cif", replaced("oligomeric_count 1", "oligomeric_count -99999999999"), 0},
+        {"range.cif", replaced("(1-60)", "(1-2147483647)"), 0},
+        {"range-to-the-last-int.cif", replaced("(1-60)", "(2147483640-2147483647)"), 0},
+        {"largest-int.cif", replaced("oligomeric_count 1", "oligomeric_count 2147483647"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.content);
+        const Loaded loaded(dir.file(c.name));
+        EXPECT_EQ(loaded.ok, c.ok) << loaded.message();
+        EXPECT_EQ(loaded.dc.residueCount, c.ok ? 32 : 0);
+    }
+}
+
 TEST(StructureForms, FamilyFileNamingAnMmcifStructureLoadsIt)
 {
     TempDir dir;
