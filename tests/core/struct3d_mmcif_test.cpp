@@ -207,7 +207,7 @@ TEST(StructureForms, NumbersTheMmcifLibraryCannotHoldAreRefused)
         dir.write(c.name, c.content);
         const Loaded loaded(dir.file(c.name));
         EXPECT_EQ(loaded.ok, c.ok) << loaded.message();
-        EXPECT_EQ(loaded.dc.residueCount, c.ok ? 32 : 0);
+        EXPECT_EQ(loaded.dc.residueCount, c.ok ? 69 : 0); // every alpha carbon of both chains
     }
 }
 
