@@ -17,6 +17,7 @@
 #include "app/TSelPpt.h"
 #include "app/TShowSite.h"
 #include "dialogs/CalculationCommands.h"
+#include "formats/ActivityTable.h"
 #include "seqview/TGetAct.h"
 #include "seqview/TSort.h"
 #include "workspace/DataCommon.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kPropertiesLoaded = 110;
 constexpr int kFamilyChanged = 111;
 constexpr int kKeysHelpContext = 170;
 
@@ -71,6 +71,7 @@ void TFrame::RegisterCommands()
 
     commands_[CmOpenProperty] = [this] { CMPptyOpen(); };
     commands_[CmChangeActivity] = [this] { CMChangeActivity(); };
+    commands_[CmImportActivities] = [this] { CMImportActivities(); };
     commands_[CmSortSequences] = [this] { CMSort(); };
     commands_[CmLoadProject] = [this] { CMProjectOpen(); };
     commands_[CmSaveProject] = [this] { CMSaveCfg(); };
@@ -119,14 +120,9 @@ void TFrame::CMFind(int mode)
 void TFrame::CMPptyOpen()
 {
     if (!common.Warning()) return;
-    const std::string previous = common.propertyFile;
-    if (!common.PrepareFileName("Property file|*.ppt", common.propertyFile, 1)) return;
-    if (!common.PropertyInMemory()) {
-        common.propertyFile = previous;
-        return;
-    }
-    if (common.propertyCount > 0) common.Message(kPropertiesLoaded, "Kelmor", MsgIcon::Information);
-    common.DelFactor();
+    std::string chosen = common.propertyFile;
+    if (!common.PrepareFileName("Property file|*.ppt", chosen, 1)) return;
+    if (!common.OpenPropertyTable(chosen)) return;
     ui_.redrawStructureStrip();
 }
 
@@ -138,6 +134,20 @@ void TFrame::CMChangeActivity()
     dialog.exec();
     // Without a family there is nothing to sort and nothing that could have changed.
     if (common.seqCount <= 0) return;
+    common.Sort();
+    ResetViews();
+    common.InvalidateAll();
+    common.familyChanged = 1;
+}
+
+// The table is applied as one step that Undo takes back whole.
+void TFrame::CMImportActivities()
+{
+    if (common.seqCount <= 0) return;
+    std::string path;
+    if (!common.PrepareFileName("Activity tables (CSV, TSV)|*.csv;*.tsv;*.txt|All files|*", path, 1)) return;
+    const EditScope edit(common, "Import Activities");
+    if (!ImportActivityTable(common, path)) return;
     common.Sort();
     ResetViews();
     common.InvalidateAll();
@@ -157,11 +167,7 @@ void TFrame::CMSort()
 
 void TFrame::CMPptyClose()
 {
-    if (!common.Warning()) return;
-    common.propertyCount = 0;
-    common.propertyNames.clear();
-    common.propertyValues.clear();
-    common.DelFactor();
+    if (!common.ClosePropertyTable()) return;
     ui_.redrawStructureStrip();
 }
 
@@ -244,6 +250,11 @@ void TFrame::ShowChangedData()
     common.stale3D = 1;
     common.PrepareToDrawFrag();
     if (children_.commands.refreshSequenceView) children_.commands.refreshSequenceView();
+    // A structure loaded or closed again shows at once, as after the command itself.
+    if (Touches(common.history.LastStepParts(), WorkspacePart::Structure) && children_.commands.reset3DView)
+        children_.commands.reset3DView();
+    // The strip shows the property of the status line.
+    if (Touches(common.history.LastStepParts(), WorkspacePart::Properties)) ui_.redrawStructureStrip();
     common.InvalidateAll();
 }
 
@@ -251,16 +262,12 @@ void TFrame::ShowChangedData()
 // redo asks before it goes.
 void TFrame::CMUndo()
 {
-    if (!common.history.CanUndo() || !common.Warning()) return;
-    common.history.Undo(common);
-    ShowChangedData();
+    if (common.UndoChange()) ShowChangedData();
 }
 
 void TFrame::CMRedo()
 {
-    if (!common.history.CanRedo() || !common.Warning()) return;
-    common.history.Redo(common);
-    ShowChangedData();
+    if (common.RedoChange()) ShowChangedData();
 }
 
 void TFrame::CMCopySiteText()

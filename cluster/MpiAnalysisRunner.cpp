@@ -31,10 +31,7 @@ constexpr std::chrono::milliseconds kIdle{1};
 // This process's engine over the ranges put into its queue.
 class RankEngine {
 public:
-    RankEngine(DataCommon& data, int threads)
-        : engine_(data, {.threads = threads, .ranges = [this](std::uint64_t& b, std::uint64_t& e) {
-                             return queue_.Take(b, e);
-                         }})
+    RankEngine(DataCommon& data, FastEngineOptions options) : engine_(data, WithRanges(std::move(options)))
     {
         started_ = engine_.Start(error_) == 1;
     }
@@ -81,6 +78,13 @@ public:
     }
 
 private:
+    // The engine visits the ranges put into the queue.
+    FastEngineOptions WithRanges(FastEngineOptions options)
+    {
+        options.ranges = [this](std::uint64_t& b, std::uint64_t& e) { return queue_.Take(b, e); };
+        return options;
+    }
+
     RangeQueue queue_;
     FastEngine engine_;
     std::string error_;
@@ -105,15 +109,15 @@ bool MpiAnalysisRunner::Loaded(bool ok)
     for (int r = 0; r < size_; ++r) {
         if (all[static_cast<std::size_t>(r)]) continue;
         everyone = false;
-        if (rank_ == 0) std::cerr << "kelmor-mpi: process " << r << " could not load the project; the job ends\n";
+        if (rank_ == 0) std::cerr << "kelmor-mpi: error: process " << r << " could not load the project; the job ends\n";
     }
     return everyone;
 }
 
-bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
+bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
 {
-    RankEngine engine(data, threads);
-    if (!engine.Started()) std::cerr << "kelmor-mpi: process " << rank_ << ": " << engine.Error() << '\n';
+    RankEngine engine(data, EngineOptions(options));
+    if (!engine.Started()) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << engine.Error() << '\n';
 
     // Every process must have started the same run: the least of the flags, of the totals
     // and of the totals' complements (the complement of the largest total).
@@ -122,7 +126,7 @@ bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combin
     MPI_Allreduce(mine, least, 3, MPI_UINT64_T, MPI_MIN, comm_);
     const std::uint64_t total = least[1];
     if (least[0] != 1 || least[1] != ~least[2]) {
-        if (rank_ == 0) std::cerr << "kelmor-mpi: the processes could not start one and the same run; the job ends\n";
+        if (rank_ == 0) std::cerr << "kelmor-mpi: error: the processes could not start one and the same run; the job ends\n";
         engine.Stop();
         engine.Finish(data);
         return false;
@@ -150,7 +154,8 @@ bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combin
     std::vector<std::uint64_t> calculatedBy(static_cast<std::size_t>(size_), 0);
     std::vector<std::optional<RankOutcome>> outcomes(static_cast<std::size_t>(size_));
     int outcomesLeft = size_ - 1;
-    ProgressLine progress(static_cast<double>(total));
+    ProgressLine progress(static_cast<double>(total), "combinations", ProgressLine::StyleFor(options.quiet),
+                          "kelmor-mpi");
     while (outcomesLeft > 0 || !engine.Finished()) {
         bool busy = false;
         int waiting = 0;
@@ -198,7 +203,7 @@ bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combin
         const RankOutcome& outcome = *outcomes[static_cast<std::size_t>(r)];
         if (!outcome.complete) {
             complete = false;
-            std::cerr << "kelmor-mpi: process " << r << ": " << outcome.error << '\n';
+            std::cerr << "kelmor-mpi: error: process " << r << ": " << outcome.error << '\n';
         }
         combinations += outcome.calculated;
         fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
@@ -235,7 +240,6 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
                 ok = 0;
                 break;
             }
-            while (!test.CurrentFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!test.FinishCurrent()) {
                 ok = 0;
                 text = "the search on a permutation did not get through every combination";
@@ -244,7 +248,7 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
         mine = test.BestLogP();
     }
     mine.resize(static_cast<std::size_t>(permutations), std::numeric_limits<double>::quiet_NaN());
-    if (!ok) std::cerr << "kelmor-mpi: process " << rank_ << ": " << text << '\n';
+    if (!ok) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << text << '\n';
     int everyone = 0;
     MPI_Allreduce(&ok, &everyone, 1, MPI_INT, MPI_MIN, comm_);
     if (!everyone) return false;
@@ -256,6 +260,6 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     for (int i = 0; i < permutations; ++i)
         summary.bestLogP.push_back(all[static_cast<std::size_t>(i % size_) * mine.size() + static_cast<std::size_t>(i)]);
     data.permutationTest = summary;
-    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    if (!options.quiet && options.json != "-") std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }

@@ -7,7 +7,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-targets="family property settings structure rdswiss rdint1 rdig rdpir rdpears rdclust"
+targets="family property settings structure rdswiss rdint1 rdig rdpir rdpears rdclust rdstock"
 
 "$root/scripts/setup.sh" --fuzz
 launcher=

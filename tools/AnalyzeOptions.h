@@ -1,6 +1,7 @@
 #pragma once
 // The options of an analysis run from the command line, shared by every tool that runs one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,17 +9,29 @@
 struct AnalyzeOptions {
     std::string project;
     std::string report;
-    std::string table; // CSV of the kept results with their statistics
+    std::string table;      // CSV of the kept results with their statistics
+    std::string json;       // the run's outcome as JSON; "-" for standard output
+    std::string activities; // CSV or TSV table of activities to use instead of the family's
     bool details = false;
-    int threads = 0;      // every core
+    bool quiet = false;   // neither progress nor the printed table
+    int threads = 0;      // every core this process may run on
+    std::size_t memoryMb = 0; // the engine's memory budget in MiB; 0 for a share of what is available
     int permutations = 0; // of the activities, for the guard against chance; 0 for none
     std::uint64_t seed = 1;
+    std::vector<std::string> settings; // "SECTION.Key=value", changed for this run only
 };
 
 // More threads than this only divide the engine's memory among idle workers.
 constexpr int kMostThreads = 1024;
 constexpr int kMostPermutations = 100000;
+// A budget below this holds little more than the workers' own room; above, more than a machine has.
+constexpr std::size_t kLeastMemoryMb = 16;
+constexpr std::size_t kMostMemoryMb = std::size_t{1} << 30;
 
-// The arguments after the command name. False with a reason in `error`, or with `error`
-// empty when the usage is what is wrong.
+// The arguments after the command name. False with the reason in `error`.
 bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& parsed, std::string& error);
+
+// The cores this process may run on (its affinity, which mpirun and batch systems set).
+int UsableCores();
+// The threads a run takes when `asked` for (0 for every core): never more than the cores.
+int ThreadsToUse(int asked);

@@ -1,8 +1,5 @@
-// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]
-//                      [--permutations K [--seed S]]
+// kelmor-batch analyze PROJECT.cfg [options]: see the usage in BatchMain.cpp.
 // --details also writes REPORT-N.csv, the factor matrix of kept result N, beside the report.
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +16,7 @@
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
 #include "analysis/AnalysisPreconditions.h"
+#include "formats/ActivityTable.h"
 #include "results/ResultCsvFiles.h"
 #include "resources/StringTable.h"
 #include "tools/AnalyzeCommand.h"
@@ -26,14 +24,39 @@
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
 #include "tools/ProgressLine.h"
+#include "tools/RunJson.h"
+#include "workspace/AtomicFile.h"
 
 namespace fs = std::filesystem;
+
+const char* const kAnalyzeSynopsis =
+    "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB]\n"
+    "          [--table FILE.csv] [--json FILE.json] [--permutations K [--seed S]] [--set SECTION.Key=value]... [--quiet]\n"
+    "          [--activities FILE]";
+
+const char* const kAnalyzeDescription =
+    "run the project's analysis on N threads (by default, and at most, one per core\n"
+    "this process may run on) within MB megabytes of memory (by default half the\n"
+    "memory available), print the kept results and append the table report\n"
+    "(and with --details a report of each result, and FILE-N.csv with the factor\n"
+    "matrix of result N) to FILE.res, by default the family's name with .res beside\n"
+    "the project; every report opens with the program's version, the date, the\n"
+    "command line and the SHA-256 of the family, property and structure files;\n"
+    "--table writes the kept results with their statistics as CSV; --json writes the\n"
+    "run (counts, provenance, the kept results with every statistic) as JSON, - for\n"
+    "standard output, which then holds nothing else; --permutations tests the results\n"
+    "against K random permutations of the activities (seed 1 unless given); --set\n"
+    "changes a setting of the project for this run only (as COMMON.MaxFactor=3; the\n"
+    "file stays as it is, the reports' command line records it); --quiet prints\n"
+    "neither progress nor results, only errors; --activities takes the activities\n"
+    "(and groups) from a CSV or TSV table as convert does. Progress goes to standard\n"
+    "error: a line redrawn on a terminal, else a line every few seconds";
 
 namespace {
 
 constexpr int kStringNoResults = 91;
 constexpr int kStringMemoryError = 112;
-// How often the run is looked at; the progress line is redrawn less often.
+// How often the run is looked at; the progress is shown less often.
 constexpr std::chrono::milliseconds kPoll{20};
 
 void PrintResults(const DataCommon& data, std::uint64_t combinations)
@@ -53,17 +76,41 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
     }
 }
 
+void Fail(const char* program, const std::string& text)
+{
+    std::cerr << program << ": error: " << text << '\n';
+}
+
+// The JSON of the run to a file, or to standard output for "-".
+bool WriteJson(const std::string& path, const std::string& json, const char* program)
+{
+    if (path == "-") {
+        std::fputs(json.c_str(), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    std::string why;
+    if (WriteFileAtomically(path, json, &why)) return true;
+    Fail(program, "cannot write the JSON " + path + ": " + why);
+    return false;
+}
+
 } // namespace
 
-bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
+FastEngineOptions EngineOptions(const AnalyzeOptions& options)
 {
-    FastEngine engine(data, {.threads = threads});
+    return {.threads = options.threads, .memoryLimit = options.memoryMb << 20};
+}
+
+bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
+{
+    FastEngine engine(data, EngineOptions(options));
     std::string text;
     if (!engine.Start(text)) {
-        std::cerr << "ERROR: " << text << '\n';
+        Fail("kelmor-batch", text);
         return false;
     }
-    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors));
+    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors),
+                          "combinations", ProgressLine::StyleFor(options.quiet));
     while (!engine.Finished()) {
         std::this_thread::sleep_for(kPoll);
         progress.update(static_cast<long long>(engine.Progress().calculated));
@@ -73,31 +120,27 @@ bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& comb
     const FastEngineCounts counts = engine.Counts();
     if (!counts.complete) {
         // Only memory running out ends a run that nobody cancels.
-        std::cerr << "ERROR: " << StringText(kStringMemoryError) << '\n';
+        Fail("kelmor-batch", StringText(kStringMemoryError));
         return false;
     }
     combinations = counts.combinations;
     return true;
 }
 
-// The guard against chance on this process's threads, with a progress line on a terminal.
-bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& parsed)
+// The guard against chance on this process's threads.
+bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
 {
     if (data.resultCount == 0) return true;
-    const bool shown = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+    ProgressLine progress(options.permutations, "permutations", ProgressLine::StyleFor(options.quiet));
     std::string text;
-    const bool done = RunPermutationTest(data, parsed.permutations, parsed.seed, parsed.threads, text,
-                                         [shown](int finished, int total) {
-                                             if (!shown) return;
-                                             std::fprintf(stderr, "\r  permutation %d / %d   ", finished, total);
-                                             std::fflush(stderr);
-                                         });
-    if (shown) std::fputs("\r\x1b[K", stderr);
+    const bool done = RunPermutationTest(data, options.permutations, options.seed, options.threads, text,
+                                         [&progress](int finished, int) { progress.update(finished); });
+    progress.finish();
     if (!done) {
-        std::cerr << "ERROR: " << text << '\n';
+        Fail("kelmor-batch", text);
         return false;
     }
-    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    if (!options.quiet && options.json != "-") std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }
 
@@ -106,14 +149,18 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     AnalyzeOptions parsed;
     std::string error;
     if (!ParseAnalyzeOptions(args, parsed, error)) {
-        if (!error.empty()) std::cerr << program << ": " << error << '\n';
+        Fail(program, error);
         return kExitUsage;
     }
-    auto workspace = BatchWorkspace::Create();
+    parsed.threads = ThreadsToUse(parsed.threads);
+    // JSON on standard output is all that goes there.
+    const bool prints = !parsed.quiet && parsed.json != "-";
+    auto workspace = BatchWorkspace::Create(true, program);
     if (!workspace) return runner.Loaded(false), kExitFailed;
     DataCommon& data = workspace->data();
     const std::string projectPath = workspace->path(parsed.project);
-    bool loaded = workspace->loadProject(projectPath);
+    bool loaded = workspace->loadProject(projectPath, parsed.settings);
+    if (loaded && !parsed.activities.empty()) loaded = ImportActivityTable(data, workspace->path(parsed.activities));
     if (loaded) {
         if (const int refusal = AnalysisRefusal(data)) {
             data.Message(refusal, "Kelmor", MsgIcon::Warning);
@@ -123,31 +170,48 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     if (!runner.Loaded(loaded)) return kExitFailed;
 
     std::uint64_t combinations = 0;
-    if (!runner.Run(data, parsed.threads, combinations)) return kExitFailed;
-    if (runner.Writes()) PrintResults(data, combinations);
+    if (!runner.Run(data, parsed, combinations)) return kExitFailed;
+    if (runner.Writes() && prints) PrintResults(data, combinations);
     if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
     if (!runner.Writes()) return kExitDone;
+
+    std::vector<std::string> call = {program, "analyze"};
+    call.insert(call.end(), args.begin(), args.end());
+    const std::string callLine = QuotedCommandLine(call);
     if (!parsed.table.empty()) {
         const std::string tablePath = workspace->path(parsed.table);
         std::string why;
         if (!WriteResultsCsv(data, tablePath, &why)) {
-            std::cerr << program << ": cannot write the table " << tablePath << ": " << why << '\n';
-            return 1;
+            Fail(program, "cannot write the table " + tablePath + ": " + why);
+            return kExitFailed;
         }
     }
+    if (!parsed.json.empty()) {
+        const RunJsonFacts facts{.program = program,
+                                 .call = callLine,
+                                 .settings = parsed.settings,
+                                 .inputs = workspace->inputs(),
+                                 .combinations = combinations,
+                                 .total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors,
+                                                           data.maxFactors),
+                                 .complete = true,
+                                 .permutations = parsed.permutations,
+                                 .seed = parsed.seed,
+                                 .now = LocalTimeNow()};
+        const std::string json = RunJson(data, facts);
+        if (!WriteJson(parsed.json == "-" ? "-" : workspace->path(parsed.json), json, program)) return kExitFailed;
+    }
     if (data.resultCount == 0) {
-        std::cerr << "Kelmor: " << StringText(kStringNoResults) << '\n';
-        return 0;
+        if (!parsed.quiet) std::cerr << program << ": " << StringText(kStringNoResults) << '\n';
+        return kExitDone;
     }
     const std::string reportPath = parsed.report.empty()
                                        ? (fs::path(projectPath).parent_path() / data.resultFile).string()
                                        : workspace->path(parsed.report);
-    std::vector<std::string> call = {program, "analyze"};
-    call.insert(call.end(), args.begin(), args.end());
-    if (!workspace->appendReports(reportPath, parsed.details, QuotedCommandLine(call))) return kExitFailed;
+    if (!workspace->appendReports(reportPath, parsed.details, callLine)) return kExitFailed;
     std::string failed;
     if (parsed.details && !WriteResultMatrices(data, reportPath, failed)) {
-        std::cerr << program << ": cannot write the factor matrix " << failed << '\n';
+        Fail(program, "cannot write the factor matrix " + failed);
         return kExitFailed;
     }
     return kExitDone;

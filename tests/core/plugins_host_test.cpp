@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "formats/ImportModule.h"
-#include "formats/Loader.h"
 #include "plugins/common/PluginInterface.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedUserInterface.h"
@@ -51,12 +50,12 @@ struct Host {
 TEST(PluginHost, SettingsFillTheFileTypeTableInTryingOrder)
 {
     Host host;
-    EXPECT_EQ(host.data.fileTypeCount, 7);
-    const std::vector<std::string> modules(host.data.fileTypeModule.begin(), host.data.fileTypeModule.begin() + 7);
+    EXPECT_EQ(host.data.fileTypeCount, 8);
+    const std::vector<std::string> modules(host.data.fileTypeModule.begin(), host.data.fileTypeModule.begin() + 8);
     EXPECT_EQ(modules, (std::vector<std::string>{"rdint1.so", "rdpears.so", "rdclust.so", "rdswiss.so", "rdig.so",
-                                                 "rdpir.so", "NULL"}));
+                                                 "rdpir.so", "rdstock.so", "NULL"}));
     EXPECT_EQ(host.data.fileTypeName[3], "SWISS-PROT(EMBL) files");
-    EXPECT_EQ(host.data.fileTypeName[6], "KELMOR files");
+    EXPECT_EQ(host.data.fileTypeName[7], "KELMOR files");
 }
 
 // Each format reaches its module through the table; texts are padded to the
@@ -124,14 +123,14 @@ TEST(PluginHost, AddingAppendsAndAFailedAddKeepsTheFamily)
     EXPECT_EQ(host.data.seq[1].aligned, "HKTDSFVGLM----------");
     EXPECT_EQ(host.data.seq[5].aligned, "YGGFLRRIRPKLKWDNQ---");
     EXPECT_EQ(host.data.seq[5].fileOrder, 5);
-    EXPECT_EQ(nEnd, 6);
+    EXPECT_EQ(host.data.nEnd, 6);
 
     // Replacing the family with a file that fails leaves no sequences.
     EXPECT_EQ(host.open(host.dir.file("noname.pir")), 0);
     EXPECT_EQ(host.data.seqCount, 0);
     EXPECT_EQ(host.data.alignLength, 0);
-    EXPECT_EQ(nLen, 0);
-    EXPECT_EQ(nNum, 0);
+    EXPECT_EQ(host.data.nLen, 0);
+    EXPECT_EQ(host.data.nNum, 0);
 }
 
 TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)
@@ -203,12 +202,14 @@ TEST(PluginHost, OpenDialogRemembersTheFilterOfTheRun)
     EXPECT_FALSE(first.save);
     EXPECT_EQ(first.filterIndex, 0);
     EXPECT_EQ(first.directory, host.data.dataDir);
-    ASSERT_EQ(first.filters.size(), 9u);
+    ASSERT_EQ(first.filters.size(), 10u);
     // Every pattern together first, then each reader by a readable name, then every file.
     EXPECT_EQ(first.filters[0], (std::pair<std::string, std::string>{
-                                    "All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir"}));
+                                    "All sequence files",
+                                    "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir;*.sto;*.stk"}));
     EXPECT_EQ(first.filters[3], (std::pair<std::string, std::string>{"FASTA/Pearson files", "*.fa;*.fasta;*.faa;*.ssq"}));
-    EXPECT_EQ(first.filters[8], (std::pair<std::string, std::string>{"All files", "*"}));
+    EXPECT_EQ(first.filters[8], (std::pair<std::string, std::string>{"Stockholm alignments", "*.sto;*.stk"}));
+    EXPECT_EQ(first.filters[9], (std::pair<std::string, std::string>{"All files", "*"}));
     EXPECT_EQ(host.ui.fileRequests[1].filterIndex, 5);
 }
 

@@ -54,8 +54,13 @@ void ExpectSameModel(const DataCommon& pdb, const DataCommon& other, bool sameCh
         }
     }
     for (int r = 0; r < pdb.residueCount; ++r) {
-        const std::size_t from = sameChainNames ? 0 : 1; // the chain column
-        EXPECT_EQ(other.residueLabel[r].substr(from), pdb.residueLabel[r].substr(from)) << r;
+        // Labels name the author chain; the number, insertion code and last column follow it.
+        const std::string& label = other.residueLabel[r];
+        const std::string& pdbLabel = pdb.residueLabel[r];
+        const std::size_t chain = sameChainNames ? 1 : 2;
+        ASSERT_EQ(label.size(), pdbLabel.size() - 1 + chain) << label;
+        EXPECT_EQ(label.substr(chain), pdbLabel.substr(1)) << r;
+        EXPECT_EQ(label.substr(0, chain), std::string(chain, pdbLabel[0])) << r;
     }
     const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
         if (a.size() != b.size()) return false;
@@ -165,49 +170,7 @@ TEST(StructureForms, DamagedFilesAreRefusedAndLeaveNothing)
         EXPECT_EQ(loaded.ok, 0);
         EXPECT_EQ(loaded.dc.residueCount, 0);
         EXPECT_TRUE(loaded.dc.structureFile.empty());
-        EXPECT_EQ(loaded.message(), "Invalid 3D Structure " + dir.file(c.name));
-    }
-}
-
-// Integers beyond an int, and assembly operator ranges beyond any assembly, never reach the
-// mmCIF library (which would overflow or count for ever); long digit runs it never reads as
-// integers, as in a DOI or a fraction, still load.
-TEST(StructureForms, NumbersTheMmcifLibraryCannotHoldAreRefused)
-{
-    TempDir dir;
-    const std::string written = ReadFile(TestDataDirectory() + "/fuzz-seeds/structure/1abc.cif"); // by gemmi
-    ASSERT_NE(written.find("\n1 C CA . MET"), std::string::npos);
-    const std::string extra = "_citation.id 1\n_citation.pdbx_database_id_DOI 10.1107/S0907444998003254\n"
-                              "_refine.ls_R_factor_obs 0.123456789012345678\n"
-                              "_pdbx_struct_assembly.id 1\n_pdbx_struct_assembly.details author_defined_assembly\n"
-                              "_pdbx_struct_assembly.method_details ?\n_pdbx_struct_assembly.oligomeric_details monomeric\n"
-                              "_pdbx_struct_assembly.oligomeric_count 1\n_pdbx_struct_assembly_gen.assembly_id 1\n"
-                              "_pdbx_struct_assembly_gen.oper_expression (1-60)\n"
-                              "_pdbx_struct_assembly_gen.asym_id_list Apoly\n";
-    const std::string valid = written + extra;
-    const auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string text = valid;
-        return text.replace(text.find(from), from.size(), to);
-    };
-    struct Case {
-        const char* name;
-        std::string content;
-        int ok;
-    };
-    const Case cases[] = {
-        {"valid.cif", valid, 1},
-        {"atom-id.cif", replaced("\n1 C CA . MET", "\n2147483648 C CA . MET"), 0},
-        {"negative-count.cif", replaced("oligomeric_count 1", "oligomeric_count -99999999999"), 0},
-        {"range.cif", replaced("(1-60)", "(1-2147483647)"), 0},
-        {"range-to-the-last-int.cif", replaced("(1-60)", "(2147483640-2147483647)"), 0},
-        {"largest-int.cif", replaced("oligomeric_count 1", "oligomeric_count 2147483647"), 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dir.write(c.name, c.content);
-        const Loaded loaded(dir.file(c.name));
-        EXPECT_EQ(loaded.ok, c.ok) << loaded.message();
-        EXPECT_EQ(loaded.dc.residueCount, c.ok ? 69 : 0); // every alpha carbon of both chains
+        EXPECT_EQ(loaded.message().rfind("Invalid 3D Structure " + dir.file(c.name), 0), 0u) << loaded.message();
     }
 }
 

@@ -188,7 +188,8 @@ TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)
     ASSERT_EQ(dc.resultCount, 49);
 
     std::string table, report;
-    for (const std::string threads : {"1", "4", ""}) {
+    // The least memory budget the option takes gives the same table.
+    for (const std::string threads : {"1", "4", "", "2 --memory 16"}) {
         const std::string arguments = threads.empty() ? "" : " --threads " + threads;
         ASSERT_EQ(RunBatch("analyze sample.cfg --details --report run.res" + arguments), 0)
             << threads << ": " << dir.read("errors.txt");
@@ -216,7 +217,7 @@ TEST_F(BatchAnalyze, ThreadsMustBeAWholeNumberFromOneUp)
 {
     for (const char* value : {"0", "-2", "abc", "4x", "2.5", "1025", "99999999999", "' '"}) {
         EXPECT_EQ(RunBatch(std::string("analyze sample.cfg --threads ") + value), 2) << value;
-        EXPECT_NE(dir.read("errors.txt").find("kelmor-batch: --threads takes a whole number from 1 to 1024, not '"),
+        EXPECT_NE(dir.read("errors.txt").find("kelmor-batch: error: --threads takes a whole number from 1 to 1024, not '"),
                   std::string::npos)
             << value << ": " << dir.read("errors.txt");
         EXPECT_EQ(dir.read("out.txt"), "") << value;
@@ -227,11 +228,22 @@ TEST_F(BatchAnalyze, ThreadsMustBeAWholeNumberFromOneUp)
     EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
 }
 
+TEST_F(BatchAnalyze, MemoryIsAWholeNumberOfMegabytes)
+{
+    for (const char* value : {"0", "15", "abc", "64M", "1073741825"}) {
+        EXPECT_EQ(RunBatch(std::string("analyze sample.cfg --memory ") + value), 2) << value;
+        EXPECT_NE(dir.read("errors.txt").find("kelmor-batch: error: --memory takes a whole number from 16 to 1073741824, not '"),
+                  std::string::npos)
+            << value << ": " << dir.read("errors.txt");
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
+}
+
 TEST_F(BatchAnalyze, FailedChecksAndBadArgumentsEndWithAnError)
 {
     std::ofstream(dir.path() / "no-properties.cfg") << "[COMMON]\nPropertyFile=missing.ppt\n[FAMILY]\nFamilyFile=peptides.nsa\n";
     EXPECT_EQ(RunBatch("analyze no-properties.cfg"), 1);
-    EXPECT_EQ(dir.read("errors.txt"), "Kelmor: The set of amino acid properties is absent.\n");
+    EXPECT_EQ(dir.read("errors.txt"), "kelmor-batch: error: The set of amino acid properties is absent.\n");
     EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
 
     EXPECT_EQ(RunBatch("analyze absent.cfg"), 1);
