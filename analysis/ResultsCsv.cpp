@@ -41,7 +41,10 @@ std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string
     const double values[] = {s.fisher, s.confidence, s.pValue, s.bonferroniP, s.familywiseP, s.r2,
                              s.adjustedR2, s.q2, s.residualMeanSquare, s.maxCooksDistance};
     std::string row = std::to_string(rank);
-    for (double v : values) row += "," + CsvNumber(v);
+    for (double v : values) {
+        row += ',';
+        row += CsvNumber(v);
+    }
     return row + "," + std::to_string(s.n) + "," + std::to_string(s.k) + "," + CsvField(factors);
 }
 

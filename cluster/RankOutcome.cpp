@@ -18,8 +18,9 @@ struct Header {
 template <typename T>
 void Put(std::vector<char>& bytes, const T* items, std::size_t count)
 {
-    const auto* raw = reinterpret_cast<const char*>(items);
-    bytes.insert(bytes.end(), raw, raw + count * sizeof(T));
+    const std::size_t at = bytes.size();
+    bytes.resize(at + count * sizeof(T));
+    if (count > 0) std::memcpy(bytes.data() + at, items, count * sizeof(T));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ranges>
+#include <numeric>
 #include <vector>
 
 #include "factors/FactorColumn.h"
@@ -168,7 +168,9 @@ void FillColumn(const DataCommon& dc, const FactorSlot& slot, double* values, in
 {
     const int first = slot.frameBegin;
     const int end = std::max(first, FrameEnd(dc, slot));
-    FillColumns(dc, slot.property, std::views::iota(first, end), values, missing, fresh);
+    std::vector<int> columns(static_cast<std::size_t>(end - first));
+    std::iota(columns.begin(), columns.end(), first);
+    FillColumns(dc, slot.property, columns, values, missing, fresh);
 }
 
 // The column of slot k in the workspace, over its frame or, spatially, over its spatial site.

@@ -25,20 +25,31 @@ inline void Check(bool holds)
     if (!holds) __builtin_trap();
 }
 
-// A file of this process's own in the temporary directory.
+// The drivers write their files into the current directory: a fuzz target enters a scratch
+// directory of its own first, a test its temporary directory.
 inline std::string ScratchPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / ("kelmor-fuzz-" + std::to_string(::getpid()) + "-" + name))
-        .string();
+    return (std::filesystem::current_path() / name).string();
 }
 
-// The fuzz targets work in a directory of their own: a workspace writes its settings file
-// into the current directory when it ends.
+// A directory of this process's own, the current one while a fuzz target runs: a workspace
+// also writes its settings file there when it ends.
+inline std::filesystem::path ScratchDirectory()
+{
+    return std::filesystem::temp_directory_path() / ("kelmor-fuzz-" + std::to_string(::getpid()));
+}
+
 inline void EnterScratchDirectory()
 {
-    const std::filesystem::path directory = ScratchPath("directory");
-    std::filesystem::create_directories(directory);
-    std::filesystem::current_path(directory);
+    std::filesystem::create_directories(ScratchDirectory());
+    std::filesystem::current_path(ScratchDirectory());
+}
+
+inline void LeaveScratchDirectory()
+{
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchDirectory(), ignored);
 }
 
 // A workspace that starts empty: the settings file an earlier one left behind is not read.
@@ -112,7 +123,7 @@ inline void DriveSettings(const std::string& path)
 }
 
 // Every coordinate kept is finite, in either atom mode.
-inline void DrivePdb(const std::string& path, bool allAtoms)
+inline void DriveStructure(const std::string& path, bool allAtoms)
 {
     Workspace w;
     DataCommon& dc = w.dc;

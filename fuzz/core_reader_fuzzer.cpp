@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader == "family") fuzzing::DriveFamily(fuzzing::WriteScratch("family.nsa", bytes));
     else if (reader == "property") fuzzing::DriveProperty(fuzzing::WriteScratch("scales.ppt", bytes));
     else if (reader == "settings") fuzzing::DriveSettings(fuzzing::WriteScratch("settings.cfg", bytes));
-    else if (reader == "pdb") fuzzing::DrivePdb(fuzzing::WriteScratch("structure.pdb", bytes), size % 2 == 1);
+    else if (reader == "structure") fuzzing::DriveStructure(fuzzing::WriteScratch("structure", bytes), size % 2 == 1);
     return 0;
 }

@@ -64,7 +64,7 @@ std::vector<std::string> ResultSheetTitle(const DataCommon& common, int result)
     std::replace(summary.begin(), summary.end(), '\n', ' ');
     lines.push_back(buffer + summary);
     for (int s = 0; s <= common.iCurNumberFactor && s < kMaxFactors; ++s)
-        lines.push_back("X" + std::to_string(s + 1) + " = set "
-                        + FactorFullText(common.slotSet[s], common.factorSlot[s], common.propertyNames));
+        lines.push_back(std::string("X").append(std::to_string(s + 1)).append(" = set ").append(
+            FactorFullText(common.slotSet[s], common.factorSlot[s], common.propertyNames)));
     return lines;
 }

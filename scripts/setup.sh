@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Kelmor needs on Debian 12, when it is missing.
+# Installs what building, running and testing Kelmor needs on Debian 12, when it is missing;
+# with --fuzz also what scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
     libopenmpi-dev openmpi-bin
     pybind11-dev python3-dev python3-pytest python3-pandas
 )
+if [ "${1:-}" = --fuzz ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

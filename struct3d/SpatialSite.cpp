@@ -36,7 +36,10 @@ std::string SiteEnvironmentText(const DataCommon& dc, const Site& site)
         std::size_t last = k;
         while (last + 1 < columns.size() && columns[last + 1] == columns[last] + 1) ++last;
         text += std::to_string(columns[k] + 1);
-        if (last > k) text += "-" + std::to_string(columns[last] + 1);
+        if (last > k) {
+            text += '-';
+            text += std::to_string(columns[last] + 1);
+        }
         text += ",";
         k = last + 1;
     }

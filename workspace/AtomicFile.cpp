@@ -25,7 +25,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     namespace fs = std::filesystem;
     const fs::path target(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    std::string pattern = (dir / (hidden + ".XXXXXX")).string();
     int fd = mkstemp(pattern.data());
     if (fd < 0) return fail(error, "cannot create a temporary file in " + dir.string());
 

@@ -165,7 +165,7 @@ int RunSequenceChoice(void* owner, int mode, ChoiceStyle style, FormatReader& re
     if (dialog.exec() != QDialog::Accepted) return 0;
     for (QListWidgetItem* item : list->selectedItems()) chosen.push_back(list->row(item));
     std::sort(chosen.begin(), chosen.end());
-    if (single && chosen.size() > 1) chosen.resize(1);
+    if (single && chosen.size() > 1) chosen.erase(chosen.begin() + 1, chosen.end());
     return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "support/AnalysisTables.h"
 #include "support/RandomAnalysisProject.h"
 #include "support/SampleProject.h"
+#include "support/Sanitizers.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/StepByStepFit.h"
 #include "support/TempDir.h"
@@ -213,8 +214,12 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
         RandomProject project;
     };
     std::vector<Case> cases;
+    // Under the sanitizers fewer proteins and smaller first sets take the same paths in about a
+    // fifth of the time; the last set still has more factors than one sweep takes.
+    const std::vector<int> firstFunctions = kUnderSanitizers ? std::vector<int>{0, 5} : std::vector<int>{0, 5, 9};
+    const int secondEnd = kUnderSanitizers ? 6 : 8;
     RandomProject p;
-    p.sequences = 30;
+    p.sequences = kUnderSanitizers ? 16 : 30;
     p.grayed = 2;
     p.columns = 24;
     p.gapShare = 0.05;
@@ -225,7 +230,7 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
     p.maxFactors = 3;
     p.properties = 4;
     // The last set has more factors than one sweep takes.
-    p.sets = {Set({0, 5, 9}, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {1, 3}, 4, 8, 1, 1),
+    p.sets = {Set(firstFunctions, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {1, 3}, 4, secondEnd, 1, 1),
               Set({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}, 10, 20, 1, 1)};
     cases.push_back({"gaps skipped", p});
     p.gapMode = 1;
@@ -237,7 +242,7 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
     p.link = 2;
     p.gapShare = 0.05;
     p.gapMode = 0;
-    p.sets = {Set({0, 5, 9}, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {0, 3}, 0, 8, 1, 1),
+    p.sets = {Set(firstFunctions, {0, 2}, 0, 3, 1, 1), Set({0, 4}, {0, 3}, 0, secondEnd, 1, 1),
               Set({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}, 0, 20, 1, 1)};
     cases.push_back({"sets over one site", p});
     p.gapShare = 0.0;

@@ -33,6 +33,10 @@ public:
 } // namespace
 
 #if KELMOR_OWN_OPERATOR_NEW
+// GCC 12 takes the free() below for a mismatch with the operator new whose block it is given;
+// these are the matching replacements of both.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     if (refusedAbove != 0 && size > refusedAbove) throw std::bad_alloc();
@@ -44,6 +48,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 #endif
 
 namespace {

@@ -1,13 +1,10 @@
-// Every kept input that once broke a reader runs through that reader again, driven as the
-// fuzz targets drive it (a sanitizer finding or a changed round trip fails the test): the
-// hostile set by its file extension, and the fuzz finds under hostile/fuzz/<target>/.
+// Every kept hostile input runs through the reader of its file extension, driven as the fuzz
+// targets drive it (a sanitizer finding or a changed round trip fails the test). The fuzz
+// finds under hostile/fuzz/<target>/ are run by the fuzz targets themselves (fuzz_*_corpus).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "fuzz/ReaderDrivers.h"
@@ -24,14 +21,6 @@ fs::path HostileDirectory()
     return fs::path(TestDataDirectory()) / "hostile";
 }
 
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Module {
     const char* name;
     const char* extension;
@@ -39,10 +28,10 @@ struct Module {
 constexpr Module kModules[] = {{"rdswiss", "ref"}, {"rdint1", "seq"},  {"rdig", "ig"},
                                {"rdpir", "pir"},   {"rdpears", "ssq"}, {"rdclust", "aln"}};
 
-const Module* ModuleOf(const std::string& nameOrExtension)
+const Module* ModuleOf(const std::string& extension)
 {
     for (const Module& m : kModules)
-        if (nameOrExtension == m.name || nameOrExtension == m.extension) return &m;
+        if (extension == m.extension) return &m;
     return nullptr;
 }
 
@@ -54,18 +43,14 @@ fuzzing::ModuleExports Exports(const ReaderModule& m)
             m.entry<plugin::GetActFn>("GETACT"),                m.entry<plugin::FinishGetSeqFn>("FINISHGETSEQ")};
 }
 
-// Runs a file through the reader of `target` (a core reader or an extension's module).
-void Drive(const std::string& target, const std::string& path)
+// Runs a file through the reader of its extension (a core reader or a module).
+void Drive(const std::string& extension, const std::string& path)
 {
-    if (target == "nsa" || target == "family") return fuzzing::DriveFamily(path);
-    if (target == "ppt" || target == "property") return fuzzing::DriveProperty(path);
-    if (target == "cfg" || target == "settings") return fuzzing::DriveSettings(path);
-    if (target == "pdb") {
-        fuzzing::DrivePdb(path, true);
-        return fuzzing::DrivePdb(path, false);
-    }
-    const Module* module = ModuleOf(target);
-    ASSERT_NE(module, nullptr) << target;
+    if (extension == "nsa") return fuzzing::DriveFamily(path);
+    if (extension == "ppt") return fuzzing::DriveProperty(path);
+    if (extension == "cfg") return fuzzing::DriveSettings(path);
+    const Module* module = ModuleOf(extension);
+    ASSERT_NE(module, nullptr) << extension;
     const ReaderModule reader(module->name);
     fuzzing::DriveImportModule(path, Exports(reader));
 }
@@ -84,22 +69,6 @@ TEST(FuzzRegressions, KeptHostileInputsRunThroughTheirReaders)
         ++run;
     }
     EXPECT_GT(run, 10);
-}
-
-TEST(FuzzRegressions, FuzzFindsRunThroughTheirTargets)
-{
-    TempDir scratch;
-    const fs::path finds = HostileDirectory() / "fuzz";
-    if (!fs::exists(finds)) GTEST_SKIP() << "no fuzz finds kept";
-    for (const auto& targetDirectory : fs::directory_iterator(finds)) {
-        const std::string target = targetDirectory.path().filename().string();
-        for (const auto& input : fs::directory_iterator(targetDirectory.path())) {
-            SCOPED_TRACE(target + "/" + input.path().filename().string());
-            const Module* module = ModuleOf(target);
-            // Module finds are raw inputs: written the way the module's fuzz target writes them.
-            Drive(target, module ? fuzzing::WriteModuleInput(module->extension, Bytes(input.path())) : input.path().string());
-        }
-    }
 }
 
 } // namespace
