@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <limits>
 #include <iostream>
 #include <optional>
@@ -13,7 +12,6 @@
 
 #include "analysis/FastEngine.h"
 #include "analysis/PermutationTest.h"
-#include "analysis/StatisticTexts.h"
 #include "cluster/RangeQueue.h"
 #include "cluster/RankOutcome.h"
 #include "cluster/WorkDispenser.h"
@@ -105,7 +103,8 @@ bool MpiAnalysisRunner::Loaded(bool ok)
     for (int r = 0; r < size_; ++r) {
         if (all[static_cast<std::size_t>(r)]) continue;
         everyone = false;
-        if (rank_ == 0) std::cerr << "kelmor-mpi: process " << r << " could not load the project; the job ends\n";
+        if (rank_ == 0)
+            std::cerr << "kelmor-mpi: process " << r << " could not load the project or use its outputs; the job ends\n";
     }
     return everyone;
 }
@@ -256,6 +255,5 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     for (int i = 0; i < permutations; ++i)
         summary.bestLogP.push_back(all[static_cast<std::size_t>(i % size_) * mine.size() + static_cast<std::size_t>(i)]);
     data.permutationTest = summary;
-    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "workspace/OutputFile.h"
+
 namespace {
 
 // A whole number from `least` to `most`, and nothing else.
@@ -51,5 +53,19 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
             return false;
         }
     }
+    if (IsStandardOutput(parsed.report) && IsStandardOutput(parsed.table)) {
+        error = "only one of --report and --table can go to standard output";
+        return false;
+    }
+    // The factor matrices are named after the report's file.
+    if (parsed.details && IsStandardOutput(parsed.report)) {
+        error = "--details writes its tables beside the report: give --report a file";
+        return false;
+    }
     return !parsed.project.empty();
+}
+
+bool AnalyzeOptions::WritesStandardOutput() const
+{
+    return IsStandardOutput(report) || IsStandardOutput(table);
 }

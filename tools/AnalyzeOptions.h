@@ -13,6 +13,9 @@ struct AnalyzeOptions {
     int threads = 0;      // every core
     int permutations = 0; // of the activities, for the guard against chance; 0 for none
     std::uint64_t seed = 1;
+
+    // Whether the table or the report goes to standard output ("-").
+    bool WritesStandardOutput() const;
 };
 
 // More threads than this only divide the engine's memory among idle workers.

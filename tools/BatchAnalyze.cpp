@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
@@ -26,6 +28,7 @@
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
 #include "tools/ProgressLine.h"
+#include "workspace/OutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -93,13 +96,47 @@ bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& parsed
                                              std::fflush(stderr);
                                          });
     if (shown) std::fputs("\r\x1b[K", stderr);
-    if (!done) {
-        std::cerr << "ERROR: " << text << '\n';
-        return false;
+    if (!done) std::cerr << "ERROR: " << text << '\n';
+    return done;
+}
+
+namespace {
+
+struct AnalyzeOutputs {
+    std::string table;  // empty for none
+    std::string report; // the report, beside the project unless named
+};
+
+// The outputs as paths, names taken from where the command was started.
+AnalyzeOutputs OutputsOf(const AnalyzeOptions& parsed, BatchWorkspace& workspace, const std::string& projectPath)
+{
+    AnalyzeOutputs outputs;
+    if (!parsed.table.empty()) outputs.table = workspace.outputPath(parsed.table);
+    outputs.report = parsed.report.empty()
+                         ? (fs::path(projectPath).parent_path() / workspace.data().resultFile).string()
+                         : workspace.outputPath(parsed.report);
+    return outputs;
+}
+
+// Every file the run will write, tried before the run starts, so that a wrong name costs
+// a second and not the whole run. False after a message naming the first one refused.
+bool CheckOutputs(const AnalyzeOutputs& outputs, bool details, const char* program)
+{
+    std::vector<std::tuple<const char*, std::string, OutputMode>> wanted;
+    if (!outputs.table.empty()) wanted.emplace_back("the table", outputs.table, OutputMode::Replace);
+    wanted.emplace_back("the report", outputs.report, OutputMode::Append);
+    if (details) wanted.emplace_back("the factor matrix", ResultMatrixPath(outputs.report, 1), OutputMode::Replace);
+    for (const auto& [what, path, mode] : wanted) {
+        std::string why;
+        if (!CheckOutputPath(path, mode, &why)) {
+            std::cerr << program << ": cannot write " << what << ' ' << path << ": " << why << '\n';
+            return false;
+        }
     }
-    std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }
+
+} // namespace
 
 int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program)
 {
@@ -120,34 +157,34 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
             loaded = false;
         }
     }
+    const AnalyzeOutputs outputs = OutputsOf(parsed, *workspace, projectPath);
+    if (loaded && runner.Writes()) loaded = CheckOutputs(outputs, parsed.details, program);
     if (!runner.Loaded(loaded)) return kExitFailed;
 
+    // An output on standard output takes the place of the listing.
+    const bool listing = runner.Writes() && !parsed.WritesStandardOutput();
     std::uint64_t combinations = 0;
     if (!runner.Run(data, parsed.threads, combinations)) return kExitFailed;
-    if (runner.Writes()) PrintResults(data, combinations);
+    if (listing) PrintResults(data, combinations);
     if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
+    if (listing && parsed.permutations > 0 && data.resultCount > 0)
+        std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     if (!runner.Writes()) return kExitDone;
-    if (!parsed.table.empty()) {
-        const std::string tablePath = workspace->path(parsed.table);
-        std::string why;
-        if (!WriteResultsCsv(data, tablePath, &why)) {
-            std::cerr << program << ": cannot write the table " << tablePath << ": " << why << '\n';
-            return 1;
-        }
+    std::string why;
+    if (!outputs.table.empty() && !WriteResultsCsv(data, outputs.table, &why)) {
+        std::cerr << program << ": cannot write the table " << outputs.table << ": " << why << '\n';
+        return kExitFailed;
     }
     if (data.resultCount == 0) {
         std::cerr << "Kelmor: " << StringText(kStringNoResults) << '\n';
-        return 0;
+        return kExitDone;
     }
-    const std::string reportPath = parsed.report.empty()
-                                       ? (fs::path(projectPath).parent_path() / data.resultFile).string()
-                                       : workspace->path(parsed.report);
     std::vector<std::string> call = {program, "analyze"};
     call.insert(call.end(), args.begin(), args.end());
-    if (!workspace->appendReports(reportPath, parsed.details, QuotedCommandLine(call))) return kExitFailed;
+    if (!workspace->appendReports(outputs.report, parsed.details, QuotedCommandLine(call))) return kExitFailed;
     std::string failed;
-    if (parsed.details && !WriteResultMatrices(data, reportPath, failed)) {
-        std::cerr << program << ": cannot write the factor matrix " << failed << '\n';
+    if (parsed.details && !WriteResultMatrices(data, outputs.report, failed, why)) {
+        std::cerr << program << ": cannot write the factor matrix " << failed << ": " << why << '\n';
         return kExitFailed;
     }
     return kExitDone;
