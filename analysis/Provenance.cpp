@@ -57,16 +57,7 @@ ProvenanceInputs CurrentInputs(const DataCommon& data)
     ProvenanceInputs inputs;
     if (data.seqCount > 0) inputs.familyFile = Absolute(data.familyFile);
     if (data.propertyCount > 0) inputs.propertyFile = Absolute(data.propertyFile);
-    if (data.Lock3D() && !data.structureFile.empty()) {
-        // The structure reader looks for a relative name beside the family file first.
-        fs::path structure(data.structureFile);
-        if (structure.is_relative() && !data.familyFile.empty()) {
-            const fs::path beside = fs::path(data.familyFile).parent_path() / structure;
-            std::error_code error;
-            if (fs::is_regular_file(beside, error)) structure = beside;
-        }
-        inputs.structureFile = Absolute(structure);
-    }
+    if (data.Lock3D() && !data.structureFile.empty()) inputs.structureFile = Absolute(data.StructurePath());
     return inputs;
 }
 

@@ -19,8 +19,8 @@ struct ProvenanceInputs {
 // "1.0": the version of this build.
 std::string KelmorVersion();
 
-// The files the workspace has read, resolved as its readers resolve them against the
-// current directory; only call it while that is the directory the project was read in.
+// The files the workspace has read, resolved as its readers resolve them (relative names
+// against the workspace's input directory).
 ProvenanceInputs CurrentInputs(const DataCommon& data);
 
 // The arguments as one line a shell reads back as the same arguments.

@@ -101,7 +101,7 @@ void TFrame::showEvent(QShowEvent* event)
     if (!shown_) {
         shown_ = true;
         // Once the area has its size: the children fill it on the first start.
-        if (firstStart_) QTimer::singleShot(0, this, &TFrame::FillWithChildren);
+        if (firstStart_) QTimer::singleShot(0, this, &TFrame::PlaceChildrenFirstTime);
         statusBar()->showMessage("Protein analysis system");
     }
 }

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kPropertiesLoaded = 110;
 constexpr int kFamilyChanged = 111;
 constexpr int kKeysHelpContext = 170;
 
@@ -119,14 +118,9 @@ void TFrame::CMFind(int mode)
 void TFrame::CMPptyOpen()
 {
     if (!common.Warning()) return;
-    const std::string previous = common.propertyFile;
-    if (!common.PrepareFileName("Property file|*.ppt", common.propertyFile, 1)) return;
-    if (!common.PropertyInMemory()) {
-        common.propertyFile = previous;
-        return;
-    }
-    if (common.propertyCount > 0) common.Message(kPropertiesLoaded, "Kelmor", MsgIcon::Information);
-    common.DelFactor();
+    std::string chosen = common.propertyFile;
+    if (!common.PrepareFileName("Property file|*.ppt", chosen, 1)) return;
+    if (!common.OpenPropertyTable(chosen)) return;
     ui_.redrawStructureStrip();
 }
 
@@ -157,11 +151,7 @@ void TFrame::CMSort()
 
 void TFrame::CMPptyClose()
 {
-    if (!common.Warning()) return;
-    common.propertyCount = 0;
-    common.propertyNames.clear();
-    common.propertyValues.clear();
-    common.DelFactor();
+    if (!common.ClosePropertyTable()) return;
     ui_.redrawStructureStrip();
 }
 
@@ -244,6 +234,11 @@ void TFrame::ShowChangedData()
     common.stale3D = 1;
     common.PrepareToDrawFrag();
     if (children_.commands.refreshSequenceView) children_.commands.refreshSequenceView();
+    // A structure loaded or closed again shows at once, as after the command itself.
+    if (Touches(common.history.LastStepParts(), WorkspacePart::Structure) && children_.commands.reset3DView)
+        children_.commands.reset3DView();
+    // The strip shows the property of the status line.
+    if (Touches(common.history.LastStepParts(), WorkspacePart::Properties)) ui_.redrawStructureStrip();
     common.InvalidateAll();
 }
 
@@ -251,16 +246,12 @@ void TFrame::ShowChangedData()
 // redo asks before it goes.
 void TFrame::CMUndo()
 {
-    if (!common.history.CanUndo() || !common.Warning()) return;
-    common.history.Undo(common);
-    ShowChangedData();
+    if (common.UndoChange()) ShowChangedData();
 }
 
 void TFrame::CMRedo()
 {
-    if (!common.history.CanRedo() || !common.Warning()) return;
-    common.history.Redo(common);
-    ShowChangedData();
+    if (common.RedoChange()) ShowChangedData();
 }
 
 void TFrame::CMCopySiteText()

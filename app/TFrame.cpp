@@ -1,6 +1,10 @@
 #include "app/TFrame.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,13 +82,24 @@ void TFrame::MakeChildren()
     mdi_->setActiveSubWindow(sequenceSub_);
 }
 
-void TFrame::FillWithChildren()
+void TFrame::PlaceChildrenFirstTime()
 {
-    // Sequence window across the top, 3D window below it, together filling the frame.
+    // The sequence window at the top, 7/8 of the screen's width less 20 pixels by half its
+    // height; the 3D window below it takes the rest of the area. Neither leaves the area.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize area = mdi_->viewport()->size();
-    const int top = area.height() * 11 / 20;
-    sequenceSub_->setGeometry(0, 0, area.width(), top);
-    structureSub_->setGeometry(0, top, area.width(), area.height() - top);
+    if (!shown || area.isEmpty()) return;
+    const QSize size = FirstSequenceWindowSize(shown->geometry().size());
+    const int width = std::min(size.width(), area.width());
+    const int height = std::min(size.height(), area.height());
+    sequenceSub_->setGeometry(0, 0, width, height);
+    structureSub_->setGeometry(0, height, width, std::max(area.height() - height, structureSub_->minimumHeight()));
+}
+
+QSize FirstSequenceWindowSize(const QSize& screen)
+{
+    const int width = screen.width() * 7 / 8 - 20;
+    return {width > 20 ? width : 0, screen.height() / 2};
 }
 
 bool TFrame::event(QEvent* event)

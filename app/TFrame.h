@@ -14,6 +14,10 @@
 
 class DataCommon;
 class QAction;
+
+// The sequence window's size on the first start, from the screen's size.
+QSize FirstSequenceWindowSize(const QSize& screen);
+
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -61,7 +65,7 @@ private:
     QMenu* AddPopup(int position, const char* title);
     void MakeBars();
     void MakeChildren();
-    void FillWithChildren();
+    void PlaceChildrenFirstTime();
     void FillRecentFiles(QMenu* menu);
     void OpenRecent(int command, const QString& path);
     void FillWindowList(QMenu* menu);

@@ -52,9 +52,7 @@ TShowSite::TShowSite(DataCommon& common, QWidget* parent)
 
 void TShowSite::DeleteAll()
 {
-    std::fill(common_.site.begin(), common_.site.end(), Site{});
-    common_.siteCount = 0;
-    common_.currentSite = 0;
+    common_.DropAllSites();
     list_->clear();
 }
 
@@ -65,9 +63,7 @@ void TShowSite::DeleteSelected()
     const int row = list_->row(selected.front());
     if (row < 0 || row >= common_.siteCount) return;
     delete list_->takeItem(row);
-    std::move(common_.site.begin() + row + 1, common_.site.begin() + common_.siteCount, common_.site.begin() + row);
-    common_.siteCount = std::max(common_.siteCount - 1, 0);
-    common_.site[common_.siteCount] = Site{};
+    common_.DeleteSite(row);
 }
 
 void TShowSite::done(int result)

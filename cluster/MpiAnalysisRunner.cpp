@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <limits>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "analysis/FastEngine.h"
 #include "analysis/PermutationTest.h"
+#include "analysis/StatisticTexts.h"
 #include "cluster/RangeQueue.h"
 #include "cluster/RankOutcome.h"
 #include "cluster/WorkDispenser.h"
@@ -104,15 +106,16 @@ bool MpiAnalysisRunner::Loaded(bool ok)
         if (all[static_cast<std::size_t>(r)]) continue;
         everyone = false;
         if (rank_ == 0)
-            std::cerr << "kelmor-mpi: process " << r << " could not load the project or use its outputs; the job ends\n";
+            std::cerr << "kelmor-mpi: error: process " << r
+                      << " could not load the project or use its outputs; the job ends\n";
     }
     return everyone;
 }
 
-bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
+bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
 {
-    RankEngine engine(data, threads);
-    if (!engine.Started()) std::cerr << "kelmor-mpi: process " << rank_ << ": " << engine.Error() << '\n';
+    RankEngine engine(data, options.threads);
+    if (!engine.Started()) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << engine.Error() << '\n';
 
     // Every process must have started the same run: the least of the flags, of the totals
     // and of the totals' complements (the complement of the largest total).
@@ -121,7 +124,7 @@ bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combin
     MPI_Allreduce(mine, least, 3, MPI_UINT64_T, MPI_MIN, comm_);
     const std::uint64_t total = least[1];
     if (least[0] != 1 || least[1] != ~least[2]) {
-        if (rank_ == 0) std::cerr << "kelmor-mpi: the processes could not start one and the same run; the job ends\n";
+        if (rank_ == 0) std::cerr << "kelmor-mpi: error: the processes could not start one and the same run; the job ends\n";
         engine.Stop();
         engine.Finish(data);
         return false;
@@ -149,7 +152,8 @@ bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combin
     std::vector<std::uint64_t> calculatedBy(static_cast<std::size_t>(size_), 0);
     std::vector<std::optional<RankOutcome>> outcomes(static_cast<std::size_t>(size_));
     int outcomesLeft = size_ - 1;
-    ProgressLine progress(static_cast<double>(total));
+    ProgressLine progress(static_cast<double>(total), "combinations", ProgressLine::StyleFor(options.quiet),
+                          "kelmor-mpi");
     while (outcomesLeft > 0 || !engine.Finished()) {
         bool busy = false;
         int waiting = 0;
@@ -197,7 +201,7 @@ bool MpiAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combin
         const RankOutcome& outcome = *outcomes[static_cast<std::size_t>(r)];
         if (!outcome.complete) {
             complete = false;
-            std::cerr << "kelmor-mpi: process " << r << ": " << outcome.error << '\n';
+            std::cerr << "kelmor-mpi: error: process " << r << ": " << outcome.error << '\n';
         }
         combinations += outcome.calculated;
         fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
@@ -243,7 +247,7 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
         mine = test.BestLogP();
     }
     mine.resize(static_cast<std::size_t>(permutations), std::numeric_limits<double>::quiet_NaN());
-    if (!ok) std::cerr << "kelmor-mpi: process " << rank_ << ": " << text << '\n';
+    if (!ok) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << text << '\n';
     int everyone = 0;
     MPI_Allreduce(&ok, &everyone, 1, MPI_INT, MPI_MIN, comm_);
     if (!everyone) return false;
@@ -255,5 +259,6 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     for (int i = 0; i < permutations; ++i)
         summary.bestLogP.push_back(all[static_cast<std::size_t>(i % size_) * mine.size() + static_cast<std::size_t>(i)]);
     data.permutationTest = summary;
+    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }

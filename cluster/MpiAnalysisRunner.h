@@ -14,7 +14,7 @@ public:
     explicit MpiAnalysisRunner(MPI_Comm comm);
 
     bool Loaded(bool ok) override;
-    bool Run(DataCommon& data, int threads, std::uint64_t& combinations) override;
+    bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) override;
     // The permutations are dealt out in turn, each searched whole by one process.
     bool Permute(DataCommon& data, const AnalyzeOptions& options) override;
     bool Writes() const override { return rank_ == 0; }

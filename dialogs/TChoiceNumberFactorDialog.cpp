@@ -84,7 +84,7 @@ bool TChoiceNumberFactorDialog::WMInitDialog()
     maximal_->setText(QString::number(common_.maxFactors));
     minimal_->setText(QString::number(common_.minFactors));
     keptResults_->setText(QString::number(common_.maxResults));
-    common_.CompactFactorSets();
+    common_.RepairFactorSets();
     SwitchBut();
     return true;
 }

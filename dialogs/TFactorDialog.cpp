@@ -137,7 +137,7 @@ void TFactorDialog::ShowCombinations()
 void TFactorDialog::ClearSet()
 {
     factor_.ready = 0;
-    common_.factorSet[set_] = factor_;
+    common_.DefineFactorSet(set_, factor_);
     accept();
 }
 
@@ -165,6 +165,6 @@ void TFactorDialog::Ok()
         if (ReturnToDialog(common_, check.stringId)) return;
         factor_.ready = 0;
     }
-    common_.factorSet[set_] = factor_;
+    common_.DefineFactorSet(set_, factor_);
     accept();
 }

@@ -246,17 +246,12 @@ void TViewResult::CreateInt()
     const ResultRecord& result = common_.results[r];
     const int factors = result.lastFactor + 1;
     // All of the result's frames become sites, or none: the list has a fixed room.
-    if (common_.siteCount + factors > kMaxSites) {
+    if (!common_.AddSites(ResultFrames(result))) {
         common_.ui.messageBox("Kelmor",
                               "The list of sites is full: it holds at most " + std::to_string(kMaxSites) +
                                   " sites. Delete sites to make room for " + std::to_string(factors) + " more.",
                               MsgIcon::Warning, MsgButtons::Ok);
         return;
-    }
-    for (int j = 0; j < factors; ++j) {
-        const FactorSlot& s = result.slot[j];
-        common_.site[common_.siteCount] = {s.frameBegin, s.frameBegin + s.frameSize};
-        common_.currentSite = common_.siteCount++;
     }
     common_.Message(kStringSiteCreated, "Kelmor", MsgIcon::Information);
     common_.familyChanged = 1;

@@ -7,13 +7,8 @@
 #include <string>
 
 #include "formats/FamilyFormat.h"
-#include "formats/Loader.h"
 #include "formats/TextInput.h"
 #include "workspace/DataCommon.h"
-
-int nLen = 0;
-int nNum = 0;
-int nEnd = 0;
 
 namespace {
 

@@ -22,6 +22,12 @@ std::string& ModuleDirectory()
 
 } // namespace
 
+std::mutex& ImportModuleReading()
+{
+    static std::mutex reading;
+    return reading;
+}
+
 void SetModuleDirectory(const std::string& directory)
 {
     ModuleDirectory() = directory;

@@ -2,6 +2,7 @@
 // One import module loaded from the program's own directory for as long as the
 // object lives. Entry points are looked up by name without regard to case.
 
+#include <mutex>
 #include <string>
 
 class ImportModule {
@@ -31,3 +32,7 @@ std::string ProgramDirectory();
 // own files do not sit beside the executable (the Python package, run by the interpreter).
 // Set once, before the first module is loaded.
 void SetModuleDirectory(const std::string& directory);
+
+// A module keeps one reading per process: whoever reads through a module holds this for
+// the whole reading, so that workspaces on different threads read families at once.
+std::mutex& ImportModuleReading();

@@ -12,7 +12,6 @@
 
 #include "formats/FamilyFormat.h"
 #include "formats/ImportModule.h"
-#include "formats/Loader.h"
 #include "plugins/common/PluginInterface.h"
 #include "workspace/DataCommon.h"
 #include "workspace/FamilySnapshot.h"
@@ -125,27 +124,27 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
         return false;
     const NumberedEntries& numbered = entries.numbered;
     if (!numbered) return false;
-    nLen = numbered.maxLength();
-    if (nLen <= 0) return false;
-    nNum = numbered.numSeqs();
-    if (nNum <= 0) return false;
+    data.nLen = numbered.maxLength();
+    if (data.nLen <= 0) return false;
+    data.nNum = numbered.numSeqs();
+    if (data.nNum <= 0) return false;
     if (!data.GetSeqMem(add)) return false;
 
-    nEnd = data.seqCount + nNum;
+    data.nEnd = data.seqCount + data.nNum;
     // The module's buffer promise is its own maximum length; nLen may have grown to
     // the loaded alignment's length, so the buffer holds both.
     std::vector<char> text;
-    for (int j = data.seqCount; j < nEnd; ++j) {
+    for (int j = data.seqCount; j < data.nEnd; ++j) {
         const int k = j - data.seqCount + 1;
         SequenceRecord& record = data.seq[j];
         const char* name = numbered.name(k);
         record.name = name ? std::string(name, strnlen(name, kMaxNameLength)) : std::string();
-        text.assign(static_cast<size_t>(nLen) + 10, '\0');
+        text.assign(static_cast<size_t>(data.nLen) + 10, '\0');
         numbered.sequence(k, text.data());
-        text[static_cast<size_t>(nLen)] = '\0';
+        text[static_cast<size_t>(data.nLen)] = '\0';
         record.aligned = text.data();
         if (record.aligned.empty() || record.name.empty()) return false;
-        record.aligned.resize(static_cast<size_t>(nLen), '-');
+        record.aligned.resize(static_cast<size_t>(data.nLen), '-');
         DotsToGaps(record.aligned);
         record.activity = numbered.activity(k);
         if (!std::isfinite(record.activity)) {
@@ -156,8 +155,8 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
         record.group = numbered.group(k);
         record.fileOrder = j;
     }
-    data.seqCount = nEnd;
-    data.alignLength = nLen;
+    data.seqCount = data.nEnd;
+    data.alignLength = data.nLen;
     return true;
 }
 
@@ -230,6 +229,7 @@ int DataCommon::ReadFamily(int add)
             if (IsValidFile(add)) return FamInMem();
             continue;
         }
+        const std::lock_guard oneReading(ImportModuleReading());
         ImportModule module(fileTypeModule[i]);
         const auto isValidFile = module.find<plugin::IsValidFileFn>("IsValidFile");
         if (!isValidFile) continue;

@@ -2,6 +2,7 @@
 // The package's __init__.py wraps it in documented classes.
 
 #include <dlfcn.h>
+#include <pybind11/numpy.h>
 
 #include <filesystem>
 
@@ -29,6 +30,11 @@ PYBIND11_MODULE(_kelmor, m)
     // Never the executable's directory: that is the interpreter's.
     if (directory.empty()) throw std::runtime_error("kelmor: cannot find the directory of its own modules");
     SetModuleDirectory(directory);
+
+    // pybind11 imports numpy on the first array it makes, under a guard of its own; a second
+    // thread holding the interpreter lock on that guard would wait for good while the first
+    // waits for the lock the import gave up. Made here, under the import's own lock.
+    py::detail::npy_api::get();
 
     py::register_exception<KelmorError>(m, "Error");
     m.attr("__version__") = KelmorVersion();

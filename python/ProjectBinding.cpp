@@ -37,6 +37,7 @@ struct RunWatch {
     py::object progress;
     double total = 0; // combinations of every search of the call
     bool cancelled = false;
+    bool interrupted = false; // by Ctrl+C (KeyboardInterrupt)
     std::optional<py::error_already_set> failure; // raised by progress, other than Ctrl+C
     // Reports keep their pace across the searches of one call, however short each one is.
     std::chrono::steady_clock::time_point nextReport = std::chrono::steady_clock::now() + kProgressInterval;
@@ -57,7 +58,8 @@ struct RunWatch {
             } catch (py::error_already_set& error) {
                 // Ctrl+C ends the run like a cancel; any other error is raised once the workers stop.
                 cancelled = true;
-                if (!error.matches(PyExc_KeyboardInterrupt)) failure.emplace(std::move(error));
+                interrupted = error.matches(PyExc_KeyboardInterrupt);
+                if (!interrupted) failure.emplace(std::move(error));
             }
             if (cancelled) return false;
         }
@@ -111,6 +113,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->project = project;
     table->call = call;
 
+    threads = ThreadsToUse(threads);
     FastEngine engine(data, {.threads = threads});
     std::string text;
     if (!engine.Start(text)) throw KelmorError(MessagesSince(project->workspace(), messagesBefore, text));
@@ -134,6 +137,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     if (counts.complete && permutations > 0 && data.resultCount > 0)
         RunPermutations(data, permutations, seed, threads, watch, counts.combinations);
     table->complete = !watch.cancelled;
+    table->interrupted = watch.interrupted;
     table->evaluatedCount = data.evaluatedCount;
     table->permutationTest = data.permutationTest;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
@@ -177,8 +181,11 @@ py::list FactorSetsOf(const DataCommon& data)
 
 void BindProject(py::module_& m)
 {
+    m.attr("most_threads") = kMostThreads;
+    m.attr("most_permutations") = kMostPermutations;
     py::class_<ProjectSession, std::shared_ptr<ProjectSession>>(m, "_Project")
-        .def(py::init<const std::string&>(), py::arg("path"))
+        // Read without the interpreter lock: other Python threads go on meanwhile.
+        .def(py::init<const std::string&>(), py::arg("path"), py::call_guard<py::gil_scoped_release>())
         .def_property_readonly("path", &ProjectSession::path)
         .def_property_readonly("family", [](ProjectSession& p) { return FamilyOf(p.data()); })
         .def_property_readonly("property_names", [](ProjectSession& p) { return p.data().propertyNames; })

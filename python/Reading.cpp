@@ -1,4 +1,5 @@
-// Families and structures read on their own, each in a private workspace of its own.
+// Families and structures read on their own, each in a private workspace of its own; the
+// files are read without the interpreter lock, so other Python threads go on meanwhile.
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -7,18 +8,28 @@
 
 namespace {
 
+// A private workspace after read(workspace); KelmorError with its messages, or `fallback`,
+// when that fails.
+template <typename Read>
+std::unique_ptr<BatchWorkspace> ReadUnlocked(Read read, const std::string& fallback)
+{
+    py::gil_scoped_release unlocked;
+    auto workspace = QuietWorkspace();
+    if (!read(*workspace)) throw KelmorError(MessagesSince(*workspace, 0, fallback));
+    return workspace;
+}
+
 py::dict ReadFamily(const std::string& path)
 {
-    auto workspace = QuietWorkspace();
-    if (!workspace->readFamily(path)) throw KelmorError(MessagesSince(*workspace, 0, "no family read from " + path));
+    const auto workspace =
+        ReadUnlocked([&path](BatchWorkspace& w) { return w.readFamily(path); }, "no family read from " + path);
     return FamilyOf(workspace->data());
 }
 
 py::dict ReadStructure(const std::string& path)
 {
-    auto workspace = QuietWorkspace();
-    if (!workspace->readStructure(path, true))
-        throw KelmorError(MessagesSince(*workspace, 0, "Invalid 3D Structure " + path));
+    const auto workspace = ReadUnlocked([&path](BatchWorkspace& w) { return w.readStructure(path, true); },
+                                        "Invalid 3D Structure " + path);
     const DataCommon& data = workspace->data();
 
     py::list subunits;

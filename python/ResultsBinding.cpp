@@ -41,7 +41,7 @@ void WriteCsv(RunTable& table, const std::string& path)
     InstalledTable installed(table);
     std::string error;
     if (!WriteResultsCsv(table.project->data(), path, &error))
-        throw KelmorError("cannot write " + path + ": " + error);
+        throw KelmorError("cannot write the table " + path + ": " + error);
 }
 
 // The factors of a result as the CSV table names them, one string each.
@@ -89,6 +89,7 @@ void BindResults(py::module_& m)
         .def_readonly("combinations", &RunTable::combinations)
         .def_readonly("total", &RunTable::total)
         .def_readonly("complete", &RunTable::complete)
+        .def_readonly("interrupted", &RunTable::interrupted)
         .def_readonly("call", &RunTable::call)
         .def("fisher", [](const RunTable& t, int i) { return Record(t, i).fisher; })
         .def("confidence", [](const RunTable& t, int i) { return Record(t, i).confidence; })

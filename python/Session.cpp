@@ -3,6 +3,15 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include "formats/FamilyFormat.h"
+#include "project/ProfileFile.h"
+
+
 std::unique_ptr<BatchWorkspace> QuietWorkspace()
 {
     auto workspace = BatchWorkspace::Create(false);
@@ -17,6 +26,42 @@ std::string MessagesSince(const BatchWorkspace& workspace, std::size_t from, con
     for (std::size_t i = from; i < messages.size(); ++i) text += (text.empty() ? "" : "\n") + messages[i];
     return text.empty() ? fallback : text;
 }
+
+namespace {
+
+// What makes a file unusable as a project before it is loaded, or nothing.
+std::string ProjectFileProblem(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "cannot read " + path + ": " + std::strerror(errno);
+    std::string start(kFamilyMarker.size(), '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    if (start.empty()) return path + " is empty, not a project";
+    if (start == kFamilyMarker) return path + " is a family file, not a project: read it with kelmor.read_family";
+    if (ProfileFile::Load(path).GetString("FAMILY", "FamilyFile", "").empty())
+        return path + " is not a project: it names no family (FamilyFile= in its [FAMILY] section)";
+    return {};
+}
+
+// What the project named but the workspace could not read, with the readers' messages, or
+// nothing.
+std::string LoadedProjectProblem(const std::string& path, const BatchWorkspace& workspace)
+{
+    const DataCommon& data = workspace.data();
+    for (const auto& [what, file, read] : {std::tuple{"family", data.familyFile, data.seqCount > 0},
+                                           std::tuple{"property table", data.propertyFile, data.propertyCount > 0}}) {
+        if (read || file.empty()) continue;
+        std::error_code error;
+        const std::string said = MessagesSince(workspace, 0, std::filesystem::exists(file, error)
+                                                                 ? "it is not a " + std::string(what) + " file"
+                                                                 : "there is no such file");
+        return path + " names the " + what + " " + file + ", which cannot be read: " + said;
+    }
+    return {};
+}
+
+} // namespace
 
 py::dict FamilyOf(const DataCommon& data)
 {
@@ -41,12 +86,13 @@ py::dict FamilyOf(const DataCommon& data)
     return family;
 }
 
-ProjectSession::ProjectSession(const std::string& path) : workspace_(QuietWorkspace()), path_(path)
+ProjectSession::ProjectSession(const std::string& path) : path_(path)
 {
+    if (const std::string problem = ProjectFileProblem(path); !problem.empty()) throw KelmorError(problem);
+    workspace_ = QuietWorkspace();
     if (!workspace_->loadProject(path)) throw KelmorError(MessagesSince(*workspace_, 0, "cannot read " + path));
-    // A project whose family the workspace could not read says so only in a message.
-    if (!workspace_->ui().messages().empty() && workspace_->data().seqCount == 0)
-        throw KelmorError(MessagesSince(*workspace_, 0, ""));
+    if (const std::string problem = LoadedProjectProblem(path, *workspace_); !problem.empty())
+        throw KelmorError(problem);
 }
 
 ProjectSession::Use::Use(ProjectSession& session) : session_(session)

@@ -69,6 +69,7 @@ struct RunTable {
     PermutationSummary permutationTest; // empty without a test
     double total = 0;               // combinations in the whole search
     bool complete = false;
+    bool interrupted = false; // cancelled by Ctrl+C, to be raised again once the run is over
     std::string call; // how the run was asked for, for the reports' provenance
 };
 

@@ -431,17 +431,7 @@ void T1D::toggleGroup()
     // Nothing to switch on the structure row or below the family; only then may the
     // results table have to go.
     if (iCaretRow >= nRowInWin || protein < 0 || protein >= dc.seqCount) return;
-    if (!dc.Warning()) return;
-    const EditScope edit(dc, "Group change");
-    if (dc.differMode == 1) dc.SequMode(0);
-    const bool wasActive = protein < dc.activeCount;
-    SequenceRecord& record = dc.seq[protein];
-    record.group = record.group == 1 ? 0 : 1;
-    dc.Shift(protein, dc.GetPos(protein, 1));
-    dc.activeCount += wasActive ? -1 : 1;
-    if (dc.differMode == 1) dc.SequMode(1);
-    dc.familyChanged = 1;
-    viewport()->update();
+    if (dc.ToggleGroup(protein)) viewport()->update();
 }
 
 void T1D::editGap(bool insert)
@@ -473,12 +463,7 @@ void T1D::typeResidue(char letter)
         dc.changeAllowed = 1;
         dc.ui.changeMenu(MenuChange::RetitleChangeAllowed, kCmdChangeAllowed);
     }
-    const EditScope edit(dc, "Typing");
-    if (dc.differMode == 1) dc.SequMode(0);
-    dc.CharToBuf(letter, column, protein);
-    if (dc.differMode == 1) dc.SequMode(1);
-    dc.familyChanged = 1;
-    caretRight();
+    if (dc.TypeResidue(letter, column, protein)) caretRight();
 }
 
 void T1D::deleteSite()
@@ -770,7 +755,7 @@ bool T1D::readFamily(int add)
     if (!dc.GetSeqFileName()) return false;
     if (add == 0) {
         dc.FreeSeqMem();
-        dc.currentSite = dc.siteCount = 0;
+        dc.DropAllSites();
         dc.DeleteGapFrom3D();
     }
     if (!dc.DoDLLLibrary(add)) {
@@ -815,7 +800,7 @@ void T1D::CMSeqClose()
     dc.activeCount = 0;
     dc.familyFile.clear();
     dc.resultFile.clear();
-    dc.currentSite = dc.siteCount = 0;
+    dc.DropAllSites();
     dc.familyChanged = 0;
     dc.history.Clear(dc);
     dc.stale3D = 1;

@@ -166,7 +166,6 @@ void TGetAct::transform(int id)
 
 void TGetAct::accept()
 {
-    for (std::size_t i = 0; i < working.size() && static_cast<int>(i) < common_.seqCount; ++i)
-        if (common_.seq[i].activity != working[i]) common_.seq[i].activity = working[i];
+    common_.SetActivities(working);
     QDialog::accept();
 }

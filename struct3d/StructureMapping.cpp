@@ -17,8 +17,7 @@ bool InSite(const Site& s, int column)
 int DataCommon::Load3DStructure()
 {
     // The old column ranges no longer mean the same residues.
-    currentSite = 0;
-    siteCount = 0;
+    DropAllSites();
     familyChanged = 1;
     const int ok = structureFile.empty() ? 0 : StructInMemory(1);
     CompleteSeq();

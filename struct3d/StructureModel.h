@@ -10,6 +10,7 @@ struct StructureSubunit {
     std::string sequence; // one letter per CA line of the file, 'X' for an unrecognised residue
     int firstResidue = 0; // stored residues of the subunit: firstResidue .. firstResidue + residueCount - 1
     int residueCount = 0; // 0 when the subunit was not chosen
+    bool operator==(const StructureSubunit&) const = default;
 };
 
 // Subunits beyond the last choice entry share that entry's choice.

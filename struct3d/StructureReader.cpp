@@ -37,17 +37,6 @@ std::optional<Point> AtomPosition(const std::string& line)
     return Point{*x, *y, *z};
 }
 
-// A relative structure name in a family file is looked up beside the family file first,
-// so that a family travels together with its structure.
-std::filesystem::path StructurePath(const DataCommon& dc)
-{
-    const std::filesystem::path named(dc.structureFile);
-    if (named.empty() || named.is_absolute() || dc.familyFile.empty()) return named;
-    const std::filesystem::path beside = std::filesystem::path(dc.familyFile).parent_path() / named;
-    std::error_code error;
-    return std::filesystem::is_regular_file(beside, error) ? beside : named;
-}
-
 // What the first pass learns about a file.
 struct FileSurvey {
     int caLines = 0;
@@ -89,7 +78,7 @@ private:
 int StructureReader::Read()
 {
     const std::string& path = dc.structureFile;
-    const std::filesystem::path file = StructurePath(dc);
+    const std::filesystem::path file = dc.StructurePath();
     const std::unique_ptr<std::istream> source = OpenStructureFile(file);
     if (!source) {
         failure = "Invalid path " + path;

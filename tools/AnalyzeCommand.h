@@ -16,9 +16,10 @@ public:
     // Told whether this process has loaded a project it can analyse; the command goes on
     // only when this returns true.
     virtual bool Loaded(bool ok) { return ok; }
-    // Runs the analysis into the workspace's result table; false, after a message, when the
-    // run did not go through every combination.
-    virtual bool Run(DataCommon& data, int threads, std::uint64_t& combinations) = 0;
+    // Runs the analysis into the workspace's result table on options.threads threads (already
+    // the count to take), showing progress unless options.quiet; false, after a message, when
+    // the run did not go through every combination.
+    virtual bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) = 0;
     // Runs the guard against chance on the run's table; false, after a message, when it did
     // not go through every permutation. A table without results needs no test.
     virtual bool Permute(DataCommon& data, const AnalyzeOptions& options) = 0;
@@ -26,14 +27,18 @@ public:
     virtual bool Writes() const { return true; }
 };
 
-// The fast engine on this process's threads, with the progress line.
+// The fast engine on this process's threads, with its progress on standard error.
 class LocalAnalysisRunner : public AnalysisRunner {
 public:
-    bool Run(DataCommon& data, int threads, std::uint64_t& combinations) override;
+    bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) override;
     bool Permute(DataCommon& data, const AnalyzeOptions& options) override;
 };
 
 // analyze PROJECT.cfg [options]: loads the project, runs it through the runner, prints the
-// kept results and appends the reports. Returns the exit status; program names the tool in
-// messages.
+// kept results, appends the reports and writes the table and the JSON. Returns the exit
+// status after a message "PROGRAM: error: ..." on standard error; program names the tool.
 int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program);
+
+// The analyze command's synopsis (after the program's name) and description, for the usage.
+extern const char* const kAnalyzeSynopsis;
+extern const char* const kAnalyzeDescription;

@@ -1,7 +1,11 @@
 #include "tools/AnalyzeOptions.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <thread>
 
 #include "workspace/OutputFile.h"
 
@@ -29,32 +33,75 @@ bool ParseOption(const std::vector<std::string>& args, std::size_t& i, Number le
     return false;
 }
 
+// The text after an option that takes one, or false with the reason in `error`.
+bool ParseText(const std::vector<std::string>& args, std::size_t& i, const char* what, std::string& value,
+               std::string& error)
+{
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = args[i] + " takes " + what;
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+// SECTION.Key=value with a section, a key and '='.
+bool IsSetting(const std::string& text)
+{
+    const std::size_t dot = text.find('.');
+    const std::size_t equals = text.find('=');
+    return dot != std::string::npos && dot > 0 && equals != std::string::npos && equals > dot + 1;
+}
+
 } // namespace
 
 bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
+        bool ok = true;
         if (args[i] == "--details") {
             parsed.details = true;
-        } else if (args[i] == "--report" && i + 1 < args.size()) {
-            parsed.report = args[++i];
-        } else if (args[i] == "--table" && i + 1 < args.size()) {
-            parsed.table = args[++i];
+        } else if (args[i] == "--quiet" || args[i] == "-q") {
+            parsed.quiet = true;
+        } else if (args[i] == "--report") {
+            ok = ParseText(args, i, "a file name or - for standard output", parsed.report, error);
+        } else if (args[i] == "--table") {
+            ok = ParseText(args, i, "a file name or - for standard output", parsed.table, error);
+        } else if (args[i] == "--json") {
+            ok = ParseText(args, i, "a file name or - for standard output", parsed.json, error);
+        } else if (args[i] == "--set") {
+            std::string setting;
+            ok = ParseText(args, i, "SECTION.Key=value", setting, error);
+            if (ok && !IsSetting(setting)) {
+                error = "--set takes SECTION.Key=value (as COMMON.MaxFactor=3), not '" + setting + "'";
+                ok = false;
+            }
+            if (ok) parsed.settings.push_back(setting);
         } else if (args[i] == "--threads") {
-            if (!ParseOption(args, i, 1, kMostThreads, parsed.threads, error)) return false;
+            ok = ParseOption(args, i, 1, kMostThreads, parsed.threads, error);
         } else if (args[i] == "--permutations") {
-            if (!ParseOption(args, i, 1, kMostPermutations, parsed.permutations, error)) return false;
+            ok = ParseOption(args, i, 1, kMostPermutations, parsed.permutations, error);
         } else if (args[i] == "--seed") {
-            if (!ParseOption(args, i, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), parsed.seed, error))
-                return false;
-        } else if (!args[i].starts_with("--") && parsed.project.empty()) {
+            ok = ParseOption(args, i, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), parsed.seed, error);
+        } else if (args[i].starts_with("-") && args[i] != "-") {
+            error = "unknown option '" + args[i] + "'";
+            ok = false;
+        } else if (parsed.project.empty()) {
             parsed.project = args[i];
         } else {
-            return false;
+            error = "one project only: '" + parsed.project + "' and '" + args[i] + "'";
+            ok = false;
         }
+        if (!ok) return false;
     }
-    if (IsStandardOutput(parsed.report) && IsStandardOutput(parsed.table)) {
-        error = "only one of --report and --table can go to standard output";
+    if (parsed.project.empty()) {
+        error = "no project given";
+        return false;
+    }
+    const int onStandardOutput = IsStandardOutput(parsed.report) + IsStandardOutput(parsed.table) +
+                                 IsStandardOutput(parsed.json);
+    if (onStandardOutput > 1) {
+        error = "only one of --report, --table and --json can be - (standard output)";
         return false;
     }
     // The factor matrices are named after the report's file.
@@ -62,10 +109,24 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
         error = "--details writes its tables beside the report: give --report a file";
         return false;
     }
-    return !parsed.project.empty();
+    return true;
 }
 
-bool AnalyzeOptions::WritesStandardOutput() const
+bool AnalyzeOptions::PrintsResults() const
 {
-    return IsStandardOutput(report) || IsStandardOutput(table);
+    return !quiet && !IsStandardOutput(report) && !IsStandardOutput(table) && !IsStandardOutput(json);
+}
+
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int ThreadsToUse(int asked)
+{
+    const int cores = UsableCores();
+    return asked <= 0 ? cores : std::min(asked, cores);
 }

@@ -7,21 +7,29 @@
 
 struct AnalyzeOptions {
     std::string project;
-    std::string report;
-    std::string table; // CSV of the kept results with their statistics
+    std::string report; // "-" for standard output, as for the next two
+    std::string table;  // CSV of the kept results with their statistics
+    std::string json;   // the run's outcome as JSON
     bool details = false;
-    int threads = 0;      // every core
+    bool quiet = false;   // neither progress nor the printed table
+    int threads = 0;      // every core this process may run on
     int permutations = 0; // of the activities, for the guard against chance; 0 for none
     std::uint64_t seed = 1;
+    std::vector<std::string> settings; // "SECTION.Key=value", changed for this run only
 
-    // Whether the table or the report goes to standard output ("-").
-    bool WritesStandardOutput() const;
+    // Whether the kept results are printed: not when quiet, nor when an output goes to
+    // standard output ("-"), which then holds nothing else.
+    bool PrintsResults() const;
 };
 
 // More threads than this only divide the engine's memory among idle workers.
 constexpr int kMostThreads = 1024;
 constexpr int kMostPermutations = 100000;
 
-// The arguments after the command name. False with a reason in `error`, or with `error`
-// empty when the usage is what is wrong.
+// The arguments after the command name. False with the reason in `error`.
 bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& parsed, std::string& error);
+
+// The cores this process may run on (its affinity, which mpirun and batch systems set).
+int UsableCores();
+// The threads a run takes when `asked` for (0 for every core): never more than the cores.
+int ThreadsToUse(int asked);

@@ -1,8 +1,5 @@
-// kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]
-//                      [--permutations K [--seed S]]
+// kelmor-batch analyze PROJECT.cfg [options]: see the usage in BatchMain.cpp.
 // --details also writes REPORT-N.csv, the factor matrix of kept result N, beside the report.
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -28,15 +25,39 @@
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
 #include "tools/ProgressLine.h"
+#include "tools/RunJson.h"
 #include "workspace/OutputFile.h"
 
 namespace fs = std::filesystem;
+
+const char* const kAnalyzeSynopsis =
+    "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
+    "          [--json FILE.json] [--permutations K [--seed S]] [--set SECTION.Key=value]... [--quiet]";
+
+const char* const kAnalyzeDescription =
+    "run the project's analysis on N threads (by default, and at most, one per core\n"
+    "this process may run on), print the kept results and append the table report\n"
+    "(and with --details a report of each result, and FILE-N.csv with the factor\n"
+    "matrix of result N, removing those of an earlier run with more results) to\n"
+    "FILE.res, by default the family's name with .res beside\n"
+    "the project; every report opens with the program's version, the date, the\n"
+    "command line and the SHA-256 of the family, property and structure files;\n"
+    "--table writes the kept results with their statistics as CSV; --json writes the\n"
+    "run (counts, provenance, the kept results with every statistic) as JSON; one of\n"
+    "--report, --table and --json may be - for standard output, which then holds\n"
+    "nothing else; every output is tried before the run, and a symlink, device or\n"
+    "FIFO is written into, never replaced; --permutations tests the results\n"
+    "against K random permutations of the activities (seed 1 unless given); --set\n"
+    "changes a setting of the project for this run only (as COMMON.MaxFactor=3; the\n"
+    "file stays as it is, the reports' command line records it); --quiet prints\n"
+    "neither progress nor results, only errors. Progress goes to standard error: a\n"
+    "line redrawn on a terminal, else a line every few seconds";
 
 namespace {
 
 constexpr int kStringNoResults = 91;
 constexpr int kStringMemoryError = 112;
-// How often the run is looked at; the progress line is redrawn less often.
+// How often the run is looked at; the progress is shown less often.
 constexpr std::chrono::milliseconds kPoll{20};
 
 void PrintResults(const DataCommon& data, std::uint64_t combinations)
@@ -56,54 +77,14 @@ void PrintResults(const DataCommon& data, std::uint64_t combinations)
     }
 }
 
-} // namespace
-
-bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& combinations)
+void Fail(const char* program, const std::string& text)
 {
-    FastEngine engine(data, {.threads = threads});
-    std::string text;
-    if (!engine.Start(text)) {
-        std::cerr << "ERROR: " << text << '\n';
-        return false;
-    }
-    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors));
-    while (!engine.Finished()) {
-        std::this_thread::sleep_for(kPoll);
-        progress.update(static_cast<long long>(engine.Progress().calculated));
-    }
-    progress.finish();
-    engine.Finish();
-    const FastEngineCounts counts = engine.Counts();
-    if (!counts.complete) {
-        // Only memory running out ends a run that nobody cancels.
-        std::cerr << "ERROR: " << StringText(kStringMemoryError) << '\n';
-        return false;
-    }
-    combinations = counts.combinations;
-    return true;
+    std::cerr << program << ": error: " << text << '\n';
 }
-
-// The guard against chance on this process's threads, with a progress line on a terminal.
-bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& parsed)
-{
-    if (data.resultCount == 0) return true;
-    const bool shown = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
-    std::string text;
-    const bool done = RunPermutationTest(data, parsed.permutations, parsed.seed, parsed.threads, text,
-                                         [shown](int finished, int total) {
-                                             if (!shown) return;
-                                             std::fprintf(stderr, "\r  permutation %d / %d   ", finished, total);
-                                             std::fflush(stderr);
-                                         });
-    if (shown) std::fputs("\r\x1b[K", stderr);
-    if (!done) std::cerr << "ERROR: " << text << '\n';
-    return done;
-}
-
-namespace {
 
 struct AnalyzeOutputs {
-    std::string table;  // empty for none
+    std::string table; // empty for none, as the JSON
+    std::string json;
     std::string report; // the report, beside the project unless named
 };
 
@@ -112,6 +93,7 @@ AnalyzeOutputs OutputsOf(const AnalyzeOptions& parsed, BatchWorkspace& workspace
 {
     AnalyzeOutputs outputs;
     if (!parsed.table.empty()) outputs.table = workspace.outputPath(parsed.table);
+    if (!parsed.json.empty()) outputs.json = workspace.outputPath(parsed.json);
     outputs.report = parsed.report.empty()
                          ? (fs::path(projectPath).parent_path() / workspace.data().resultFile).string()
                          : workspace.outputPath(parsed.report);
@@ -124,12 +106,13 @@ bool CheckOutputs(const AnalyzeOutputs& outputs, bool details, const char* progr
 {
     std::vector<std::tuple<const char*, std::string, OutputMode>> wanted;
     if (!outputs.table.empty()) wanted.emplace_back("the table", outputs.table, OutputMode::Replace);
+    if (!outputs.json.empty()) wanted.emplace_back("the JSON", outputs.json, OutputMode::Replace);
     wanted.emplace_back("the report", outputs.report, OutputMode::Append);
     if (details) wanted.emplace_back("the factor matrix", ResultMatrixPath(outputs.report, 1), OutputMode::Replace);
     for (const auto& [what, path, mode] : wanted) {
         std::string why;
         if (!CheckOutputPath(path, mode, &why)) {
-            std::cerr << program << ": cannot write " << what << ' ' << path << ": " << why << '\n';
+            Fail(program, std::string("cannot write ") + what + " " + path + ": " + why);
             return false;
         }
     }
@@ -138,19 +121,63 @@ bool CheckOutputs(const AnalyzeOutputs& outputs, bool details, const char* progr
 
 } // namespace
 
+bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
+{
+    FastEngine engine(data, {.threads = options.threads});
+    std::string text;
+    if (!engine.Start(text)) {
+        Fail("kelmor-batch", text);
+        return false;
+    }
+    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors),
+                          "combinations", ProgressLine::StyleFor(options.quiet));
+    while (!engine.Finished()) {
+        std::this_thread::sleep_for(kPoll);
+        progress.update(static_cast<long long>(engine.Progress().calculated));
+    }
+    progress.finish();
+    engine.Finish();
+    const FastEngineCounts counts = engine.Counts();
+    if (!counts.complete) {
+        // Only memory running out ends a run that nobody cancels.
+        Fail("kelmor-batch", StringText(kStringMemoryError));
+        return false;
+    }
+    combinations = counts.combinations;
+    return true;
+}
+
+// The guard against chance on this process's threads.
+bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
+{
+    if (data.resultCount == 0) return true;
+    ProgressLine progress(options.permutations, "permutations", ProgressLine::StyleFor(options.quiet));
+    std::string text;
+    const bool done = RunPermutationTest(data, options.permutations, options.seed, options.threads, text,
+                                         [&progress](int finished, int) { progress.update(finished); });
+    progress.finish();
+    if (!done) {
+        Fail("kelmor-batch", text);
+        return false;
+    }
+    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    return true;
+}
+
 int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program)
 {
     AnalyzeOptions parsed;
     std::string error;
     if (!ParseAnalyzeOptions(args, parsed, error)) {
-        if (!error.empty()) std::cerr << program << ": " << error << '\n';
+        Fail(program, error);
         return kExitUsage;
     }
-    auto workspace = BatchWorkspace::Create();
+    parsed.threads = ThreadsToUse(parsed.threads);
+    auto workspace = BatchWorkspace::Create(true, program);
     if (!workspace) return runner.Loaded(false), kExitFailed;
     DataCommon& data = workspace->data();
     const std::string projectPath = workspace->path(parsed.project);
-    bool loaded = workspace->loadProject(projectPath);
+    bool loaded = workspace->loadProject(projectPath, parsed.settings);
     if (loaded) {
         if (const int refusal = AnalysisRefusal(data)) {
             data.Message(refusal, "Kelmor", MsgIcon::Warning);
@@ -161,30 +188,45 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     if (loaded && runner.Writes()) loaded = CheckOutputs(outputs, parsed.details, program);
     if (!runner.Loaded(loaded)) return kExitFailed;
 
-    // An output on standard output takes the place of the listing.
-    const bool listing = runner.Writes() && !parsed.WritesStandardOutput();
     std::uint64_t combinations = 0;
-    if (!runner.Run(data, parsed.threads, combinations)) return kExitFailed;
-    if (listing) PrintResults(data, combinations);
+    if (!runner.Run(data, parsed, combinations)) return kExitFailed;
+    if (runner.Writes() && parsed.PrintsResults()) PrintResults(data, combinations);
     if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
-    if (listing && parsed.permutations > 0 && data.resultCount > 0)
-        std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     if (!runner.Writes()) return kExitDone;
-    std::string why;
-    if (!outputs.table.empty() && !WriteResultsCsv(data, outputs.table, &why)) {
-        std::cerr << program << ": cannot write the table " << outputs.table << ": " << why << '\n';
-        return kExitFailed;
-    }
-    if (data.resultCount == 0) {
-        std::cerr << "Kelmor: " << StringText(kStringNoResults) << '\n';
-        return kExitDone;
-    }
+
     std::vector<std::string> call = {program, "analyze"};
     call.insert(call.end(), args.begin(), args.end());
-    if (!workspace->appendReports(outputs.report, parsed.details, QuotedCommandLine(call))) return kExitFailed;
+    const std::string callLine = QuotedCommandLine(call);
+    std::string why;
+    if (!outputs.table.empty() && !WriteResultsCsv(data, outputs.table, &why)) {
+        Fail(program, "cannot write the table " + outputs.table + ": " + why);
+        return kExitFailed;
+    }
+    if (!outputs.json.empty()) {
+        const RunJsonFacts facts{.program = program,
+                                 .call = callLine,
+                                 .settings = parsed.settings,
+                                 .inputs = workspace->inputs(),
+                                 .combinations = combinations,
+                                 .total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors,
+                                                           data.maxFactors),
+                                 .complete = true,
+                                 .permutations = parsed.permutations,
+                                 .seed = parsed.seed,
+                                 .now = LocalTimeNow()};
+        if (!WriteOutputFile(outputs.json, RunJson(data, facts), &why)) {
+            Fail(program, "cannot write the JSON " + outputs.json + ": " + why);
+            return kExitFailed;
+        }
+    }
+    if (data.resultCount == 0) {
+        if (!parsed.quiet) std::cerr << program << ": " << StringText(kStringNoResults) << '\n';
+        return kExitDone;
+    }
+    if (!workspace->appendReports(outputs.report, parsed.details, callLine)) return kExitFailed;
     std::string failed;
     if (parsed.details && !WriteResultMatrices(data, outputs.report, failed, why)) {
-        std::cerr << program << ": cannot write the factor matrix " << failed << ": " << why << '\n';
+        Fail(program, "cannot write the factor matrix " + failed + ": " + why);
         return kExitFailed;
     }
     return kExitDone;

@@ -8,13 +8,16 @@
 
 int RunConvert(const std::vector<std::string>& args)
 {
-    if (args.size() != 2) return kExitUsage;
+    if (args.size() != 2) {
+        std::cerr << "kelmor-batch: error: convert takes two files, IN and OUT, not " << args.size() << '\n';
+        return kExitUsage;
+    }
     auto workspace = BatchWorkspace::Create();
     if (!workspace) return kExitFailed;
     const std::string output = workspace->outputPath(args[1]);
     std::string why;
     if (!CheckOutputPath(output, OutputMode::Replace, &why)) {
-        std::cerr << "kelmor-batch: cannot write " << output << ": " << why << '\n';
+        std::cerr << "kelmor-batch: error: cannot write " << output << ": " << why << '\n';
         return kExitFailed;
     }
     if (!workspace->readFamily(workspace->path(args[0]))) return kExitFailed;

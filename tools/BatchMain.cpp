@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/Provenance.h"
+#include "tools/AnalyzeCommand.h"
 #include "tools/BatchCommands.h"
 
 namespace {
@@ -20,20 +21,9 @@ struct Command {
 const Command kCommands[] = {
     {"convert", "convert IN OUT",
      "read a family in any known format, write it in the format of OUT's extension\n"
-     "(.nsa, .aln, .ssq)",
+     "(.nsa, .aln, .ssq); OUT - writes the native format to standard output",
      RunConvert},
-    {"analyze",
-     "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
-     "          [--permutations K [--seed S]]",
-     "run the project's analysis on N threads (by default one per core), print the\n"
-     "kept results and append the table report (and with --details a report of each\n"
-     "result, and FILE-N.csv with the factor matrix of result N) to FILE.res, by\n"
-     "default the family's name with .res beside the project;\n"
-     "every report opens with the program's version, the date, the command line and\n"
-     "the SHA-256 of the family, property and structure files; --table writes the\n"
-     "kept results with their statistics as CSV; --permutations tests them against K\n"
-     "random permutations of the activities (seed 1 unless given)",
-     RunAnalyze},
+    {"analyze", kAnalyzeSynopsis, kAnalyzeDescription, RunAnalyze},
     {"structure", "structure FILE [--ca-only]", "list the subunits of a protein structure file", RunStructure},
 };
 
@@ -73,6 +63,20 @@ void PrintCommandUsage(std::ostream& out, const Command& command)
     out << '\n' << kExitStatuses;
 }
 
+// After a wrong command line: the synopsis's first line and where to find more.
+void PrintShortUsage(std::ostream& out, const Command* command)
+{
+    if (!command) {
+        out << "usage: kelmor-batch COMMAND ARGUMENTS...   (commands:";
+        for (const Command& c : kCommands) out << ' ' << c.name;
+        out << ")\nsee 'kelmor-batch --help'\n";
+        return;
+    }
+    const std::string synopsis = command->synopsis;
+    out << "usage: kelmor-batch " << synopsis.substr(0, synopsis.find('\n')) << (synopsis.find('\n') == std::string::npos ? "" : " ...")
+        << "\nsee 'kelmor-batch " << command->name << " --help'\n";
+}
+
 bool IsHelp(const std::string& argument)
 {
     return argument == "--help" || argument == "-h";
@@ -84,7 +88,8 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        PrintUsage(std::cerr);
+        std::cerr << "kelmor-batch: error: no command given\n";
+        PrintShortUsage(std::cerr, nullptr);
         return kExitUsage;
     }
     if (IsHelp(args[0])) {
@@ -103,10 +108,10 @@ int main(int argc, char** argv)
             return kExitDone;
         }
         const int status = command.run(rest);
-        if (status == kExitUsage) PrintCommandUsage(std::cerr, command);
+        if (status == kExitUsage) PrintShortUsage(std::cerr, &command);
         return status;
     }
-    std::cerr << "kelmor-batch: unknown command '" << args[0] << "'\n";
-    PrintUsage(std::cerr);
+    std::cerr << "kelmor-batch: error: unknown command '" << args[0] << "'\n";
+    PrintShortUsage(std::cerr, nullptr);
     return kExitUsage;
 }

@@ -10,15 +10,24 @@ int RunStructure(const std::vector<std::string>& args)
     std::vector<std::string> files;
     bool caOnly = false;
     for (const std::string& arg : args) {
-        if (arg == "--ca-only") caOnly = true;
-        else files.push_back(arg);
+        if (arg == "--ca-only") {
+            caOnly = true;
+        } else if (arg.starts_with("-")) {
+            std::cerr << "kelmor-batch: error: unknown option '" << arg << "'\n";
+            return kExitUsage;
+        } else {
+            files.push_back(arg);
+        }
     }
-    if (files.size() != 1) return kExitUsage;
+    if (files.size() != 1) {
+        std::cerr << "kelmor-batch: error: structure takes one file, not " << files.size() << '\n';
+        return kExitUsage;
+    }
     auto workspace = BatchWorkspace::Create();
-    if (!workspace) return 1;
+    if (!workspace) return kExitFailed;
     DataCommon& data = workspace->data();
 
-    if (!workspace->readStructure(workspace->path(files[0]), caOnly)) return 1;
+    if (!workspace->readStructure(workspace->path(files[0]), caOnly)) return kExitFailed;
 
     for (const StructureSubunit& subunit : data.subunits) {
         std::cout << "subunit " << (subunit.chain == ' ' ? '_' : subunit.chain) << ' ' << subunit.residueCount;

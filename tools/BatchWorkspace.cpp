@@ -8,56 +8,47 @@
 
 #include "formats/TextInput.h"
 #include "plugins/common/PluginInterface.h"
+#include "project/ProfileFile.h"
 #include "workspace/OutputFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The current directory for the life of the object; false from entered() when it could
-// not be changed. Back where it was afterwards.
-class CurrentDirectoryScope {
-public:
-    explicit CurrentDirectoryScope(const fs::path& directory) : before_(fs::current_path(error_))
-    {
-        if (!error_) fs::current_path(directory, error_);
-    }
-    ~CurrentDirectoryScope()
-    {
-        std::error_code ignored;
-        if (!before_.empty()) fs::current_path(before_, ignored);
-    }
-    CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
-    CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
-
-    bool entered() const { return !error_; }
-
-private:
-    std::error_code error_;
-    fs::path before_;
-};
+// Every setting a workspace reads and writes: those of a fresh workspace, with the two that
+// it writes only when they differ from their default.
+ProfileFile EverySetting(DataCommon& data, const fs::path& workDir)
+{
+    const std::string path = (workDir / "every-setting.cfg").string();
+    ProfileFile seeded;
+    seeded.Set("COMMON", "MaxResults", "");
+    seeded.Set("FAMILY", "FamilyFile", "");
+    seeded.Save(path);
+    data.WriteIni(path);
+    return ProfileFile::Load(path);
+}
 
 } // namespace
 
-std::unique_ptr<BatchWorkspace> BatchWorkspace::Create(bool echoMessages)
+std::unique_ptr<BatchWorkspace> BatchWorkspace::Create(bool echoMessages, const std::string& program)
 {
     std::error_code ec;
     fs::path startDir = fs::current_path(ec);
     fs::path temp = fs::temp_directory_path(ec);
     std::string pattern = (temp / "kelmor-batch-XXXXXX").string();
     if (ec || ::mkdtemp(pattern.data()) == nullptr) {
-        if (echoMessages) std::cerr << "kelmor-batch: cannot create a work directory: " << std::strerror(errno) << '\n';
+        if (echoMessages)
+            std::cerr << program << ": error: cannot create a work directory: " << std::strerror(errno) << '\n';
         return nullptr;
     }
-    return std::unique_ptr<BatchWorkspace>(new BatchWorkspace(startDir, pattern, echoMessages));
+    return std::unique_ptr<BatchWorkspace>(new BatchWorkspace(startDir, pattern, echoMessages, program));
 }
 
-BatchWorkspace::BatchWorkspace(fs::path startDir, fs::path workDir, bool echoMessages)
-    : startDir_(std::move(startDir)), workDir_(std::move(workDir)), ui_(echoMessages)
+BatchWorkspace::BatchWorkspace(fs::path startDir, fs::path workDir, bool echoMessages, const std::string& program)
+    : startDir_(std::move(startDir)), workDir_(std::move(workDir)), program_(program), ui_(echoMessages, program)
 {
     // The workspace takes its settings from, and later writes them to, the private directory.
-    CurrentDirectoryScope inPrivate(workDir_);
-    data_ = std::make_unique<DataCommon>(ui_);
+    data_ = std::make_unique<DataCommon>(ui_, workDir_.string());
 }
 
 BatchWorkspace::~BatchWorkspace()
@@ -79,25 +70,50 @@ std::string BatchWorkspace::outputPath(const std::string& argument) const
     return IsStandardOutput(argument) ? argument : path(argument);
 }
 
-bool BatchWorkspace::loadProject(const std::string& projectPath)
+std::string BatchWorkspace::withSettings(const std::string& projectPath, const std::vector<std::string>& settings)
+{
+    ProfileFile project = ProfileFile::Load(projectPath);
+    const ProfileFile known = EverySetting(*data_, workDir_);
+    for (const std::string& setting : settings) {
+        const std::size_t dot = setting.find('.');
+        const std::size_t equals = setting.find('=', dot);
+        const std::string section = setting.substr(0, dot);
+        const std::string key = setting.substr(dot + 1, equals - dot - 1);
+        if (!known.Get(section, key) && !project.Get(section, key)) {
+            ui_.messageBox(program_, "--set " + setting + ": a project has no setting " + key + " in [" + section + "]",
+                           MsgIcon::Stop, MsgButtons::Ok);
+            return {};
+        }
+        project.Set(section, key, setting.substr(equals + 1));
+    }
+    const std::string changed = (workDir_ / "project.cfg").string();
+    std::string why;
+    if (!project.Save(changed, &why)) {
+        ui_.messageBox(program_, "cannot write the changed project " + changed + ": " + why, MsgIcon::Stop,
+                       MsgButtons::Ok);
+        return {};
+    }
+    return changed;
+}
+
+bool BatchWorkspace::loadProject(const std::string& projectPath, const std::vector<std::string>& settings)
 {
     // Opening a pipe would wait for a writer.
     std::error_code status;
     if (fs::exists(projectPath, status) && !fs::is_regular_file(projectPath, status)) {
-        ui_.messageBox("kelmor-batch", NotRegularFileText(projectPath), MsgIcon::Stop, MsgButtons::Ok);
+        ui_.messageBox(program_, NotRegularFileText(projectPath), MsgIcon::Stop, MsgButtons::Ok);
         return false;
     }
     if (!std::ifstream(projectPath)) {
-        ui_.messageBox("kelmor-batch", "cannot read " + projectPath, MsgIcon::Stop, MsgButtons::Ok);
+        ui_.messageBox(program_, "cannot read " + projectPath, MsgIcon::Stop, MsgButtons::Ok);
         return false;
     }
-    CurrentDirectoryScope beside(fs::path(projectPath).parent_path());
-    if (!beside.entered()) {
-        ui_.messageBox("kelmor-batch", "cannot enter the directory of " + projectPath, MsgIcon::Stop,
-                       MsgButtons::Ok);
-        return false;
-    }
-    data_->configPath = projectPath;
+    // The settings changed for this run go into a copy in the private directory; the names
+    // in the project are taken beside the project, whatever the current directory.
+    const std::string readFrom = settings.empty() ? projectPath : withSettings(projectPath, settings);
+    if (readFrom.empty()) return false;
+    data_->inputDir = fs::path(projectPath).parent_path().string();
+    data_->configPath = readFrom;
     data_->OpenProjectData();
     inputs_ = CurrentInputs(*data_);
     // Closing writes its settings file in the private directory.
@@ -110,7 +126,7 @@ bool BatchWorkspace::readFamily(const std::string& familyPath)
     DataCommon& data = *data_;
     data.familyFile = familyPath;
     if (const TextFileReader probe(data.familyFile); !probe.isOpen()) {
-        ui_.messageBox("kelmor-batch", probe.notRegular() ? NotRegularFileText(familyPath) : "cannot read " + familyPath,
+        ui_.messageBox(program_, probe.notRegular() ? NotRegularFileText(familyPath) : "cannot read " + familyPath,
                        MsgIcon::Stop, MsgButtons::Ok);
         return false;
     }
@@ -118,7 +134,7 @@ bool BatchWorkspace::readFamily(const std::string& familyPath)
     // take every entry of the file. The readers report what is wrong with the file itself.
     data.pluginChoiceMode = plugin::kChooseAll;
     if (!data.DoDLLLibrary(0)) {
-        ui_.messageBox("kelmor-batch", "no family read from " + familyPath, MsgIcon::Stop, MsgButtons::Ok);
+        ui_.messageBox(program_, "no family read from " + familyPath, MsgIcon::Stop, MsgButtons::Ok);
         return false;
     }
     data.activeCount = data.seqCount;
@@ -155,6 +171,6 @@ bool BatchWorkspace::appendReports(const std::string& reportPath, bool details, 
     std::string why;
     if (CheckOutputPath(reportPath, OutputMode::Append, &why) && AppendOutputFile(reportPath, reports(), &why))
         return true;
-    ui_.messageBox("kelmor-batch", "cannot write the report " + reportPath + ": " + why, MsgIcon::Stop, MsgButtons::Ok);
+    ui_.messageBox(program_, "cannot write the report " + reportPath + ": " + why, MsgIcon::Stop, MsgButtons::Ok);
     return false;
 }

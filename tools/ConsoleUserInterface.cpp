@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-MsgAnswer ConsoleUserInterface::messageBox(const std::string& caption, const std::string& text, MsgIcon,
-                                           MsgButtons buttons)
+MsgAnswer ConsoleUserInterface::messageBox(const std::string&, const std::string& text, MsgIcon, MsgButtons buttons)
 {
-    if (echo_) std::cerr << caption << ": " << text << '\n';
+    // Without a window every message stops or spoils what the command was asked to do.
+    if (echo_) std::cerr << program_ << ": error: " << text << '\n';
     messages_.push_back(text);
     // The default button of each kind of box; a retry would only repeat what failed.
     switch (buttons) {

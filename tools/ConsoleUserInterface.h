@@ -1,6 +1,6 @@
 #pragma once
-// The user interface of the batch tool: messages go to standard error (when echoed) and
-// are recorded, questions get their default answer, file dialogs are cancelled and nothing
+// The user interface of the batch tools: messages go to standard error (when echoed) as
+// "PROGRAM: error: text" and are recorded, questions get their default answer, file dialogs are cancelled and nothing
 // is drawn.
 
 #include <string>
@@ -10,7 +10,10 @@
 
 class ConsoleUserInterface : public UserInterface {
 public:
-    explicit ConsoleUserInterface(bool echo = true) : echo_(echo) {}
+    explicit ConsoleUserInterface(bool echo = true, std::string program = "kelmor-batch")
+        : echo_(echo), program_(std::move(program))
+    {
+    }
 
     MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
                          MsgButtons buttons) override;
@@ -40,6 +43,7 @@ public:
 
 private:
     bool echo_;
+    std::string program_;
     bool fatal_ = false;
     std::vector<std::string> messages_;
 };

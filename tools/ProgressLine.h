@@ -1,46 +1,36 @@
 #pragma once
-// The analysis progress line of the command-line tools.
-
-#include <unistd.h>
+// The progress of a run on standard error: on a terminal one line redrawn a few times a
+// second; otherwise (a batch system's log) a whole line every few seconds, so that a long
+// run shows it is alive and a short one prints nothing; with --quiet nothing at all.
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
-// One line on the terminal, redrawn a few times a second: combinations done and in all,
-// the rate and the time left. Silent when the output is not a terminal.
 class ProgressLine {
 public:
-    explicit ProgressLine(double total)
-        : total_(total), shown_(isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)), start_(Clock::now()),
-          lastDraw_(start_)
-    {
-    }
+    using Clock = std::chrono::steady_clock;
+    enum class Style { Quiet, Terminal, Lines };
+    // Terminal when standard output and standard error are both terminals.
+    static Style StyleFor(bool quiet);
 
-    void update(long long done)
-    {
-        if (!shown_) return;
-        const auto now = Clock::now();
-        if (now - lastDraw_ < std::chrono::milliseconds(200)) return;
-        lastDraw_ = now;
-        const double seconds = std::chrono::duration<double>(now - start_).count();
-        const double rate = seconds > 0 ? done / seconds : 0;
-        const long long left = rate > 0 && total_ > done ? static_cast<long long>((total_ - done) / rate) : 0;
-        std::fprintf(stderr, "\r  %lld / %.0f combinations (%3.0f%%)  %.0f per second  %lld:%02lld left   ", done,
-                     total_, total_ > 0 ? 100.0 * done / total_ : 100.0, rate, left / 60, left % 60);
-        std::fflush(stderr);
-    }
+    // total things called `what` ("combinations") in all; program opens each whole line.
+    ProgressLine(double total, const char* what, Style style, const std::string& program = "kelmor-batch",
+                 std::FILE* out = stderr, Clock::time_point start = Clock::now());
 
-    void finish()
-    {
-        if (!shown_) return;
-        std::fputs("\r\x1b[K", stderr); // erased to the end, however long it grew
-        std::fflush(stderr);
-    }
+    void update(long long done, Clock::time_point now = Clock::now());
+    // Erases the terminal line.
+    void finish();
+
+    static constexpr std::chrono::milliseconds kRedraw{200};
+    static constexpr std::chrono::seconds kLineInterval{5};
 
 private:
-    using Clock = std::chrono::steady_clock;
     double total_;
-    bool shown_;
+    const char* what_;
+    Style style_;
+    std::string program_;
+    std::FILE* out_;
     Clock::time_point start_;
-    Clock::time_point lastDraw_;
+    Clock::time_point lastShown_;
 };

@@ -14,10 +14,14 @@ constexpr int kCmdResults = 1068;
 
 } // namespace
 
-DataCommon::DataCommon(UserInterface& userInterface) : ui(userInterface)
+DataCommon::DataCommon(UserInterface& userInterface) : DataCommon(userInterface, std::filesystem::current_path().string())
+{
+}
+
+DataCommon::DataCommon(UserInterface& userInterface, const std::string& programDirectory) : ui(userInterface)
 {
     FillPalette();
-    programDir = std::filesystem::current_path().string();
+    programDir = programDirectory;
     dataDir = programDir;
     configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
     OpenProjectData();
@@ -56,6 +60,8 @@ void DataCommon::OpenProjectData()
     activeCount = 0;
 
     ReadIni(configPath);
+    familyFile = InputPath(familyFile);
+    propertyFile = InputPath(propertyFile);
     showAtoms = 1;
     showNeighbours = 0;
 
@@ -91,6 +97,25 @@ void DataCommon::OpenProjectData()
     if (familyFile.empty()) resultFile.clear();
 }
 
+std::string DataCommon::InputPath(const std::string& name) const
+{
+    const std::filesystem::path path(name);
+    if (name.empty() || inputDir.empty() || path.is_absolute()) return name;
+    return (std::filesystem::path(inputDir) / path).lexically_normal().string();
+}
+
+std::string DataCommon::StructurePath() const
+{
+    const std::filesystem::path named(structureFile);
+    if (named.empty() || named.is_absolute()) return structureFile;
+    if (!familyFile.empty()) {
+        const std::filesystem::path beside = std::filesystem::path(familyFile).parent_path() / named;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+    }
+    return InputPath(structureFile);
+}
+
 void DataCommon::CloseProjectData()
 {
     // The settings are written only when the family is unchanged or has just been saved.
@@ -99,11 +124,25 @@ void DataCommon::CloseProjectData()
         writeSettings = Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) ==
                             MsgAnswer::Yes &&
                         SaveSequences();
-    closeAnswer = CloseAnswer::NotAsked;
     if (writeSettings) {
         configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
-        WriteIni(configPath);
+        if (closeAnswer == CloseAnswer::DiscardSitesAndSets) {
+            // Every other setting is kept; the sites and sets are written as last saved.
+            const auto sites = site;
+            const int sitesInUse = siteCount;
+            const int current = currentSite;
+            const auto sets = factorSet;
+            history.PutSavedSitesAndSets(*this);
+            WriteIni(configPath);
+            site = sites;
+            siteCount = sitesInUse;
+            currentSite = current;
+            factorSet = sets;
+        } else {
+            WriteIni(configPath);
+        }
     }
+    closeAnswer = CloseAnswer::NotAsked;
     propertyNames.clear();
     propertyValues.clear();
     propertyCount = 0;
@@ -123,7 +162,9 @@ bool DataCommon::AskToSaveChanges()
                              : family           ? "The family has been changed."
                                                 : "The sites or factor sets have been changed.";
     switch (ui.messageBox("Kelmor", text + "\nSave the changes?", MsgIcon::Warning, MsgButtons::SaveDiscardCancel)) {
-    case MsgAnswer::Discard: closeAnswer = CloseAnswer::Discard; return true;
+    case MsgAnswer::Discard:
+        closeAnswer = family ? CloseAnswer::Discard : CloseAnswer::DiscardSitesAndSets;
+        return true;
     case MsgAnswer::Save: break;
     default: return false;
     }

@@ -4,6 +4,7 @@
 // read and change its fields directly; shared operations are its methods.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class DataCommon {
 public:
     // Builds the workspace and loads the project "kelmor.cfg" of the current directory.
     explicit DataCommon(UserInterface& ui);
+    // The same with the settings file "kelmor.cfg" of programDirectory; the process's current
+    // directory is neither read nor changed.
+    DataCommon(UserInterface& ui, const std::string& programDirectory);
     ~DataCommon();
     DataCommon(const DataCommon&) = delete;
     DataCommon& operator=(const DataCommon&) = delete;
@@ -48,6 +52,32 @@ public:
     MsgAnswer Message(int stringId, const std::string& caption, MsgIcon icon,
                       MsgButtons buttons = MsgButtons::Ok);
 
+    // ---- Changes the user asks for (workspace/WorkspaceCommands.cpp)
+    // Each asks first what must be asked (the loss of the result table, what goes with the
+    // change), runs as one step of the edit history and returns false when refused or failed;
+    // a failed read leaves everything as it was.
+    // Overtypes a residue of protein `protein` (row index) in either display.
+    bool TypeResidue(char letter, int column, int protein);
+    // Reads the structure file interactively and lays its row on the alignment; the sites go.
+    bool LoadStructure(const std::string& path);
+    // Moves protein `protein` (row index) into the other group.
+    bool ToggleGroup(int protein);
+    // The activities of the proteins in row order; the family counts as changed when one differs.
+    void SetActivities(const std::vector<double>& activities);
+    // Appends the frames as sites, the last one current; false (nothing added) when they do not fit.
+    bool AddSites(const std::vector<Site>& frames);
+    // Replaces factor set `set` as the factor-set dialog defines or clears it.
+    void DefineFactorSet(int set, const FactorSet& definition);
+    bool CloseStructure();
+    // Replaces the property table; every factor set loses its ready mark.
+    bool OpenPropertyTable(const std::string& path);
+    bool ClosePropertyTable();
+    bool UndoChange();
+    bool RedoChange();
+    // CompactFactorSets as a repair of the program's own: it does not count as a change of
+    // the user's. Returns the number of usable sets.
+    int RepairFactorSets();
+
     // ---- Settings and project files (app/Settings.cpp)
     void ReadIni(const std::string& path);
     // Returns false when the file could not be written.
@@ -66,7 +96,12 @@ public:
     void BeginInsertFragment(int column);
     void EndInsertFragment(int column);
     void DeleteFragment();
+    // Drops the sites beyond the alignment; factor sets follow their site, or lose their
+    // ready mark with it.
     void CutFragments();
+    // Drops site `index` (the sites dialog), or every site; the factor sets follow as above.
+    void DeleteSite(int index);
+    void DropAllSites();
     // Clamps every site into the alignment (as writing them does) and refreshes the sets' copies.
     void FitSitesToAlignment();
     void GetFragments(const std::string& text);
@@ -121,7 +156,12 @@ public:
     // Saves the family to `path` as Save Family does, in the format of its extension
     // (".aln" ClustalV, ".ssq" Pearson, anything else native); 0 when it could not be written.
     int SaveSequencesAs(const std::string& path);
-    // Records for nNum proteins of nLen columns (formats/Loader.h); pads loaded rows to nLen.
+    // Size of the family being read, shared by the native reader and the import modules'
+    // host: set while a file is sized, read when memory is allocated and records are filled.
+    int nLen = 0; // length to which every sequence read is padded
+    int nNum = 0; // number of sequences the file delivers
+    int nEnd = 0; // index one past the last new sequence
+    // Records for nNum proteins of nLen columns; pads loaded rows to nLen.
     int GetSeqMem(int add);
     void FreeSeqMem();
     // Replaces the property table by the contents of propertyFile.
@@ -301,8 +341,11 @@ public:
     int familyChanged = 0;
     // Undo and redo of changes to the family, the sites and the factor sets.
     EditHistory history;
-    // The user's answer to AskToSaveChanges, until the project is closed.
-    enum class CloseAnswer { NotAsked, Keep, Discard } closeAnswer = CloseAnswer::NotAsked;
+    // The user's answer to AskToSaveChanges, until the project is closed. Discard drops what
+    // the question named: a changed family leaves the settings file as it was (as No to saving
+    // the family does); changed sites or sets alone are written as last saved, with every
+    // other setting as it is.
+    enum class CloseAnswer { NotAsked, Keep, Discard, DiscardSitesAndSets } closeAnswer = CloseAnswer::NotAsked;
     int activeView = 1;
     std::array<ColorRef, kPaletteSize> palette{};
     int charWidth = 0;
@@ -315,6 +358,14 @@ public:
     std::string resultFile;
     std::string familyFile;
     std::string structureFile;
+    // The directory relative names of input files are taken in (a project's own directory);
+    // empty for the current directory.
+    std::string inputDir;
+    // A name of an input file as it is opened: a relative one taken in inputDir.
+    std::string InputPath(const std::string& name) const;
+    // The structure file as the reader opens it: a relative name beside the family file first,
+    // so that a family travels together with its structure, else as any input.
+    std::string StructurePath() const;
 
     int drawNonActive3D = 0;
     int gapMode = 0;
@@ -432,6 +483,8 @@ public:
     ResultRecord res; // the result set up by Prepare1Res
 
 private:
+    // Removes the sites for which `removed(index)` holds; no site is current afterwards.
+    void RemoveSites(const std::function<bool(int)>& removed);
     void FillPalette();
     int ReadFamily(int add);
 };

@@ -38,7 +38,7 @@ bool SameFamily(const EditState& a, const EditState& b)
 
 bool SameState(const EditState& a, const EditState& b)
 {
-    if (a.rows.size() != b.rows.size()) return false;
+    if (a.rows.size() != b.rows.size() || a.structure != b.structure || a.properties != b.properties) return false;
     for (std::size_t i = 0; i < a.rows.size(); ++i)
         if (!SameRecord(a.rows[i].second, b.rows[i].second)) return false;
     return SameFamily(a, b) && a.sortOrder == b.sortOrder && a.sites == b.sites && a.siteCount == b.siteCount &&
@@ -70,7 +70,7 @@ void MakeRoom(Records& records, int count)
 
 } // namespace
 
-EditState EditState::Capture(DataCommon& dc)
+EditState EditState::Capture(DataCommon& dc, WorkspacePart parts)
 {
     const TotalModeScope total(dc);
     EditState state;
@@ -86,6 +86,8 @@ EditState EditState::Capture(DataCommon& dc)
     state.siteCount = dc.siteCount;
     state.currentSite = dc.currentSite;
     state.factorSets = dc.factorSet;
+    if (Touches(parts, WorkspacePart::Structure)) state.structure = StructurePart::Capture(dc);
+    if (Touches(parts, WorkspacePart::Properties)) state.properties = PropertyTablePart::Capture(dc);
     return state;
 }
 
@@ -106,11 +108,15 @@ void EditState::Apply(DataCommon& dc) const
     dc.siteCount = siteCount;
     dc.currentSite = currentSite;
     dc.factorSet = factorSets;
+    if (structure) structure->Apply(dc);
+    if (properties) properties->Apply(dc);
 }
 
 std::size_t EditState::Bytes() const
 {
     std::size_t bytes = sizeof(EditState) + structSeq.capacity();
+    if (structure) bytes += structure->Bytes();
+    if (properties) bytes += properties->Bytes();
     for (const auto& row : rows)
         bytes += sizeof(row) + row.second.name.capacity() + row.second.aligned.capacity();
     return bytes;
@@ -122,19 +128,45 @@ bool EditHistory::TooLargeToKeep(const DataCommon& dc) const
     return rows * (static_cast<std::size_t>(std::max(dc.alignLength, 0)) + sizeof(SequenceRecord)) > familyBound_;
 }
 
-void EditHistory::Begin(DataCommon& dc, const std::string& label)
+void EditHistory::Begin(DataCommon& dc, const std::string& label, WorkspacePart parts)
 {
-    if (depth_++ > 0) return;
+    if (depth_++ > 0) {
+        // An inner change may touch more parts than the outer one named.
+        if (untracked_) return;
+        if (Touches(parts, WorkspacePart::Structure) && !pending_.before.structure)
+            pending_.before.structure = StructurePart::Capture(dc);
+        if (Touches(parts, WorkspacePart::Properties) && !pending_.before.properties)
+            pending_.before.properties = PropertyTablePart::Capture(dc);
+        pendingParts_ = pendingParts_ | parts;
+        return;
+    }
+    abandoned_ = false;
+    pendingParts_ = parts;
     untracked_ = TooLargeToKeep(dc);
     if (untracked_) return;
     NoteSavedFamily(dc);
     pending_.label = label;
-    pending_.before = EditState::Capture(dc);
+    pending_.before = EditState::Capture(dc, parts);
+}
+
+void EditHistory::Abandon(DataCommon& dc)
+{
+    if (depth_ == 0) return;
+    abandoned_ = true;
+    if (!untracked_) pending_.before.Apply(dc);
 }
 
 bool EditHistory::Commit(DataCommon& dc)
 {
     if (depth_ == 0 || --depth_ > 0) return false;
+    if (abandoned_ && !untracked_) {
+        // Put back once more: an inner change may have gone on after the failure.
+        pending_.before.Apply(dc);
+        pending_ = Command{};
+        abandoned_ = false;
+        return false;
+    }
+    abandoned_ = false;
     if (untracked_) {
         // Nothing before this change can be put back over it.
         untracked_ = false;
@@ -143,7 +175,7 @@ bool EditHistory::Commit(DataCommon& dc)
     }
     Command command = std::move(pending_);
     pending_ = Command{};
-    command.after = EditState::Capture(dc);
+    command.after = EditState::Capture(dc, pendingParts_);
     if (SameState(command.before, command.after)) return false;
     KeepChangedRows(command.before, command.after);
     while (commands_.size() > position_) {
@@ -176,6 +208,8 @@ void EditHistory::Step(DataCommon& dc, const EditState& state, std::size_t newPo
     NoteSavedFamily(dc);
     state.Apply(dc);
     position_ = newPosition;
+    lastStepParts_ = (state.structure ? WorkspacePart::Structure : WorkspacePart::None) |
+                     (state.properties ? WorkspacePart::Properties : WorkspacePart::None);
     const bool saved = savedFamily_ && SameFamily(*savedFamily_, EditState::Capture(dc));
     dc.familyChanged = saved ? 0 : 1;
 }
@@ -219,6 +253,7 @@ void EditHistory::Clear(DataCommon& dc)
     Forget();
     depth_ = 0;
     pending_ = Command{};
+    abandoned_ = false;
     NoteSavedFamily(dc);
     MarkProjectSaved(dc);
 }
@@ -228,6 +263,21 @@ void EditHistory::MarkProjectSaved(const DataCommon& dc)
     savedSites_ = dc.site;
     savedSiteCount_ = dc.siteCount;
     savedSets_ = dc.factorSet;
+}
+
+void EditHistory::PutSavedSitesAndSets(DataCommon& dc) const
+{
+    dc.site = savedSites_;
+    dc.siteCount = savedSiteCount_;
+    dc.factorSet = savedSets_;
+    dc.currentSite = std::clamp(dc.currentSite, 0, savedSiteCount_);
+}
+
+void EditHistory::AcceptRepair(const DataCommon& dc, const std::array<FactorSet, kFactorSets>& before)
+{
+    if (before == dc.factorSet) return;
+    if (savedSets_ == before) savedSets_ = dc.factorSet;
+    if (depth_ > 0 && !untracked_ && pending_.before.factorSets == before) pending_.before.factorSets = dc.factorSet;
 }
 
 bool EditHistory::SitesOrSetsChanged(const DataCommon& dc) const
@@ -252,9 +302,9 @@ void EditHistory::Trim()
     }
 }
 
-EditScope::EditScope(DataCommon& dc, const std::string& label) : dc_(dc)
+EditScope::EditScope(DataCommon& dc, const std::string& label, WorkspacePart parts) : dc_(dc)
 {
-    dc_.history.Begin(dc_, label);
+    dc_.history.Begin(dc_, label, parts);
 }
 
 EditScope::~EditScope()

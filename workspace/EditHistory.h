@@ -1,7 +1,9 @@
 #pragma once
-// Undo and redo of the user's changes to the family, the sites and the factor sets. Every
-// change runs between Begin and Commit; the history keeps what the change altered, before and
-// after, so that Undo and Redo can put either side back. Only the family rows that differ are
+// Undo and redo of the user's changes to the family, the sites and the factor sets, and of the
+// loads that replace the structure or the property table. Every change runs between Begin and
+// Commit and names the parts beyond the family, sites and sets it touches; the history keeps
+// what the change altered, before and after, so that Undo and Redo can put either side back
+// and never leave a structure row without its structure or a factor set on another scale. Only the family rows that differ are
 // kept, and the oldest changes are forgotten once the history holds more than its memory bound.
 // A family larger than its own bound is not copied at all: its changes cannot be undone, and
 // the history starts again after each of them (copying it for every keystroke would take
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "workspace/Types.h"
+#include "workspace/WorkspaceParts.h"
 
 class DataCommon;
 
@@ -31,8 +34,11 @@ struct EditState {
     int siteCount = 0;
     int currentSite = 0;
     std::array<FactorSet, kFactorSets> factorSets{};
+    // Only when the change named these parts.
+    std::optional<StructurePart> structure;
+    std::optional<PropertyTablePart> properties;
 
-    static EditState Capture(DataCommon& dc);
+    static EditState Capture(DataCommon& dc, WorkspacePart parts = WorkspacePart::None);
     void Apply(DataCommon& dc) const;
     std::size_t Bytes() const;
 };
@@ -42,10 +48,13 @@ public:
     static constexpr std::size_t kDefaultMemoryBound = std::size_t{256} << 20;
     static constexpr std::size_t kDefaultFamilyBound = std::size_t{256} << 20;
 
-    // A change starts; nested Begins belong to the outermost one.
-    void Begin(DataCommon& dc, const std::string& label);
+    // A change starts; nested Begins belong to the outermost one, their parts too.
+    void Begin(DataCommon& dc, const std::string& label, WorkspacePart parts = WorkspacePart::None);
     // The change is over: it is kept when it altered anything. True when kept.
     bool Commit(DataCommon& dc);
+    // The change under way failed: what it altered is put back. Nested: the outermost change
+    // is put back when it ends. A family too large to keep cannot be put back.
+    void Abandon(DataCommon& dc);
     bool Undo(DataCommon& dc);
     bool Redo(DataCommon& dc);
     bool CanUndo() const { return position_ > 0; }
@@ -53,6 +62,8 @@ public:
     std::string UndoLabel() const;
     std::string RedoLabel() const;
     bool Recording() const { return depth_ > 0; }
+    // The parts beyond the family, sites and sets the last Undo or Redo put back.
+    WorkspacePart LastStepParts() const { return lastStepParts_; }
 
     // A family was opened or closed, or a project loaded: nothing before it can be undone,
     // and its sites and factor sets are the saved ones.
@@ -61,6 +72,11 @@ public:
     void MarkProjectSaved(const DataCommon& dc);
     // True when the sites or the factor sets differ from the saved ones.
     bool SitesOrSetsChanged(const DataCommon& dc) const;
+    // The sites and factor sets as last saved, for a settings file that drops their changes.
+    void PutSavedSitesAndSets(DataCommon& dc) const;
+    // The program repaired the factor sets, which were `before`: a repair of saved sets keeps
+    // them saved, and one at the start of a change is not part of it.
+    void AcceptRepair(const DataCommon& dc, const std::array<FactorSet, kFactorSets>& before);
 
     void SetMemoryBound(std::size_t bytes);
     // Families whose rows take more than this are not kept, nor are their changes.
@@ -93,6 +109,9 @@ private:
     std::optional<EditState> savedFamily_;
     int depth_ = 0;
     Command pending_;
+    WorkspacePart pendingParts_ = WorkspacePart::None;
+    WorkspacePart lastStepParts_ = WorkspacePart::None;
+    bool abandoned_ = false;
     bool untracked_ = false; // the change under way is on a family too large to keep
     std::array<Site, kMaxSites> savedSites_{};
     int savedSiteCount_ = 0;
@@ -102,7 +121,7 @@ private:
 // Runs a change between Begin and Commit of the workspace's history.
 class EditScope {
 public:
-    EditScope(DataCommon& dc, const std::string& label);
+    EditScope(DataCommon& dc, const std::string& label, WorkspacePart parts = WorkspacePart::None);
     ~EditScope();
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;

@@ -25,7 +25,10 @@ std::string DirectoryOf(const fs::path& target)
 
 std::string TemporaryPrefix(const fs::path& target)
 {
-    return "." + target.filename().string() + std::string(kMark);
+    std::string prefix(1, '.');
+    prefix += target.filename().string();
+    prefix += kMark;
+    return prefix;
 }
 
 // Removes the temporaries of `target` that no living writer holds: ours, regular and unlocked.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "project/ProfileFile.h"
 #include "workspace/DataCommon.h"
@@ -72,14 +73,38 @@ void DataCommon::FitSitesToAlignment()
     }
 }
 
+void DataCommon::RemoveSites(const std::function<bool(int)>& removed)
+{
+    // Where each site goes; -1 when it is removed. Factor sets follow their site or lose it.
+    std::array<int, kMaxSites> moved{};
+    int kept = 0;
+    for (int i = 0; i < siteCount; ++i) {
+        moved[i] = removed(i) ? -1 : kept;
+        if (moved[i] >= 0) site[kept++] = site[i];
+    }
+    std::fill(site.begin() + kept, site.end(), Site{});
+    for (FactorSet& set : factorSet) {
+        if (set.site < 0 || set.site >= siteCount) continue;
+        if (moved[set.site] < 0) set.ready = 0;
+        else set.site = moved[set.site];
+    }
+    siteCount = kept;
+    currentSite = 0;
+}
+
 void DataCommon::CutFragments()
 {
-    auto outside = [this](const Site& s) { return s.begin >= alignLength || s.end > alignLength; };
-    auto used = site.begin() + siteCount;
-    auto kept = std::remove_if(site.begin(), used, outside);
-    std::fill(kept, site.end(), Site{});
-    siteCount = static_cast<int>(kept - site.begin());
-    currentSite = 0;
+    RemoveSites([this](int i) { return site[i].begin >= alignLength || site[i].end > alignLength; });
+}
+
+void DataCommon::DeleteSite(int index)
+{
+    RemoveSites([index](int i) { return i == index; });
+}
+
+void DataCommon::DropAllSites()
+{
+    RemoveSites([](int) { return true; });
 }
 
 void DataCommon::GetFragments(const std::string& text)

@@ -9,9 +9,12 @@
 
 Files are read exactly as the program reads them (the native family file or any import
 module, tried in the program's order); whatever the program would report about a file is
-raised as kelmor.Error with the program's own message.
+raised as kelmor.Error naming the file, with the program's own message. Arguments of the
+wrong type raise TypeError, values out of range ValueError.
 """
 
+import html as _html
+import operator as _operator
 import os as _os
 from dataclasses import dataclass as _dataclass
 
@@ -21,13 +24,52 @@ __all__ = ["Error", "Family", "Structure", "Project", "Results", "Result",
            "read_family", "read_structure", "load_project", "__version__"]
 
 __version__ = _kelmor.__version__
+_MOST_THREADS = _kelmor.most_threads
+_MOST_PERMUTATIONS = _kelmor.most_permutations
 
 Error = _kelmor.Error
 Error.__doc__ = "A file or a run that Kelmor cannot use; the message is the program's own."
 
 
-def _absolute(path):
-    return _os.path.abspath(_os.fspath(path))
+def _absolute(path, what="path"):
+    """path (str, bytes or os.PathLike) as an absolute str; TypeError or ValueError otherwise."""
+    try:
+        path = _os.fsdecode(path)
+    except TypeError:
+        raise TypeError("{} must be a file name (str or os.PathLike), not {}".format(
+            what, type(path).__name__)) from None
+    if "\0" in path:
+        raise ValueError("{} {!r} holds a NUL character; no file has such a name".format(what, path))
+    if not path:
+        raise ValueError("{} is empty".format(what))
+    return _os.path.abspath(path)
+
+
+def _output(path, what):
+    """An output file name as an absolute path; kelmor.Error when it names a directory."""
+    path = _absolute(path, what)
+    if _os.path.isdir(path):
+        raise Error("cannot write the {} {}: it is a directory".format(what, path))
+    return path
+
+
+def _whole(value, name, least, most):
+    """value as an int from least to most; TypeError or ValueError otherwise."""
+    if isinstance(value, bool):
+        raise TypeError("{} must be a whole number, not bool".format(name))
+    try:
+        value = _operator.index(value)
+    except TypeError:
+        raise TypeError("{} must be a whole number, not {}".format(name, type(value).__name__)) from None
+    if not least <= value <= most:
+        raise ValueError("{} must be from {} to {}, not {}".format(name, least, most, value))
+    return value
+
+
+def _listed(items, count=3):
+    """The first few items, then how many more."""
+    shown = ", ".join(str(item) for item in items[:count])
+    return shown + (", ... ({} more)".format(len(items) - count) if len(items) > count else "")
 
 
 @_dataclass(frozen=True, eq=False)
@@ -53,6 +95,18 @@ class Family:
         return pd.DataFrame({"name": self.names, "sequence": self.sequences,
                              "activity": self.activities, "group": self.groups})
 
+    def _summary(self):
+        length = len(self.sequences[0]) if self.sequences else 0
+        active = int(sum(1 for g in self.groups if g == 1))
+        return "{} proteins ({} active), {} alignment columns".format(len(self), active, length)
+
+    def __repr__(self):
+        return "<kelmor.Family: {}; {}; .to_pandas() for the table>".format(self._summary(), _listed(self.names))
+
+    def _repr_html_(self):
+        return "<p>kelmor.Family: {}</p>".format(_html.escape(self._summary())) + \
+            self.to_pandas().head(10).to_html(index=False)
+
 
 @_dataclass(frozen=True, eq=False)
 class Structure:
@@ -68,6 +122,14 @@ class Structure:
     residues: str
     ca: object
     labels: list
+
+    def __repr__(self):
+        chains = _listed(["{} ({})".format(chain if chain != " " else "_", len(sequence))
+                          for chain, sequence in self.subunits])
+        return "<kelmor.Structure: {} residues with CA atoms; subunits {}>".format(len(self.residues), chains)
+
+    def _repr_html_(self):
+        return "<p>{}</p>".format(_html.escape(repr(self)))
 
 
 def read_family(path):
@@ -90,7 +152,9 @@ def load_project(path):
     """Loads a project file (a settings file of the program) with its family, property
     table, structure, sites and factor sets; relative file names in it are taken beside it.
 
-    Raises kelmor.Error when the project or the files it names cannot be read.
+    Raises kelmor.Error naming the file and the reason when the project is not one (an empty
+    file, a family file, a file naming no family) or the family or property table it names
+    cannot be read.
     """
     return Project(_kelmor._Project(_absolute(path)))
 
@@ -140,23 +204,52 @@ class Project:
         kelmor-batch), so a seed always gives the same test. progress: called as progress(done, total)
         from the calling thread about every 0.2 s while the run goes on (total counts the
         combinations of the search and of every permutation), and once at its end;
-        returning False cancels the run. The interpreter lock is released while the engine
-        works, so other Python threads run meanwhile. Ctrl+C (KeyboardInterrupt), in the wait or
-        raised by progress, cancels the run: the results found so far are returned with
-        complete False. Any other exception raised by progress cancels the run and propagates.
+        returning False cancels the run: the results found so far are returned with complete
+        False. The interpreter lock is released while the engine works, so other Python threads
+        run meanwhile. Ctrl+C (KeyboardInterrupt), in the wait or raised by progress, cancels
+        the run and is raised again once the workers stopped; the results found so far are
+        the exception's .results. Any other exception raised by progress cancels the run and
+        propagates.
         Raises kelmor.Error when the project cannot be analysed (with the program's reason).
         """
+        threads = _whole(threads, "threads", 0, _MOST_THREADS)
+        permutations = _whole(permutations, "permutations", 0, _MOST_PERMUTATIONS)
+        seed = 1 if seed is None else _whole(seed, "seed", 0, 2 ** 64 - 1)
+        if progress is not None and not callable(progress):
+            raise TypeError("progress must be callable as progress(done, total), or None")
         call = "kelmor.load_project({!r}).analyze(threads={!r}, permutations={!r}, seed={!r})".format(
             self.path, threads, permutations, seed)
-        return Results(self._session.analyze(threads, permutations, 1 if seed is None else seed, progress, call))
+        table = self._session.analyze(threads, permutations, seed, progress, call)
+        results = Results(table)
+        if table.interrupted:
+            interrupt = KeyboardInterrupt("the run was cancelled after {} of {} combinations; the results found "
+                                          "so far are this exception's .results".format(results.combinations,
+                                                                                        results.total))
+            interrupt.results = results
+            raise interrupt
+        return results
+
+    def _summary(self):
+        sets = self.factor_sets
+        return "{} proteins, {} properties, {} sites, {} factor set{}, {} to {} factors".format(
+            len(self._session.family["names"]), len(self.property_names), len(self.sites), len(sets),
+            "" if len(sets) == 1 else "s", *self.factor_range)
 
     def __repr__(self):
-        return "<kelmor.Project {!r}: {} proteins, {} factor sets>".format(
-            self.path, len(self.family), len(self.factor_sets))
+        return "<kelmor.Project {}: {}; .analyze() runs it>".format(_os.path.basename(self.path), self._summary())
+
+    def _repr_html_(self):
+        rows = "".join("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}-{}</td></tr>".format(
+            s["site"], _html.escape(", ".join(s["functions"])), _html.escape(_listed(s["properties"])), *s["frames"])
+            for s in self.factor_sets)
+        return ("<p>kelmor.Project {}: {}</p><table><tr><th>site</th><th>functions</th><th>properties</th>"
+                "<th>frames</th></tr>{}</table>").format(_html.escape(self.path), _html.escape(self._summary()), rows)
 
 
 # The columns of the results table, as the CSV table of kelmor-batch names them.
 _COLUMNS = tuple(_kelmor.result_columns)
+# Rows of a table a notebook shows.
+_HTML_ROWS = 20
 
 
 class Result:
@@ -191,8 +284,8 @@ class Result:
         return pd.read_csv(io.StringIO(self._results._table.factor_matrix_csv(self._index)))
 
     def __repr__(self):
-        return "<kelmor.Result {}: F={:.3f} confidence={:.3f} {}>".format(
-            self._index + 1, self.F, self.confidence, "; ".join(self.descriptions))
+        return "<kelmor.Result {}: F={:.3f} confidence={:.3f} r2={:.3f}, {} factors: {}>".format(
+            self._index + 1, self.F, self.confidence, self.r2, self.k, "; ".join(self.descriptions))
 
 
 class Results:
@@ -230,7 +323,7 @@ class Results:
     def to_csv(self, path):
         """Writes the table as `kelmor-batch analyze --table` does (RFC 4180, factors joined
         by ';'); the file is either the whole table or left as it was."""
-        self._table.write_csv(_absolute(path))
+        self._table.write_csv(_output(path, "table"))
 
     def __getitem__(self, index):
         if isinstance(index, slice):
@@ -260,15 +353,20 @@ class Results:
         """Appends the table report (and with details the report of every result) to the
         file, as `kelmor-batch analyze --report` does, opened by a provenance block: the
         version, the date, this call and the SHA-256 of the input files."""
-        self._table.append_reports(_absolute(path), details)
+        self._table.append_reports(_output(path, "report"), bool(details))
+
+    def _state(self):
+        return "" if self.complete else ", cancelled after {} of {}".format(self.combinations, self.total)
 
     def _repr_html_(self):
-        state = "" if self.complete else ", cancelled after {} of {}".format(self.combinations, self.total)
-        import html
-        frame = self._frame().assign(factors=["; ".join(names) for names in self._frame()["factors"]])
-        return "<p>{} results kept of {} combinations{}</p>".format(len(self), self.combinations, html.escape(state)) + \
-            frame.to_html(escape=True, index=False)
+        frame = self._frame().head(_HTML_ROWS)
+        frame = frame.assign(factors=["; ".join(names) for names in frame["factors"]])
+        more = "" if len(self) <= _HTML_ROWS else "<p>... {} more: .to_pandas() for all</p>".format(
+            len(self) - _HTML_ROWS)
+        return "<p>kelmor.Results: {} kept of {} combinations{}</p>".format(
+            len(self), self.combinations, _html.escape(self._state())) + frame.to_html(escape=True, index=False) + more
 
     def __repr__(self):
-        state = "" if self.complete else ", cancelled after {} of {}".format(self.combinations, self.total)
-        return "<kelmor.Results: {} kept of {} combinations{}>".format(len(self), self.combinations, state)
+        best = "; best F={:.3f} confidence={:.3f}".format(self[0].F, self[0].confidence) if len(self) else ""
+        return "<kelmor.Results: {} kept of {} combinations{}{}; .to_pandas() for the table>".format(
+            len(self), self.combinations, self._state(), best)

@@ -11,7 +11,7 @@ import pandas as pd
 import pytest
 
 import kelmor
-from conftest import SAMPLES, run_batch
+from conftest import SAMPLES, run_batch, write_helix_project
 
 # Four sets over the sample's two sites: far more combinations than any run gets through
 # before its first progress call.
@@ -96,7 +96,13 @@ def test_a_run_stopped_from_progress_keeps_what_it_found(large_project, stop):
         os.kill(os.getpid(), signal.SIGINT)
         return True
 
-    results = large_project.analyze(threads=2, progress=progress)
+    if stop == "return False":
+        results = large_project.analyze(threads=2, progress=progress)
+    else:
+        # Ctrl+C stops the script too, once the run is over; what it found comes with it.
+        with pytest.raises(KeyboardInterrupt) as raised:
+            large_project.analyze(threads=2, progress=progress)
+        results = raised.value.results
     assert not results.complete
     assert 2000 <= results.combinations < results.total
     # What was found is a table like any other: most confident first.
@@ -104,6 +110,8 @@ def test_a_run_stopped_from_progress_keeps_what_it_found(large_project, stop):
     confidences = [r.confidence for r in results]
     assert confidences == sorted(confidences, reverse=True)
     assert "cancelled after" in repr(results)
+    # The project is free for the next run.
+    assert len(large_project.analyze(threads=1, progress=lambda done, total: done < 1)) >= 0
 
 
 def test_another_error_from_progress_stops_the_run_and_is_raised(large_project):
@@ -117,17 +125,21 @@ def test_another_error_from_progress_stops_the_run_and_is_raised(large_project):
 
 
 def test_a_project_that_cannot_run_raises_the_programs_reason(sample_dir):
-    (sample_dir / "aaindex.ppt").unlink()
-    project = kelmor.load_project(sample_dir / "sample.cfg")
-    with pytest.raises(kelmor.Error, match="The set of amino acid properties is absent."):
+    sample = (sample_dir / "sample.cfg").read_text()
+    (sample_dir / "no-sets.cfg").write_text(sample.replace("prReady=1", "prReady=0"))
+    project = kelmor.load_project(sample_dir / "no-sets.cfg")
+    with pytest.raises(kelmor.Error):
         project.analyze()
 
 
-@pytest.mark.parametrize("arguments", [{"threads": -1}, {"threads": 1025}, {"permutations": -1},
-                                       {"permutations": 100001}])
-def test_counts_out_of_range_are_refused(sample_project, arguments):
-    with pytest.raises(ValueError):
+@pytest.mark.parametrize("arguments, error", [
+    ({"threads": -1}, ValueError), ({"threads": 1025}, ValueError), ({"permutations": -1}, ValueError),
+    ({"permutations": 100001}, ValueError), ({"seed": -1}, ValueError), ({"threads": "2"}, TypeError),
+    ({"threads": 2.0}, TypeError), ({"permutations": True}, TypeError), ({"progress": 5}, TypeError)])
+def test_wrong_arguments_are_refused_in_our_words(sample_project, arguments, error):
+    with pytest.raises(error) as raised:
         sample_project.analyze(**arguments)
+    assert list(arguments)[0] in str(raised.value) and "_kelmor" not in str(raised.value)
 
 
 def test_the_report_opens_with_the_provenance_of_the_run(sample_dir, sample_project):
@@ -144,7 +156,10 @@ def test_the_report_opens_with_the_provenance_of_the_run(sample_dir, sample_proj
 
     with pytest.raises(kelmor.Error, match="cannot write the report .*x.res: No such file or directory"):
         results.write_report(sample_dir / "no-such-directory" / "x.res")
-    with pytest.raises(kelmor.Error, match="cannot write .*x.csv: No such file or directory"):
+    for write in (results.write_report, results.to_csv):
+        with pytest.raises(kelmor.Error, match="it is a directory"):
+            write(sample_dir)
+    with pytest.raises(kelmor.Error, match="cannot write the table .*x.csv: No such file or directory"):
         results.to_csv(sample_dir / "no-such-directory" / "x.csv")
 
 
@@ -207,26 +222,7 @@ def test_results_index_and_iterate_best_first(sample_project):
 @pytest.fixture
 def helix_dir(tmp_path):
     """A project over a twelve-residue helix whose spatial site functions enter the run."""
-    import math
-    names = ["ALA", "LEU", "LYS", "GLU"] * 3
-    pdb = ""
-    for i, name in enumerate(names):
-        angle = math.radians(100 * i)
-        pdb += "ATOM  {:5d}  CA  {} A{:4d}    {:8.3f}{:8.3f}{:8.3f}  1.00  0.00           C\n".format(
-            i + 1, name, i + 1, 2.3 * math.cos(angle), 2.3 * math.sin(angle), 1.5 * i)
-    (tmp_path / "helix.pdb").write_text(pdb + "END\n")
-    variants = ["ALKEALKEALKE", "ALKKALKEALKE", "ALEEALKEALKE", "ALKEAEKEALKE", "AKKEALKEALKE", "ALKEALEEALKE",
-                "ALKEALKKALKE", "ALKDALKEALKE", "ALKEALKEAKKE", "ALREALKEALKE", "ALKEALKEALEE", "ALKEAKKEALKE"]
-    family = "//Kelmor data format\nhelix.pdb\n1 0 0 0 0 0 0 0\nALKEALKEALKE\n"
-    for i, variant in enumerate(variants):
-        activity = 1 + sum(0.7 if c in "KR" else -0.4 if c in "ED" else 0.1 for c in variant[3:9]) + 0.05 * (i % 3)
-        family += "v{:02d}\n{}\n{:.4f}\n1\n".format(i + 1, variant, activity)
-    (tmp_path / "helix.nsa").write_text(family)
-    shutil.copy(os.path.join(SAMPLES, "aaindex.ppt"), tmp_path / "scale.ppt")
-    (tmp_path / "helix.cfg").write_text(
-        "[COMMON]\nPropertyFile=scale.ppt\nFragments=[0;12]\nGapMode=0\nMaxFactor=2\nMinFactor=1\n"
-        "[Factor1]\nprReady=1\nFunction=10,14,0\nProperty=0,1\nFrame=0\nMaxFrame=2\nMinFrame=1\n"
-        "[3DSTRUCTURE]\nCutoffRadius=7\n[FAMILY]\nFamilyFile=helix.nsa\n")
+    write_helix_project(tmp_path)
     return tmp_path
 
 

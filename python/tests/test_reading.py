@@ -77,10 +77,30 @@ def test_bad_files_raise_the_programs_message(reader, content, message, tmp_path
         reader(path)
 
 
-def test_a_project_whose_family_is_not_a_family_is_an_error(sample_dir):
-    (sample_dir / "peptides.nsa").write_text("garbage\n")
-    with pytest.raises(kelmor.Error, match="Invalid file format"):
+@pytest.mark.parametrize("change, message", [
+    (lambda d: (d / "sample.cfg").write_text(""), r"sample\.cfg is empty, not a project"),
+    (lambda d: (d / "sample.cfg").write_bytes(b"\x00\x01garbage\xff\n"), r"sample\.cfg is not a project: it names no family"),
+    (lambda d: (d / "sample.cfg").write_text((d / "peptides.nsa").read_text()),
+     r"sample\.cfg is a family file, not a project: read it with kelmor\.read_family"),
+    (lambda d: (d / "peptides.nsa").unlink(), r"sample\.cfg names the family .*peptides\.nsa, which cannot be read: "
+                                              r"there is no such file"),
+    (lambda d: (d / "peptides.nsa").write_text("garbage\n"),
+     r"sample\.cfg names the family .*peptides\.nsa, which cannot be read: Invalid file format"),
+    (lambda d: (d / "aaindex.ppt").unlink(), r"sample\.cfg names the property table .*aaindex\.ppt, which cannot be read"),
+])
+def test_a_project_is_checked_as_it_is_loaded(sample_dir, change, message):
+    change(sample_dir)
+    with pytest.raises(kelmor.Error, match=message):
         kelmor.load_project(sample_dir / "sample.cfg")
+
+
+@pytest.mark.parametrize("reader", [kelmor.read_family, kelmor.read_structure, kelmor.load_project])
+@pytest.mark.parametrize("path, error, words", [
+    (42, TypeError, "must be a file name"), (None, TypeError, "not NoneType"),
+    ("sample.cfg\0.nsa", ValueError, "NUL"), (b"a\0b", ValueError, "NUL"), ("", ValueError, "empty")])
+def test_a_path_that_names_no_file_is_refused_in_our_words(reader, path, error, words):
+    with pytest.raises(error, match=words):
+        reader(path)
 
 
 def test_the_version_is_the_programs(tmp_path):

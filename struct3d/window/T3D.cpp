@@ -58,7 +58,12 @@ T3D::T3D(DataCommon& common, QtUserInterface& ui, QWidget* parent)
     tool_ = new TTool3D(common_, *this, viewport());
     strip_ = new TTextStr(common_, this);
 
-    ui_.onRedraw3D = [this] { viewport()->update(); };
+    // The workspace asks only when the picture must be shown now: with the focus, when every
+    // picture is drawn, or for the frames of a result chosen in the viewer.
+    ui_.onRedraw3D = [this] {
+        showNow_ = true;
+        viewport()->update();
+    };
     ui_.onRedrawStructureStrip = [this] { strip_->update(); };
     ui_.isFocusOn3D = [this] { return hasFocus() || FocusOnPalette(); };
     ui_.isDragIn3D = [this] { return prDown; };
@@ -99,6 +104,7 @@ void T3D::MyBeginScr()
     FitToWindow();
     common_.SetStatus(3, 0, 0);
     common_.InvalidateAll();
+    viewport()->update();
 }
 
 void T3D::EnsurePictureCovers(const QSize& size)

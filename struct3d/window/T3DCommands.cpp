@@ -188,17 +188,15 @@ void T3D::CM3DOpen()
 
     // A structure of another protein would stretch the alignment for nothing: ask first.
     if (!ConfirmStructureFitsFamily(common_, chosen)) return;
-    common_.structureFile = chosen;
-    ui_.setWaitCursor(true);
-    common_.Load3DStructure();
-    ui_.setWaitCursor(false);
+    // Refused, or a failed read that put everything back: shown as it is all the same.
+    common_.LoadStructure(chosen);
     MyBeginScr();
     emit structureChanged();
 }
 
 void T3D::CM3DClose()
 {
-    common_.Close3DStructure();
+    if (!common_.CloseStructure()) return;
     MyBeginScr();
     emit structureChanged();
 }

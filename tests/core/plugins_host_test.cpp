@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "formats/ImportModule.h"
-#include "formats/Loader.h"
 #include "plugins/common/PluginInterface.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedUserInterface.h"
@@ -124,14 +123,14 @@ TEST(PluginHost, AddingAppendsAndAFailedAddKeepsTheFamily)
     EXPECT_EQ(host.data.seq[1].aligned, "HKTDSFVGLM----------");
     EXPECT_EQ(host.data.seq[5].aligned, "YGGFLRRIRPKLKWDNQ---");
     EXPECT_EQ(host.data.seq[5].fileOrder, 5);
-    EXPECT_EQ(nEnd, 6);
+    EXPECT_EQ(host.data.nEnd, 6);
 
     // Replacing the family with a file that fails leaves no sequences.
     EXPECT_EQ(host.open(host.dir.file("noname.pir")), 0);
     EXPECT_EQ(host.data.seqCount, 0);
     EXPECT_EQ(host.data.alignLength, 0);
-    EXPECT_EQ(nLen, 0);
-    EXPECT_EQ(nNum, 0);
+    EXPECT_EQ(host.data.nLen, 0);
+    EXPECT_EQ(host.data.nNum, 0);
 }
 
 TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)

@@ -219,7 +219,7 @@ TEST_F(BatchAnalyze, ThreadsMustBeAWholeNumberFromOneUp)
 {
     for (const char* value : {"0", "-2", "abc", "4x", "2.5", "1025", "99999999999", "' '"}) {
         EXPECT_EQ(RunBatch(std::string("analyze sample.cfg --threads ") + value), 2) << value;
-        EXPECT_NE(dir.read("errors.txt").find("kelmor-batch: --threads takes a whole number from 1 to 1024, not '"),
+        EXPECT_NE(dir.read("errors.txt").find("kelmor-batch: error: --threads takes a whole number from 1 to 1024, not '"),
                   std::string::npos)
             << value << ": " << dir.read("errors.txt");
         EXPECT_EQ(dir.read("out.txt"), "") << value;
@@ -234,7 +234,7 @@ TEST_F(BatchAnalyze, FailedChecksAndBadArgumentsEndWithAnError)
 {
     std::ofstream(dir.path() / "no-properties.cfg") << "[COMMON]\nPropertyFile=missing.ppt\n[FAMILY]\nFamilyFile=peptides.nsa\n";
     EXPECT_EQ(RunBatch("analyze no-properties.cfg"), 1);
-    EXPECT_EQ(dir.read("errors.txt"), "Kelmor: The set of amino acid properties is absent.\n");
+    EXPECT_EQ(dir.read("errors.txt"), "kelmor-batch: error: The set of amino acid properties is absent.\n");
     EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
 
     EXPECT_EQ(RunBatch("analyze absent.cfg"), 1);
@@ -266,7 +266,7 @@ TEST_F(BatchAnalyze, AnOutputThatCannotBeWrittenEndsTheCommandBeforeTheRun)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunBatch(c.arguments), 1) << c.arguments;
-        EXPECT_EQ(dir.read("errors.txt"), "kelmor-batch: " + c.message) << c.arguments;
+        EXPECT_EQ(dir.read("errors.txt"), "kelmor-batch: error: " + c.message) << c.arguments;
         EXPECT_EQ(dir.read("out.txt"), "") << c.arguments;
     }
     for (const char* name : {"t.csv", "r.res", "peptides.res", "nodir"}) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/Provenance.h"
 #include "support/BatchTool.h"
 #include "support/TempDir.h"
@@ -49,17 +51,27 @@ TEST(BatchUsage, VersionIsTheProgramsVersion)
     EXPECT_EQ(dir.read("out.txt"), "kelmor-batch (Kelmor) " + KelmorVersion() + "\n");
 }
 
-TEST(BatchUsage, AWrongCommandLineExitsWithTwoAndTheUsageOnStandardError)
+TEST(BatchUsage, AWrongCommandLineExitsWithTwoAReasonAndAShortUsage)
 {
     TempDir dir;
     for (const UsageCase& c :
-         {UsageCase{"", "usage: kelmor-batch COMMAND ARGUMENTS...\n"},
-          UsageCase{"frobnicate", "kelmor-batch: unknown command 'frobnicate'\nusage: kelmor-batch COMMAND"},
-          UsageCase{"convert only-one", "usage: kelmor-batch convert IN OUT\n"},
-          UsageCase{"structure a b", "usage: kelmor-batch structure FILE"},
-          UsageCase{"analyze", "usage: kelmor-batch analyze PROJECT.cfg"}}) {
+         {UsageCase{"", "kelmor-batch: error: no command given\nusage: kelmor-batch COMMAND ARGUMENTS..."},
+          UsageCase{"frobnicate", "kelmor-batch: error: unknown command 'frobnicate'\nusage: kelmor-batch COMMAND"},
+          UsageCase{"convert only-one", "kelmor-batch: error: convert takes two files, IN and OUT, not 1\n"
+                                        "usage: kelmor-batch convert IN OUT\nsee 'kelmor-batch convert --help'\n"},
+          UsageCase{"structure a b", "kelmor-batch: error: structure takes one file, not 2\n"},
+          UsageCase{"structure --all a", "kelmor-batch: error: unknown option '--all'\n"},
+          UsageCase{"analyze", "kelmor-batch: error: no project given\nusage: kelmor-batch analyze PROJECT.cfg"},
+          UsageCase{"analyze a.cfg --frobnicate", "kelmor-batch: error: unknown option '--frobnicate'\n"},
+          UsageCase{"analyze a.cfg b.cfg", "kelmor-batch: error: one project only: 'a.cfg' and 'b.cfg'\n"},
+          UsageCase{"analyze a.cfg --set MaxFactor=3", "kelmor-batch: error: --set takes SECTION.Key=value"},
+          UsageCase{"analyze a.cfg --json", "kelmor-batch: error: --json takes a file name or - for standard output\n"}}) {
         EXPECT_EQ(RunBatch(c.arguments), 2) << c.arguments;
-        EXPECT_EQ(dir.read("errors.txt").rfind(c.usage, 0), 0u) << c.arguments << ": " << dir.read("errors.txt");
+        const std::string errors = dir.read("errors.txt");
+        EXPECT_EQ(errors.rfind(c.usage, 0), 0u) << c.arguments << ": " << errors;
+        // A few lines, ending where to find the whole usage.
+        EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 4) << errors;
+        EXPECT_NE(errors.find("see 'kelmor-batch"), std::string::npos) << errors;
         EXPECT_EQ(dir.read("out.txt"), "") << c.arguments;
     }
 }

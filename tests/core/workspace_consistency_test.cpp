@@ -1,0 +1,456 @@
+// The workspace stays consistent whatever the user does: loads and closes of the structure and
+// the property table are steps of the edit history like any edit, a result table never outlives
+// a change of what it was computed from, and the questions say what a change takes away.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisPreconditions.h"
+#include "support/PdbLines.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
+#include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
+#include "workspace/TotalModeScope.h"
+
+namespace {
+
+const char* const kHydropathyTable = "Hydropathy\n"
+                                     "A     C     D     E     F     G     H     I     K     L\n"
+                                     " 1.8  2.5 -3.5 -3.5  2.8 -0.4 -3.2  4.5 -3.9  3.8\n"
+                                     " 1.9 -3.5 -1.6 -3.5 -4.5 -0.8 -0.7  4.2 -0.9 -1.3\n";
+const char* const kVolumeTable = "Volume\n"
+                                 "A     C     D     E     F     G     H     I     K     L\n"
+                                 " 88  108  111  138  190   60  153  167  168  167\n"
+                                 "114  140  143  112  228  190  227  201  170  140\n";
+
+// What a result table is computed from.
+struct ResultInputs {
+    std::vector<SequenceRecord> rows;
+    std::string structureRow, residues;
+    std::vector<std::array<double, kPropertyColumns>> properties;
+    int gapMode = 0;
+    bool operator==(const ResultInputs& o) const
+    {
+        if (rows.size() != o.rows.size()) return false;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].aligned != o.rows[i].aligned || rows[i].activity != o.rows[i].activity ||
+                rows[i].group != o.rows[i].group || rows[i].name != o.rows[i].name)
+                return false;
+        return structureRow == o.structureRow && residues == o.residues && properties == o.properties &&
+               gapMode == o.gapMode;
+    }
+};
+
+class WorkspaceConsistency : public ::testing::Test {
+protected:
+    WorkspaceConsistency()
+    {
+        dir.write("hydropathy.ppt", kHydropathyTable);
+        dir.write("volume.ppt", kVolumeTable);
+        // Eight proteins over eight columns; the activity follows the hydropathy of column 1.
+        const std::vector<std::string> rows = {"ACDEFGHI", "CDEFGHIK", "DEFGHIKL", "EFGHIKLA",
+                                               "FGHIKLAC", "GHIKLACD", "HIKLACDE", "IKLACDEF"};
+        const std::map<char, double> hydropathy{{'A', 1.8}, {'C', 2.5}, {'D', -3.5}, {'E', -3.5}, {'F', 2.8},
+                                                {'G', -0.4}, {'H', -3.2}, {'I', 4.5}, {'K', -3.9}, {'L', 3.8}};
+        dc.seqCount = dc.activeCount = static_cast<int>(rows.size());
+        dc.seq.resize(rows.size());
+        dc.alignLength = 8;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            dc.seq[i] = SequenceRecord{"P" + std::to_string(i), 2 * hydropathy.at(rows[i][0]) + std::sin(3.0 * i),
+                                       rows[i], 1, static_cast<int>(i)};
+        dc.propertyFile = dir.file("hydropathy.ppt");
+        dc.PropertyInMemory();
+        dc.familyChanged = 0;
+        dc.history.Clear(dc);
+    }
+    ~WorkspaceConsistency() override { dc.familyChanged = 0; }
+
+    // A CA chain of the residues, 3.8 Å apart along x.
+    std::string Structure(const std::string& name, const std::string& letters)
+    {
+        static const std::map<char, const char*> names{{'A', "ALA"}, {'C', "CYS"}, {'D', "ASP"}, {'E', "GLU"},
+                                                       {'F', "PHE"}, {'G', "GLY"}, {'H', "HIS"}, {'I', "ILE"},
+                                                       {'K', "LYS"}, {'L', "LEU"}};
+        PdbText pdb;
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            pdb.backbone(names.at(letters[i]), 'A', static_cast<int>(i) + 1, 3.8 * i, 0, 0);
+        dir.write(name, pdb.text);
+        return dir.file(name);
+    }
+    void MarkSite(int begin, int end)
+    {
+        const EditScope edit(dc, "Marking a site");
+        dc.currentSite = dc.siteCount;
+        dc.BeginInsertFragment(begin);
+        dc.EndInsertFragment(end);
+    }
+    void DefineSet(int index, int property, int site)
+    {
+        const EditScope edit(dc, "Factor sets");
+        FactorSet& set = dc.factorSet[index];
+        set = FactorSet{};
+        set.function[0] = 0; // average over the frame
+        set.functionCount = 1;
+        set.property = {property};
+        set.propertyCount = 1;
+        set.site = site;
+        set.minFrame = set.maxFrame = 1;
+        set.ready = 1;
+        dc.IsTrueFactor(index);
+    }
+    // The analysis as the Analysis command runs it; the number of kept results.
+    int Analyse()
+    {
+        dc.minFactors = dc.maxFactors = 1;
+        if (AnalysisRefusal(dc) != 0) return 0;
+        std::string text;
+        if (!dc.InitCalc(text)) return 0;
+        while (dc.MainCalc(text)) text.clear();
+        dc.OutFromCalc();
+        return dc.resultCount;
+    }
+    ResultInputs Inputs()
+    {
+        const TotalModeScope total(dc);
+        return {std::vector<SequenceRecord>(dc.seq.begin(), dc.seq.begin() + dc.seqCount), dc.structSeq,
+                dc.residueLetter, dc.propertyValues, dc.gapMode};
+    }
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dc.seqCount; ++i) out.push_back(dc.seq[i].aligned);
+        return out;
+    }
+    bool Asked(const std::string& text) const
+    {
+        return std::any_of(ui.messages.begin(), ui.messages.end(),
+                           [&](const auto& m) { return m.text.find(text) != std::string::npos; });
+    }
+
+    // The invariants every state reached by the user keeps.
+    void ExpectConsistent(const std::string& step)
+    {
+        SCOPED_TRACE(step);
+        const TotalModeScope total(dc);
+        for (int i = 0; i < dc.seqCount; ++i) ASSERT_EQ(static_cast<int>(dc.seq[i].aligned.size()), dc.alignLength);
+        if (dc.residueCount > 0) {
+            ASSERT_EQ(static_cast<int>(dc.structSeq.size()), dc.alignLength) << "structure row as long as the alignment";
+            std::string letters = dc.structSeq;
+            std::erase(letters, '-');
+            ASSERT_EQ(letters, dc.residueLetter) << "structure row holds the structure's residues";
+        } else {
+            ASSERT_TRUE(dc.structSeq.empty()) << "no structure row without a structure";
+        }
+        ASSERT_GE(dc.siteCount, 0);
+        ASSERT_LE(dc.siteCount, kMaxSites);
+        ASSERT_GE(dc.currentSite, 0);
+        ASSERT_LE(dc.currentSite, dc.siteCount);
+        for (int s = 0; s < dc.siteCount; ++s) {
+            ASSERT_LE(dc.site[s].begin, dc.site[s].end);
+            ASSERT_GE(dc.site[s].begin, 0);
+        }
+        for (const FactorSet& set : dc.factorSet) {
+            if (!set.ready) continue;
+            ASSERT_LT(set.site, dc.siteCount) << "a ready set on a site that exists";
+            ASSERT_GE(set.site, 0);
+            for (int p = 0; p < set.propertyCount; ++p) ASSERT_LT(set.property[p], dc.propertyCount);
+        }
+    }
+
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+};
+
+TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogether)
+{
+    MarkSite(1, 4);
+    ASSERT_TRUE(dc.TypeResidue('K', 2, 0));
+    const auto typed = Rows();
+    ASSERT_TRUE(dc.LoadStructure(Structure("s.pdb", "ACKEFGHIKL")));
+    ASSERT_EQ(dc.residueCount, 10);
+    EXPECT_EQ(dc.siteCount, 0);
+    ExpectConsistent("loaded");
+    const auto loadedRows = Rows();
+
+    EXPECT_EQ(dc.history.UndoLabel(), "Load structure");
+    ASSERT_TRUE(dc.UndoChange());
+    ExpectConsistent("load undone");
+    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_EQ(Rows(), typed);
+    EXPECT_EQ(dc.siteCount, 1) << "the site the load removed is back";
+    ASSERT_TRUE(dc.UndoChange());
+    ExpectConsistent("typing undone");
+    EXPECT_EQ(dc.seq[0].aligned, "ACDEFGHI");
+
+    ASSERT_TRUE(dc.RedoChange());
+    ASSERT_TRUE(dc.RedoChange());
+    ExpectConsistent("load redone");
+    EXPECT_EQ(dc.residueCount, 10);
+    EXPECT_EQ(Rows(), loadedRows);
+
+    // Closing is a step too; undoing it brings the structure and its row back.
+    ASSERT_TRUE(dc.CloseStructure());
+    ExpectConsistent("closed");
+    ASSERT_TRUE(dc.UndoChange());
+    ExpectConsistent("close undone");
+    EXPECT_EQ(dc.residueCount, 10);
+}
+
+TEST_F(WorkspaceConsistency, UndoAcrossAPropertyTableBringsTheTableBackWithItsSets)
+{
+    MarkSite(0, 1);
+    DefineSet(0, 0, 0);
+    ASSERT_TRUE(dc.factorSet[0].ready);
+    ASSERT_TRUE(dc.TypeResidue('K', 3, 1));
+    ASSERT_TRUE(dc.OpenPropertyTable(dir.file("volume.ppt")));
+    EXPECT_EQ(dc.propertyNames[0], "Volume");
+    EXPECT_FALSE(dc.factorSet[0].ready) << "a set on the old table is not ready on the new one";
+
+    ASSERT_TRUE(dc.UndoChange());
+    ExpectConsistent("open undone");
+    EXPECT_EQ(dc.propertyNames[0], "Hydropathy");
+    EXPECT_EQ(dc.propertyFile, dir.file("hydropathy.ppt"));
+    EXPECT_TRUE(dc.factorSet[0].ready);
+    ASSERT_TRUE(dc.UndoChange());
+    EXPECT_EQ(dc.propertyNames[0], "Hydropathy") << "undoing the typing keeps the table";
+
+    ASSERT_TRUE(dc.RedoChange());
+    ASSERT_TRUE(dc.ClosePropertyTable());
+    EXPECT_EQ(dc.propertyCount, 0);
+    ASSERT_TRUE(dc.UndoChange());
+    EXPECT_EQ(dc.propertyCount, 1);
+}
+
+TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
+{
+    MarkSite(1, 4);
+    DefineSet(0, 0, 0);
+    const std::string structure = Structure("s.pdb", "ACDEFGHI");
+    ui.answers = {MsgAnswer::Ok};
+    ASSERT_TRUE(dc.LoadStructure(structure));
+    MarkSite(2, 5);
+    DefineSet(0, 0, 0);
+    const auto rows = Rows();
+    const auto sets = dc.factorSet;
+    const std::size_t steps = dc.history.Size();
+
+    dir.write("bad.pdb", "not a structure\n");
+    EXPECT_FALSE(dc.LoadStructure(dir.file("bad.pdb")));
+    EXPECT_EQ(dc.residueCount, 8);
+    EXPECT_EQ(dc.structureFile, structure);
+    EXPECT_EQ(dc.siteCount, 1);
+    EXPECT_EQ(dc.factorSet, sets);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(dc.history.Size(), steps) << "a failed load is no step";
+    ExpectConsistent("failed structure");
+
+    dir.write("bad.ppt", "Scale\nA C\n1 1e999\n2 3\n");
+    EXPECT_FALSE(dc.OpenPropertyTable(dir.file("bad.ppt")));
+    EXPECT_EQ(dc.propertyFile, dir.file("hydropathy.ppt"));
+    EXPECT_EQ(dc.factorSet, sets);
+    EXPECT_EQ(dc.history.Size(), steps);
+}
+
+TEST_F(WorkspaceConsistency, StructureLoadNamesTheSitesItRemovesAndCanBeCancelled)
+{
+    MarkSite(1, 4);
+    MarkSite(5, 7);
+    DefineSet(0, 0, 1);
+    const std::string structure = Structure("s.pdb", "ACDEFGHI");
+
+    ui.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(dc.LoadStructure(structure));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Loading the structure removes the 2 sites 2-4, 6-7 and the factor sets defined "
+                                   "on them.\nLoad the structure?");
+    EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_EQ(dc.siteCount, 2);
+
+    ASSERT_TRUE(dc.LoadStructure(structure));
+    EXPECT_EQ(dc.siteCount, 0);
+    EXPECT_FALSE(dc.factorSet[0].ready) << "no set waits to attach to the next site marked";
+    MarkSite(0, 2);
+    ExpectConsistent("site marked after the load");
+    EXPECT_FALSE(dc.factorSet[0].ready);
+
+    // Without sites there is nothing to tell.
+    ui.messages.clear();
+    ASSERT_TRUE(dc.CloseStructure());
+    dc.DropAllSites();
+    ASSERT_TRUE(dc.LoadStructure(structure));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(WorkspaceConsistency, EveryChangeOfTheInputsAsksBeforeTheResultsGo)
+{
+    const std::string structure = Structure("s.pdb", "ACDEFGHI");
+    struct Case {
+        const char* what;
+        std::function<bool(DataCommon&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"typing", [](DataCommon& d) { return d.TypeResidue('K', 0, 3); }},
+        {"loading a structure", [&](DataCommon& d) { return d.LoadStructure(structure); }},
+        {"closing the structure", [](DataCommon& d) { return d.CloseStructure(); }},
+        {"opening a property table", [&](DataCommon& d) { return d.OpenPropertyTable(dir.file("volume.ppt")); }},
+        {"closing the property table", [](DataCommon& d) { return d.ClosePropertyTable(); }},
+        {"undo", [](DataCommon& d) { return d.UndoChange(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (dc.propertyCount == 0) {
+            ASSERT_TRUE(dc.OpenPropertyTable(dir.file("hydropathy.ppt")));
+        }
+        dc.DropAllSites();
+        MarkSite(0, 1);
+        DefineSet(0, 0, 0);
+        ASSERT_GT(Analyse(), 0);
+        const ResultInputs inputs = Inputs();
+        const auto rows = Rows();
+
+        ui.messages.clear();
+        ui.answers = {MsgAnswer::Cancel};
+        EXPECT_FALSE(c.change(dc));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Table of results will be lost");
+        EXPECT_GT(dc.resultCount, 0);
+        EXPECT_EQ(Inputs(), inputs) << "cancelled: nothing changed";
+
+        ui.answers.clear();
+        EXPECT_TRUE(c.change(dc));
+        EXPECT_EQ(dc.resultCount, 0);
+    }
+}
+
+TEST_F(WorkspaceConsistency, DiscardDropsOnlyTheSitesAndSetsItNamed)
+{
+    MarkSite(1, 4);
+    dc.history.MarkProjectSaved(dc);
+    MarkSite(5, 7);
+    dc.gapMode = 1;
+    dc.sortOrder = 0;
+
+    ui.answers = {MsgAnswer::Discard};
+    ASSERT_TRUE(dc.AskToSaveChanges());
+    EXPECT_EQ(ui.messages.at(0).text, "The sites or factor sets have been changed.\nSave the changes?");
+    dc.CloseProjectData();
+    const std::string settings = ReadFile(dir.file("kelmor.cfg"));
+    EXPECT_NE(settings.find("Fragments=[1;4]\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("GapMode=1"), std::string::npos) << "other settings are written";
+}
+
+TEST_F(WorkspaceConsistency, RepairsOfTheProgramAreNoChangesOfTheUser)
+{
+    MarkSite(1, 4);
+    DefineSet(0, 0, 0);
+    // A set the program itself finds unusable: its site is beyond the last.
+    dc.factorSet[1] = dc.factorSet[0];
+    dc.factorSet[1].site = 5;
+    dc.history.MarkProjectSaved(dc);
+    const std::size_t steps = dc.history.Size();
+
+    {
+        const EditScope edit(dc, "Factor sets"); // the Factors Definition dialog, opened and closed
+        dc.RepairFactorSets();
+    }
+    EXPECT_FALSE(dc.factorSet[1].ready);
+    EXPECT_EQ(dc.history.Size(), steps) << "no step of its own";
+    EXPECT_FALSE(dc.history.SitesOrSetsChanged(dc));
+    EXPECT_EQ(AnalysisRefusal(dc), 0);
+    EXPECT_FALSE(dc.history.SitesOrSetsChanged(dc));
+
+    ui.messages.clear();
+    EXPECT_TRUE(dc.AskToSaveChanges());
+    EXPECT_TRUE(ui.messages.empty()) << "nothing to ask at the end";
+}
+
+// Random sequences of the user's changes, loads, undos and redos, answered at random; the
+// invariants hold after every step, and a result table only while its inputs are unchanged.
+TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
+{
+    const std::vector<std::string> structures = {Structure("same.pdb", "ACDEFGHI"),
+                                                 Structure("longer.pdb", "GACDKEFGHIL"),
+                                                 Structure("short.pdb", "DEF")};
+    const std::vector<std::string> tables = {dir.file("hydropathy.ppt"), dir.file("volume.ppt")};
+    int stepsWithResults = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); };
+        ResultInputs resultsFrom;
+        for (int step = 0; step < 60; ++step) {
+            ui.answers.clear();
+            if (pick(4) == 0) ui.answers = {MsgAnswer::Cancel};
+            std::string what;
+            switch (pick(12)) {
+            case 0:
+                what = "typing";
+                dc.TypeResidue("ACDEFGHIKL-"[pick(11)], pick(dc.alignLength), pick(dc.seqCount));
+                break;
+            case 1: {
+                what = "gap";
+                if (dc.siteCount == 0) break;
+                dc.currentSite = pick(dc.siteCount);
+                const EditScope edit(dc, "Gap");
+                const Site s = dc.site[dc.currentSite];
+                const int column = s.begin + pick(std::max(s.end - s.begin, 1));
+                if (pick(2)) dc.InsertGap(column, pick(dc.seqCount), pick(3) == 0 ? 3 : 1);
+                else dc.DeleteGap(column, pick(dc.seqCount), pick(3) == 0 ? 3 : 1);
+                break;
+            }
+            case 2: {
+                what = "site";
+                if (dc.alignLength < 2) break;
+                const int begin = pick(dc.alignLength - 1);
+                MarkSite(begin, begin + 1 + pick(dc.alignLength - begin - 1));
+                break;
+            }
+            case 3: {
+                what = "site deletion";
+                const EditScope edit(dc, "Site deletion");
+                dc.currentSite = pick(dc.siteCount + 1);
+                dc.DeleteFragment();
+                break;
+            }
+            case 4:
+                what = "factor set";
+                if (dc.siteCount > 0 && dc.propertyCount > 0)
+                    DefineSet(pick(3), pick(dc.propertyCount), pick(dc.siteCount));
+                break;
+            case 5: what = "load structure"; dc.LoadStructure(structures[pick(3)]); break;
+            case 6: what = "close structure"; dc.CloseStructure(); break;
+            case 7: what = "open table"; dc.OpenPropertyTable(tables[pick(2)]); break;
+            case 8: what = "close table"; dc.ClosePropertyTable(); break;
+            case 9:
+                // A set on the first column, where the activities come from, makes results likely.
+                what = "analysis";
+                ui.answers.clear();
+                if (dc.siteCount < kMaxSites) MarkSite(0, 1);
+                if (dc.propertyCount > 0) DefineSet(0, 0, dc.currentSite);
+                if (Analyse() > 0) resultsFrom = Inputs();
+                break;
+            case 10: what = "undo"; dc.UndoChange(); break;
+            default: what = "redo"; dc.RedoChange(); break;
+            }
+            ExpectConsistent(what + " at step " + std::to_string(step));
+            if (HasFatalFailure()) return;
+            if (dc.resultCount > 0) {
+                ++stepsWithResults;
+                ASSERT_EQ(Inputs(), resultsFrom) << "results shown for changed inputs after " << what;
+            }
+        }
+    }
+    EXPECT_GT(stepsWithResults, 20) << "the results were checked in earnest";
+}
+
+} // namespace

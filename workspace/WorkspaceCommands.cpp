@@ -1,0 +1,170 @@
+// The changes the user asks for that replace a part of the workspace or touch what the result
+// table was computed from: each asks first, then runs as one step of the edit history.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "workspace/DataCommon.h"
+#include "workspace/EditHistory.h"
+#include "workspace/TotalModeScope.h"
+
+namespace {
+
+constexpr int kStringPropertiesLoaded = 110;
+
+bool AnySetReady(const DataCommon& dc)
+{
+    for (const FactorSet& set : dc.factorSet)
+        if (set.ready) return true;
+    return false;
+}
+
+// "the 2 sites 3-7, 12-14", columns counted from 1 as the sites dialog shows them.
+std::string SitesText(const DataCommon& dc)
+{
+    std::string text = dc.siteCount == 1 ? "the site " : "the " + std::to_string(dc.siteCount) + " sites ";
+    for (int i = 0; i < dc.siteCount; ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(dc.site[i].begin + 1) + "-" + std::to_string(dc.site[i].end);
+    }
+    return text;
+}
+
+} // namespace
+
+bool DataCommon::TypeResidue(char letter, int column, int protein)
+{
+    if (protein < 0 || protein >= seqCount || column < 0 || column >= alignLength) return false;
+    if (!Warning()) return false;
+    const EditScope edit(*this, "Typing");
+    {
+        const TotalModeScope total(*this);
+        CharToBuf(letter, column, protein);
+    }
+    familyChanged = 1;
+    return true;
+}
+
+bool DataCommon::ToggleGroup(int protein)
+{
+    if (protein < 0 || protein >= seqCount) return false;
+    if (!Warning()) return false;
+    const EditScope edit(*this, "Group change");
+    const TotalModeScope total(*this);
+    const bool wasActive = protein < activeCount;
+    SequenceRecord& record = seq[protein];
+    record.group = record.group == 1 ? 0 : 1;
+    Shift(protein, GetPos(protein, 1));
+    activeCount += wasActive ? -1 : 1;
+    familyChanged = 1;
+    return true;
+}
+
+void DataCommon::SetActivities(const std::vector<double>& activities)
+{
+    const int count = std::min(seqCount, static_cast<int>(activities.size()));
+    for (int i = 0; i < count; ++i) {
+        if (seq[i].activity == activities[i]) continue;
+        seq[i].activity = activities[i];
+        familyChanged = 1;
+    }
+}
+
+bool DataCommon::AddSites(const std::vector<Site>& frames)
+{
+    if (siteCount + static_cast<int>(frames.size()) > kMaxSites) return false;
+    for (const Site& frame : frames) {
+        site[siteCount] = frame;
+        currentSite = siteCount++;
+    }
+    return true;
+}
+
+void DataCommon::DefineFactorSet(int set, const FactorSet& definition)
+{
+    if (set < 0 || set >= kFactorSets) return;
+    factorSet[set] = definition;
+}
+
+bool DataCommon::LoadStructure(const std::string& path)
+{
+    if (!Warning()) return false;
+    if (siteCount > 0) {
+        const std::string text = "Loading the structure removes " + SitesText(*this) +
+                                 (AnySetReady(*this) ? " and the factor sets defined on them" : "") +
+                                 ".\nLoad the structure?";
+        if (ui.messageBox("Load structure", text, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return false;
+    }
+    const EditScope edit(*this, "Load structure", WorkspacePart::Structure);
+    structureFile = path;
+    ui.setWaitCursor(true);
+    const int loaded = Load3DStructure();
+    ui.setWaitCursor(false);
+    if (!loaded) {
+        // The reader has said what was wrong; the structure and sites in hand stay.
+        history.Abandon(*this);
+        MakeInterTmp();
+    }
+    return loaded != 0;
+}
+
+bool DataCommon::CloseStructure()
+{
+    if (!Warning()) return false;
+    const EditScope edit(*this, "Close structure", WorkspacePart::Structure);
+    Close3DStructure();
+    return true;
+}
+
+bool DataCommon::OpenPropertyTable(const std::string& path)
+{
+    if (!Warning()) return false;
+    const EditScope edit(*this, "Open property table", WorkspacePart::Properties);
+    propertyFile = path;
+    if (!PropertyInMemory()) {
+        history.Abandon(*this);
+        return false;
+    }
+    if (propertyCount > 0) Message(kStringPropertiesLoaded, "Kelmor", MsgIcon::Information);
+    DelFactor();
+    return true;
+}
+
+bool DataCommon::ClosePropertyTable()
+{
+    if (!Warning()) return false;
+    const EditScope edit(*this, "Close property table", WorkspacePart::Properties);
+    propertyCount = 0;
+    propertyNames.clear();
+    propertyValues.clear();
+    DelFactor();
+    return true;
+}
+
+bool DataCommon::UndoChange()
+{
+    if (!history.CanUndo() || !Warning()) return false;
+    history.Undo(*this);
+    MakeInterTmp();
+    stale3D = 1;
+    return true;
+}
+
+bool DataCommon::RedoChange()
+{
+    if (!history.CanRedo() || !Warning()) return false;
+    history.Redo(*this);
+    MakeInterTmp();
+    stale3D = 1;
+    return true;
+}
+
+int DataCommon::RepairFactorSets()
+{
+    const auto before = factorSet;
+    const int usable = CompactFactorSets();
+    history.AcceptRepair(*this, before);
+    return usable;
+}
