@@ -7,14 +7,14 @@ ConfirmationQueue::ConfirmationQueue(FastRun& run, std::size_t limit)
     : run_(run), limit_(std::max<std::size_t>(limit, 1)), reference_(run.Columns().Stride())
 {
     waiting_.reserve(limit_);
-    bounds_.reserve(limit_ + static_cast<std::size_t>(std::max(run.Capacity(), 0)));
+    bounds_.reserve(2 * limit_ + 1);
 }
 
-std::size_t ConfirmationQueue::Bytes(int stride, int results, std::size_t limit)
+std::size_t ConfirmationQueue::Bytes(int stride, std::size_t limit)
 {
     limit = std::max<std::size_t>(limit, 1);
     return sizeof(ConfirmationQueue) + limit * sizeof(Waiting)
-           + (limit + static_cast<std::size_t>(std::max(results, 0))) * sizeof(double) + ReferenceFit::Bytes(stride)
+           + (2 * limit + 1) * sizeof(double) + ReferenceFit::Bytes(stride)
            + kMaxFactors * static_cast<std::size_t>(stride) * sizeof(double);
 }
 
@@ -44,15 +44,21 @@ void ConfirmationQueue::Confirm(FoundFits& found, EntryThreshold& threshold, Col
 
 double ConfirmationQueue::LikelyCut(const FoundFits& found)
 {
-    // F alone, not the rank: for the order of confirming, not for what enters.
+    // F alone, not the rank: for the order of confirming, not for what enters. The cut is
+    // the capacity-th largest of the kept and the waiting, which lies among the waiting and
+    // as many of the weakest kept as there are waiting, and one more: a large table is not
+    // read whole for every queue.
     bounds_.clear();
-    for (const FoundFit& f : found.Fits()) bounds_.push_back(f.record.fisher);
     for (const Waiting& w : waiting_)
         if (w.estimate.kind == FisherEstimate::Kind::kEstimated) bounds_.push_back(w.estimate.fisher - w.estimate.error);
     const std::size_t capacity = static_cast<std::size_t>(std::max(found.Capacity(), 1));
-    if (bounds_.size() < capacity) return -std::numeric_limits<double>::infinity();
-    const auto nth = bounds_.begin() + static_cast<std::ptrdiff_t>(capacity - 1);
-    std::nth_element(bounds_.begin(), nth, bounds_.end(), std::greater<>());
+    const std::size_t all = bounds_.size() + static_cast<std::size_t>(found.Count());
+    if (all < capacity) return -std::numeric_limits<double>::infinity();
+    const std::size_t fromBelow = all - capacity; // entries below the cut
+    auto kept = found.Fits().rbegin();
+    for (std::size_t i = 0; i <= fromBelow && kept != found.Fits().rend(); ++i, ++kept) bounds_.push_back(kept->record.fisher);
+    const auto nth = bounds_.begin() + static_cast<std::ptrdiff_t>(fromBelow);
+    std::nth_element(bounds_.begin(), nth, bounds_.end());
     return *nth;
 }
 

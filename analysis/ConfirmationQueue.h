@@ -25,9 +25,9 @@ class ConfirmationQueue {
 public:
     // limit: fits that wait at most.
     ConfirmationQueue(FastRun& run, std::size_t limit);
-    // Bytes of its room for a column stride, a table of `results` and `limit` fits that
-    // wait: the queue, the fit and a column per slot.
-    static std::size_t Bytes(int stride, int results, std::size_t limit);
+    // Bytes of its room for a column stride and `limit` fits that wait: the queue, the fit
+    // and a column per slot.
+    static std::size_t Bytes(int stride, std::size_t limit);
 
     // Queues the fit of the given factors of the chunk's sets, found at `index` with
     // estimate `e`; true when the queue is full and wants Confirm.

@@ -10,6 +10,7 @@
 #include "analysis/FastRun.h"
 #include "analysis/FastWorker.h"
 #include "analysis/FoundFits.h"
+#include "analysis/MemoryBudget.h"
 #include "resources/StringTable.h"
 #include "workspace/DataCommon.h"
 
@@ -35,7 +36,8 @@ int FastEngine::Start(std::string& text)
     const int threads = options_.threads > 0 ? options_.threads : static_cast<int>(std::thread::hardware_concurrency());
     bool started = false;
     try {
-        run_ = std::make_unique<FastRun>(dc_, threads, options_.memoryLimit, options_.gramBlocks, options_.ranges);
+        const std::size_t memory = options_.memoryLimit > 0 ? options_.memoryLimit : DefaultMemoryBudget();
+        run_ = std::make_unique<FastRun>(dc_, threads, memory, options_.gramBlocks, options_.ranges);
         const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
         const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.nMaxRes, options_.confirmationQueue);
         // On every core a short run takes only as many threads as it keeps busy.

@@ -30,8 +30,9 @@ struct FastEngineOptions {
     // Worker threads; 0 takes every core.
     int threads = 0;
     // Upper bound of the memory the run takes for factor columns, factor lists and the
-    // workers' room (bytes). Sets whose columns do not fit are recomputed when needed.
-    std::size_t memoryLimit = std::size_t{1} << 30;
+    // workers' room (bytes); 0 takes DefaultMemoryBudget(). Sets whose columns do not fit
+    // are recomputed when needed.
+    std::size_t memoryLimit = 0;
     // Cross-products between sets computed once per run (Gram blocks), where they fit; off,
     // every combination sums over the proteins.
     bool gramBlocks = true;

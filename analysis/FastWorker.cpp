@@ -19,11 +19,11 @@ FastWorker::FastWorker(FastRun& run, std::size_t queueLimit)
 std::size_t FastWorker::Bytes(int stride, int sequences, int columns, int results, std::size_t queueLimit)
 {
     const std::size_t recomputed = IncrementalFit::kPrefixes * kMaxFactors + 1;
-    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ConfirmationQueue::Bytes(stride, results, queueLimit)
+    return sizeof(FastWorker) + IncrementalFit::Bytes(stride) + ConfirmationQueue::Bytes(stride, queueLimit)
            + GramSweep::Bytes(stride)
            + GramSweep::kTile * sizeof(GramSweep::Outcome)
            + recomputed * static_cast<std::size_t>(stride) * sizeof(double) + ColumnScratch::Bytes(sequences, columns)
-           + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + static_cast<std::size_t>(std::max(results, 0)) * sizeof(FoundFit);
+           + (kPendingLimit + IncrementalFit::kPrefixes) * sizeof(Pending) + FoundFits::Bytes(results);
 }
 
 void FastWorker::Work()
@@ -58,10 +58,14 @@ void FastWorker::Process(const CombinationChunk& chunk)
     std::int64_t left = chunk.count;
     std::int64_t offset = 0;
     const bool blocks = run_.BlocksCover(chunk);
+    // A last set beyond the memory budget is recomputed column by column: once for as many
+    // prefixes as go together.
+    const bool recomputed = !run_.Columns().Stored(chunk.sets[k - 1]);
     while (left > 0) {
         if (run_.cancelled.load(std::memory_order_relaxed)) return;
         // Prefixes go together once the table is full and rules most fits out.
-        const int wanted = !blocks && k > 1 && found_.Full() && backOff_ == 0 ? IncrementalFit::kPrefixes : 1;
+        const bool together = !blocks && k > 1 && (found_.Full() || recomputed) && backOff_ == 0;
+        const int wanted = together ? IncrementalFit::kPrefixes : 1;
         int prefixes = 0;
         while (prefixes < wanted && left > 0) {
             Range& r = ranges_[prefixes];

@@ -28,9 +28,12 @@ public:
     };
     // Sums of each shifted column over all rows: of its values, their squares and their
     // products with the activities minus the activities' mean; and the mean it was shifted by.
+    // Columns lacking rows are chained to the next column of the set that lacks the same
+    // rows (the factors of one frame, mostly), so that a sweep groups them without comparing rows.
     struct ColumnSums {
         std::vector<double> sum, squares, activity, mean;
         std::vector<unsigned char> special; // per column, a Special
+        std::vector<std::int64_t> sameRows; // per column lacking rows, the next such column, or -1
         bool zeros = false, lacksRows = false; // whether some column is of that kind
     };
 
@@ -78,6 +81,7 @@ private:
         return blocks_[static_cast<std::size_t>(s) * counts_.size() + static_cast<std::size_t>(t)];
     }
     void ComputeSums(const FactorColumns& columns, int set);
+    void ChainSameRows(const FactorColumns& columns, int set, ColumnSums& out);
     void ComputeBlock(const FactorColumns& columns, int s, int t, int threads);
     void ComputeShiftedRows(const FactorColumns& columns, int set);
 

@@ -187,7 +187,6 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
       rows_(kTile, 0), state_(kTile, 0)
 {
     members_.reserve(kTile);
-    byFrame_.reserve(kTile);
     main_.walked.reserve(static_cast<std::size_t>(columns.Rows()));
     main_.walkedValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 2));
 }
@@ -195,7 +194,7 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
 std::size_t GramSweep::Bytes(int stride)
 {
     return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
-           + kTile * (1 + 2 * sizeof(int) + sizeof(std::pair<std::uint64_t, int>))
+           + kTile * (1 + 2 * sizeof(int))
            + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 2) * sizeof(double)); // main_'s walk
 }
 
@@ -428,28 +427,15 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
 {
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
     const int fixed = main_.constants.fixed;
-    // The factors of one frame usually share their rows: the columns are sorted by frame,
-    // and each frame's columns are split by their rows.
-    byFrame_.clear();
-    for (int i = 0; i < count; ++i) {
-        if (state_[static_cast<std::size_t>(i)] != kByRows) continue;
-        const FactorSlot& slot = columns_.Slot(lastSet_, begin + i);
-        byFrame_.push_back({(static_cast<std::uint64_t>(slot.frameBegin) << 32) | static_cast<std::uint32_t>(slot.frameSize), i});
-    }
-    std::sort(byFrame_.begin(), byFrame_.end());
-    for (std::size_t first = 0; first < byFrame_.size(); ++first) {
-        const int head = byFrame_[first].second;
+    // Each column not swept yet heads a group: the columns of the tile chained to it lack
+    // the same rows, so their regressions have the same rows.
+    for (int head = 0; head < count; ++head) {
         if (state_[static_cast<std::size_t>(head)] != kByRows) continue;
+        members_.clear();
+        for (std::int64_t f = begin + head; f >= 0 && f < begin + count; f = sums.sameRows[static_cast<std::size_t>(f)])
+            if (state_[static_cast<std::size_t>(f - begin)] == kByRows) members_.push_back(static_cast<int>(f - begin));
         RowMask rows = main_.rows;
         rows &= *columns_.StoredColumn(lastSet_, begin + head).present;
-        members_.clear();
-        for (std::size_t x = first; x < byFrame_.size() && byFrame_[x].first == byFrame_[first].first; ++x) {
-            const int i = byFrame_[x].second;
-            if (state_[static_cast<std::size_t>(i)] != kByRows) continue;
-            memberRows_ = main_.rows;
-            memberRows_ &= *columns_.StoredColumn(lastSet_, begin + i).present;
-            if (memberRows_ == rows) members_.push_back(i);
-        }
         const Start start = PrepareSubset(main_, rows, group_);
         if (start != Start::kReady) {
             for (int i : members_)

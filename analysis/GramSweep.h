@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "analysis/EntryThreshold.h"
@@ -122,7 +121,6 @@ private:
     std::array<std::int64_t, kMaxFactors> factors_{};
     std::array<const double*, kMaxFactors> gramRows_{}; // of the fixed factors against the last set
     Prepared main_, group_;
-    RowMask memberRows_; // of a column that may join a group
     // Per column of a tile.
     std::vector<double> corrections_, groupCorrections_; // of the tile, and gathered for a group of its columns
     std::vector<double> walkedRow_;
@@ -133,5 +131,4 @@ private:
     std::vector<int> rows_;
     std::vector<unsigned char> state_;
     std::vector<int> members_; // columns of the tile in one group
-    std::vector<std::pair<std::uint64_t, int>> byFrame_; // frame of each column lacking rows, and its place
 };

@@ -1,8 +1,6 @@
 #include "analysis/PermutationTest.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <limits>
 
 #include "workspace/DataCommon.h"
@@ -43,6 +41,7 @@ bool PermutationTest::StartNext(std::string& text)
     const std::vector<double> shuffled = NextOrder();
     for (std::size_t i = 0; i < shuffled.size(); ++i) dc_.seq[i].activity = shuffled[i];
     engine_ = std::make_unique<FastEngine>(dc_, FastEngineOptions{.threads = threads_});
+    if (onFinished_) engine_->NotifyWhenFinished(onFinished_);
     if (engine_->Start(text) != 1) {
         engine_.reset();
         Restore();
@@ -114,7 +113,7 @@ bool RunPermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, in
     PermutationTest test(dc, permutations, seed, threads);
     while (test.Done() < test.Permutations()) {
         if (!test.StartNext(text)) return false;
-        while (!test.CurrentFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // FinishCurrent waits for the workers: no polling between permutations.
         if (!test.FinishCurrent()) {
             text = "The search on a permutation did not get through every combination.";
             return false;

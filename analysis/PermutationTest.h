@@ -5,9 +5,9 @@
 // seed always gives the same test. The workspace's own result table, activities and
 // counts are the same afterwards as before.
 //
-// A test is StartNext, then the engine polled until CurrentFinished, then FinishCurrent,
-// again until StartNext says no permutation is left; then Conclude. Every call on the
-// thread that owns the workspace.
+// A test is StartNext, then FinishCurrent (which waits for the search; CurrentFinished and
+// NotifyWhenFinished tell when it is done without waiting), again until StartNext says no
+// permutation is left; then Conclude. Every call on the thread that owns the workspace.
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +37,8 @@ public:
     // stays NaN. False when every permutation is done.
     bool SkipNext();
     bool CurrentFinished() const { return engine_ && engine_->Finished(); }
+    // Called on the search's own thread as each permutation's search finishes.
+    void NotifyWhenFinished(std::function<void()> notice) { onFinished_ = std::move(notice); }
     // Combinations calculated in the permutation in hand.
     std::uint64_t CurrentProgress() const { return engine_ ? engine_->Progress().calculated : 0; }
     // Ends the permutation in hand and notes its best p-value; false when it did not get
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<FastEngine> engine_;
     std::vector<double> bestLogP_;
     bool cancelled_ = false;
+    std::function<void()> onFinished_;
     // What the test must leave as it found it (or with its own summary).
     std::vector<double> activities_;
     std::vector<ResultRecord> results_;

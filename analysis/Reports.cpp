@@ -14,6 +14,7 @@
 #include "analysis/FullDisplayScope.h"
 #include "analysis/ResultStatistics.h"
 #include "analysis/StatisticTexts.h"
+#include "formats/NameCut.h"
 #include "resources/StringTable.h"
 #include "struct3d/SpatialSite.h"
 #include "workspace/DataCommon.h"
@@ -37,10 +38,10 @@ namespace {
     va_end(args);
 }
 
-// Cut or padded with blanks to exactly width characters.
+// Cut (between UTF-8 characters) or padded with blanks to exactly width bytes.
 std::string Fit(const std::string& text, std::size_t width)
 {
-    std::string fitted = text.substr(0, width);
+    std::string fitted = CutName(text, width);
     fitted.resize(width, ' ');
     return fitted;
 }
@@ -167,7 +168,7 @@ void AppendSpatialSites(const DataCommon& dc, std::string& out)
         out += "Struc " + Fit(NameOfPath(dc.structureFile), 19) + RunLetters(dc.structSeq, runs) + "\n";
         for (int i = 0; i < dc.activeCount; ++i) {
             Printf(out, " %4d ", i + 1);
-            out += Fit(dc.seq[i].name.substr(0, 18), 19) + RunLetters(dc.seq[i].aligned, runs) + "\n";
+            out += Fit(CutName(dc.seq[i].name, 18), 19) + RunLetters(dc.seq[i].aligned, runs) + "\n";
         }
         out += "\n";
     }

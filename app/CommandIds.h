@@ -46,6 +46,7 @@ enum CommandId : int {
     CmRedo = 1082,
     CmCopySiteText = 1083,
     CmKeys = 1084,
+    CmImportActivities = 1086,
     CmTile = 24336,
     CmCascade = 24337,
 };

@@ -17,6 +17,7 @@
 #include "app/TSelPpt.h"
 #include "app/TShowSite.h"
 #include "dialogs/CalculationCommands.h"
+#include "formats/ActivityTable.h"
 #include "seqview/TGetAct.h"
 #include "seqview/TSort.h"
 #include "workspace/DataCommon.h"
@@ -70,6 +71,7 @@ void TFrame::RegisterCommands()
 
     commands_[CmOpenProperty] = [this] { CMPptyOpen(); };
     commands_[CmChangeActivity] = [this] { CMChangeActivity(); };
+    commands_[CmImportActivities] = [this] { CMImportActivities(); };
     commands_[CmSortSequences] = [this] { CMSort(); };
     commands_[CmLoadProject] = [this] { CMProjectOpen(); };
     commands_[CmSaveProject] = [this] { CMSaveCfg(); };
@@ -132,6 +134,20 @@ void TFrame::CMChangeActivity()
     dialog.exec();
     // Without a family there is nothing to sort and nothing that could have changed.
     if (common.seqCount <= 0) return;
+    common.Sort();
+    ResetViews();
+    common.InvalidateAll();
+    common.familyChanged = 1;
+}
+
+// The table is applied as one step that Undo takes back whole.
+void TFrame::CMImportActivities()
+{
+    if (common.seqCount <= 0) return;
+    std::string path;
+    if (!common.PrepareFileName("Activity tables (CSV, TSV)|*.csv;*.tsv;*.txt|All files|*", path, 1)) return;
+    const EditScope edit(common, "Import Activities");
+    if (!ImportActivityTable(common, path)) return;
     common.Sort();
     ResetViews();
     common.InvalidateAll();

@@ -85,6 +85,7 @@ void TFrame::MakeMenus()
     recent->menuAction()->setProperty(kHelpIdProperty, kRecentFilesHelp);
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentFiles(recent); });
     AddItem(file, CmChangeActivity, "&Change Activity...");
+    AddItem(file, CmImportActivities, "&Import Activities...");
     QMenu* save = file->addMenu("&Save");
     AddItem(save, CmSaveResults, "Save &Results...");
     save->addSeparator();

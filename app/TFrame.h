@@ -81,6 +81,7 @@ private:
     // Commands the frame carries out itself (FrameCommands.cpp).
     void CMPptyOpen();
     void CMChangeActivity();
+    void CMImportActivities();
     void CMSort();
     void CMPptyClose();
     void CMSaveCfg();

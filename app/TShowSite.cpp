@@ -70,6 +70,6 @@ void TShowSite::done(int result)
 {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     const int row = selected.isEmpty() ? -1 : list_->row(selected.front());
-    common_.currentSite = (row >= 0 && row < common_.siteCount) ? row : 0;
+    common_.SelectSite(row >= 0 && row < common_.siteCount ? row : 0);
     QDialog::done(result);
 }

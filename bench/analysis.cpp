@@ -11,10 +11,16 @@
 // the line "b/a X c/a Y c/d Z cores N ns3 A ns6 B ns8 C eff8 E" (geometric means over the
 // first workloads; nanoseconds per combination at 149 proteins with the blocks; efficiency
 // at 8 threads). Long runs are measured on their first seconds; the cost per combination
-// with blocks and the efficiency take the fastest of their turns.
-//   bench_analysis [engine | threads | PROTEINS]: "engine" leaves out the step-by-step run and
-//   the peer; "threads" measures only the efficiency on every core; a number (149, 1000,
-//   10000) prints only the cost per combination at that many proteins.
+// with blocks and the efficiency take the fastest of their turns. Then what real families
+// cost: rows missing at 1, 10 and 30 % of the residues at 149, 1,000 and 10,000 proteins
+// against the same family without gaps, eight factors from sets of equal size, and a table
+// of 10,000 results against one of 49; the line "gap G bal8 B maxres M" ends the output (the
+// worst ratio of gapped to gap-free cost, ns per combination at eight factors, the ratio of
+// the two tables).
+//   bench_analysis [engine | threads | real | PROTEINS]: "engine" leaves out the step-by-step
+//   run and the peer; "threads" measures only the efficiency on every core; "real" only
+//   what real families cost; a number (149, 1000, 10000) prints only the cost per
+//   combination at that many proteins.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -38,6 +44,7 @@
 
 #include "analysis/FactorColumns.h"
 #include "analysis/FastEngine.h"
+#include "analysis/MemoryBudget.h"
 #include "support/RandomAnalysisProject.h"
 #include "support/ScriptedUserInterface.h"
 #include "workspace/DataCommon.h"
@@ -137,7 +144,7 @@ Measure Fast(DataCommon& dc, int threads, double seconds)
     const double elapsed = ended - counts.storeSeconds;
     char note[200];
     std::snprintf(note, sizeof note, "engine %.1f MB of %zu MB, built in %.2f s, %llu fits by the regression routine",
-                  counts.memoryBytes / 1048576.0, FastEngineOptions{}.memoryLimit >> 20, counts.storeSeconds,
+                  counts.memoryBytes / 1048576.0, DefaultMemoryBudget() >> 20, counts.storeSeconds,
                   static_cast<unsigned long long>(counts.referenceFits));
     return {counts.combinations / elapsed, PeakMb(), note};
 }
@@ -443,6 +450,82 @@ double MeasureThreads(DataCommon& dc)
     return efficiency;
 }
 
+// The worker's processor time per combination, the least of `turns` one-thread runs with
+// blocks each measured for kPerCombinationSeconds: on a shared machine the wall clock also
+// counts the time others take the core.
+double Fastest(DataCommon& dc, int turns)
+{
+    double best = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        const double ns = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
+        if (turn == 0 || ns < best) best = ns;
+    }
+    return best;
+}
+
+struct RealData {
+    double worstGap = 0; // gapped against gap-free cost, the worst case
+    double balanced8 = 0; // ns per combination at 8 factors of equal sets
+    double maxResults = 0; // MaxResults 10,000 against 49
+};
+
+// What real families ask of the engine: rows missing at 1, 10 and 30 % of the residues
+// (against the same family without gaps), eight factors from sets of equal size, and a
+// table of 10,000 results.
+RealData MeasureRealData(DataCommon& dc)
+{
+    RealData r;
+    std::printf("per combination, processor time of one worker, 3 factors, rows missing at a share of the residues:\n");
+    for (int proteins : {149, 1000, 10000}) {
+        double gapFree = 0;
+        for (double gaps : {0.0, 0.01, 0.10, 0.30}) {
+            std::mt19937 rng(2024);
+            RandomProject project = PerCombinationProject(proteins, 3);
+            project.gapShare = gaps;
+            project.gapMode = 1;
+            MakeRandomProject(dc, rng, project);
+            const double ns = Fastest(dc, 2);
+            if (gaps == 0) gapFree = ns;
+            const double ratio = gapFree > 0 ? ns / gapFree : 0.0;
+            if (gaps > 0) r.worstGap = std::max(r.worstGap, ratio);
+            std::printf("  %5d proteins, %2.0f %% gaps: %8.2f ns (%.2f x gap-free)\n", proteins, gaps * 100, ns, ratio);
+            std::fflush(stdout);
+        }
+    }
+
+    // Eight sets of 16 factors each (4 columns, 2 functions, 2 properties).
+    {
+        std::mt19937 rng(2024);
+        RandomProject p = PerCombinationProject(149, 8);
+        p.sets.back() = p.sets.front();
+        p.sets.back().siteBegin = 40 + 4 * 7;
+        p.sets.back().siteEnd = 40 + 4 * 8;
+        p.columns = 40 + 4 * 8;
+        for (RandomSet& set : p.sets) set.properties = {0, 1};
+        MakeRandomProject(dc, rng, p);
+        r.balanced8 = Fastest(dc, 2);
+        std::printf("  149 proteins, 8 sets of 16 factors: %.2f ns per combination\n", r.balanced8);
+    }
+
+    // The same run keeping 49 and 10,000 results.
+    {
+        std::mt19937 rng(2024);
+        MakeRandomProject(dc, rng, PerCombinationProject(149, 3));
+        std::array<double, 2> ns{};
+        for (int turn = 0; turn < 2; ++turn)
+            for (std::size_t i = 0; i < ns.size(); ++i) {
+                dc.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
+                const double t = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
+                if (turn == 0 || t < ns[i]) ns[i] = t;
+            }
+        dc.maxResults = kDefaultMaxResults;
+        r.maxResults = ns[0] > 0 ? ns[1] / ns[0] : 0.0;
+        std::printf("  149 proteins, 3 factors: %.2f ns keeping %d results, %.2f keeping %d\n", ns[0],
+                    kDefaultMaxResults, ns[1], kMaxMaxResults);
+    }
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -451,7 +534,8 @@ int main(int argc, char** argv)
     // cost per combination at that many proteins, for comparing two builds side by side.
     const int onlyProteins = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool threadsOnly = argc > 1 && std::string(argv[1]) == "threads";
-    const bool engineOnly = onlyProteins > 0 || threadsOnly || (argc > 1 && std::string(argv[1]) == "engine");
+    const bool realOnly = argc > 1 && std::string(argv[1]) == "real";
+    const bool engineOnly = onlyProteins > 0 || threadsOnly || realOnly || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
@@ -493,11 +577,12 @@ int main(int argc, char** argv)
     // One combination on one thread, with and without blocks, side by side.
     std::array<double, kMaxFactors + 1> nanoseconds{};
     double efficiency = 0;
+    RealData real;
     {
         ScriptedUserInterface ui;
         DataCommon dc{ui};
-        if (!threadsOnly) std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
-        for (int proteins : threadsOnly ? std::vector<int>{} : onlyProteins > 0 ? std::vector<int>{onlyProteins} : std::vector<int>{149, 1000, 10000}) {
+        if (!threadsOnly && !realOnly) std::printf("per combination, one thread, no gaps, 2,000 factors in the last set:\n");
+        for (int proteins : threadsOnly || realOnly ? std::vector<int>{} : onlyProteins > 0 ? std::vector<int>{onlyProteins} : std::vector<int>{149, 1000, 10000}) {
             for (int factors : onlyProteins > 0 ? std::vector<int>{3, 6, 8} : std::vector<int>{3, 4, 6, 8, -4}) { // -4: rows missing
                 std::mt19937 rng(2024);
                 RandomProject project = PerCombinationProject(proteins, std::abs(factors));
@@ -525,7 +610,8 @@ int main(int argc, char** argv)
             }
         }
 
-        if (onlyProteins == 0) efficiency = MeasureThreads(dc);
+        if (onlyProteins == 0 && !realOnly) efficiency = MeasureThreads(dc);
+        if (onlyProteins == 0 && !threadsOnly) real = MeasureRealData(dc);
     }
 
     std::filesystem::current_path(std::filesystem::temp_directory_path());
@@ -535,5 +621,6 @@ int main(int argc, char** argv)
                 std::exp(logBA / measured), std::exp(logCA / measured),
                 peerMeasured > 0 ? std::exp(logCD / peerMeasured) : 0.0, cores, nanoseconds[3], nanoseconds[6],
                 nanoseconds[8], efficiency);
+    std::printf("gap %.2f bal8 %.2f maxres %.2f\n", real.worstGap, real.balanced8, real.maxResults);
     return 0;
 }

@@ -31,10 +31,7 @@ constexpr std::chrono::milliseconds kIdle{1};
 // This process's engine over the ranges put into its queue.
 class RankEngine {
 public:
-    RankEngine(DataCommon& data, int threads)
-        : engine_(data, {.threads = threads, .ranges = [this](std::uint64_t& b, std::uint64_t& e) {
-                             return queue_.Take(b, e);
-                         }})
+    RankEngine(DataCommon& data, FastEngineOptions options) : engine_(data, WithRanges(std::move(options)))
     {
         started_ = engine_.Start(error_) == 1;
     }
@@ -81,6 +78,13 @@ public:
     }
 
 private:
+    // The engine visits the ranges put into the queue.
+    FastEngineOptions WithRanges(FastEngineOptions options)
+    {
+        options.ranges = [this](std::uint64_t& b, std::uint64_t& e) { return queue_.Take(b, e); };
+        return options;
+    }
+
     RangeQueue queue_;
     FastEngine engine_;
     std::string error_;
@@ -114,7 +118,7 @@ bool MpiAnalysisRunner::Loaded(bool ok)
 
 bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
 {
-    RankEngine engine(data, options.threads);
+    RankEngine engine(data, EngineOptions(options));
     if (!engine.Started()) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << engine.Error() << '\n';
 
     // Every process must have started the same run: the least of the flags, of the totals
@@ -238,7 +242,6 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
                 ok = 0;
                 break;
             }
-            while (!test.CurrentFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!test.FinishCurrent()) {
                 ok = 0;
                 text = "the search on a permutation did not get through every combination";

@@ -32,8 +32,9 @@ void PrintUsage(std::ostream& out)
         << "The R processes share one run of kelmor-batch's analysis; process 0 prints and\n"
            "writes. Each process takes N threads, by default one per core it may run on:\n"
            "place the processes so that their cores do not overlap (mpirun --bind-to core\n"
-           "--map-by slot:PE=N, or SLURM's --cpus-per-task=N); see the README.\n\n  "
-        << kAnalyzeDescription << "\n\n"
+           "--map-by slot:PE=N, or SLURM's --cpus-per-task=N); see the README.\n\n  ";
+    for (const char* c = kAnalyzeDescription; *c; ++c) out << *c << (*c == '\n' ? "  " : "");
+    out << "\n\n"
         << "exit status:\n"
            "  0  done (an analysis that keeps no result is done too)\n"
            "  1  an input could not be read, the analysis could not run or was cut short,\n"

@@ -38,6 +38,6 @@ TGapDialog::TGapDialog(DataCommon& common, QWidget* parent)
 
 void TGapDialog::Ok()
 {
-    common_.gapMode = use_->isChecked() ? 0 : 1;
+    common_.SetGapMode(use_->isChecked() ? 0 : 1);
     accept();
 }

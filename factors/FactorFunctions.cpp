@@ -56,12 +56,43 @@ struct Amplitude {
     double value(int n) const { return high.value(n) - low.value(n); }
 };
 
+// cos and sin of residue number times the angle of each period, for the residue numbers of
+// any usual frame: worked out once, as the moments would work them out.
+constexpr int kTabulatedResidues = 2048;
+struct MomentTable {
+    std::array<double, kTabulatedResidues> cosine, sine;
+};
+
+const MomentTable& TableOf(std::size_t period)
+{
+    static const std::array<MomentTable, kMomentAngle.size()> tables = [] {
+        std::array<MomentTable, kMomentAngle.size()> t;
+        for (std::size_t p = 0; p < kMomentAngle.size(); ++p)
+            for (int n = 0; n < kTabulatedResidues; ++n) {
+                t[p].cosine[static_cast<std::size_t>(n)] = std::cos(n * kMomentAngle[p]);
+                t[p].sine[static_cast<std::size_t>(n)] = std::sin(n * kMomentAngle[p]);
+            }
+        return t;
+    }();
+    return tables[period];
+}
+
 struct Moment {
+    explicit Moment(int period)
+        : angle(kMomentAngle[static_cast<std::size_t>(period)]), table(&TableOf(static_cast<std::size_t>(period)))
+    {
+    }
     double angle;
+    const MomentTable* table;
     double c = 0.0;
     double s = 0.0;
     void fold(double v, int residueNumber)
     {
+        if (residueNumber >= 0 && residueNumber < kTabulatedResidues) {
+            c += v * table->cosine[static_cast<std::size_t>(residueNumber)];
+            s += v * table->sine[static_cast<std::size_t>(residueNumber)];
+            return;
+        }
         c += v * std::cos(residueNumber * angle);
         s += v * std::sin(residueNumber * angle);
     }
@@ -172,7 +203,7 @@ void DataCommon::CalcSum3(int k) { FillSlot(*this, k, Sum{}, true); }
 void DataCommon::CalcDisper(int k, int period)
 {
     if (period < 0 || period >= static_cast<int>(kMomentAngle.size())) return;
-    FillSlot(*this, k, Moment{kMomentAngle[static_cast<std::size_t>(period)]});
+    FillSlot(*this, k, Moment(period));
 }
 
 bool ComputeFactor(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing,
@@ -196,7 +227,7 @@ bool ComputeFactor(const DataCommon& dc, const FactorSlot& slot, double* values,
     case kFunctionSum: fill(Sum{}); return true;
     default:
         if (spatial || code < kFunctionFirstMoment || code > kFunctionLastMoment) return false;
-        fill(Moment{kMomentAngle[static_cast<std::size_t>(code - kFunctionFirstMoment)]});
+        fill(Moment(code - kFunctionFirstMoment));
         return true;
     }
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "formats/FamilyExport.h"
 #include "formats/FamilyFormat.h"
+#include "formats/NameCut.h"
 #include "formats/TextInput.h"
 #include "resources/StringTable.h"
 #include "workspace/OutputFile.h"
@@ -22,17 +25,23 @@ constexpr std::size_t kPearsonLine = 70;
 constexpr std::size_t kClustalBlock = 50;
 constexpr std::size_t kClustalName = 10;
 
-enum class FamilyFormat { Native, ClustalV, Pearson };
+constexpr std::string_view kFastaLineEnd = "\n";
 
-FamilyFormat FormatOfName(const std::string& path)
+} // namespace
+
+std::optional<FamilyFormat> FamilyFormatOfName(const std::string& path)
 {
     std::string extension = fs::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (extension == ".SSQ") return FamilyFormat::Pearson;
     if (extension == ".ALN") return FamilyFormat::ClustalV;
-    return FamilyFormat::Native;
+    if (extension == ".FA" || extension == ".FASTA" || extension == ".FAA") return FamilyFormat::Fasta;
+    if (extension == ".NSA") return FamilyFormat::Native;
+    return std::nullopt;
 }
+
+namespace {
 
 // The name part of a file name (no drive, directory or extension); names written on
 // other systems may use backslashes.
@@ -78,11 +87,11 @@ std::vector<const SequenceRecord*> InFileOrder(const DataCommon& data)
     return records;
 }
 
-void AppendLines(std::string& out, std::string_view text, std::size_t width)
+void AppendLines(std::string& out, std::string_view text, std::size_t width, std::string_view lineEnd)
 {
     for (std::size_t pos = 0; pos < text.size(); pos += width) {
         out += text.substr(pos, width);
-        out += kLineEnd;
+        out += lineEnd;
     }
 }
 
@@ -109,7 +118,7 @@ std::string NativeText(const DataCommon& data)
         out += kLineEnd;
         out += Columns(record.aligned, data.alignLength);
         out += kLineEnd;
-        out += FixedDecimals(record.activity, 4);
+        out += ExactDecimals(record.activity, 4);
         out += kLineEnd;
         out += std::to_string(record.group);
         out += kLineEnd;
@@ -119,13 +128,15 @@ std::string NativeText(const DataCommon& data)
     return out;
 }
 
-std::string PearsonText(const DataCommon& data)
+// Pearson files end their lines with CR LF as the program always wrote them; FASTA files
+// for other tools end them with LF.
+std::string PearsonText(const DataCommon& data, std::string_view lineEnd)
 {
     std::string out;
-    auto entry = [&out](const std::string& name, const std::string& row) {
+    auto entry = [&](const std::string& name, const std::string& row) {
         out += ">" + name;
-        out += kLineEnd;
-        AppendLines(out, row, kPearsonLine);
+        out += lineEnd;
+        AppendLines(out, row, kPearsonLine, lineEnd);
     };
     for (const SequenceRecord* protein : InFileOrder(data))
         entry(protein->name, Columns(protein->aligned, data.alignLength));
@@ -134,29 +145,85 @@ std::string PearsonText(const DataCommon& data)
     return out;
 }
 
-std::string ClustalText(const DataCommon& data)
+// The ClustalV name field of each row: the name cut to 10 bytes between characters. Names
+// that differ but would be cut to the same label get a numbered label ("INS_HUMA~2"), so
+// that no two rows of the export share a name; `renamed` counts them.
+std::vector<std::string> ClustalLabels(const std::vector<std::string>& names, int& renamed)
+{
+    std::map<std::string, std::string> fullNameOf;
+    std::vector<std::string> labels;
+    renamed = 0;
+    for (const std::string& name : names) {
+        std::string label = CutName(name, kClustalName);
+        for (int n = 2; fullNameOf.contains(label) && fullNameOf[label] != name; ++n) {
+            std::string suffix(1, '~');
+            suffix += std::to_string(n);
+            label = CutName(name, kClustalName - suffix.size()) + suffix;
+        }
+        if (label != CutName(name, kClustalName)) ++renamed;
+        fullNameOf.emplace(label, name);
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::string ClustalText(const DataCommon& data, int& renamed)
 {
     std::string out = "CLUSTAL V multiple sequence alignment ";
     for (int i = 0; i < 3; ++i) out += kLineEnd;
 
     const std::size_t length = static_cast<std::size_t>(std::max(data.alignLength, 0));
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const SequenceRecord* protein : InFileOrder(data)) rows.emplace_back(protein->name, Columns(protein->aligned, length));
+    std::vector<std::string> names;
+    std::vector<std::string> rows;
+    for (const SequenceRecord* protein : InFileOrder(data)) {
+        names.push_back(protein->name);
+        rows.push_back(Columns(protein->aligned, length));
+    }
     std::string structure = NamePart(data.structureFile);
-    if (!structure.empty()) rows.emplace_back(structure, data.structSeq.substr(0, length));
+    if (!structure.empty()) {
+        names.push_back(structure);
+        rows.push_back(data.structSeq.substr(0, length));
+    }
+    const std::vector<std::string> labels = ClustalLabels(names, renamed);
 
     for (std::size_t offset = 0; offset < length; offset += kClustalBlock) {
-        for (const auto& [name, row] : rows) {
-            std::string label = name.substr(0, kClustalName);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::string label = labels[r];
             label.resize(kClustalName, ' ');
             out += label + "       ";
-            if (offset < row.size()) out += std::string_view(row).substr(offset, kClustalBlock);
+            if (offset < rows[r].size()) out += std::string_view(rows[r]).substr(offset, kClustalBlock);
             out += kLineEnd;
         }
         out += kLineEnd;
         out += kLineEnd;
     }
     return out;
+}
+
+// What a file of `format` cannot hold of the family, one phrase each with its count.
+std::vector<std::string> ExportLosses(const DataCommon& data, FamilyFormat format, int renamed)
+{
+    std::vector<std::string> losses;
+    if (format == FamilyFormat::Native) return losses;
+    auto count = [&](auto test) {
+        int n = 0;
+        for (int i = 0; i < data.seqCount; ++i) n += test(data.seq[i]) ? 1 : 0;
+        return n;
+    };
+    auto phrase = [&](int n, const std::string& what) {
+        if (n > 0) losses.push_back(std::to_string(n) + " " + what);
+    };
+    phrase(count([](const SequenceRecord& r) { return r.activity != 0.0; }), "activities (read back as 0)");
+    phrase(count([](const SequenceRecord& r) { return r.group != 1; }), "groups other than 1 (read back as 1)");
+    if (!NamePart(data.structureFile).empty())
+        losses.push_back("the link to the structure " + data.structureFile +
+                         " (its row is written as one more sequence)");
+    if (format == FamilyFormat::ClustalV) {
+        phrase(count([](const SequenceRecord& r) { return r.name.size() > kClustalName; }),
+               "names cut to " + std::to_string(kClustalName) + " characters");
+        phrase(renamed, "cut names numbered to keep them apart");
+    }
+    return losses;
 }
 
 } // namespace
@@ -185,12 +252,15 @@ int DataCommon::SaveSequencesAs(const std::string& path)
     const int keptDifferMode = differMode;
     differMode = 0;
     SequMode(0);
-    const FamilyFormat format = FormatOfName(path);
+    // A name without a known extension is written in the native format.
+    const FamilyFormat format = FamilyFormatOfName(path).value_or(FamilyFormat::Native);
     std::string text;
+    int renamed = 0;
     switch (format) {
     case FamilyFormat::Native: text = NativeText(*this); break;
-    case FamilyFormat::ClustalV: text = ClustalText(*this); break;
-    case FamilyFormat::Pearson: text = PearsonText(*this); break;
+    case FamilyFormat::ClustalV: text = ClustalText(*this, renamed); break;
+    case FamilyFormat::Pearson: text = PearsonText(*this, kLineEnd); break;
+    case FamilyFormat::Fasta: text = PearsonText(*this, kFastaLineEnd); break;
     }
     differMode = keptDifferMode;
     SequMode(differMode);
@@ -204,6 +274,11 @@ int DataCommon::SaveSequencesAs(const std::string& path)
     // An export keeps neither activities nor groups nor the structure: only a native
     // save makes the family safe on disk, so only it clears the change mark.
     if (format == FamilyFormat::Native) familyChanged = 0;
+    if (const auto losses = ExportLosses(*this, format, renamed); !losses.empty()) {
+        std::string warning = path + " cannot hold everything of the family; not kept:";
+        for (const std::string& loss : losses) warning += "\n  " + loss;
+        ui.messageBox("Kelmor", warning, MsgIcon::Information, MsgButtons::Ok);
+    }
     familyFile = fs::path(path).replace_extension(".nsa").string();
     return 1;
 }

@@ -12,6 +12,7 @@
 
 #include "formats/FamilyFormat.h"
 #include "formats/ImportModule.h"
+#include "formats/NameCut.h"
 #include "plugins/common/PluginInterface.h"
 #include "workspace/DataCommon.h"
 #include "workspace/FamilySnapshot.h"
@@ -34,12 +35,13 @@ constexpr FileType kFileTypes[] = {
     {"SWISS-PROT(EMBL) files", "rdswiss.so"},
     {"Intelligenetics files", "rdig.so"},
     {"NBRF/PIR files", "rdpir.so"},
+    {"Stockholm files", "rdstock.so"},
     {"KELMOR files", kNativeModule},
 };
 
 // Every pattern together first, so that any family shows whatever filter the user had before.
 const std::vector<std::pair<std::string, std::string>> kFamilyFilters = {
-    {"All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir"},
+    {"All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir;*.sto;*.stk"},
     {"Kelmor families", "*.nsa"},
     {"Internal 1 files", "*.seq"},
     {"FASTA/Pearson files", "*.fa;*.fasta;*.faa;*.ssq"},
@@ -47,6 +49,7 @@ const std::vector<std::pair<std::string, std::string>> kFamilyFilters = {
     {"SWISS-PROT/EMBL files", "*.ref"},
     {"IntelliGenetics files", "*.ig"},
     {"NBRF/PIR files", "*.pir"},
+    {"Stockholm alignments", "*.sto;*.stk"},
     {"All files", "*"},
 };
 
@@ -138,7 +141,7 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
         const int k = j - data.seqCount + 1;
         SequenceRecord& record = data.seq[j];
         const char* name = numbered.name(k);
-        record.name = name ? std::string(name, strnlen(name, kMaxNameLength)) : std::string();
+        record.name = name ? CutName(std::string_view(name, strnlen(name, kMaxNameLength + 1)), kMaxNameLength) : std::string();
         text.assign(static_cast<size_t>(data.nLen) + 10, '\0');
         numbered.sequence(k, text.data());
         text[static_cast<size_t>(data.nLen)] = '\0';

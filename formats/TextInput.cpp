@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -79,54 +78,50 @@ void TextFileReader::rewind()
     pos_ = end_ = 0;
 }
 
+std::string_view TrimmedText(std::string_view text)
+{
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 namespace {
 
-std::string_view SkipSpaceAndPlus(std::string_view text)
+// from_chars takes '-' but not '+'; a sign after '+' is no number.
+std::string_view WithoutPlus(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    text.remove_prefix(i);
-    // from_chars takes '-' but not '+'; a sign after '+' is no number.
-    if (!text.empty() && text[0] == '+' && (text.size() < 2 || text[1] != '-')) text.remove_prefix(1);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
     return text;
+}
+
+// Letters only where an exponent stands: from_chars would also take "inf", "nan" and hex digits.
+bool LooksDecimal(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    });
 }
 
 } // namespace
 
-double LeadingDouble(std::string_view text)
+std::optional<double> WholeDouble(std::string_view text)
 {
-    text = SkipSpaceAndPlus(text);
-    double value = 0.0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0.0;
-}
-
-int LeadingInt(std::string_view text)
-{
-    text = SkipSpaceAndPlus(text);
-    long long value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) return text.starts_with('-') ? INT_MIN : INT_MAX;
-    if (result.ec != std::errc()) return 0;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-std::optional<double> CheckedLeadingDouble(std::string_view text)
-{
-    text = SkipSpaceAndPlus(text);
+    text = WithoutPlus(TrimmedText(text));
+    if (text.empty() || !LooksDecimal(text)) return std::nullopt;
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range || !std::isfinite(value)) return std::nullopt;
-    return result.ec == std::errc() ? value : 0.0;
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
-std::optional<int> CheckedLeadingInt(std::string_view text)
+std::optional<int> WholeInt(std::string_view text)
 {
-    text = SkipSpaceAndPlus(text);
+    text = WithoutPlus(TrimmedText(text));
     int value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) return std::nullopt;
-    return result.ec == std::errc() ? value : 0;
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 std::string FixedDecimals(double value, int decimals)
@@ -134,5 +129,14 @@ std::string FixedDecimals(double value, int decimals)
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return std::string();
+    return std::string(buffer, result.ptr);
+}
+
+std::string ExactDecimals(double value, int decimals)
+{
+    std::string fixed = FixedDecimals(value, decimals);
+    if (WholeDouble(fixed) == value) return fixed;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }

@@ -44,18 +44,19 @@ private:
 // The message for a path that is not a regular file.
 std::string NotRegularFileText(const std::string& path);
 
-// The leading decimal number of a text, with atof rules: leading white space, an
-// optional sign, digits, fraction and exponent; 0 when the text holds no number.
-double LeadingDouble(std::string_view text);
+// The number a whole text holds, white space around it allowed (a decimal number with
+// the C rules: optional sign, digits, fraction, exponent); nullopt when the text holds
+// anything else ("NA", "n.d.", "", ">10", "3,3", "0x10"), or a value that is not finite
+// or beyond the range of double or int. Such a text is refused, never read as 0.
+std::optional<double> WholeDouble(std::string_view text);
+std::optional<int> WholeInt(std::string_view text);
 
-// The leading integer of a text, with atoi rules; 0 when there is none. Values beyond
-// the range of int are clamped.
-int LeadingInt(std::string_view text);
-
-// The leading number as above, but nullopt when it is not finite or beyond the range of
-// double or int: such values must be refused, not taken as something else.
-std::optional<double> CheckedLeadingDouble(std::string_view text);
-std::optional<int> CheckedLeadingInt(std::string_view text);
+// The text without white space at either end.
+std::string_view TrimmedText(std::string_view text);
 
 // The value written with `decimals` digits after the point, as "%.*f" in the C locale.
 std::string FixedDecimals(double value, int decimals);
+
+// The value with `decimals` digits after the point when that text reads back as exactly the
+// value, otherwise the shortest text that does (1.5e-07): a value is never written rounded.
+std::string ExactDecimals(double value, int decimals);

@@ -196,7 +196,9 @@ void DataCommon::ReadIni(const std::string& path)
     familyFile = ini.GetString("FAMILY", "FamilyFile", "");
 
     cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
-    cutoffAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
+    // The atoms the spatial functions measure with: 0 all, 1 CA, 2 CA and CB.
+    showAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
+    if (showAtoms < 0 || showAtoms > 2) showAtoms = 1;
     stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
     stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
     drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
@@ -250,7 +252,7 @@ bool DataCommon::WriteIni(const std::string& path)
     if (hasNativeExtension(familyFile)) ini.Set("FAMILY", "FamilyFile", familyFile);
 
     ini.SetInt("3DSTRUCTURE", "CutoffRadius", cutoffRadius);
-    ini.SetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", cutoffAtoms);
+    ini.SetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", showAtoms);
     ini.SetInt("3DSTRUCTURE", "prStereo", stereo);
     ini.SetInt("3DSTRUCTURE", "StereoAngle", stereoAngle);
     ini.SetInt("3DSTRUCTURE", "prDrawNonActiveWindow", drawNonActive3D);

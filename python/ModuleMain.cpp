@@ -39,6 +39,7 @@ PYBIND11_MODULE(_kelmor, m)
     py::register_exception<KelmorError>(m, "Error");
     m.attr("__version__") = KelmorVersion();
     BindReading(m);
+    BindBuilding(m);
     BindProject(m);
     BindResults(m);
 }

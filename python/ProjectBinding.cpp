@@ -1,13 +1,15 @@
 // Projects and their analysis runs. A run goes on the engine's threads while the calling
-// thread, without the interpreter lock, wakes a few times a second to report progress and
-// to notice Ctrl+C; a permutation test runs the same search again on permuted activities.
+// thread, without the interpreter lock, waits for it to finish and wakes a few times a
+// second to report progress and to notice Ctrl+C; a permutation test runs the same search
+// again on permuted activities, the next one started as soon as one finishes.
 
 #include <pybind11/stl.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr int kStringMemoryError = 112;
-constexpr std::chrono::milliseconds kPoll{20};
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
 // Calls progress(done, total) with the lock held; false when it asks to stop (returns False).
@@ -41,14 +42,27 @@ struct RunWatch {
     std::optional<py::error_already_set> failure; // raised by progress, other than Ctrl+C
     // Reports keep their pace across the searches of one call, however short each one is.
     std::chrono::steady_clock::time_point nextReport = std::chrono::steady_clock::now() + kProgressInterval;
+    // Held only while waiting without the interpreter lock, or by a search telling it finished.
+    std::mutex mutex;
+    std::condition_variable woken;
 
-    // Waits until finished(); false when the search is to be cancelled.
+    // For the searches' NotifyWhenFinished: wakes the wait.
+    std::function<void()> notice()
+    {
+        return [this] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            woken.notify_all();
+        };
+    }
+
+    // Waits until finished() (a search given notice()); false when it is to be cancelled.
     bool wait(const std::function<bool()>& finished, const std::function<std::uint64_t()>& done)
     {
         for (;;) {
             {
                 py::gil_scoped_release unlocked;
-                while (!finished() && std::chrono::steady_clock::now() < nextReport) std::this_thread::sleep_for(kPoll);
+                std::unique_lock<std::mutex> lock(mutex);
+                woken.wait_until(lock, nextReport, finished);
             }
             if (finished()) return true;
             nextReport = std::chrono::steady_clock::now() + kProgressInterval;
@@ -77,6 +91,7 @@ void RunPermutations(DataCommon& data, int permutations, std::uint64_t seed, int
                      std::uint64_t combinations)
 {
     PermutationTest test(data, permutations, seed, threads);
+    test.NotifyWhenFinished(watch.notice());
     std::string text;
     while (!watch.cancelled && test.Done() < test.Permutations()) {
         if (!test.StartNext(text)) throw KelmorError(text);
@@ -114,13 +129,14 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->call = call;
 
     threads = ThreadsToUse(threads);
+    RunWatch watch;
     FastEngine engine(data, {.threads = threads});
+    engine.NotifyWhenFinished(watch.notice());
     std::string text;
     if (!engine.Start(text)) throw KelmorError(MessagesSince(project->workspace(), messagesBefore, text));
     // The run has counted the sets that take part.
     table->total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors);
 
-    RunWatch watch;
     watch.progress = progress;
     watch.total = table->total * (1 + permutations);
     if (!watch.wait([&engine] { return engine.Finished(); }, [&engine] { return engine.Progress().calculated; }))
@@ -164,7 +180,7 @@ py::list FactorSetsOf(const DataCommon& data)
         for (int p = 0; p < set.propertyCount; ++p) {
             const int property = set.property[p];
             properties.append(property >= 0 && property < static_cast<int>(data.propertyNames.size())
-                                  ? py::str(data.propertyNames[property])
+                                  ? PythonText(data.propertyNames[property])
                                   : py::str(std::to_string(property)));
         }
         py::dict entry;
@@ -187,8 +203,15 @@ void BindProject(py::module_& m)
         // Read without the interpreter lock: other Python threads go on meanwhile.
         .def(py::init<const std::string&>(), py::arg("path"), py::call_guard<py::gil_scoped_release>())
         .def_property_readonly("path", &ProjectSession::path)
+        .def_property_readonly("structure_row_laid_again",
+                               [](ProjectSession& p) { return p.data().structureNotes.rowLaidAgain; })
         .def_property_readonly("family", [](ProjectSession& p) { return FamilyOf(p.data()); })
-        .def_property_readonly("property_names", [](ProjectSession& p) { return p.data().propertyNames; })
+        .def_property_readonly("property_names",
+                               [](ProjectSession& p) {
+                                   py::list names;
+                                   for (const std::string& name : p.data().propertyNames) names.append(PythonText(name));
+                                   return names;
+                               })
         .def_property_readonly("sites", [](ProjectSession& p) { return SitesOf(p.data()); })
         .def_property_readonly("factor_sets", [](ProjectSession& p) { return FactorSetsOf(p.data()); })
         .def_property_readonly("factor_range",

@@ -53,6 +53,9 @@ py::dict ReadStructure(const std::string& path)
     structure["residues"] = data.residueLetter;
     structure["ca"] = ca;
     structure["labels"] = labels;
+    structure["models_left_out"] = data.structureNotes.modelsLeftOut;
+    structure["unusable_residues"] = data.structureNotes.unusableResidues;
+    structure["first_unusable"] = data.structureNotes.firstUnusable;
     return structure;
 }
 

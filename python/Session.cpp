@@ -27,6 +27,13 @@ std::string MessagesSince(const BatchWorkspace& workspace, std::size_t from, con
     return text.empty() ? fallback : text;
 }
 
+py::str PythonText(const std::string& text)
+{
+    PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+    if (!decoded) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(decoded);
+}
+
 namespace {
 
 // What makes a file unusable as a project before it is loaded, or nothing.
@@ -73,7 +80,7 @@ py::dict FamilyOf(const DataCommon& data)
     auto group = groups.mutable_unchecked<1>();
     for (py::ssize_t i = 0; i < count; ++i) {
         const SequenceRecord& record = data.seq[static_cast<std::size_t>(i)];
-        names.append(record.name);
+        names.append(PythonText(record.name));
         sequences.append(record.aligned);
         activity(i) = record.activity;
         group(i) = record.group;

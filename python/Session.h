@@ -28,6 +28,11 @@ std::unique_ptr<BatchWorkspace> QuietWorkspace();
 // The messages a workspace showed since `from` (one a line), or `fallback` when it showed none.
 std::string MessagesSince(const BatchWorkspace& workspace, std::size_t from, const std::string& fallback);
 
+// A text of the workspace as a Python str. Names come from files as bytes: one that is not
+// valid UTF-8 (a legacy 8-bit name) is decoded with "surrogateescape", as Python decodes
+// file names, so it reads without error and os.fsencode(name) gives its bytes back.
+py::str PythonText(const std::string& text);
+
 // The proteins of the workspace as names, sequences, activities and groups.
 py::dict FamilyOf(const DataCommon& data);
 
@@ -96,5 +101,6 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
                                   std::uint64_t seed, py::object progress, const std::string& call);
 
 void BindReading(py::module_& m);
+void BindBuilding(py::module_& m);
 void BindProject(py::module_& m);
 void BindResults(py::module_& m);

@@ -125,6 +125,7 @@ const std::map<int, std::string>& table()
         {1083, "Copies the residues of the current site as text"},
         {1084, "Lists the keys of the sequence and 3D windows"},
         {1085, "Opens a family, project or structure used lately"},
+        {1086, "Reads the activities of the proteins from a CSV or TSV table"},
 
         // Status-bar help of the menu-bar popups (id = 1998 + position).
         {1998, "Open, save files and activity management"},

@@ -35,6 +35,7 @@ seed rdig "$data"/plugins/*.ig
 seed rdpir "$data"/plugins/*.pir "$data"/hostile/*.pir
 seed rdpears "$data"/plugins/*.ssq "$data"/formats/*.ssq
 seed rdclust "$data"/plugins/*.aln "$data"/formats/*.aln "$data"/hostile/*.aln
+seed rdstock "$data"/plugins/*.sto
 # An Internal 1 family is its three files joined by NUL bytes.
 seed rdint1
 for base in "$data/plugins/sample" "$data/hostile/int1_nan"; do
@@ -43,14 +44,14 @@ for base in "$data/plugins/sample" "$data/hostile/int1_nan"; do
 done
 
 echo "fuzzing for $seconds s in $work"
-for target in family property settings pdb rdswiss rdint1 rdig rdpir rdpears rdclust; do
+for target in family property settings pdb rdswiss rdint1 rdig rdpir rdpears rdclust rdstock; do
     (cd "$work/$target" && "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/$target/" "$work/$target/corpus" >log.txt 2>&1 || true) &
 done
 wait
 
 found=0
-for target in family property settings pdb rdswiss rdint1 rdig rdpir rdpears rdclust; do
+for target in family property settings pdb rdswiss rdint1 rdig rdpir rdpears rdclust rdstock; do
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target/log.txt" | grep -o '[0-9]*$' || true)
     finds=$(find "$work/$target" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' -o -maxdepth 1 -name 'oom-*' -o -maxdepth 1 -name 'leak-*' | wc -l)
     echo "$target: ${runs:-?} runs, $finds finds"

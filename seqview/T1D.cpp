@@ -490,8 +490,8 @@ void T1D::DataChanged()
 void T1D::nextSite(int step)
 {
     DataCommon& dc = common_;
-    if (step > 0) dc.currentSite = dc.currentSite >= dc.siteCount ? 0 : dc.currentSite + 1;
-    else dc.currentSite = dc.currentSite <= 0 ? dc.siteCount : dc.currentSite - 1;
+    if (step > 0) dc.SelectSite(dc.currentSite >= dc.siteCount ? 0 : dc.currentSite + 1);
+    else dc.SelectSite(dc.currentSite <= 0 ? dc.siteCount : dc.currentSite - 1);
     if (dc.currentSite < dc.siteCount) {
         iCaretCol = 0;
         iFirstCol = dc.site[dc.currentSite].begin;

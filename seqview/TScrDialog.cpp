@@ -267,15 +267,6 @@ void TScrDialog::LenAct()
     takeWidth(activityWidthEdit, common_.activityWidth, kMaxActivityWidth, kActivityWidthRange);
 }
 
-void TScrDialog::measureFonts()
-{
-    if (const auto metrics = common_.ui.measureFont(common_.seqFont)) {
-        common_.charHeight = metrics->charHeight;
-        common_.charWidth = metrics->charWidth;
-        common_.lineHeight = common_.charHeight + 4;
-    }
-}
-
 void TScrDialog::Font()
 {
     const bool names = selectedElement() == 0;
@@ -287,7 +278,7 @@ void TScrDialog::Font()
     // Names and residues share one cell grid, so both fonts keep one size.
     other.height = chosen.height;
     other.width = chosen.width;
-    measureFonts();
+    common_.MeasureFonts();
     example->update();
 }
 
@@ -295,7 +286,7 @@ void TScrDialog::WMPutDef()
 {
     DataCommon::GetFont(kDefaultSeqFont, common_.seqFont);
     DataCommon::GetFont(kDefaultNameFont, common_.nameFont);
-    measureFonts();
+    common_.MeasureFonts();
     common_.nameWidth = kDefaultNameWidth;
     common_.activityWidth = kDefaultActivityWidth;
     nameWidthEdit->setText(QString::number(common_.nameWidth));

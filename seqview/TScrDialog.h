@@ -81,7 +81,6 @@ private:
     void colourClicked(int colour);
     // Takes a width from its edit when it lies in 0..max, else says so and shows the old one.
     void takeWidth(QLineEdit* edit, int& width, int max, int messageId);
-    void measureFonts();
     void repaintMarks();
 
     DataCommon& common_;

@@ -42,6 +42,6 @@ TSort::TSort(DataCommon& common, QWidget* parent) : QDialog(parent), common_(com
 
 void TSort::accept()
 {
-    common_.sortOrder = increasing->isChecked() ? 0 : decreasing->isChecked() ? 1 : 2;
+    common_.SetSortOrder(increasing->isChecked() ? 0 : decreasing->isChecked() ? 1 : 2);
     QDialog::accept();
 }

@@ -34,16 +34,6 @@ std::string PdbColumns(const std::string& line, int first, int last)
     return text;
 }
 
-bool IsAtomLine(const std::string& line)
-{
-    return line.compare(0, 5, "ATOM ") == 0 && PdbColumn(line, 14) != 'H';
-}
-
-bool IsCALine(const std::string& line)
-{
-    return PdbColumn(line, 14) == 'C' && PdbColumn(line, 15) == 'A';
-}
-
 std::optional<double> PdbCoordinate(const std::string& line, int column)
 {
     const std::string field = PdbColumns(line, column, column + 7);

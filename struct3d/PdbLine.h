@@ -15,11 +15,6 @@ bool ReadPdbLine(std::istream& in, std::string& line);
 char PdbColumn(const std::string& line, int column);
 std::string PdbColumns(const std::string& line, int first, int last);
 
-// An "ATOM " line that is not a hydrogen (column 14 'H').
-bool IsAtomLine(const std::string& line);
-// Columns 14-15 are "CA".
-bool IsCALine(const std::string& line);
-
 // The decimal number in the eight-column field starting at `column`; nothing when the field
 // holds anything but blanks around an optionally signed plain decimal.
 std::optional<double> PdbCoordinate(const std::string& line, int column);

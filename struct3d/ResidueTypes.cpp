@@ -1,18 +1,22 @@
 #include "struct3d/ResidueTypes.h"
 
 #include <array>
+#include <cctype>
+#include <string>
 #include <map>
 #include <vector>
 
+#include <gemmi/resinfo.hpp>
+
 namespace {
 
-struct ResidueType {
+struct TypeEntry {
     std::string_view name;
     char letter;
 };
 
 // Index = type; the last entry stands for every unrecognised name.
-constexpr std::array<ResidueType, 21> kTypes{{
+constexpr std::array<TypeEntry, 21> kTypes{{
     {"GLY", 'G'}, {"ALA", 'A'}, {"VAL", 'V'}, {"ILE", 'I'}, {"LEU", 'L'}, {"PHE", 'F'}, {"PRO", 'P'},
     {"MET", 'M'}, {"TRP", 'W'}, {"CYS", 'C'}, {"SER", 'S'}, {"THR", 'T'}, {"ASN", 'N'}, {"GLN", 'Q'},
     {"TYR", 'Y'}, {"HIS", 'H'}, {"ASP", 'D'}, {"GLU", 'E'}, {"LYS", 'K'}, {"ARG", 'R'}, {"", 'X'},
@@ -72,6 +76,30 @@ int GetType(std::string_view residueName)
     for (int type = 0; type < kUnknownResidueType; ++type)
         if (kTypes[type].name == residueName) return type;
     return kUnknownResidueType;
+}
+
+int ResidueType(std::string_view residueName)
+{
+    const std::size_t first = residueName.find_first_not_of(' ');
+    if (first == std::string_view::npos) return kUnknownResidueType;
+    const std::string_view name = residueName.substr(first, residueName.find_last_not_of(' ') + 1 - first);
+    const int type = GetType(name);
+    if (type != kUnknownResidueType) return type;
+    // gemmi's table gives a modified amino acid its parent's letter in lower case.
+    const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(std::string(name));
+    if (!info.is_amino_acid() || info.is_standard()) return kUnknownResidueType;
+    const char parent = static_cast<char>(std::toupper(static_cast<unsigned char>(info.one_letter_code)));
+    for (int candidate = 0; candidate < kUnknownResidueType; ++candidate)
+        if (kTypes[candidate].letter == parent) return candidate;
+    return kUnknownResidueType;
+}
+
+bool IsModifiedAminoAcid(std::string_view residueName)
+{
+    const std::size_t first = residueName.find_first_not_of(' ');
+    const std::string_view name = first == std::string_view::npos ? residueName : residueName.substr(first);
+    return GetType(name.substr(0, name.find(' '))) == kUnknownResidueType &&
+           ResidueType(residueName) != kUnknownResidueType;
 }
 
 char TypeLetter(int type)

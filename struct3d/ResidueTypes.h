@@ -10,6 +10,13 @@ constexpr int kUnknownResidueType = 20;
 // kUnknownResidueType for every other name.
 int GetType(std::string_view residueName);
 
+// Type of a residue name as structure files hold it, blanks around it ignored: GetType's, or
+// for a modified amino acid (MSE, SEP, ...) the type of its parent; kUnknownResidueType for
+// anything else.
+int ResidueType(std::string_view residueName);
+// A name of gemmi's table that is not one of GetType's but has a parent among them.
+bool IsModifiedAminoAcid(std::string_view residueName);
+
 // One-letter code of a type; 'X' for the unknown type.
 char TypeLetter(int type);
 // Three-letter name of a one-letter code; empty for a letter no type has.

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "struct3d/PdbLine.h"
 #include "struct3d/ResidueTypes.h"
 #include "struct3d/StructureSource.h"
 #include "workspace/DataCommon.h"
@@ -60,17 +59,10 @@ std::string StructureFileResidues(const std::string& path)
 {
     std::string letters;
     try {
-        const auto in = OpenStructureFile(path);
-        if (!in) return letters;
-        std::string line, lastResidue;
-        while (ReadPdbLine(*in, line)) {
-            if (!IsAtomLine(line) || !IsCALine(line)) continue;
-            // Alternate CA atoms of one residue count once.
-            const std::string residue = PdbColumns(line, 22, 27);
-            if (residue == lastResidue) continue;
-            lastResidue = residue;
-            letters += TypeLetter(GetType(PdbColumns(line, 18, 20)));
-        }
+        const auto content = ReadStructureFile(path);
+        if (!content) return letters;
+        for (const StructureResidue& residue : content->residues)
+            if (residue.firstCA) letters += TypeLetter(residue.type);
     } catch (const std::exception&) {
         letters.clear();
     }

@@ -9,8 +9,8 @@ class DataCommon;
 // Below this identity with every protein a structure is taken only after asking.
 constexpr double kMinStructureIdentity = 30.0;
 
-// One letter per residue with a CA atom, all chains in file order, 'X' for an unknown type;
-// empty when the file cannot be read.
+// One letter per amino-acid residue with a CA atom (a modified one gives its parent's), all
+// chains of the first model in file order; empty when the file cannot be read.
 std::string StructureFileResidues(const std::string& path);
 
 // The highest identity in percent of the structure with one of the proteins: identical pairs

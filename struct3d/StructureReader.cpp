@@ -1,4 +1,4 @@
-// Reading a Protein Data Bank file into the structure model of the workspace.
+// Reading a structure file into the structure model of the workspace.
 
 #include <algorithm>
 #include <cmath>
@@ -7,141 +7,121 @@
 #include <new>
 #include <optional>
 
-#include "struct3d/PdbLine.h"
 #include "struct3d/ResidueTypes.h"
 #include "struct3d/StructureSource.h"
 #include "workspace/DataCommon.h"
 
 namespace {
 
-constexpr int kMaxResidueLines = 60;   // atom lines kept per residue; later ones are ignored
-constexpr int kResidueLineLength = 60; // characters kept of each of them
-constexpr double kLinkDistance = 4.5;  // CA-CA distance below which two residues are chained
+constexpr double kLinkDistance = 4.5; // CA-CA distance below which two residues are chained
 
-struct Point {
-    double x = 0, y = 0, z = 0;
-};
-
-double SquaredDistance(const Point& a, const Point& b)
+double SquaredDistance(const AtomPosition& a, const AtomPosition& b)
 {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
 }
 
-// x, y, z of an atom line; nothing when a coordinate field holds no plain decimal number.
-std::optional<Point> AtomPosition(const std::string& line)
+std::string Trimmed(const std::string& text)
 {
-    const auto x = PdbCoordinate(line, 31);
-    const auto y = PdbCoordinate(line, 39);
-    const auto z = PdbCoordinate(line, 47);
-    if (!x || !y || !z) return std::nullopt;
-    return Point{*x, *y, *z};
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
-
-// What the first pass learns about a file.
-struct FileSurvey {
-    int caLines = 0;
-    int otherAtoms = 0;
-    int atomRoom = 0; // atom slots of all CA lines' residue types
-    // Per run of atom lines with one chain identifier: its subunit, or -1 without a CA line.
-    std::vector<int> runSubunit;
-    std::vector<StructureSubunit> subunits;
-};
 
 class StructureReader {
 public:
     StructureReader(DataCommon& dc, int interactive) : dc(dc), interactive(interactive) {}
 
-    // 1 on success; otherwise `failure` holds the text for the user.
+    // 1 on success, kStructureDeclined when the user kept the family's row; otherwise 0 and
+    // `failure` holds the text for the user.
     int Read();
     std::string failure;
 
 private:
-    bool Survey(std::istream& in);
+    const StructureAtom* CAOf(const StructureResidue& residue) const;
+    void PlanSubunits(const StructureFileContent& content);
     void ChooseSubunits();
-    void Fill(std::istream& in);
-    void FlushResidue();
-    bool FillArrays(int residue);
-    void FillAtomSlots(char letter, const Point& ca);
+    void Store(const StructureResidue& residue, const AtomPosition& ca);
+    void FillAtomSlots(const StructureResidue& residue, char letter, const AtomPosition& ca);
+    bool RowMayBeLaid(const std::vector<const StructureResidue*>& chosen, StructureReadNotes& notes);
+    void PlaceRow();
     void CentreAndScale();
 
     DataCommon& dc;
     const int interactive;
-    FileSurvey survey;
     bool allAtoms = false;
-    // The residue being collected by the fill pass.
-    std::vector<std::string> held;
-    int heldSubunit = -1;
+    std::vector<StructureSubunit> subunits;
+    std::vector<int> residueSubunit; // per residue of the file: its subunit, -1 when not stored
     int stored = 0;
-    Point sum;
+    AtomPosition sum;
 };
 
 int StructureReader::Read()
 {
     const std::string& path = dc.structureFile;
-    const std::filesystem::path file = dc.StructurePath();
-    const std::unique_ptr<std::istream> source = OpenStructureFile(file);
-    if (!source) {
+    std::optional<StructureFileContent> content = ReadStructureFile(dc.StructurePath());
+    if (!content) {
         failure = "Invalid path " + path;
         return 0;
     }
-    std::istream& in = *source;
-    dc.structName = StructureName(path);
-
-    if (!Survey(in)) return 0;
-    if (survey.caLines == 0) {
+    if (content->caAtoms == 0) {
         failure = "Invalid 3D Structure " + path;
         return 0;
     }
-    if (survey.otherAtoms < survey.caLines) {
+    const bool caOnlyFile = content->otherAtoms < content->caAtoms;
+    allAtoms = dc.readResidues == 1 && !caOnlyFile;
+    PlanSubunits(*content);
+    if (interactive && subunits.size() > 1) ChooseSubunits();
+
+    std::vector<const StructureResidue*> chosen;
+    StructureReadNotes notes;
+    notes.modelsLeftOut = content->modelsLeftOut;
+    for (std::size_t i = 0; i < content->residues.size(); ++i) {
+        const StructureResidue& residue = content->residues[i];
+        const StructureAtom* ca = CAOf(residue);
+        if (ca && !ca->position && notes.unusableResidues++ == 0) notes.firstUnusable = Trimmed(residue.label);
+        if (residueSubunit[i] >= 0 && dc.branchFlags[SubunitChoice(residueSubunit[i])] != 0) chosen.push_back(&residue);
+    }
+    // Up to here the workspace is untouched: a user who keeps the family's row keeps it all.
+    if (!interactive && !RowMayBeLaid(chosen, notes)) return kStructureDeclined;
+
+    dc.Free3DBuf();
+    dc.structName = StructureName(path);
+    if (caOnlyFile) {
         dc.readResidues = 0;
         dc.showAtoms = 1;
     }
-    allAtoms = dc.readResidues == 1;
-    if (interactive && survey.subunits.size() > 1) ChooseSubunits();
-
-    const std::size_t n = survey.caLines;
-    dc.caX.assign(n, 0.0);
-    dc.caXStereo.assign(n, 0.0);
-    dc.caY.assign(n, 0.0);
-    dc.caZ.assign(n, 0.0);
-    dc.residueLetter.assign(n, ' ');
-    dc.residueLabel.assign(n, std::string());
-    dc.linkedToPrevious.assign(n, 0);
-    dc.drawOrder.assign(n, 0);
-    if (allAtoms) {
-        dc.firstAtom.assign(n + 1, 0);
-        dc.atomX.reserve(survey.atomRoom);
-        dc.atomY.reserve(survey.atomRoom);
-        dc.atomZ.reserve(survey.atomRoom);
+    const std::size_t n = chosen.size();
+    dc.caX.reserve(n);
+    dc.caY.reserve(n);
+    dc.caZ.reserve(n);
+    dc.residueLetter.reserve(n);
+    dc.residueLabel.reserve(n);
+    dc.linkedToPrevious.reserve(n);
+    for (std::size_t i = 0; i < content->residues.size(); ++i) {
+        const int subunit = residueSubunit[i];
+        if (subunit < 0 || dc.branchFlags[SubunitChoice(subunit)] == 0) continue;
+        StructureSubunit& part = subunits[subunit];
+        if (part.residueCount++ == 0) part.firstResidue = stored;
+        Store(content->residues[i], *CAOf(content->residues[i])->position);
     }
-
-    in.clear();
-    in.seekg(0);
-    Fill(in);
+    chosen.clear();
+    content.reset();
     if (stored == 0) {
         failure = "Invalid 3D Structure " + path;
         return 0;
     }
     dc.residueCount = stored;
-    for (auto* column : {&dc.caX, &dc.caXStereo, &dc.caY, &dc.caZ}) column->resize(stored);
-    dc.residueLetter.resize(stored);
-    dc.residueLabel.resize(stored);
-    dc.linkedToPrevious.resize(stored);
+    dc.caXStereo.assign(stored, 0.0);
     dc.drawOrder.resize(stored);
+    for (int r = 0; r < stored; ++r) dc.drawOrder[r] = r;
     if (allAtoms) {
         dc.atomCount = static_cast<int>(dc.atomX.size());
-        dc.firstAtom.resize(stored + 1);
-        dc.firstAtom[stored] = dc.atomCount;
+        dc.firstAtom.push_back(dc.atomCount);
         dc.atomXStereo.assign(dc.atomX.size(), 0.0);
     }
-    // The row of a family file must hold the stored residues in order; one that does not
-    // (the structure file changed since) starts again ungapped from column 0.
-    std::string rowResidues = dc.structSeq;
-    std::erase(rowResidues, '-');
-    const bool rowMatches = rowResidues == dc.residueLetter;
-    if (interactive || !rowMatches) dc.structSeq = dc.residueLetter;
-    if (!interactive && !rowMatches) dc.CompleteSeq();
-    dc.subunits = std::move(survey.subunits);
+    dc.subunits = std::move(subunits);
+    dc.structureNotes = notes;
+    PlaceRow();
 
     CentreAndScale();
     dc.SortCA();
@@ -149,50 +129,50 @@ int StructureReader::Read()
     return 1;
 }
 
-bool StructureReader::Survey(std::istream& in)
+// The CA the residue is stored by: with all atoms read, one among its first atoms.
+const StructureAtom* StructureReader::CAOf(const StructureResidue& residue) const
 {
-    std::string line;
-    bool anyAtom = false;
+    if (residue.type == kUnknownResidueType) return nullptr;
+    if (!allAtoms) return residue.firstCA ? &*residue.firstCA : nullptr;
+    const auto ca = std::find_if(residue.atoms.begin(), residue.atoms.end(), [](const StructureAtom& atom) {
+        return atom.isCA();
+    });
+    return ca == residue.atoms.end() ? nullptr : &*ca;
+}
+
+// A run of residues with one chain name is a subunit when it holds a residue that can be stored.
+void StructureReader::PlanSubunits(const StructureFileContent& content)
+{
+    residueSubunit.assign(content.residues.size(), -1);
+    int run = -1;
     char runChain = 0;
-    while (ReadPdbLine(in, line)) {
-        if (!IsAtomLine(line)) continue;
-        const char chain = PdbColumn(line, 22);
-        if (!anyAtom || chain != runChain) {
-            survey.runSubunit.push_back(-1);
-            runChain = chain;
-            anyAtom = true;
+    for (std::size_t i = 0; i < content.residues.size(); ++i) {
+        const StructureResidue& residue = content.residues[i];
+        if (i == 0 || residue.chain != runChain) {
+            runChain = residue.chain;
+            run = -1;
         }
-        if (!IsCALine(line)) {
-            ++survey.otherAtoms;
-            continue;
+        const StructureAtom* ca = CAOf(residue);
+        if (!ca || !ca->position) continue;
+        if (run < 0) {
+            run = static_cast<int>(subunits.size());
+            subunits.push_back({residue.chain, {}, 0, 0});
         }
-        if (survey.caLines == kMaxStructureResidues) {
-            failure = "Too big structure";
-            return false;
-        }
-        int& subunit = survey.runSubunit.back();
-        if (subunit < 0) {
-            subunit = static_cast<int>(survey.subunits.size());
-            survey.subunits.push_back({chain, {}, 0, 0});
-        }
-        const char letter = TypeLetter(GetType(PdbColumns(line, 18, 20)));
-        survey.subunits[subunit].sequence += letter;
-        ++survey.caLines;
-        survey.atomRoom += static_cast<int>(AtomSlots(letter).size());
+        residueSubunit[i] = run;
+        subunits[run].sequence += TypeLetter(residue.type);
     }
-    return true;
 }
 
 void StructureReader::ChooseSubunits()
 {
     std::vector<std::string> entries;
-    for (std::size_t k = 0; k < survey.subunits.size(); ++k) {
+    for (std::size_t k = 0; k < subunits.size(); ++k) {
         const std::size_t entry = SubunitChoice(static_cast<int>(k));
         if (entry == entries.size()) entries.emplace_back();
-        entries[entry] += survey.subunits[k].sequence;
+        entries[entry] += subunits[k].sequence;
     }
     const std::vector<bool> checked =
-        dc.ui.chooseSubunits(dc.structureFile, static_cast<int>(survey.subunits.size()), entries);
+        dc.ui.chooseSubunits(dc.structureFile, static_cast<int>(subunits.size()), entries);
     bool any = false;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         dc.branchFlags[k] = (k < checked.size() && checked[k]) ? 1 : 0;
@@ -201,93 +181,46 @@ void StructureReader::ChooseSubunits()
     if (!any) dc.branchFlags[0] = 1;
 }
 
-void StructureReader::Fill(std::istream& in)
+void StructureReader::Store(const StructureResidue& residue, const AtomPosition& ca)
 {
-    std::string line;
-    std::string heldId;
-    int run = -1;
-    char runChain = 0;
-    while (ReadPdbLine(in, line)) {
-        if (!IsAtomLine(line)) continue;
-        const char chain = PdbColumn(line, 22);
-        if (run < 0 || chain != runChain) {
-            ++run;
-            runChain = chain;
-        }
-        const int subunit = survey.runSubunit[run];
-        if (subunit < 0 || dc.branchFlags[SubunitChoice(subunit)] == 0) continue;
-        const std::string id = PdbColumns(line, 22, 28);
-        if (id != heldId || subunit != heldSubunit) {
-            FlushResidue();
-            heldId = id;
-            heldSubunit = subunit;
-        }
-        if ((allAtoms || IsCALine(line)) && held.size() < kMaxResidueLines)
-            held.push_back(line.substr(0, kResidueLineLength));
+    const char letter = TypeLetter(residue.type);
+    int linked = 0;
+    if (stored > 0) {
+        const AtomPosition before{dc.caX.back(), dc.caY.back(), dc.caZ.back()};
+        linked = SquaredDistance(ca, before) < kLinkDistance * kLinkDistance;
     }
-    FlushResidue();
-}
-
-void StructureReader::FlushResidue()
-{
-    if (held.empty()) return;
-    if (FillArrays(stored)) {
-        if (stored > 0) {
-            const Point here{dc.caX[stored], dc.caY[stored], dc.caZ[stored]};
-            const Point before{dc.caX[stored - 1], dc.caY[stored - 1], dc.caZ[stored - 1]};
-            dc.linkedToPrevious[stored] = SquaredDistance(here, before) < kLinkDistance * kLinkDistance;
-        }
-        StructureSubunit& subunit = survey.subunits[heldSubunit];
-        if (subunit.residueCount == 0) subunit.firstResidue = stored;
-        ++subunit.residueCount;
-        ++stored;
-    }
-    held.clear();
-}
-
-// Stores the held lines as residue `residue`; false when it has no known type or no usable CA.
-bool StructureReader::FillArrays(int residue)
-{
-    const int type = GetType(PdbColumns(held.front(), 18, 20));
-    if (type == kUnknownResidueType) return false;
-    const auto caLine = std::find_if(held.begin(), held.end(), IsCALine);
-    if (caLine == held.end()) return false;
-    const auto ca = AtomPosition(*caLine);
-    if (!ca) return false;
-
-    const char letter = TypeLetter(type);
-    dc.residueLetter[residue] = letter;
-    dc.residueLabel[residue] = PdbColumns(held.front(), 22, 28);
-    dc.drawOrder[residue] = residue;
-    dc.caX[residue] = ca->x;
-    dc.caY[residue] = ca->y;
-    dc.caZ[residue] = ca->z;
-    sum.x += ca->x;
-    sum.y += ca->y;
-    sum.z += ca->z;
+    dc.residueLetter.push_back(letter);
+    dc.residueLabel.push_back(residue.label);
+    dc.linkedToPrevious.push_back(linked);
+    dc.caX.push_back(ca.x);
+    dc.caY.push_back(ca.y);
+    dc.caZ.push_back(ca.z);
+    sum.x += ca.x;
+    sum.y += ca.y;
+    sum.z += ca.z;
     if (allAtoms) {
-        dc.firstAtom[residue] = static_cast<int>(dc.atomX.size());
-        FillAtomSlots(letter, *ca);
+        dc.firstAtom.push_back(static_cast<int>(dc.atomX.size()));
+        FillAtomSlots(residue, letter, ca);
     }
-    return true;
+    ++stored;
 }
 
 // Every slot of the residue gets a position: its atom's, or that of the slot it hangs on.
-void StructureReader::FillAtomSlots(char letter, const Point& ca)
+void StructureReader::FillAtomSlots(const StructureResidue& residue, char letter, const AtomPosition& ca)
 {
     const std::size_t first = dc.atomX.size();
     for (const AtomSlot& slot : AtomSlots(letter)) {
-        std::optional<Point> position;
-        for (const std::string& line : held) {
-            if (PdbColumns(line, 14, 13 + static_cast<int>(slot.key.size())) != slot.key) continue;
-            position = AtomPosition(line);
+        std::optional<AtomPosition> position;
+        for (const StructureAtom& atom : residue.atoms) {
+            if (std::string_view(atom.name.data() + 1, slot.key.size()) != slot.key) continue;
+            position = atom.position;
             break;
         }
         if (!position) {
             position = slot.parent == kAtCA
                            ? ca
-                           : Point{dc.atomX[first + slot.parent], dc.atomY[first + slot.parent],
-                                   dc.atomZ[first + slot.parent]};
+                           : AtomPosition{dc.atomX[first + slot.parent], dc.atomY[first + slot.parent],
+                                          dc.atomZ[first + slot.parent]};
         }
         dc.atomX.push_back(position->x);
         dc.atomY.push_back(position->y);
@@ -295,11 +228,45 @@ void StructureReader::FillAtomSlots(char letter, const Point& ca)
     }
 }
 
+// A family's row that no longer holds the residues to be stored (the structure file changed
+// since) is laid again from column 0 only once the user agrees; false when the user declines.
+bool StructureReader::RowMayBeLaid(const std::vector<const StructureResidue*>& chosen, StructureReadNotes& notes)
+{
+    std::string rowResidues = dc.structSeq;
+    std::erase(rowResidues, '-');
+    std::string letters;
+    for (const StructureResidue* residue : chosen) letters += TypeLetter(residue->type);
+    // A family without a row has no alignment to lose.
+    if (rowResidues == letters || rowResidues.empty()) return true;
+    const auto [inFile, inRow] = std::mismatch(letters.begin(), letters.end(), rowResidues.begin(), rowResidues.end());
+    const std::size_t r = static_cast<std::size_t>(inFile - letters.begin());
+    const std::string fileHolds =
+        inFile == letters.end() ? std::string("no residue")
+                                : std::string(TypeName(*inFile)) + " " + Trimmed(chosen[r]->label);
+    const std::string rowHolds = inRow == rowResidues.end() ? std::string("no residue") : std::string(1, *inRow);
+    notes.rowLaidAgain = "The structure " + dc.structureFile +
+                         " no longer matches the structure row stored in the family: residue " + std::to_string(r + 1) +
+                         " of the file is " + fileHolds + ", the row holds " + rowHolds +
+                         ". The row is laid again from column 0; Cancel leaves the family as it was.";
+    return dc.ui.messageBox("Structure changed", notes.rowLaidAgain, MsgIcon::Warning, MsgButtons::OkCancel) ==
+           MsgAnswer::Ok;
+}
+
+// The row of a family file is kept while it holds the stored residues in order.
+void StructureReader::PlaceRow()
+{
+    std::string rowResidues = dc.structSeq;
+    std::erase(rowResidues, '-');
+    if (!interactive && rowResidues == dc.residueLetter) return;
+    dc.structSeq = dc.residueLetter;
+    if (!interactive) dc.CompleteSeq();
+}
+
 // Moves the mean CA position to the origin and fits the CA atoms into a circle of
 // radius viewCentre / sqrt(1.1) view units.
 void StructureReader::CentreAndScale()
 {
-    const Point mean{sum.x / stored, sum.y / stored, sum.z / stored};
+    const AtomPosition mean{sum.x / stored, sum.y / stored, sum.z / stored};
     double radiusSquared = 0.0;
     for (int i = 0; i < stored; ++i)
         radiusSquared = std::max(radiusSquared, SquaredDistance({dc.caX[i], dc.caY[i], dc.caZ[i]}, mean));
@@ -328,23 +295,35 @@ void StructureReader::CentreAndScale()
 
 } // namespace
 
+std::string StructureNotesText(const StructureReadNotes& notes)
+{
+    std::string text;
+    if (notes.modelsLeftOut > 0)
+        text += "first model read, " + std::to_string(notes.modelsLeftOut) + " further model" +
+                (notes.modelsLeftOut == 1 ? "" : "s") + " left out";
+    if (notes.unusableResidues > 0)
+        text += (text.empty() ? "" : "; ") + std::to_string(notes.unusableResidues) + " residue" +
+                (notes.unusableResidues == 1 ? "" : "s") + " without usable coordinates left out, the first " +
+                notes.firstUnusable;
+    return text;
+}
+
 int DataCommon::StructInMemory(int interactive)
 {
     if (interactive) branchFlags.fill(1);
-    Free3DBuf();
 
     StructureReader reader(*this, interactive);
     int ok = 0;
     try {
         ok = reader.Read();
     } catch (const std::bad_alloc&) {
-        reader.failure = "Memory error";
-    } catch (const std::ios_base::failure&) {
-        reader.failure = "Invalid 3D Structure " + structureFile;
-    } catch (const StructureFormatError&) {
-        reader.failure = "Invalid 3D Structure " + structureFile;
+        reader.failure = "Memory error " + structureFile;
+    } catch (const std::exception& error) {
+        // Damaged or unreadable content; the reason is said after the file.
+        reader.failure = "Invalid 3D Structure " + structureFile + "\n" + error.what();
     }
-    if (ok) return 1;
+    if (ok == 1) return 1;
+    if (ok == kStructureDeclined) return kStructureDeclined;
 
     if (interactive) ui.messageBox("Error", reader.failure, MsgIcon::Warning, MsgButtons::Ok);
     Free3DBuf();
@@ -366,6 +345,7 @@ void DataCommon::Free3DBuf()
     linkedToPrevious.clear();
     drawOrder.clear();
     subunits.clear();
+    structureNotes = {};
     residueCount = 0;
     atomCount = 0;
 }
@@ -379,16 +359,11 @@ int DataCommon::Lock3D() const
 
 void DataCommon::SortCA()
 {
-    const int n = std::min<int>(residueCount, static_cast<int>(drawOrder.size()));
-    for (int i = 1; i < n; ++i) {
-        const int entry = drawOrder[i];
-        int j = i - 1;
-        while (j >= 0 && caZ[drawOrder[j]] >= caZ[entry]) {
-            drawOrder[j + 1] = drawOrder[j];
-            --j;
-        }
-        drawOrder[j + 1] = entry;
-    }
+    // As an insertion sort that moves each entry before every earlier one at its depth or
+    // deeper: ascending depth, entries of equal depth in the reverse of their previous order.
+    const std::size_t n = std::min<std::size_t>(std::max(residueCount, 0), drawOrder.size());
+    std::reverse(drawOrder.begin(), drawOrder.begin() + n);
+    std::stable_sort(drawOrder.begin(), drawOrder.begin() + n, [this](int a, int b) { return caZ[a] < caZ[b]; });
 }
 
 void DataCommon::SetDistanceBounds()

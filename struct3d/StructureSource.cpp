@@ -1,17 +1,12 @@
-// The only place that reads mmCIF and gzip: gemmi's headers are heavy, so they stay here.
+// Telling the form of a structure file and inflating compressed ones.
 
 #include "struct3d/StructureSource.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
-#include <map>
-#include <set>
+#include <memory>
 #include <sstream>
 
-#include <gemmi/cif.hpp>
-#include <gemmi/mmcif.hpp>
 #include <zlib.h>
 
 namespace {
@@ -25,151 +20,113 @@ bool IsGzip(std::istream& in)
     return first == 0x1f && second == 0x8b;
 }
 
-// An mmCIF file opens, after blank and comment lines, with a data block header.
-bool IsMmcif(std::istream& in)
+// An mmCIF file opens, after blank and comment lines, with a data block header. Lines may
+// end in LF, CR LF or CR alone.
+bool IsMmcif(std::string_view text)
 {
-    std::string line;
-    bool found = false;
-    for (int n = 0; n < 1000 && std::getline(in, line); ++n) {
-        const std::size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#') continue;
-        found = line.compare(start, 5, "data_") == 0 || line.compare(start, 5, "DATA_") == 0;
-        break;
+    std::size_t start = 0;
+    for (int n = 0; n < 1000 && start < text.size(); ++n) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        const std::string_view head = line.substr(first, 5);
+        return head == "data_" || head == "DATA_";
     }
-    in.clear();
-    in.seekg(0);
-    return found;
+    return false;
 }
 
-std::string Gunzip(const std::filesystem::path& file)
+// The size the gzip trailer gives (modulo 4 GiB, of the last member only): a hint to reserve.
+std::size_t InflatedSizeHint(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char trailer[4] = {};
+    if (!in.seekg(-4, std::ios::end) || !in.read(reinterpret_cast<char*>(trailer), 4)) return 0;
+    return trailer[0] | trailer[1] << 8 | trailer[2] << 16 | std::size_t{trailer[3]} << 24;
+}
+
+// The whole inflated text, refused as soon as it passes `limit`, so that a small file that
+// inflates without bound costs neither the memory nor the time.
+std::string Gunzip(const std::filesystem::path& file, std::size_t limit)
 {
     const std::unique_ptr<gzFile_s, int (*)(gzFile)> in(gzopen(file.c_str(), "rb"), gzclose);
     if (!in) throw StructureFormatError("cannot open " + file.string());
+    gzbuffer(in.get(), 1 << 17);
     std::string text;
+    const std::size_t hint = InflatedSizeHint(file);
+    if (hint <= limit) text.reserve(hint + 1);
     char buffer[1 << 16];
     int got = 0;
-    while ((got = gzread(in.get(), buffer, sizeof buffer)) > 0) text.append(buffer, got);
+    while ((got = gzread(in.get(), buffer, sizeof buffer)) > 0) {
+        if (text.size() + static_cast<std::size_t>(got) > limit)
+            throw StructureFormatError(file.string() + ": the compressed file inflates to more than " +
+                                       std::to_string(limit >> 20) + " MB of text");
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
     int code = Z_OK;
     if (got < 0 || (gzerror(in.get(), &code), code != Z_OK))
         throw StructureFormatError("damaged compressed file " + file.string());
     return text;
 }
 
-// A field of `width` columns holding `value`; the rightmost columns when it is wider, so that
-// neighbouring residues still differ.
-std::string Fitted(const std::string& value, std::size_t width)
+std::string WholeFile(std::ifstream& in, const std::filesystem::path& file)
 {
-    if (value.size() >= width) return value.substr(value.size() - width);
-    return std::string(width - value.size(), ' ') + value;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw StructureFormatError("cannot read " + file.string());
+    return text;
 }
 
-// Eight columns with three decimals; blanks (an unreadable coordinate, as in a PDB file)
-// when the number does not fit.
-std::string Coordinate(double value)
+StructureFileContent ReadText(std::string text, const std::filesystem::path& file)
 {
-    char field[32];
-    std::snprintf(field, sizeof field, "%8.3f", value);
-    if (!std::isfinite(value) || std::string_view(field).size() != 8) return std::string(8, ' ');
-    return field;
-}
-
-// Columns 13-16 aligned as Protein Data Bank files align names: a shorter name starts in
-// column 14 when its element has one letter, unless it starts with a digit ("1HB").
-std::string AtomName(const gemmi::Atom& atom)
-{
-    std::string name = atom.name.substr(0, 4);
-    const bool digitFirst = !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]));
-    if (name.size() < 4 && !digitFirst && std::string_view(atom.element.uname()).size() < 2)
-        name.insert(0, 1, ' ');
-    name.resize(4, ' ');
-    return name;
-}
-
-// One-character chain names: author identifiers of one character stay, each longer one gets
-// a character no chain of the model uses yet.
-std::vector<char> ChainLetters(const gemmi::Model& model)
-{
-    std::set<char> used;
-    for (const gemmi::Chain& chain : model.chains)
-        if (chain.name.size() == 1) used.insert(chain.name[0]);
-    static constexpr std::string_view kPool = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::vector<char> letters;
-    std::map<std::string, char> given;
-    std::size_t next = 0;
-    std::size_t reused = 0;
-    for (const gemmi::Chain& chain : model.chains) {
-        if (chain.name.size() <= 1) {
-            letters.push_back(chain.name.empty() ? ' ' : chain.name[0]);
-            continue;
-        }
-        auto found = given.find(chain.name);
-        if (found == given.end()) {
-            while (next < kPool.size() && used.count(kPool[next])) ++next;
-            char letter = next < kPool.size() ? kPool[next++] : kPool[reused++ % kPool.size()];
-            // Once every character is taken they come round again, never the previous chain's.
-            if (!letters.empty() && letter == letters.back()) letter = kPool[reused++ % kPool.size()];
-            used.insert(letter);
-            found = given.emplace(chain.name, letter).first;
-        }
-        letters.push_back(found->second);
-    }
-    return letters;
+    if (IsMmcif(text)) return ReadMmcifText(text, file.string());
+    std::istringstream in(std::move(text));
+    return ReadPdbText(in);
 }
 
 } // namespace
 
-std::string MmcifAtomLines(const std::string& mmcif, const std::string& name)
+std::optional<AtomPosition> UsablePosition(double x, double y, double z)
 {
-    gemmi::Structure structure;
-    try {
-        structure = gemmi::make_structure(gemmi::cif::read_memory(mmcif.data(), mmcif.size(), name.c_str()));
-    } catch (const std::exception& error) {
-        throw StructureFormatError(error.what());
-    }
-    std::string lines;
-    if (structure.models.empty()) return lines;
-    const gemmi::Model& model = structure.models.front();
-    const std::vector<char> letters = ChainLetters(model);
-    int serial = 0;
-    for (std::size_t c = 0; c < model.chains.size(); ++c) {
-        for (const gemmi::Residue& residue : model.chains[c].residues) {
-            if (residue.het_flag == 'H') continue;
-            const std::string residueName = residue.name.size() <= 3 ? residue.name : "UNK";
-            const std::string number =
-                residue.seqid.num.has_value() ? std::to_string(residue.seqid.num.value) : std::string();
-            for (const gemmi::Atom& atom : residue.atoms) {
-                serial = serial % 99999 + 1;
-                lines += "ATOM  " + Fitted(std::to_string(serial), 5) + ' ' + AtomName(atom) +
-                         (atom.altloc ? atom.altloc : ' ') + Fitted(residueName, 3) + ' ' + letters[c] +
-                         Fitted(number, 4) + (residue.seqid.icode ? residue.seqid.icode : ' ') + "   " +
-                         Coordinate(atom.pos.x) + Coordinate(atom.pos.y) + Coordinate(atom.pos.z) + '\n';
-            }
-        }
-    }
-    return lines;
+    for (const double v : {x, y, z})
+        if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return std::nullopt;
+    return AtomPosition{x, y, z};
 }
 
-std::unique_ptr<std::istream> OpenStructureFile(const std::filesystem::path& file)
+void AddAtom(StructureFileContent& content, StructureResidue& residue, const StructureAtom& atom)
+{
+    if (atom.isCA()) {
+        ++content.caAtoms;
+        if (!residue.firstCA) residue.firstCA = atom;
+    } else {
+        ++content.otherAtoms;
+    }
+    if (residue.atoms.size() < kMaxResidueAtoms) residue.atoms.push_back(atom);
+}
+
+std::optional<StructureFileContent> ReadStructureFile(const std::filesystem::path& file, std::size_t maxInflated)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    auto plain = std::make_unique<std::ifstream>(file, std::ios::binary);
-    if (!plain->is_open()) return nullptr;
-    const bool gzip = IsGzip(*plain);
-    if (!gzip && !IsMmcif(*plain)) return plain;
-
-    std::string text;
-    if (gzip) {
-        plain.reset();
-        text = Gunzip(file);
-    } else {
-        std::ostringstream whole;
-        whole << plain->rdbuf();
-        text = whole.str();
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    std::ifstream plain(file, std::ios::binary);
+    if (!plain.is_open()) return std::nullopt;
+    if (IsGzip(plain)) {
+        plain.close();
+        return ReadText(Gunzip(file, maxInflated), file);
     }
-    std::istringstream content(text);
-    if (IsMmcif(content)) text = MmcifAtomLines(text, file.string());
-    return std::make_unique<std::istringstream>(std::move(text));
+    // A Protein Data Bank file is read as it streams by; only an mmCIF file is held whole.
+    std::string head(1 << 16, '\0');
+    plain.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(plain.gcount()));
+    plain.clear();
+    plain.seekg(0);
+    if (!IsMmcif(head)) return ReadPdbText(plain);
+    std::string text = WholeFile(plain, file);
+    return ReadMmcifText(text, file.string());
 }
 
 std::string StructureName(const std::string& path)

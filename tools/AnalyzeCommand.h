@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FastEngine.h"
 #include "tools/AnalyzeOptions.h"
 
 class DataCommon;
@@ -26,6 +27,9 @@ public:
     // Whether this process prints the results and writes the reports.
     virtual bool Writes() const { return true; }
 };
+
+// The engine's options for a run with these command-line options.
+FastEngineOptions EngineOptions(const AnalyzeOptions& options);
 
 // The fast engine on this process's threads, with its progress on standard error.
 class LocalAnalysisRunner : public AnalysisRunner {

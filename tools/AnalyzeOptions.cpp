@@ -67,6 +67,8 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
             ok = ParseText(args, i, "a file name or - for standard output", parsed.report, error);
         } else if (args[i] == "--table") {
             ok = ParseText(args, i, "a file name or - for standard output", parsed.table, error);
+        } else if (args[i] == "--activities") {
+            ok = ParseText(args, i, "a CSV or TSV file name", parsed.activities, error);
         } else if (args[i] == "--json") {
             ok = ParseText(args, i, "a file name or - for standard output", parsed.json, error);
         } else if (args[i] == "--set") {
@@ -79,6 +81,8 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
             if (ok) parsed.settings.push_back(setting);
         } else if (args[i] == "--threads") {
             ok = ParseOption(args, i, 1, kMostThreads, parsed.threads, error);
+        } else if (args[i] == "--memory") {
+            ok = ParseOption(args, i, kLeastMemoryMb, kMostMemoryMb, parsed.memoryMb, error);
         } else if (args[i] == "--permutations") {
             ok = ParseOption(args, i, 1, kMostPermutations, parsed.permutations, error);
         } else if (args[i] == "--seed") {

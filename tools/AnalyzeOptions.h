@@ -1,18 +1,21 @@
 #pragma once
 // The options of an analysis run from the command line, shared by every tool that runs one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct AnalyzeOptions {
     std::string project;
-    std::string report; // "-" for standard output, as for the next two
-    std::string table;  // CSV of the kept results with their statistics
-    std::string json;   // the run's outcome as JSON
+    std::string report;     // "-" for standard output, as for the table and the JSON
+    std::string table;      // CSV of the kept results with their statistics
+    std::string json;       // the run's outcome as JSON
+    std::string activities; // CSV or TSV table of activities to use instead of the family's
     bool details = false;
     bool quiet = false;   // neither progress nor the printed table
     int threads = 0;      // every core this process may run on
+    std::size_t memoryMb = 0; // the engine's memory budget in MiB; 0 for a share of what is available
     int permutations = 0; // of the activities, for the guard against chance; 0 for none
     std::uint64_t seed = 1;
     std::vector<std::string> settings; // "SECTION.Key=value", changed for this run only
@@ -25,6 +28,9 @@ struct AnalyzeOptions {
 // More threads than this only divide the engine's memory among idle workers.
 constexpr int kMostThreads = 1024;
 constexpr int kMostPermutations = 100000;
+// A budget below this holds little more than the workers' own room; above, more than a machine has.
+constexpr std::size_t kLeastMemoryMb = 16;
+constexpr std::size_t kMostMemoryMb = std::size_t{1} << 30;
 
 // The arguments after the command name. False with the reason in `error`.
 bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& parsed, std::string& error);

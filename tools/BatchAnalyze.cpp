@@ -18,6 +18,7 @@
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
 #include "analysis/AnalysisPreconditions.h"
+#include "formats/ActivityTable.h"
 #include "results/ResultCsvFiles.h"
 #include "resources/StringTable.h"
 #include "tools/AnalyzeCommand.h"
@@ -31,12 +32,14 @@
 namespace fs = std::filesystem;
 
 const char* const kAnalyzeSynopsis =
-    "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
-    "          [--json FILE.json] [--permutations K [--seed S]] [--set SECTION.Key=value]... [--quiet]";
+    "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB]\n"
+    "          [--table FILE.csv] [--json FILE.json] [--permutations K [--seed S]] [--set SECTION.Key=value]... [--quiet]\n"
+    "          [--activities FILE]";
 
 const char* const kAnalyzeDescription =
     "run the project's analysis on N threads (by default, and at most, one per core\n"
-    "this process may run on), print the kept results and append the table report\n"
+    "this process may run on) within MB megabytes of memory (by default half the\n"
+    "memory available), print the kept results and append the table report\n"
     "(and with --details a report of each result, and FILE-N.csv with the factor\n"
     "matrix of result N, removing those of an earlier run with more results) to\n"
     "FILE.res, by default the family's name with .res beside\n"
@@ -50,8 +53,9 @@ const char* const kAnalyzeDescription =
     "against K random permutations of the activities (seed 1 unless given); --set\n"
     "changes a setting of the project for this run only (as COMMON.MaxFactor=3; the\n"
     "file stays as it is, the reports' command line records it); --quiet prints\n"
-    "neither progress nor results, only errors. Progress goes to standard error: a\n"
-    "line redrawn on a terminal, else a line every few seconds";
+    "neither progress nor results, only errors; --activities takes the activities\n"
+    "(and groups) from a CSV or TSV table as convert does. Progress goes to standard\n"
+    "error: a line redrawn on a terminal, else a line every few seconds";
 
 namespace {
 
@@ -121,9 +125,14 @@ bool CheckOutputs(const AnalyzeOutputs& outputs, bool details, const char* progr
 
 } // namespace
 
+FastEngineOptions EngineOptions(const AnalyzeOptions& options)
+{
+    return {.threads = options.threads, .memoryLimit = options.memoryMb << 20};
+}
+
 bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations)
 {
-    FastEngine engine(data, {.threads = options.threads});
+    FastEngine engine(data, EngineOptions(options));
     std::string text;
     if (!engine.Start(text)) {
         Fail("kelmor-batch", text);
@@ -178,6 +187,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     DataCommon& data = workspace->data();
     const std::string projectPath = workspace->path(parsed.project);
     bool loaded = workspace->loadProject(projectPath, parsed.settings);
+    if (loaded && !parsed.activities.empty()) loaded = ImportActivityTable(data, workspace->path(parsed.activities));
     if (loaded) {
         if (const int refusal = AnalysisRefusal(data)) {
             data.Message(refusal, "Kelmor", MsgIcon::Warning);

@@ -36,5 +36,10 @@ int RunStructure(const std::vector<std::string>& args)
         std::cout << '\n';
     }
     std::cout << "atoms " << data.atomCount << '\n';
+    const StructureReadNotes& notes = data.structureNotes;
+    if (notes.modelsLeftOut > 0) std::cout << "models left out " << notes.modelsLeftOut << '\n';
+    if (notes.unusableResidues > 0)
+        std::cout << "residues without usable coordinates " << notes.unusableResidues << ", the first "
+                  << notes.firstUnusable << '\n';
     return 0;
 }

@@ -2,10 +2,11 @@
 
 #include <iostream>
 
-MsgAnswer ConsoleUserInterface::messageBox(const std::string&, const std::string& text, MsgIcon, MsgButtons buttons)
+MsgAnswer ConsoleUserInterface::messageBox(const std::string&, const std::string& text, MsgIcon icon, MsgButtons buttons)
 {
-    // Without a window every message stops or spoils what the command was asked to do.
-    if (echo_) std::cerr << program_ << ": error: " << text << '\n';
+    // Without a window every message stops or spoils what the command was asked to do, but for
+    // information: what an export could not hold, what an import left unmatched.
+    if (echo_) std::cerr << program_ << (icon == MsgIcon::Information ? ": warning: " : ": error: ") << text << '\n';
     messages_.push_back(text);
     // The default button of each kind of box; a retry would only repeat what failed.
     switch (buttons) {

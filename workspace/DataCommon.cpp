@@ -62,19 +62,13 @@ void DataCommon::OpenProjectData()
     ReadIni(configPath);
     familyFile = InputPath(familyFile);
     propertyFile = InputPath(propertyFile);
-    showAtoms = 1;
     showNeighbours = 0;
 
-    const auto seqMetrics = ui.measureFont(seqFont);
-    const auto nameMetrics = ui.measureFont(nameFont);
-    if (!seqMetrics || !nameMetrics) {
+    if (!MeasureFonts() || !ui.measureFont(nameFont)) {
         Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
         ui.closeFrame();
         return;
     }
-    charHeight = seqMetrics->charHeight;
-    charWidth = seqMetrics->charWidth;
-    lineHeight = charHeight + 4;
     viewCentre = ui.displayHeight() / 3;
 
     propertyNames.clear();
@@ -189,6 +183,31 @@ int DataCommon::Warning()
     resultCount = 0;
     highlightedFrames.clear();
     return 1;
+}
+
+bool DataCommon::MeasureFonts()
+{
+    const auto metrics = ui.measureFont(seqFont);
+    if (!metrics) return false;
+    charHeight = metrics->charHeight;
+    charWidth = metrics->charWidth;
+    lineHeight = charHeight + 4;
+    return true;
+}
+
+void DataCommon::SetSortOrder(int order)
+{
+    sortOrder = std::clamp(order, 0, 2);
+}
+
+void DataCommon::SetGapMode(int mode)
+{
+    gapMode = mode == 0 ? 0 : 1;
+}
+
+void DataCommon::SelectSite(int index)
+{
+    currentSite = std::clamp(index, 0, siteCount);
 }
 
 void DataCommon::InvalidateAll()

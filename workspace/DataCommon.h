@@ -78,6 +78,16 @@ public:
     // the user's. Returns the number of usable sets.
     int RepairFactorSets();
 
+    // ---- Settings the windows change (workspace/DataCommon.cpp)
+    // The cell of the sequence window from the fonts; false when a font cannot be measured.
+    bool MeasureFonts();
+    // 0 increasing activity, 1 decreasing, 2 as in file; Sort applies it.
+    void SetSortOrder(int order);
+    // 0 sequences with gaps are analysed, 1 ignored.
+    void SetGapMode(int mode);
+    // Makes site `index` current; siteCount means none.
+    void SelectSite(int index);
+
     // ---- Settings and project files (app/Settings.cpp)
     void ReadIni(const std::string& path);
     // Returns false when the file could not be written.
@@ -184,7 +194,9 @@ public:
     // ---- Structure model, mapping and view geometry (struct3d/)
     // Reads `structureFile`. interactive = 1 (the 3D window's load command): every subunit is
     // offered for choice, the structure row is rebuilt and failures are reported; 0 (a family
-    // or project file): the subunit choice and the structure row stay as read. 1 on success.
+    // or project file): the subunit choice and the structure row stay as read while the row
+    // still holds the file's residues; otherwise the user is asked before it is laid again.
+    // 1 on success, kStructureDeclined when the user kept the row (no structure is read).
     int StructInMemory(int interactive);
     // Frees the structure's arrays; no structure is present afterwards.
     void Free3DBuf();
@@ -380,7 +392,6 @@ public:
     ColorRef background3D = 0;
     int showAtoms = 1;      // 0 all atoms, 1 CA atoms, 2 CA and CB atoms
     int cutoffRadius = 5;
-    int cutoffAtoms = 1;    // kept only to be written back
     int stereoAngle = 3;
     int stereoDistance = 10;
     int readResidues = 0;
@@ -445,6 +456,7 @@ public:
     std::vector<int> linkedToPrevious;     // 1 when residue i is chained to residue i - 1
     std::vector<int> drawOrder;            // residue indexes by ascending caZ
     std::vector<StructureSubunit> subunits; // subunits of the file last read
+    StructureReadNotes structureNotes;      // what the last read left out
     int atomCount = 0;
     double viewScale = 1.0;      // view units per ångström
     double cutoffSquared = 0.0;  // (cutoffRadius * viewScale)^2

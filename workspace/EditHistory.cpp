@@ -141,6 +141,7 @@ void EditHistory::Begin(DataCommon& dc, const std::string& label, WorkspacePart 
         return;
     }
     abandoned_ = false;
+    familyChangedBefore_ = dc.familyChanged;
     pendingParts_ = parts;
     untracked_ = TooLargeToKeep(dc);
     if (untracked_) return;
@@ -153,7 +154,9 @@ void EditHistory::Abandon(DataCommon& dc)
 {
     if (depth_ == 0) return;
     abandoned_ = true;
-    if (!untracked_) pending_.before.Apply(dc);
+    if (untracked_) return;
+    pending_.before.Apply(dc);
+    dc.familyChanged = familyChangedBefore_;
 }
 
 bool EditHistory::Commit(DataCommon& dc)
@@ -162,6 +165,7 @@ bool EditHistory::Commit(DataCommon& dc)
     if (abandoned_ && !untracked_) {
         // Put back once more: an inner change may have gone on after the failure.
         pending_.before.Apply(dc);
+        dc.familyChanged = familyChangedBefore_;
         pending_ = Command{};
         abandoned_ = false;
         return false;

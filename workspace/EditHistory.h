@@ -112,6 +112,7 @@ private:
     WorkspacePart pendingParts_ = WorkspacePart::None;
     WorkspacePart lastStepParts_ = WorkspacePart::None;
     bool abandoned_ = false;
+    int familyChangedBefore_ = 0; // put back with the state of an abandoned change
     bool untracked_ = false; // the change under way is on a family too large to keep
     std::array<Site, kMaxSites> savedSites_{};
     int savedSiteCount_ = 0;

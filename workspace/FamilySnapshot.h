@@ -1,6 +1,6 @@
 #pragma once
 // What reading a family may change before it fails, kept so that a failed read costs the
-// user nothing: the family, its sites and the structure row.
+// user nothing: the family, its sites with the factor sets on them, and the structure row.
 
 #include <array>
 #include <string>
@@ -10,7 +10,8 @@
 struct FamilySnapshot {
     explicit FamilySnapshot(const DataCommon& dc)
         : seq(dc.seq), seqCount(dc.seqCount), alignLength(dc.alignLength), activeCount(dc.activeCount),
-          siteCount(dc.siteCount), currentSite(dc.currentSite), familyChanged(dc.familyChanged),
+          siteCount(dc.siteCount), currentSite(dc.currentSite), familyChanged(dc.familyChanged), site(dc.site),
+          factorSet(dc.factorSet),
           familyFile(dc.familyFile), structureFile(dc.structureFile), structSeq(dc.structSeq),
           residueCount(dc.residueCount), branchFlags(dc.branchFlags)
     {
@@ -23,6 +24,8 @@ struct FamilySnapshot {
         dc.activeCount = activeCount;
         dc.siteCount = siteCount;
         dc.currentSite = currentSite;
+        dc.site = site;
+        dc.factorSet = factorSet;
         dc.familyChanged = familyChanged;
         dc.familyFile = familyFile;
         dc.structureFile = structureFile;
@@ -33,6 +36,8 @@ struct FamilySnapshot {
 
     decltype(DataCommon::seq) seq;
     int seqCount, alignLength, activeCount, siteCount, currentSite, familyChanged;
+    decltype(DataCommon::site) site;
+    decltype(DataCommon::factorSet) factorSet;
     std::string familyFile, structureFile, structSeq;
     int residueCount;
     std::array<int, 8> branchFlags;

@@ -25,12 +25,13 @@ std::string PropertyText(const DataCommon& dc, char residue)
     return text;
 }
 
-// "pdb" and the residue's seven-column label (chain, number, insertion code), then its name.
+// "pdb" and the residue's label (chain, number, insertion code; seven columns at least), then its name.
 std::string StructureLabelText(const DataCommon& dc, int residue)
 {
     if (residue < 0 || residue >= static_cast<int>(dc.residueLabel.size())) return {};
-    const std::string label = dc.residueLabel[residue].substr(0, 7);
-    return "pdb " + label + std::string(7 - label.size(), ' ') + std::string(TypeName(dc.residueLetter[residue]));
+    const std::string& label = dc.residueLabel[residue];
+    return "pdb " + label + std::string(label.size() < 7 ? 7 - label.size() : 0, ' ') +
+           std::string(TypeName(dc.residueLetter[residue]));
 }
 
 char CharAt(const std::string& row, int column)

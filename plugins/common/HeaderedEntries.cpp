@@ -65,13 +65,17 @@ int HeaderedEntries::MaxLength()
             for (int i = 0; i < layout_.headerLines && more; ++i) more = in.read();
         if (!more) break;
         int sum = 0;
+        char last = '\0';
         while (!AtDataHeader()) {
-            sum += static_cast<int>(JoinedWords(in.text()).size());
+            const std::string words = JoinedWords(in.text());
+            sum += static_cast<int>(words.size());
+            if (!words.empty()) last = words.back();
             if (!in.read()) {
                 more = false;
                 break;
             }
         }
+        if (!layout_.terminated && last == kTerminator) --sum;
         longest = std::max(longest, sum);
     }
     return layout_.terminated ? std::max(0, longest - 1) : longest;
@@ -121,6 +125,9 @@ bool HeaderedEntries::EntrySequence(int entry, int, std::string& text)
             ShowNotValid();
             return false;
         }
+        text.pop_back();
+    } else if (!text.empty() && text.back() == kTerminator) {
+        // FASTA files from sequence databases may end each sequence with the terminator.
         text.pop_back();
     }
     return true;

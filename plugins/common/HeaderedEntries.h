@@ -14,7 +14,7 @@ public:
         std::string_view dataHeader; // header that starts an entry's residues and ends the previous ones
         size_t nameStart;            // position of the name in a header line
         int headerLines;             // lines from the header to the first residue line
-        bool terminated;             // the residue text ends with the terminator '*'
+        bool terminated;             // the residue text must end with the terminator '*' (else a final '*' is dropped)
     };
 
     explicit HeaderedEntries(const Layout& layout) : layout_(layout) {}

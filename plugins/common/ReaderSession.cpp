@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "formats/NameCut.h"
 #include "plugins/common/TextFunctions.h"
 
 namespace plugin {
@@ -105,8 +106,8 @@ char* ReaderSession::NameAt(int position)
 {
     std::memset(name_, 0, sizeof name_);
     if (HasEntries()) {
-        const std::string name = reader_.EntryName(EntryAt(position));
-        std::memcpy(name_, name.data(), std::min(name.size(), kNameLimit));
+        const std::string name = CutName(reader_.EntryName(EntryAt(position)), kNameLimit);
+        std::memcpy(name_, name.data(), name.size());
     }
     return name_;
 }

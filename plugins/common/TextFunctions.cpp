@@ -4,6 +4,8 @@
 #include <cmath>
 #include <climits>
 
+#include "formats/NameCut.h"
+
 namespace plugin {
 
 bool IsBlank(char c)
@@ -41,14 +43,14 @@ std::string Word(std::string_view text, int n)
         if (rest.empty()) return {};
         size_t end = 0;
         while (end < rest.size() && !IsBlank(rest[end])) ++end;
-        if (i == n) return std::string(rest.substr(0, std::min(end, kNameLimit)));
+        if (i == n) return CutName(rest.substr(0, end), kNameLimit);
         rest.remove_prefix(end);
     }
 }
 
 std::string NameText(std::string_view text)
 {
-    return std::string(Trimmed(text).substr(0, kNameLimit));
+    return CutName(Trimmed(text), kNameLimit);
 }
 
 std::string_view After(std::string_view text, size_t skip)

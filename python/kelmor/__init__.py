@@ -16,12 +16,20 @@ wrong type raise TypeError, values out of range ValueError.
 import html as _html
 import operator as _operator
 import os as _os
+import warnings as _warnings
 from dataclasses import dataclass as _dataclass
+
+try:
+    import numpy as _numpy  # noqa: F401  the compiled module sets it up as it is imported
+except ImportError as _missing:
+    raise ImportError("kelmor needs numpy: use Debian's /usr/bin/python3 (python3-numpy), or a virtual "
+                      "environment made from it with --system-site-packages") from _missing
 
 from . import _kelmor
 
-__all__ = ["Error", "Family", "Structure", "Project", "Results", "Result",
-           "read_family", "read_structure", "load_project", "__version__"]
+__all__ = ["FUNCTIONS", "Error", "Family", "Structure", "Properties", "Project", "Results", "Result",
+           "read_family", "read_structure", "read_properties", "write_family", "load_project",
+           "__version__"]
 
 __version__ = _kelmor.__version__
 _MOST_THREADS = _kelmor.most_threads
@@ -72,22 +80,105 @@ def _listed(items, count=3):
     return shown + (", ... ({} more)".format(len(items) - count) if len(items) > count else "")
 
 
-@_dataclass(frozen=True, eq=False)
 class Family:
-    """An aligned family.
+    """An aligned family: Family(names, sequences, activities=None, groups=None), or
+    Family(frame) from a DataFrame with the columns name and sequence (activity and group
+    optional), as to_pandas() gives it.
 
-    names: list of str; sequences: list of str, aligned (one column per alignment column,
-    '-' for a gap); activities: numpy float64 array; groups: numpy int array (1 active,
-    0 grayed), all in the order the program keeps the proteins.
+    names: list of str; sequences: list of str, aligned (one letter per alignment column,
+    '-' for a gap); activities: numpy float64 array (0 when not given); groups: numpy int
+    array (1 active, 0 grayed; all active when not given), in the order the program keeps
+    the proteins. activities and groups may be set, by position (a list or array) or by
+    name (a pandas Series indexed by the names). Families read from files keep the
+    program's order; write_family saves a family for the program and kelmor-batch.
     """
 
-    names: list
-    sequences: list
-    activities: object
-    groups: object
+    def __init__(self, names, sequences=None, activities=None, groups=None):
+        if sequences is None and hasattr(names, "columns"):
+            frame = names
+            missing = [c for c in ("name", "sequence") if c not in frame.columns]
+            if missing:
+                raise ValueError("a family's DataFrame needs the columns name and sequence; it lacks "
+                                 + ", ".join(missing))
+            names, sequences = frame["name"].to_numpy(), frame["sequence"].to_numpy()
+            if "activity" in frame.columns and activities is None:
+                activities = frame["activity"].to_numpy()
+            if "group" in frame.columns and groups is None:
+                groups = frame["group"].to_numpy()
+        if sequences is None:
+            raise TypeError("Family needs names and sequences, or a DataFrame")
+        self._names = _texts(names, "names")
+        self._sequences = _texts(sequences, "sequences")
+        if len(self._sequences) != len(self._names):
+            raise ValueError("{} names but {} sequences".format(len(self._names), len(self._sequences)))
+        _check_family(self._names, self._sequences)
+        import numpy as np
+        self.activities = np.zeros(len(self._names)) if activities is None else activities
+        self.groups = np.ones(len(self._names), dtype=np.int64) if groups is None else groups
+
+    @property
+    def names(self):
+        return self._names
+
+    @property
+    def sequences(self):
+        return self._sequences
+
+    @property
+    def activities(self):
+        return self._activities
+
+    @activities.setter
+    def activities(self, values):
+        import numpy as np
+        values = np.asarray(self._by_position(values, "activities"), dtype=np.float64)
+        if not np.isfinite(values).all():
+            raise ValueError("every activity must be a finite number; protein {} has {}".format(
+                self._names[int(np.flatnonzero(~np.isfinite(values))[0])], values[~np.isfinite(values)][0]))
+        self._activities = values
+
+    @property
+    def groups(self):
+        return self._groups
+
+    @groups.setter
+    def groups(self, values):
+        import numpy as np
+        values = self._by_position(values, "groups")
+        try:
+            values = np.asarray(values, dtype=np.float64)
+        except (TypeError, ValueError):
+            raise TypeError("groups must be numbers, 1 (active) or 0 (grayed)") from None
+        if not np.isin(values, (0, 1)).all():
+            raise ValueError("groups must be 1 (active) or 0 (grayed)")
+        self._groups = values.astype(np.int64)
+
+    def _by_position(self, values, what):
+        """values in the order of the names: a Series is taken by its index."""
+        if hasattr(values, "index") and hasattr(values, "reindex") and not hasattr(values, "columns"):
+            if values.index.has_duplicates:
+                raise ValueError("the {} Series names a protein twice".format(what))
+            missing = [name for name in self._names if name not in values.index]
+            if missing:
+                raise ValueError("the {} Series lacks {}".format(what, _listed(missing)))
+            values = values.reindex(self._names).to_numpy()
+        elif isinstance(values, (str, bytes)) or not hasattr(values, "__len__"):
+            raise TypeError("{} must be a list, an array or a Series indexed by name, not {}".format(
+                what, type(values).__name__))
+        if len(values) != len(self._names):
+            raise ValueError("{} {} for {} proteins".format(len(values), what, len(self._names)))
+        return values
+
+    @classmethod
+    def _of_program(cls, read):
+        """A family as the program read it, taken as it is."""
+        family = cls.__new__(cls)
+        family._names, family._sequences = read["names"], read["sequences"]
+        family._activities, family._groups = read["activities"], read["groups"]
+        return family
 
     def __len__(self):
-        return len(self.names)
+        return len(self._names)
 
     def to_pandas(self):
         """The family as a DataFrame: name, sequence, activity, group."""
@@ -108,20 +199,98 @@ class Family:
             self.to_pandas().head(10).to_html(index=False)
 
 
+def _texts(values, what):
+    if isinstance(values, (str, bytes)) or not hasattr(values, "__iter__"):
+        raise TypeError("{} must be a list of str, not {}".format(what, type(values).__name__))
+    values = list(values)
+    wrong = [v for v in values if not isinstance(v, str)]
+    if wrong:
+        raise TypeError("{} must be a list of str; it holds {!r}".format(what, wrong[0]))
+    return values
+
+
+# The longest name the family file keeps.
+_LONGEST_NAME = 79
+
+
+def _check_family(names, sequences):
+    if not names:
+        raise ValueError("a family needs at least one protein")
+    for name in names:
+        if not name.strip() or any(c in name for c in "\r\n\0") or len(name) > _LONGEST_NAME:
+            raise ValueError("protein name {!r}: names are 1 to {} characters on one line".format(name, _LONGEST_NAME))
+    length = len(sequences[0])
+    for name, sequence in zip(names, sequences):
+        if len(sequence) != length:
+            raise ValueError("the sequences are aligned, of one length: {} has {} columns, {} has {}".format(
+                names[0], length, name, len(sequence)))
+        if not sequence or any(c.isspace() or not c.isprintable() for c in sequence):
+            raise ValueError("the sequence of {} must be letters and '-' on one line".format(name))
+
+
+def write_family(family, path):
+    """Writes a Family in the format of the file's extension as the program saves it: .nsa
+    (the program's own, with activities to four decimals and groups), .aln (ClustalV) or .ssq
+    (Pearson). The file is either written whole or left as it was; kelmor.Error otherwise."""
+    if not isinstance(family, Family):
+        raise TypeError("write_family takes a Family, not {}".format(type(family).__name__))
+    _kelmor.write_family(_output(path, "family"), family.names, family.sequences,
+                         family.activities.tolist(), family.groups.tolist())
+
+
+@_dataclass(frozen=True, eq=False)
+class Properties:
+    """A table of amino-acid property scales as read_properties reads it: names (one per
+    property, in the file's order, which factor sets number from 0), values (numpy array,
+    one row per property, one column per letter of amino_acids) and the file's path."""
+
+    names: list
+    values: object
+    path: str
+    amino_acids: str = _kelmor.amino_acids
+
+    def __len__(self):
+        return len(self.names)
+
+    def to_pandas(self):
+        """The table as a DataFrame: one row per property, one column per amino acid."""
+        import pandas as pd
+        return pd.DataFrame(self.values, index=self.names, columns=list(self.amino_acids))
+
+    def __repr__(self):
+        return "<kelmor.Properties {}: {} properties; {}>".format(
+            _os.path.basename(self.path), len(self), _listed(self.names, 2))
+
+
+def read_properties(path):
+    """Reads a property table (.ppt) as the program does; returns Properties.
+
+    Raises kelmor.Error naming the file, line and value when it cannot be read."""
+    path = _absolute(path)
+    return Properties(path=path, **_kelmor.read_properties(path))
+
+
 @_dataclass(frozen=True, eq=False)
 class Structure:
     """A protein structure, CA atoms of every subunit.
 
-    subunits: list of (chain, sequence), one letter per CA atom of the subunit;
+    Only the first model of an ensemble is read; a modified amino acid is read as its parent.
+    subunits: list of (chain, sequence), one letter per stored residue of the subunit;
     residues: one letter per stored residue; ca: numpy N x 3 array of CA coordinates in
-    ångströms, centred on the mean of the CA atoms; labels: each residue's label as the file
-    gives it (chain, number and insertion code, columns 22-28 of its first atom line).
+    ångströms, one row per residue, centred on the mean of the CA atoms; labels: each
+    residue's label (chain, number and insertion code; columns 22-28 of its first atom line
+    in a PDB file); models_left_out: further models of the file not read;
+    unusable_residues: residues left out for want of usable CA coordinates, the first of
+    them first_unusable (its label, '' when none).
     """
 
     subunits: list
     residues: str
     ca: object
     labels: list
+    models_left_out: int = 0
+    unusable_residues: int = 0
+    first_unusable: str = ""
 
     def __repr__(self):
         chains = _listed(["{} ({})".format(chain if chain != " " else "_", len(sequence))
@@ -137,7 +306,7 @@ def read_family(path):
 
     Raises kelmor.Error when the file cannot be read or is not a family.
     """
-    return Family(**_kelmor.read_family(_absolute(path)))
+    return Family._of_program(_kelmor.read_family(_absolute(path)))
 
 
 def read_structure(path):
@@ -148,27 +317,157 @@ def read_structure(path):
     return Structure(**_kelmor.read_structure(_absolute(path)))
 
 
+# The names of the factor functions; a function's code is its place in this list. The last
+# ones work on a spatial site and need a structure.
+FUNCTIONS = tuple(_kelmor.function_names)
+_SEQUENCE_FUNCTIONS = _kelmor.sequence_function_count
+_MOST_SITES, _MOST_SETS, _MOST_FACTORS = 50, 8, 8
+
+
+def _relative(path, directory):
+    relative = _os.path.relpath(path, directory)
+    return path if relative.startswith("..") else relative
+
+
+def _pairs(value, what):
+    try:
+        first, last = value
+        return _whole(first, what, 0, 2 ** 31 - 1), _whole(last, what, 0, 2 ** 31 - 1)
+    except (TypeError, ValueError) as error:
+        raise type(error)("{} must be a pair of whole numbers (first, last): {}".format(what, error)) from None
+
+
+def _code(item, names, what, first_word=False):
+    """The 0-based code of item: an index, a name, or (first_word) the name's first word."""
+    if isinstance(item, str):
+        matches = [i for i, name in enumerate(names) if name == item]
+        if not matches and first_word:
+            matches = [i for i, name in enumerate(names) if name.split(" ")[0] == item]
+        if len(matches) != 1:
+            raise ValueError("{} {!r}: {}".format(what, item, "no such name" if not matches else "names several"))
+        return matches[0]
+    code = _whole(item, what, 0, len(names) - 1)
+    return code
+
+
+def _project_text(family, properties, sites, factor_sets, factor_range):
+    """The project file's text, with {family} and {properties} for the file names; checks
+    every part and raises TypeError or ValueError in the module's words."""
+    if not isinstance(family, Family):
+        raise TypeError("family must be a Family, not {}".format(type(family).__name__))
+    if not isinstance(properties, Properties):
+        properties = read_properties(properties)
+    columns = len(family.sequences[0])
+    sites = list(sites)
+    if not 1 <= len(sites) <= _MOST_SITES:
+        raise ValueError("a project has 1 to {} sites, not {}".format(_MOST_SITES, len(sites)))
+    fragments = []
+    for number, site in enumerate(sites, 1):
+        begin, end = _pairs(site, "site {}".format(number))
+        if not 1 <= begin <= end <= columns:
+            raise ValueError("site {} ({}, {}): columns are 1 to {}, first before last".format(
+                number, begin, end, columns))
+        fragments.append("[{};{}]".format(begin - 1, end))
+    factor_sets = list(factor_sets)
+    if not 1 <= len(factor_sets) <= _MOST_SETS:
+        raise ValueError("a project has 1 to {} factor sets, not {}".format(_MOST_SETS, len(factor_sets)))
+    fewest, most = _pairs(factor_range, "factor_range")
+    if not 1 <= fewest <= most <= _MOST_FACTORS:
+        raise ValueError("factor_range ({}, {}): 1 to {} factors, fewest first".format(fewest, most, _MOST_FACTORS))
+    text = ["[COMMON]", "PropertyFile={properties}", "Fragments=" + ",".join(fragments), "GapMode=0",
+            "MaxFactor={}".format(most), "MinFactor={}".format(fewest)]
+    for number, entry in enumerate(factor_sets, 1):
+        what = "factor set {}".format(number)
+        if not isinstance(entry, dict):
+            raise TypeError("{} must be a dict with site, functions, properties and frames".format(what))
+        unknown = set(entry) - {"site", "functions", "properties", "frames"}
+        if unknown:
+            raise ValueError("{}: unknown keys {}".format(what, ", ".join(sorted(map(str, unknown)))))
+        site = _whole(entry.get("site"), what + " site", 1, len(sites))
+        functions = [_code(f, FUNCTIONS[:_SEQUENCE_FUNCTIONS], what + " function") for f in entry.get("functions", ())]
+        codes = [_code(p, properties.names, what + " property", first_word=True) for p in entry.get("properties", ())]
+        if not functions or not codes:
+            raise ValueError("{} needs at least one function and one property".format(what))
+        least, largest = _pairs(entry.get("frames", (1, 1)), what + " frames")
+        if not 1 <= least <= largest:
+            raise ValueError("{} frames ({}, {}): 1 column or more, fewest first".format(what, least, largest))
+        text += ["[Factor{}]".format(number), "prReady=1", "Function=" + ",".join(map(str, functions)),
+                 "Property=" + ",".join(map(str, codes)), "Frame={}".format(site - 1),
+                 "MaxFrame={}".format(largest), "MinFrame={}".format(least)]
+    text += ["[FAMILY]", "FamilyFile={family}", ""]
+    return "\n".join(text), properties
+
+
 def load_project(path):
     """Loads a project file (a settings file of the program) with its family, property
     table, structure, sites and factor sets; relative file names in it are taken beside it.
 
     Raises kelmor.Error naming the file and the reason when the project is not one (an empty
     file, a family file, a file naming no family) or the family or property table it names
-    cannot be read.
+    cannot be read. Warns (UserWarning) when the structure file no longer matches the
+    structure row stored in the family, naming the file and the first residue that differs:
+    the row is then laid again from column 0.
     """
-    return Project(_kelmor._Project(_absolute(path)))
+    session = _kelmor._Project(_absolute(path))
+    if session.structure_row_laid_again:
+        _warnings.warn(session.structure_row_laid_again, UserWarning, stacklevel=2)
+    return Project._loaded(session)
 
 
 class Project:
-    """A loaded project. Its attributes are read from the workspace as loaded:
+    """A project: a family, a property table, sites and factor sets.
 
-    family (Family), property_names (list of str), sites (list of (begin, end), 1-based
-    alignment columns), factor_sets (list of dict: functions, properties, site, frames),
-    factor_range ((fewest, most) factors of a fit), path.
+    Project(family, properties, sites, factor_sets, factor_range=(1, 1)) builds one:
+    family: a Family; properties: Properties or the path of a property table; sites: list
+    of (begin, end), 1-based alignment columns, both included; factor_sets: list of dict
+    with site (1-based index into sites), functions (names as kelmor.FUNCTIONS lists them,
+    or their codes), properties (names, their first word such as an AAindex code, or
+    0-based indices into the table) and frames ((fewest, most) columns of the moving frame,
+    (1, 1) when left out); factor_range: (fewest, most) factors of a fit, up to 8.
+    load_project loads a saved one. Either way its attributes are read back from the
+    program's workspace: family, property_names, sites, factor_sets, factor_range, path.
+    save(cfg_path) writes it for the program and kelmor-batch.
     """
 
-    def __init__(self, session):
-        self._session = session
+    def __init__(self, family, properties, sites, factor_sets, factor_range=(1, 1)):
+        import tempfile
+        text, properties = _project_text(family, properties, sites, factor_sets, factor_range)
+        self._family, self._properties = family, properties
+        self._text = text
+        # Built projects are loaded by the program's own code from a private copy, so that
+        # they analyse exactly as the saved files do in kelmor-batch.
+        self._directory = tempfile.TemporaryDirectory(prefix="kelmor-project-")
+        self._session = _kelmor._Project(self._write(_os.path.join(self._directory.name, "project.cfg")))
+
+    @classmethod
+    def _loaded(cls, session):
+        project = cls.__new__(cls)
+        project._session, project._directory, project._text = session, None, None
+        return project
+
+    def _write(self, cfg_path):
+        """Writes the family beside cfg_path and the project; returns cfg_path."""
+        family_path = _os.path.splitext(cfg_path)[0] + ".nsa"
+        write_family(self._family, family_path)
+        text = self._text.format(family=_os.path.basename(family_path),
+                                 properties=_relative(self._properties.path, _os.path.dirname(cfg_path)))
+        try:
+            with open(cfg_path + ".part", "w", encoding="utf-8") as file:
+                file.write(text)
+            _os.replace(cfg_path + ".part", cfg_path)
+        except OSError as error:
+            raise Error("cannot write the project {}: {}".format(cfg_path, error.strerror)) from None
+        return cfg_path
+
+    def save(self, cfg_path):
+        """Writes the project to cfg_path and its family beside it (the same name with .nsa),
+        naming the property table relative to the project where it can; kelmor-batch
+        analyze cfg_path then gives the same table as analyze(). Only a project built in
+        Python can be saved; the project then is the saved one (path, provenance)."""
+        if self._text is None:
+            raise Error("{} was loaded from its file; copy that file instead".format(self.path))
+        cfg_path = _output(cfg_path, "project")
+        self._session = _kelmor._Project(self._write(cfg_path))
 
     @property
     def path(self):
@@ -176,7 +475,7 @@ class Project:
 
     @property
     def family(self):
-        return Family(**self._session.family)
+        return Family._of_program(self._session.family)
 
     @property
     def property_names(self):

@@ -111,7 +111,7 @@ def test_a_run_stopped_from_progress_keeps_what_it_found(large_project, stop):
     assert confidences == sorted(confidences, reverse=True)
     assert "cancelled after" in repr(results)
     # The project is free for the next run.
-    assert len(large_project.analyze(threads=1, progress=lambda done, total: done < 1)) >= 0
+    assert not large_project.analyze(threads=1, progress=lambda done, total: False).complete
 
 
 def test_another_error_from_progress_stops_the_run_and_is_raised(large_project):

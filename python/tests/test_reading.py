@@ -1,6 +1,7 @@
 """Families and structures read through the module as the program reads them."""
 
 import os
+import shutil
 
 import numpy as np
 import pytest
@@ -62,6 +63,32 @@ def test_a_structure_gives_subunits_ca_atoms_in_angstroms_and_labels(tmp_path):
     assert structure.labels[0][0] == structure.subunits[0][0]
 
 
+@pytest.mark.parametrize("name, residues, models, unusable", [
+    ("3al1-ensemble.pdb", "ELLKKLLEELKG", 2, 0),
+    ("3al1-ensemble.cif", "ELLKKLLEELKG", 2, 0),
+    ("3al1-semet.pdb", "ELMKKLLEELKG", 0, 0),
+    ("3al1-semet.cif", "ELMKKLLEELKG", 0, 0),
+    ("3al1-bad-coordinates.cif", "ELKLEELKG", 0, 3),
+])
+def test_deposited_structures_give_one_entry_per_residue(name, residues, models, unusable):
+    structure = kelmor.read_structure(os.path.join(TEST_DATA, "struct3d", name))
+    assert structure.residues == residues
+    assert "".join(seq for _, seq in structure.subunits) == residues
+    assert structure.ca.shape == (len(residues), 3) and len(structure.labels) == len(residues)
+    assert structure.models_left_out == models
+    assert structure.unusable_residues == unusable
+    assert structure.first_unusable == ("A 103" if unusable else "")
+
+
+def test_a_project_whose_structure_lost_a_residue_warns(tmp_path):
+    shutil.copy(os.path.join(TEST_DATA, "struct3d", "3al1-lost.pdb"), tmp_path / "3al1.pdb")
+    (tmp_path / "family.nsa").write_text("//Kelmor data format\n3al1.pdb\n1 1\nELLKKLLEELKG\n"
+                                         "one\nELLKKLLEELKG\n1.5\n1\ntwo\nELLKKLLEELKA\n2.5\n1\n")
+    (tmp_path / "project.cfg").write_text("[FAMILY]\nFamilyFile=family.nsa\n")
+    with pytest.warns(UserWarning, match="3al1.pdb no longer matches .* residue 7 of the file is GLU A 108"):
+        kelmor.load_project(tmp_path / "project.cfg")
+
+
 @pytest.mark.parametrize("reader, content, message", [
     (kelmor.read_family, None, "cannot read"),
     (kelmor.read_family, "this is not a family\n", "no family read from"),
@@ -105,3 +132,25 @@ def test_a_path_that_names_no_file_is_refused_in_our_words(reader, path, error, 
 
 def test_the_version_is_the_programs(tmp_path):
     assert run_batch("--version", cwd=tmp_path).stdout == "kelmor-batch (Kelmor) {}\n".format(kelmor.__version__)
+
+
+def test_files_of_other_tools_and_non_utf8_names_read_as_they_hold(tmp_path):
+    uniprot = ["sp|P01308|INS_HUMAN", "sp|P01317|INS_BOVIN", "sp|P01325|INS_MOUSE"]
+    for name in ("clustalo_insulin_uniprot.aln", "clustalo_insulin.sto"):
+        family = kelmor.read_family(os.path.join(TEST_DATA, "plugins", name))
+        assert family.names == uniprot
+        assert all(len(s) == 110 for s in family.sequences)
+
+    # A legacy 8-bit name comes back with its bytes kept, as Python keeps them in file names.
+    latin1 = "Substanz P (Rind, \xe9chantillon \xb0)".encode("latin-1")
+    (tmp_path / "legacy.nsa").write_bytes(b"//Kelmor data format\n\n\n\n" + latin1 + b"\nRPKPQ\n1.5e-7\n1\n")
+    family = kelmor.read_family(tmp_path / "legacy.nsa")
+    assert os.fsencode(family.names[0]) == latin1
+    assert family.activities[0] == 1.5e-7
+
+
+def test_a_family_with_a_missing_line_is_refused_with_the_line(tmp_path):
+    path = tmp_path / "cut.nsa"
+    path.write_text("//Kelmor data format\n\n\n\np1\nACDE\n1\np2\nACDE\n2\n1\n")
+    with pytest.raises(kelmor.Error, match=r"cut\.nsa, line 8: the group of p1 \(a whole number\) expected, found \"p2\""):
+        kelmor.read_family(path)

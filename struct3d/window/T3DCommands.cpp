@@ -189,7 +189,8 @@ void T3D::CM3DOpen()
     // A structure of another protein would stretch the alignment for nothing: ask first.
     if (!ConfirmStructureFitsFamily(common_, chosen)) return;
     // Refused, or a failed read that put everything back: shown as it is all the same.
-    common_.LoadStructure(chosen);
+    const std::string leftOut = common_.LoadStructure(chosen) ? StructureNotesText(common_.structureNotes) : "";
+    if (!leftOut.empty()) ui_.statusNotice(common_.structName + ": " + leftOut);
     MyBeginScr();
     emit structureChanged();
 }

@@ -160,6 +160,25 @@ TEST_F(FactorFunctions, MomentNumbersResiduesNotGaps)
     EXPECT_EQ(value(0, 1), std::nullopt);
 }
 
+TEST_F(FactorFunctions, MomentOfALongFrameTakesEveryResidueNumber)
+{
+    // Longer than any usual frame: the residue numbers run past those worked out in advance.
+    std::string row;
+    std::vector<double> values;
+    for (int j = 0; j < 2100; ++j) {
+        const int a = j * 7 / 3 % 3;
+        row += "ACD"[a];
+        values.push_back(a + 1);
+    }
+    family({row});
+    for (int code = 5; code <= 9; ++code) {
+        slot(0, code, 0, 0, 2100);
+        dc.CalcFactor(0);
+        ASSERT_TRUE(value(0, 0)) << "code " << code;
+        EXPECT_NEAR(*value(0, 0), HandMoment(values, kAngles[code - 5]), 1e-12) << "code " << code;
+    }
+}
+
 TEST_F(FactorFunctions, UnknownCodeOrPropertyLeavesNoFalseValue)
 {
     family({"ACDEF"});

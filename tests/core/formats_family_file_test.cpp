@@ -108,21 +108,24 @@ TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
     EXPECT_EQ(dc.familyFile, out);
 }
 
-TEST_F(FamilyFileTest, RoundTripKeepsNamesRowsActivitiesToFourDecimalsAndGroups)
+// Activities that four decimals hold are written with four, as always; any other value in
+// the shortest form that reads back exactly, so that no save changes what an analysis sees.
+TEST_F(FamilyFileTest, RoundTripKeepsNamesRowsActivitiesExactlyAndGroups)
 {
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
     dc.seq[0].name = std::string(79, 'n');
     dc.seq[1].activity = -1.234567;
-    dc.seq[2].activity = 123456.00004;
+    dc.seq[2].activity = 1.5e-7;
+    dc.seq[3].activity = 1.0 / 3.0;
     const auto before = Proteins();
 
     ASSERT_EQ(dc.SaveSequencesAs(dir.file("again.nsa")), 1);
+    const std::string text = ReadFile(dir.file("again.nsa"));
+    for (const char* written : {"\r\n-1.234567\r\n", "\r\n1.5e-07\r\n", "\r\n0.3333333333333333\r\n", "\r\n-3.2500\r\n"})
+        EXPECT_NE(text.find(written), std::string::npos) << written;
     dc.FreeSeqMem();
     ASSERT_EQ(Load(dir.file("again.nsa")), 1);
-    auto expected = before;
-    expected[1].activity = -1.2346;
-    expected[2].activity = 123456.0;
-    EXPECT_EQ(Proteins(), expected);
+    EXPECT_EQ(Proteins(), before);
 }
 
 TEST_F(FamilyFileTest, PadsShortRowsCutsLongOnesAndSkipsComments)

@@ -148,12 +148,64 @@ TEST(HostileFamily, EveryLineEndReadsAlike)
     }
 }
 
-TEST(HostileFamily, AnIncompleteLastRecordIsToldAbout)
+// Records are taken by position: a line missing, added or out of place would shift every
+// later record. Each is refused at the first line that does not fit, naming what belongs
+// there; the records start at line 5.
+TEST(HostileFamily, ShiftedRecordsAreRefusedWithTheLineAndWhatBelongsThere)
 {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a group line missing", {"a", "ACDE", "1.5", "b", "ACWE", "2", "1"},
+         "line 8: the group of a (a whole number) expected, found \"b\""},
+        {"a sequence line missing", {"a", "1.5", "1", "b", "ACWE", "2", "1"},
+         "line 6: the aligned sequence of a expected, found \"1.5\""},
+        {"a blank line between records", {"a", "ACDE", "1.5", "1", "", "b", "ACWE", "2", "1"},
+         "line 9: the name of a protein expected, found an empty line"},
+        {"a blank line inside a record", {"a", "", "ACDE", "1.5", "1"},
+         "line 6: the aligned sequence of a expected, found an empty line"},
+        {"a name taken for a comment", {"a", "ACDE", "1", "1", "//b", "ACWE", "2", "1"},
+         "line 11: the aligned sequence of ACWE expected, found \"2\""},
+        {"the last record cut short", {"a", "ACDE", "1", "1", "b", "ACDE"},
+         "line 11: the activity of b expected, found the end of the file"},
+    };
+    for (const Case& c : cases) {
+        Workspace w;
+        w.dir.write("f.nsa", NativeFamily(c.lines));
+        EXPECT_EQ(w.open("f.nsa"), 0) << c.what;
+        EXPECT_EQ(w.data.seqCount, 0) << c.what;
+        EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa, " + c.message})) << c.what << ": " << ::testing::PrintToString(w.ui.texts());
+    }
+
+    // Blank lines after the last record end the file as before; a refused addition leaves
+    // the family as it was.
     Workspace w;
-    w.dir.write("f.nsa", NativeFamily({"a", "ACDE", "1", "1", "b", "ACDE"}));
-    w.open("f.nsa");
-    EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa", "incomplete"}));
+    w.dir.write("good.nsa", NativeFamily({"a", "ACDE", "1", "1", "", ""}));
+    ASSERT_EQ(w.open("good.nsa"), 1);
+    w.dir.write("bad.nsa", NativeFamily({"b", "ACDE", "NA", "1"}));
+    w.data.familyFile = w.dir.file("bad.nsa");
+    EXPECT_EQ(w.data.DoDLLLibrary(1), 0);
+    EXPECT_EQ(w.rows(), std::vector<std::string>{"ACDE"});
+}
+
+// Spreadsheets write these where a value is unknown or out of range; none is a number.
+TEST(HostileFamily, ActivitiesAndGroupsThatAreNotNumbersAreRefused)
+{
+    for (const std::string activity : {"NA", "n.d.", "-", "", ">10", "<3.3", "0x10", "3,3334", "1.5 nM"}) {
+        Workspace w;
+        w.dir.write("f.nsa", NativeFamily({"a", "ACDE", activity, "1"}));
+        EXPECT_EQ(w.open("f.nsa"), 0) << activity;
+        EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa, line 7: the activity of a"})) << activity;
+    }
+    for (const std::string group : {"", "1.5", "yes"}) {
+        Workspace w;
+        w.dir.write("f.nsa", NativeFamily({"a", "ACDE", "1", group}));
+        EXPECT_EQ(w.open("f.nsa"), 0) << group;
+        EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa, line 8: the group of a"})) << group;
+    }
 }
 
 TEST(HostileFamily, NamesThatLookLikeCommentsReadBackTheSame)

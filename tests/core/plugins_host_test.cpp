@@ -50,12 +50,12 @@ struct Host {
 TEST(PluginHost, SettingsFillTheFileTypeTableInTryingOrder)
 {
     Host host;
-    EXPECT_EQ(host.data.fileTypeCount, 7);
-    const std::vector<std::string> modules(host.data.fileTypeModule.begin(), host.data.fileTypeModule.begin() + 7);
+    EXPECT_EQ(host.data.fileTypeCount, 8);
+    const std::vector<std::string> modules(host.data.fileTypeModule.begin(), host.data.fileTypeModule.begin() + 8);
     EXPECT_EQ(modules, (std::vector<std::string>{"rdint1.so", "rdpears.so", "rdclust.so", "rdswiss.so", "rdig.so",
-                                                 "rdpir.so", "NULL"}));
+                                                 "rdpir.so", "rdstock.so", "NULL"}));
     EXPECT_EQ(host.data.fileTypeName[3], "SWISS-PROT(EMBL) files");
-    EXPECT_EQ(host.data.fileTypeName[6], "KELMOR files");
+    EXPECT_EQ(host.data.fileTypeName[7], "KELMOR files");
 }
 
 // Each format reaches its module through the table; texts are padded to the
@@ -202,12 +202,14 @@ TEST(PluginHost, OpenDialogRemembersTheFilterOfTheRun)
     EXPECT_FALSE(first.save);
     EXPECT_EQ(first.filterIndex, 0);
     EXPECT_EQ(first.directory, host.data.dataDir);
-    ASSERT_EQ(first.filters.size(), 9u);
+    ASSERT_EQ(first.filters.size(), 10u);
     // Every pattern together first, then each reader by a readable name, then every file.
     EXPECT_EQ(first.filters[0], (std::pair<std::string, std::string>{
-                                    "All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir"}));
+                                    "All sequence files",
+                                    "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir;*.sto;*.stk"}));
     EXPECT_EQ(first.filters[3], (std::pair<std::string, std::string>{"FASTA/Pearson files", "*.fa;*.fasta;*.faa;*.ssq"}));
-    EXPECT_EQ(first.filters[8], (std::pair<std::string, std::string>{"All files", "*"}));
+    EXPECT_EQ(first.filters[8], (std::pair<std::string, std::string>{"Stockholm alignments", "*.sto;*.stk"}));
+    EXPECT_EQ(first.filters[9], (std::pair<std::string, std::string>{"All files", "*"}));
     EXPECT_EQ(host.ui.fileRequests[1].filterIndex, 5);
 }
 

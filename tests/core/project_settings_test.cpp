@@ -52,7 +52,7 @@ void expectDefaults(const DataCommon& dc)
     EXPECT_EQ(dc.differMode, 0);
     EXPECT_EQ(dc.familyFile, "");
     EXPECT_EQ(dc.cutoffRadius, 5);
-    EXPECT_EQ(dc.cutoffAtoms, 1);
+    EXPECT_EQ(dc.showAtoms, 1);
     EXPECT_EQ(dc.stereo, 0);
     EXPECT_EQ(dc.stereoAngle, 3);
     EXPECT_EQ(dc.drawNonActive3D, 0);
@@ -135,7 +135,7 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     dc.differMode = 1;
     dc.sortOrder = 1;
     dc.cutoffRadius = 9;
-    dc.cutoffAtoms = 2;
+    dc.showAtoms = 2;
     dc.stereo = 1;
     dc.stereoAngle = 5;
     dc.drawNonActive3D = 1;
@@ -160,7 +160,7 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     EXPECT_EQ(back.nameFont, dc.nameFont);
     for (auto [a, b] : {std::pair{back.statusProperty, 4}, {back.gapMode, 1}, {back.maxFactors, 3},
                         {back.minFactors, 2}, {back.nameWidth, 20}, {back.activityWidth, 8}, {back.differMode, 1},
-                        {back.sortOrder, 1}, {back.cutoffRadius, 9}, {back.cutoffAtoms, 2}, {back.stereo, 1},
+                        {back.sortOrder, 1}, {back.cutoffRadius, 9}, {back.showAtoms, 2}, {back.stereo, 1},
                         {back.stereoAngle, 5}, {back.drawNonActive3D, 1}, {back.stereoDistance, 30},
                         {back.readResidues, 1}})
         EXPECT_EQ(a, b);

@@ -54,8 +54,13 @@ void ExpectSameModel(const DataCommon& pdb, const DataCommon& other, bool sameCh
         }
     }
     for (int r = 0; r < pdb.residueCount; ++r) {
-        const std::size_t from = sameChainNames ? 0 : 1; // the chain column
-        EXPECT_EQ(other.residueLabel[r].substr(from), pdb.residueLabel[r].substr(from)) << r;
+        // Labels name the author chain; the number, insertion code and last column follow it.
+        const std::string& label = other.residueLabel[r];
+        const std::string& pdbLabel = pdb.residueLabel[r];
+        const std::size_t chain = sameChainNames ? 1 : 2;
+        ASSERT_EQ(label.size(), pdbLabel.size() - 1 + chain) << label;
+        EXPECT_EQ(label.substr(chain), pdbLabel.substr(1)) << r;
+        EXPECT_EQ(label.substr(0, chain), std::string(chain, pdbLabel[0])) << r;
     }
     const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
         if (a.size() != b.size()) return false;
@@ -165,7 +170,7 @@ TEST(StructureForms, DamagedFilesAreRefusedAndLeaveNothing)
         EXPECT_EQ(loaded.ok, 0);
         EXPECT_EQ(loaded.dc.residueCount, 0);
         EXPECT_TRUE(loaded.dc.structureFile.empty());
-        EXPECT_EQ(loaded.message(), "Invalid 3D Structure " + dir.file(c.name));
+        EXPECT_EQ(loaded.message().rfind("Invalid 3D Structure " + dir.file(c.name), 0), 0u) << loaded.message();
     }
 }
 

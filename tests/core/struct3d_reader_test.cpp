@@ -311,7 +311,7 @@ TEST_F(StructureReading, MoreThanEightSubunitsShareTheLastChoice)
     EXPECT_EQ(dc.residueCount, 10);
 }
 
-TEST_F(StructureReading, StructureSizeLimit)
+TEST_F(StructureReading, NoFixedSizeLimit)
 {
     auto chain = [](int residues) {
         PdbText pdb;
@@ -319,12 +319,10 @@ TEST_F(StructureReading, StructureSizeLimit)
             pdb.atom(" CA ", "GLY", static_cast<char>('A' + i / 1000), i % 1000, 3.8 * (i % 1000), 10.0 * (i / 1000), 0);
         return pdb.text;
     };
-    ASSERT_EQ(read(chain(6499), 1, 0), 1);
-    EXPECT_EQ(dc.residueCount, 6499);
-    EXPECT_EQ(dc.structSeq.size(), 6499u);
-
-    EXPECT_EQ(read(chain(6500), 1, 0), 0);
-    expectNoStructure("Too big structure");
+    ASSERT_EQ(read(chain(9000), 1, 0), 1);
+    EXPECT_EQ(dc.residueCount, 9000);
+    EXPECT_EQ(dc.structSeq.size(), 9000u);
+    EXPECT_EQ(dc.residueLabel.back(), "I 999  ");
 }
 
 TEST_F(StructureReading, AResidueWithMoreThanSixtyAtomLines)

@@ -34,6 +34,13 @@ protected:
             pdb.backbone(names[i], 'A', i + 1, 2.3 * std::cos(angle), 2.3 * std::sin(angle), 1.5 * i);
         }
         dir.write("helix.pdb", pdb.text);
+        // The same helix deposited again without Leu 6.
+        PdbText lost;
+        for (int i = 0; i < 12; ++i) {
+            const double angle = i * 100.0 * M_PI / 180.0;
+            if (i != 5) lost.backbone(names[i], 'A', i + 1, 2.3 * std::cos(angle), 2.3 * std::sin(angle), 1.5 * i);
+        }
+        dir.write("helix-lost.pdb", lost.text);
 
         // Sixteen variants of the helix with activities that follow the charge near the middle.
         std::string family = "//Kelmor data format\nhelix.pdb\n1 0 0 0 0 0 0 0\nALKEALKEALKE\n";
@@ -50,9 +57,15 @@ protected:
         }
         dir.write("helix.nsa", family);
         fs::copy_file(SampleDirectory() / "aaindex.ppt", dir.path() / "scale.ppt");
+        WriteProject("");
+    }
+
+    void WriteProject(const std::string& moreStructureSettings)
+    {
         dir.write("helix.cfg", "[COMMON]\nPropertyFile=scale.ppt\nFragments=[0;12]\nGapMode=0\nMaxFactor=2\nMinFactor=1\n"
                                "[Factor1]\nprReady=1\nFunction=10,14,0\nProperty=0,1\nFrame=0\nMaxFrame=2\nMinFrame=1\n"
-                               "[3DSTRUCTURE]\nCutoffRadius=7\n[FAMILY]\nFamilyFile=helix.nsa\n");
+                               "[3DSTRUCTURE]\nCutoffRadius=7\n" +
+                                   moreStructureSettings + "[FAMILY]\nFamilyFile=helix.nsa\n");
     }
 
     // The workspace's own step-by-step run on the project, printed as kelmor-batch prints it.
@@ -101,6 +114,39 @@ TEST_F(BatchAnalyzeStructure, SpatialFactorsEnterTheRunAndTheReports)
     const std::string report = dir.read("helix.res");
     EXPECT_NE(report.find("\nCutoff radius: 7\n"), std::string::npos);
     EXPECT_NE(report.find("Struc helix              "), std::string::npos);
+    EXPECT_NE(report.find("Filter: CA atoms\n"), std::string::npos);
+}
+
+// The atom mode chosen in the program and saved in the project is the one the batch run uses.
+TEST_F(BatchAnalyzeStructure, TheProjectsAtomModeIsUsedAndReported)
+{
+    struct Case {
+        const char* mode;
+        const char* filter;
+    };
+    for (const Case& c : {Case{"0", "Filter: All atoms\n"}, Case{"2", "Filter: CA&CB atoms\n"}}) {
+        SCOPED_TRACE(c.mode);
+        WriteProject(std::string("TypeOfAtomUseInCalcRadius=") + c.mode + "\nprReadResid=1\n");
+        fs::remove(dir.file("helix.res"));
+        const std::string expected = ReferenceTable();
+        ASSERT_EQ(RunBatch("analyze helix.cfg --details"), 0) << dir.read("errors.txt");
+        std::string out = dir.read("out.txt");
+        out.erase(out.find("   N     Fisher      P   Factors\n"), std::string("   N     Fisher      P   Factors\n").size());
+        EXPECT_EQ(out, expected);
+        EXPECT_NE(dir.read("helix.res").find(c.filter), std::string::npos);
+    }
+}
+
+// A structure file that lost a residue since the family was saved: the run goes on with the
+// row laid again, and says so, naming the file and the first residue that differs.
+TEST_F(BatchAnalyzeStructure, AStructureThatChangedIsWarnedOf)
+{
+    fs::rename(dir.file("helix-lost.pdb"), dir.file("helix.pdb"));
+    ASSERT_EQ(RunBatch("analyze helix.cfg"), 0) << dir.read("errors.txt");
+    EXPECT_NE(dir.read("errors.txt").find("The structure helix.pdb no longer matches the structure row stored in the "
+                                          "family: residue 6 of the file is LYS A   7, the row holds L."),
+              std::string::npos)
+        << dir.read("errors.txt");
 }
 
 } // namespace

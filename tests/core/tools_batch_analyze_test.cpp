@@ -191,7 +191,8 @@ TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)
     ASSERT_EQ(dc.resultCount, 49);
 
     std::string table, report;
-    for (const std::string threads : {"1", "4", ""}) {
+    // The least memory budget the option takes gives the same table.
+    for (const std::string threads : {"1", "4", "", "2 --memory 16"}) {
         const std::string arguments = threads.empty() ? "" : " --threads " + threads;
         ASSERT_EQ(RunBatch("analyze sample.cfg --details --report run.res" + arguments), 0)
             << threads << ": " << dir.read("errors.txt");
@@ -227,6 +228,17 @@ TEST_F(BatchAnalyze, ThreadsMustBeAWholeNumberFromOneUp)
     EXPECT_EQ(RunBatch("analyze sample.cfg --threads"), 2);
     EXPECT_NE(dir.read("errors.txt").find("--threads takes a whole number from 1 to 1024\nusage:"), std::string::npos)
         << dir.read("errors.txt");
+    EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
+}
+
+TEST_F(BatchAnalyze, MemoryIsAWholeNumberOfMegabytes)
+{
+    for (const char* value : {"0", "15", "abc", "64M", "1073741825"}) {
+        EXPECT_EQ(RunBatch(std::string("analyze sample.cfg --memory ") + value), 2) << value;
+        EXPECT_NE(dir.read("errors.txt").find("kelmor-batch: error: --memory takes a whole number from 16 to 1073741824, not '"),
+                  std::string::npos)
+            << value << ": " << dir.read("errors.txt");
+    }
     EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
 }
 

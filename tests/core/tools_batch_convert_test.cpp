@@ -94,4 +94,44 @@ TEST(BatchConvert, ReadsEveryFormatThroughTheImportModules)
     }
 }
 
+// The writer follows the extension, FASTA included; an extension no writer knows is
+// refused with the list, before anything is read or written.
+TEST(BatchConvert, TheExtensionChoosesTheWriterOrIsRefused)
+{
+    TempDir dir;
+    ASSERT_EQ(RunBatch("convert '" + DataFile("mixed_groups.nsa") + "' out.FASTA", dir.file("errors")), 0);
+    EXPECT_EQ(ReadFile(dir.file("out.FASTA")), ">alpha\nAC-DE\n>beta\nACQDE\n>gamma\nA--DE\n>delta\nSCQDE\n");
+
+    EXPECT_EQ(RunBatch("convert '" + DataFile("mixed_groups.nsa") + "' out.txt", dir.file("errors")), 2);
+    EXPECT_NE(ReadFile(dir.file("errors")).find("cannot write a family as out.txt; the extensions known are .nsa .aln "
+                                                ".ssq .fa .fasta .faa"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.file("out.txt")));
+}
+
+// An export says what its format cannot hold, with the counts; names cut to the same ClustalV
+// label are numbered apart.
+TEST(BatchConvert, ExportsListWhatTheFormatCannotHold)
+{
+    TempDir dir;
+    ASSERT_EQ(RunBatch("convert '" + DataFile("mixed_groups.nsa") + "' out.ssq", dir.file("errors")), 0);
+    std::string errors = ReadFile(dir.file("errors"));
+    EXPECT_NE(errors.find("kelmor-batch: warning: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("4 activities (read back as 0)"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("2 groups other than 1 (read back as 1)"), std::string::npos) << errors;
+
+    dir.write("long.nsa", "//Kelmor data format\n\n\n\nINS_HUMAN_A\nAC\n0\n1\nINS_HUMAN_B\nAD\n0\n1\nshort\nAE\n0\n1\n");
+    ASSERT_EQ(RunBatch("convert long.nsa out.aln", dir.file("errors")), 0);
+    errors = ReadFile(dir.file("errors"));
+    EXPECT_NE(errors.find("2 names cut to 10 characters"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("1 cut names numbered to keep them apart"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("activities"), std::string::npos) << errors;
+    ASSERT_EQ(RunBatch("convert out.aln back.ssq", dir.file("errors")), 0);
+    EXPECT_EQ(ReadFile(dir.file("back.ssq")), ">INS_HUMAN_\r\nAC\r\n>INS_HUMA~2\r\nAD\r\n>short\r\nAE\r\n");
+
+    // Nothing to say when the format holds it all.
+    ASSERT_EQ(RunBatch("convert '" + DataFile("mixed_groups.nsa") + "' copy.nsa", dir.file("errors")), 0);
+    EXPECT_EQ(ReadFile(dir.file("errors")), "");
+}
+
 } // namespace

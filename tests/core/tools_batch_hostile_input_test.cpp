@@ -58,6 +58,7 @@ TEST_F(BatchHostileInput, BadFamiliesAreRefusedWithTheReason)
         {{"inf_activity.nsa"}, {"inf_activity.nsa", "line 15", "\"inf\""}},
         {{"huge_activity.nsa"}, {"huge_activity.nsa", "line 19", "\"1e400\""}},
         {{"huge_group.nsa"}, {"huge_group.nsa", "line 12", "\"2147483648\"", "group"}},
+        {{"truncated.nsa"}, {"truncated.nsa", "line 27: the activity of p6 expected, found the end of the file"}},
         {{"unequal_rows.aln"}, {"not all of the same length"}},
         {{"int1_nan.seq", "int1_nan.ali", "int1_nan.act"}, {"int1_nan.act", "line 2", "\"nan\""}},
         {{"int1_no_act.seq", "int1_no_act.ali"}, {"int1_no_act.act", "missing or empty"}},
@@ -95,7 +96,6 @@ TEST_F(BatchHostileInput, OddButReadableFamiliesReadRight)
     const Case cases[] = {
         {"cr_only.nsa", 5, {"p5\r\nACDEFWHIKLMNPQR"}, {}},
         {"nul_in_header.nsa", 5, {"p1\r\nACDEFGHIKLMNPQR\r\n1.0000"}, {}},
-        {"truncated.nsa", 5, {"p5\r\n"}, {"truncated.nsa", "incomplete"}},
         {"dots.pir", 2, {"GDVEKGKKIFVMKC-Q-H-T-V-EKGGKH"}, {}},
         {"long_rows.aln", 3, {std::string(300, 'A') + "\r\n", std::string(300, 'D') + "\r\n"}, {}},
     };

@@ -68,4 +68,29 @@ TEST(BatchStructure, MmcifAndCompressedEntriesListLikeTheirPdbOriginals)
     EXPECT_EQ(withoutChains(list("1tii-long-chains.cif.gz")), withoutChains(seven));
 }
 
+// What the reading left out is told after the subunits: further models, unusable residues.
+TEST(BatchStructure, LeftOutModelsAndResiduesAreTold)
+{
+    TempDir dir;
+    const std::string data = TestDataDirectory() + "/struct3d/";
+    struct Case {
+        const char* file;
+        const char* subunits;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"3al1-ensemble.pdb", "subunit A 12 ELLKKLLEELKG\n", "models left out 2\n"},
+        {"3al1-ensemble.cif", "subunit A 12 ELLKKLLEELKG\n", "models left out 2\n"},
+        {"3al1-semet.cif", "subunit A 12 ELMKKLLEELKG\n", ""},
+        {"3al1-bad-coordinates.cif", "subunit A 9 ELKLEELKG\n",
+         "residues without usable coordinates 3, the first A 103\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(RunBatch("structure --ca-only '" + data + c.file + "'", dir.file("out"), dir.file("err")), 0)
+            << ReadFile(dir.file("err"));
+        EXPECT_EQ(ReadFile(dir.file("out")), std::string(c.subunits) + "atoms 0\n" + c.told);
+    }
+}
+
 } // namespace

@@ -23,7 +23,7 @@ TEST(BatchUsage, HelpGoesToStandardOutputWithTheExitStatuses)
         ASSERT_EQ(RunBatch(help), 0) << help;
         const std::string out = dir.read("out.txt");
         EXPECT_EQ(out.rfind("usage: kelmor-batch COMMAND ARGUMENTS...\n", 0), 0u) << out;
-        for (const char* part : {"\n  convert IN OUT\n", "\n  analyze PROJECT.cfg", "\n  structure FILE [--ca-only]\n",
+        for (const char* part : {"\n  convert IN OUT [--activities FILE]\n", "\n  analyze PROJECT.cfg", "\n  structure FILE [--ca-only]\n",
                                  "\nexit status:\n  0  ", "\n  1  ", "\n  2  the command line is wrong\n"})
             EXPECT_NE(out.find(part), std::string::npos) << help << ": " << part;
         EXPECT_EQ(dir.read("errors.txt"), "") << help;
@@ -33,7 +33,7 @@ TEST(BatchUsage, HelpGoesToStandardOutputWithTheExitStatuses)
 TEST(BatchUsage, EachCommandHasItsOwnHelpWhateverElseIsOnTheLine)
 {
     TempDir dir;
-    for (const UsageCase& c : {UsageCase{"convert --help", "usage: kelmor-batch convert IN OUT\n"},
+    for (const UsageCase& c : {UsageCase{"convert --help", "usage: kelmor-batch convert IN OUT [--activities FILE]\n"},
                                UsageCase{"analyze absent.cfg -h --threads 0", "usage: kelmor-batch analyze PROJECT.cfg "},
                                UsageCase{"structure -h", "usage: kelmor-batch structure FILE [--ca-only]\n"}}) {
         ASSERT_EQ(RunBatch(c.arguments), 0) << c.arguments;
@@ -58,7 +58,7 @@ TEST(BatchUsage, AWrongCommandLineExitsWithTwoAReasonAndAShortUsage)
          {UsageCase{"", "kelmor-batch: error: no command given\nusage: kelmor-batch COMMAND ARGUMENTS..."},
           UsageCase{"frobnicate", "kelmor-batch: error: unknown command 'frobnicate'\nusage: kelmor-batch COMMAND"},
           UsageCase{"convert only-one", "kelmor-batch: error: convert takes two files, IN and OUT, not 1\n"
-                                        "usage: kelmor-batch convert IN OUT\nsee 'kelmor-batch convert --help'\n"},
+                                        "usage: kelmor-batch convert IN OUT [--activities FILE]\nsee 'kelmor-batch convert --help'\n"},
           UsageCase{"structure a b", "kelmor-batch: error: structure takes one file, not 2\n"},
           UsageCase{"structure --all a", "kelmor-batch: error: unknown option '--all'\n"},
           UsageCase{"analyze", "kelmor-batch: error: no project given\nusage: kelmor-batch analyze PROJECT.cfg"},

@@ -242,6 +242,7 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
     const auto rows = Rows();
     const auto sets = dc.factorSet;
     const std::size_t steps = dc.history.Size();
+    dc.familyChanged = 0; // as if just saved
 
     dir.write("bad.pdb", "not a structure\n");
     EXPECT_FALSE(dc.LoadStructure(dir.file("bad.pdb")));
@@ -251,6 +252,7 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
     EXPECT_EQ(dc.factorSet, sets);
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(dc.history.Size(), steps) << "a failed load is no step";
+    EXPECT_EQ(dc.familyChanged, 0);
     ExpectConsistent("failed structure");
 
     dir.write("bad.ppt", "Scale\nA C\n1 1e999\n2 3\n");

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 template <class Dialog>
@@ -45,4 +46,29 @@ public:
     {
     }
     QString text;
+};
+
+// Clicks the button in every message box shown while it lives, keeping their texts in order.
+class AnswerEveryMessageBox {
+public:
+    explicit AnswerEveryMessageBox(QMessageBox::StandardButton button)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // A box already answered may still be the modal widget until its loop has ended.
+            if (!box || box == answered_) return;
+            answered_ = box;
+            texts << box->text();
+            box->button(button)->click();
+        });
+        timer_.start(10);
+    }
+    AnswerEveryMessageBox(const AnswerEveryMessageBox&) = delete;
+    AnswerEveryMessageBox& operator=(const AnswerEveryMessageBox&) = delete;
+
+    QStringList texts;
+
+private:
+    QTimer timer_;
+    QPointer<QMessageBox> answered_; // null again once that box is gone
 };

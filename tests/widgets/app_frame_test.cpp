@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -91,6 +93,7 @@ private slots:
             "  1029 Load P&roject...",
             " Recent &Files",
             " 1030 &Change Activity...",
+            " 1086 &Import Activities...",
             " &Save",
             "  1031 Save &Results...",
             "  -",
@@ -357,6 +360,24 @@ private slots:
         QCOMPARE(texts, (QStringList{"&Cascade", "&Tile", "", "&1 3D structure: ",
                                      "&2 " + frame().sequenceWindow()->windowTitle()}));
         QVERIFY(windows->actions().last()->isChecked());
+    }
+
+    void firstStartSizesTheSequenceWindowFromTheScreen()
+    {
+        // 7/8 of the screen's width less 20 pixels (none below 21) by half its height.
+        QCOMPARE(FirstSequenceWindowSize(QSize(1440, 900)), QSize(1240, 450));
+        QCOMPARE(FirstSequenceWindowSize(QSize(40, 30)), QSize(0, 15));
+
+        app_.reset();
+        QSettings().remove("frame"); // nothing saved: the first start
+        app_ = std::make_unique<TMDIApp>();
+        frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+        const QList<QMdiSubWindow*> subs = frame().mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        const QSize area = frame().mdiArea()->viewport()->size();
+        const QSize sequences = FirstSequenceWindowSize(frame().screen()->geometry().size()).boundedTo(area);
+        QTRY_COMPARE(subs[1]->geometry(), QRect(QPoint(0, 0), sequences));
+        QCOMPARE(subs[0]->geometry(), QRect(0, sequences.height(), sequences.width(), area.height() - sequences.height()));
     }
 
     void exitWithUnchangedFamilyWritesSettingsWithoutAsking()

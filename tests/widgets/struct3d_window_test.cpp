@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "results/ResultFrames.h"
 #include "struct3d/Settings3D.h"
 #include "struct3d/window/TReadError.h"
 #include "struct3d/window/TSelectBranch.h"
@@ -206,6 +207,23 @@ private slots:
         QVERIFY(GreenPixels(f.view->picture()) > 20);
     }
 
+    void resultFramesShowAtOnceWithoutTheFocus()
+    {
+        View3DFixture f;
+        PutDefault3DSettings(*f.dc);
+        f.load("3al1.pdb", 0);
+        QLineEdit elsewhere; // the results viewer, in the program
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        ShowResultFrames(*f.dc, {{0, 12}});
+        f.paint();
+        QVERIFY(GreenPixels(f.view->picture()) > 20);
+        ShowResultFrames(*f.dc, {});
+        f.paint();
+        QCOMPARE(GreenPixels(f.view->picture()), 0);
+    }
+
     void zoomShowsScrollBarsThatMoveThePicture()
     {
         View3DFixture f;
@@ -351,10 +369,12 @@ private slots:
             d->checkBoxes()[1]->setChecked(false);
             d->accept();
         });
-        // The peptide is unrelated to the family's enterotoxin: loaded after the question.
-        AnswerMessageBox unrelated(QMessageBox::Ok);
+        // The peptide is unrelated to the family's enterotoxin, and the site goes: loaded after
+        // both questions.
+        AnswerEveryMessageBox questions(QMessageBox::Ok);
         f.view->CM3DOpen();
-        QCOMPARE(unrelated.seen(), 1);
+        QCOMPARE(questions.texts.size(), 2);
+        QVERIFY2(questions.texts[1].contains("removes the site 3-5"), qPrintable(questions.texts[1]));
         QCOMPARE(firstChain.seen(), 1);
         QCOMPARE(f.dc->residueCount, 12);
         QCOMPARE(f.dc->readResidues, 1);
