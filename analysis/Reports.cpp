@@ -3,15 +3,11 @@
 
 #include "analysis/Reports.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "analysis/FactorNames.h"
@@ -21,7 +17,6 @@
 #include "formats/NameCut.h"
 #include "resources/StringTable.h"
 #include "struct3d/SpatialSite.h"
-#include "workspace/AtomicFile.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -199,24 +194,6 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
 }
 
 } // namespace
-
-bool AppendReport(const std::string& path, const std::string& text)
-{
-    // The old reports and the new one go to disk together, so a failure half-way (a full
-    // disk, a killed job) leaves the file as it was.
-    std::string contents;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        // A file the user may not write stays untouched, though its directory would let a
-        // new one take its place.
-        if (::access(path.c_str(), W_OK) != 0) return false;
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return false;
-        contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file.bad()) return false;
-    }
-    return WriteFileAtomically(path, contents + text);
-}
 
 std::tm LocalTimeNow()
 {

@@ -54,9 +54,5 @@ struct OneResultReportOptions {
     bool statistics = true;
 };
 
-// Appends text to the file, replacing it whole so that a failure leaves it as it was; false
-// when the file cannot be read or written.
-bool AppendReport(const std::string& path, const std::string& text);
-
 // The current local time, for the report headers.
 std::tm LocalTimeNow();

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "analysis/FactorNames.h"
-#include "workspace/AtomicFile.h"
+#include "workspace/OutputFile.h"
 #include "workspace/DataCommon.h"
 
 const char* const kResultsCsvHeader = "rank,F,confidence,p_value,bonferroni_p,familywise_p,r2,adj_r2,q2_loo,"
@@ -66,5 +66,5 @@ bool WriteResultsCsv(DataCommon& dc, const std::string& path, std::string* error
         if (error) *error = "the results are not in memory";
         return false;
     }
-    return WriteFileAtomically(path, ResultsCsv(dc), error);
+    return CheckOutputPath(path, OutputMode::Replace, error) && WriteOutputFile(path, ResultsCsv(dc), error);
 }

@@ -109,7 +109,9 @@ bool MpiAnalysisRunner::Loaded(bool ok)
     for (int r = 0; r < size_; ++r) {
         if (all[static_cast<std::size_t>(r)]) continue;
         everyone = false;
-        if (rank_ == 0) std::cerr << "kelmor-mpi: error: process " << r << " could not load the project; the job ends\n";
+        if (rank_ == 0)
+            std::cerr << "kelmor-mpi: error: process " << r
+                      << " could not load the project or use its outputs; the job ends\n";
     }
     return everyone;
 }
@@ -260,6 +262,6 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     for (int i = 0; i < permutations; ++i)
         summary.bestLogP.push_back(all[static_cast<std::size_t>(i % size_) * mine.size() + static_cast<std::size_t>(i)]);
     data.permutationTest = summary;
-    if (!options.quiet && options.json != "-") std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }

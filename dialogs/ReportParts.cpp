@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "workspace/DataCommon.h"
+#include "workspace/OutputFile.h"
 
 namespace {
 
@@ -91,8 +92,9 @@ std::string ReportFilePart::TargetPath()
 
 bool ReportFilePart::Append(const std::string& path, const std::string& text)
 {
-    if (AppendReport(path, text)) return true;
-    common_.ui.messageBox("Kelmor", "The report could not be written to " + path + ".", MsgIcon::Warning,
-                          MsgButtons::Ok);
+    std::string why;
+    if (AppendOutputFile(path, text, &why)) return true;
+    common_.ui.messageBox("Kelmor", "The report could not be written to " + path + " (" + why + ").",
+                          MsgIcon::Warning, MsgButtons::Ok);
     return false;
 }

@@ -12,7 +12,7 @@
 #include "formats/NameCut.h"
 #include "formats/TextInput.h"
 #include "resources/StringTable.h"
-#include "workspace/AtomicFile.h"
+#include "workspace/OutputFile.h"
 #include "workspace/DataCommon.h"
 
 namespace fs = std::filesystem;
@@ -266,7 +266,7 @@ int DataCommon::SaveSequencesAs(const std::string& path)
     SequMode(differMode);
 
     std::string error;
-    if (!WriteFileAtomically(path, text, &error)) {
+    if (!WriteOutputFile(path, text, &error)) {
         ui.messageBox("Kelmor", "The family was not saved (" + error + ").\nAn existing file of that name is unchanged.",
                       MsgIcon::Stop, MsgButtons::Ok);
         return 0;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "workspace/AtomicFile.h"
+#include "workspace/OutputFile.h"
 
 namespace {
 
@@ -159,5 +159,5 @@ std::string ProfileFile::Text() const
 
 bool ProfileFile::Save(const std::string& path, std::string* error) const
 {
-    return WriteFileAtomically(path, Text(), error);
+    return WriteOutputFile(path, Text(), error);
 }

@@ -41,7 +41,7 @@ void WriteCsv(RunTable& table, const std::string& path)
     InstalledTable installed(table);
     std::string error;
     if (!WriteResultsCsv(table.project->data(), path, &error))
-        throw KelmorError(error.empty() ? "cannot write " + path : error);
+        throw KelmorError("cannot write the table " + path + ": " + error);
 }
 
 // The factors of a result as the CSV table names them, one string each.
@@ -96,7 +96,9 @@ void BindResults(py::module_& m)
         .def("descriptions", &Descriptions)
         .def("factor_names", &FactorNamesOf)
         .def("csv", &Csv)
-        .def("write_csv", &WriteCsv, py::arg("path"))
+        // Without the interpreter lock while writing: a FIFO's reader may be a Python thread.
+        .def("write_csv", &WriteCsv, py::arg("path"), py::call_guard<py::gil_scoped_release>())
         .def("factor_matrix_csv", &FactorMatrixCsvOf)
-        .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"));
+        .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"),
+             py::call_guard<py::gil_scoped_release>());
 }

@@ -7,7 +7,7 @@
 #include "analysis/ResultStatistics.h"
 #include "analysis/ResultsCsv.h"
 #include "results/FactorMatrixCsv.h"
-#include "workspace/AtomicFile.h"
+#include "workspace/OutputFile.h"
 #include "workspace/DataCommon.h"
 
 FactorMatrixExtras ResultMatrixExtras(const DataCommon& common)
@@ -50,7 +50,7 @@ void SaveFactorMatrixAs(DataCommon& common, int result)
 {
     if (common.Prepare1Res(result) < 0) return;
     const std::optional<std::string> path = AskCsvPath(common, "Save result as CSV");
-    if (path && !WriteFileAtomically(*path, FactorMatrixCsv(common, ResultMatrixExtras(common))))
+    if (path && !WriteOutputFile(*path, FactorMatrixCsv(common, ResultMatrixExtras(common))))
         ReportUnwritten(common, *path);
 }
 
@@ -60,17 +60,45 @@ void SaveResultTableAs(DataCommon& common)
     if (path && !WriteResultsCsv(common, *path)) ReportUnwritten(common, *path);
 }
 
-bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std::string& failed)
+std::string ResultMatrixPath(const std::string& reportPath, int number)
 {
-    std::filesystem::path stem(reportPath);
-    stem.replace_extension();
+    return std::filesystem::path(reportPath).replace_extension().string() + "-" + std::to_string(number) + ".csv";
+}
+
+namespace {
+
+// Removes REPORT-N.csv for every N above `count`, files or links, never a directory.
+void RemoveMatricesBeyond(const std::string& reportPath, int count)
+{
+    namespace fs = std::filesystem;
+    const fs::path stem = fs::path(reportPath).replace_extension();
+    const std::string prefix = stem.filename().string() + "-";
+    const fs::path directory = stem.has_parent_path() ? stem.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".csv")) continue;
+        const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const bool counted = !number.empty() && number.size() < 10 && number[0] != '0' &&
+                             number.find_first_not_of("0123456789") == std::string::npos;
+        if (!counted || std::stoi(number) <= count) continue;
+        std::error_code kind;
+        if (entry.is_symlink(kind) || entry.is_regular_file(kind)) fs::remove(entry.path(), kind);
+    }
+}
+
+} // namespace
+
+bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std::string& failed, std::string& why)
+{
     for (int r = 0; r < common.resultCount; ++r) {
         if (common.Prepare1Res(r) < 0) continue;
-        const std::string path = stem.string() + "-" + std::to_string(r + 1) + ".csv";
-        if (!WriteFileAtomically(path, FactorMatrixCsv(common, ResultMatrixExtras(common)))) {
+        const std::string path = ResultMatrixPath(reportPath, r + 1);
+        if (!WriteOutputFile(path, FactorMatrixCsv(common, ResultMatrixExtras(common)), &why)) {
             failed = path;
             return false;
         }
     }
+    RemoveMatricesBeyond(reportPath, common.resultCount);
     return true;
 }

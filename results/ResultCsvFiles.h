@@ -16,6 +16,12 @@ void SaveFactorMatrixAs(DataCommon& common, int result);
 // Asks for a file name and writes the table of results with their statistics there.
 void SaveResultTableAs(DataCommon& common);
 
-// REPORT-N.csv for every kept result N (1-based), REPORT being the report's path without
-// its extension; false (with the file's name in `failed`) when one cannot be written.
-bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std::string& failed);
+// REPORT-N.csv, the factor matrix of kept result N (1-based), REPORT being the report's
+// path without its extension.
+std::string ResultMatrixPath(const std::string& reportPath, int number);
+
+// The factor matrix of every kept result, each at its ResultMatrixPath; the matrices an
+// earlier run with more results left beside the report are removed, so the files beside
+// it are always those of one run. False (with the file's name in `failed` and the reason
+// in `why`) when one cannot be written.
+bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std::string& failed, std::string& why);

@@ -7,6 +7,8 @@
 #include <limits>
 #include <thread>
 
+#include "workspace/OutputFile.h"
+
 namespace {
 
 // A whole number from `least` to `most`, and nothing else.
@@ -62,9 +64,9 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
         } else if (args[i] == "--quiet" || args[i] == "-q") {
             parsed.quiet = true;
         } else if (args[i] == "--report") {
-            ok = ParseText(args, i, "a file name", parsed.report, error);
+            ok = ParseText(args, i, "a file name or - for standard output", parsed.report, error);
         } else if (args[i] == "--table") {
-            ok = ParseText(args, i, "a file name", parsed.table, error);
+            ok = ParseText(args, i, "a file name or - for standard output", parsed.table, error);
         } else if (args[i] == "--activities") {
             ok = ParseText(args, i, "a CSV or TSV file name", parsed.activities, error);
         } else if (args[i] == "--json") {
@@ -96,8 +98,27 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
         }
         if (!ok) return false;
     }
-    if (parsed.project.empty()) error = "no project given";
-    return !parsed.project.empty();
+    if (parsed.project.empty()) {
+        error = "no project given";
+        return false;
+    }
+    const int onStandardOutput = IsStandardOutput(parsed.report) + IsStandardOutput(parsed.table) +
+                                 IsStandardOutput(parsed.json);
+    if (onStandardOutput > 1) {
+        error = "only one of --report, --table and --json can be - (standard output)";
+        return false;
+    }
+    // The factor matrices are named after the report's file.
+    if (parsed.details && IsStandardOutput(parsed.report)) {
+        error = "--details writes its tables beside the report: give --report a file";
+        return false;
+    }
+    return true;
+}
+
+bool AnalyzeOptions::PrintsResults() const
+{
+    return !quiet && !IsStandardOutput(report) && !IsStandardOutput(table) && !IsStandardOutput(json);
 }
 
 int UsableCores()

@@ -8,9 +8,9 @@
 
 struct AnalyzeOptions {
     std::string project;
-    std::string report;
+    std::string report;     // "-" for standard output, as for the table and the JSON
     std::string table;      // CSV of the kept results with their statistics
-    std::string json;       // the run's outcome as JSON; "-" for standard output
+    std::string json;       // the run's outcome as JSON
     std::string activities; // CSV or TSV table of activities to use instead of the family's
     bool details = false;
     bool quiet = false;   // neither progress nor the printed table
@@ -19,6 +19,10 @@ struct AnalyzeOptions {
     int permutations = 0; // of the activities, for the guard against chance; 0 for none
     std::uint64_t seed = 1;
     std::vector<std::string> settings; // "SECTION.Key=value", changed for this run only
+
+    // Whether the kept results are printed: not when quiet, nor when an output goes to
+    // standard output ("-"), which then holds nothing else.
+    bool PrintsResults() const;
 };
 
 // More threads than this only divide the engine's memory among idle workers.

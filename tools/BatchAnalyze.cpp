@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
@@ -25,7 +27,7 @@
 #include "tools/BatchWorkspace.h"
 #include "tools/ProgressLine.h"
 #include "tools/RunJson.h"
-#include "workspace/AtomicFile.h"
+#include "workspace/OutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +41,15 @@ const char* const kAnalyzeDescription =
     "this process may run on) within MB megabytes of memory (by default half the\n"
     "memory available), print the kept results and append the table report\n"
     "(and with --details a report of each result, and FILE-N.csv with the factor\n"
-    "matrix of result N) to FILE.res, by default the family's name with .res beside\n"
+    "matrix of result N, removing those of an earlier run with more results) to\n"
+    "FILE.res, by default the family's name with .res beside\n"
     "the project; every report opens with the program's version, the date, the\n"
     "command line and the SHA-256 of the family, property and structure files;\n"
     "--table writes the kept results with their statistics as CSV; --json writes the\n"
-    "run (counts, provenance, the kept results with every statistic) as JSON, - for\n"
-    "standard output, which then holds nothing else; --permutations tests the results\n"
+    "run (counts, provenance, the kept results with every statistic) as JSON; one of\n"
+    "--report, --table and --json may be - for standard output, which then holds\n"
+    "nothing else; every output is tried before the run, and a symlink, device or\n"
+    "FIFO is written into, never replaced; --permutations tests the results\n"
     "against K random permutations of the activities (seed 1 unless given); --set\n"
     "changes a setting of the project for this run only (as COMMON.MaxFactor=3; the\n"
     "file stays as it is, the reports' command line records it); --quiet prints\n"
@@ -81,17 +86,41 @@ void Fail(const char* program, const std::string& text)
     std::cerr << program << ": error: " << text << '\n';
 }
 
-// The JSON of the run to a file, or to standard output for "-".
-bool WriteJson(const std::string& path, const std::string& json, const char* program)
+struct AnalyzeOutputs {
+    std::string table; // empty for none, as the JSON
+    std::string json;
+    std::string report; // the report, beside the project unless named
+};
+
+// The outputs as paths, names taken from where the command was started.
+AnalyzeOutputs OutputsOf(const AnalyzeOptions& parsed, BatchWorkspace& workspace, const std::string& projectPath)
 {
-    if (path == "-") {
-        std::fputs(json.c_str(), stdout);
-        return std::fflush(stdout) == 0;
+    AnalyzeOutputs outputs;
+    if (!parsed.table.empty()) outputs.table = workspace.outputPath(parsed.table);
+    if (!parsed.json.empty()) outputs.json = workspace.outputPath(parsed.json);
+    outputs.report = parsed.report.empty()
+                         ? (fs::path(projectPath).parent_path() / workspace.data().resultFile).string()
+                         : workspace.outputPath(parsed.report);
+    return outputs;
+}
+
+// Every file the run will write, tried before the run starts, so that a wrong name costs
+// a second and not the whole run. False after a message naming the first one refused.
+bool CheckOutputs(const AnalyzeOutputs& outputs, bool details, const char* program)
+{
+    std::vector<std::tuple<const char*, std::string, OutputMode>> wanted;
+    if (!outputs.table.empty()) wanted.emplace_back("the table", outputs.table, OutputMode::Replace);
+    if (!outputs.json.empty()) wanted.emplace_back("the JSON", outputs.json, OutputMode::Replace);
+    wanted.emplace_back("the report", outputs.report, OutputMode::Append);
+    if (details) wanted.emplace_back("the factor matrix", ResultMatrixPath(outputs.report, 1), OutputMode::Replace);
+    for (const auto& [what, path, mode] : wanted) {
+        std::string why;
+        if (!CheckOutputPath(path, mode, &why)) {
+            Fail(program, std::string("cannot write ") + what + " " + path + ": " + why);
+            return false;
+        }
     }
-    std::string why;
-    if (WriteFileAtomically(path, json, &why)) return true;
-    Fail(program, "cannot write the JSON " + path + ": " + why);
-    return false;
+    return true;
 }
 
 } // namespace
@@ -140,7 +169,7 @@ bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& option
         Fail("kelmor-batch", text);
         return false;
     }
-    if (!options.quiet && options.json != "-") std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.permutationTest).c_str());
     return true;
 }
 
@@ -153,8 +182,6 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
         return kExitUsage;
     }
     parsed.threads = ThreadsToUse(parsed.threads);
-    // JSON on standard output is all that goes there.
-    const bool prints = !parsed.quiet && parsed.json != "-";
     auto workspace = BatchWorkspace::Create(true, program);
     if (!workspace) return runner.Loaded(false), kExitFailed;
     DataCommon& data = workspace->data();
@@ -167,26 +194,25 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
             loaded = false;
         }
     }
+    const AnalyzeOutputs outputs = OutputsOf(parsed, *workspace, projectPath);
+    if (loaded && runner.Writes()) loaded = CheckOutputs(outputs, parsed.details, program);
     if (!runner.Loaded(loaded)) return kExitFailed;
 
     std::uint64_t combinations = 0;
     if (!runner.Run(data, parsed, combinations)) return kExitFailed;
-    if (runner.Writes() && prints) PrintResults(data, combinations);
+    if (runner.Writes() && parsed.PrintsResults()) PrintResults(data, combinations);
     if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
     if (!runner.Writes()) return kExitDone;
 
     std::vector<std::string> call = {program, "analyze"};
     call.insert(call.end(), args.begin(), args.end());
     const std::string callLine = QuotedCommandLine(call);
-    if (!parsed.table.empty()) {
-        const std::string tablePath = workspace->path(parsed.table);
-        std::string why;
-        if (!WriteResultsCsv(data, tablePath, &why)) {
-            Fail(program, "cannot write the table " + tablePath + ": " + why);
-            return kExitFailed;
-        }
+    std::string why;
+    if (!outputs.table.empty() && !WriteResultsCsv(data, outputs.table, &why)) {
+        Fail(program, "cannot write the table " + outputs.table + ": " + why);
+        return kExitFailed;
     }
-    if (!parsed.json.empty()) {
+    if (!outputs.json.empty()) {
         const RunJsonFacts facts{.program = program,
                                  .call = callLine,
                                  .settings = parsed.settings,
@@ -198,20 +224,19 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
                                  .permutations = parsed.permutations,
                                  .seed = parsed.seed,
                                  .now = LocalTimeNow()};
-        const std::string json = RunJson(data, facts);
-        if (!WriteJson(parsed.json == "-" ? "-" : workspace->path(parsed.json), json, program)) return kExitFailed;
+        if (!WriteOutputFile(outputs.json, RunJson(data, facts), &why)) {
+            Fail(program, "cannot write the JSON " + outputs.json + ": " + why);
+            return kExitFailed;
+        }
     }
     if (data.resultCount == 0) {
         if (!parsed.quiet) std::cerr << program << ": " << StringText(kStringNoResults) << '\n';
         return kExitDone;
     }
-    const std::string reportPath = parsed.report.empty()
-                                       ? (fs::path(projectPath).parent_path() / data.resultFile).string()
-                                       : workspace->path(parsed.report);
-    if (!workspace->appendReports(reportPath, parsed.details, callLine)) return kExitFailed;
+    if (!workspace->appendReports(outputs.report, parsed.details, callLine)) return kExitFailed;
     std::string failed;
-    if (parsed.details && !WriteResultMatrices(data, reportPath, failed)) {
-        Fail(program, "cannot write the factor matrix " + failed);
+    if (parsed.details && !WriteResultMatrices(data, outputs.report, failed, why)) {
+        Fail(program, "cannot write the factor matrix " + failed + ": " + why);
         return kExitFailed;
     }
     return kExitDone;

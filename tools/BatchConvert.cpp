@@ -1,4 +1,4 @@
-// kelmor-batch convert IN OUT [--activities FILE]
+// kelmor-batch convert IN OUT [--activities FILE] (OUT "-" for standard output)
 
 #include <iostream>
 
@@ -6,6 +6,7 @@
 #include "formats/FamilyExport.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
+#include "workspace/OutputFile.h"
 
 int RunConvert(const std::vector<std::string>& args)
 {
@@ -26,15 +27,21 @@ int RunConvert(const std::vector<std::string>& args)
         return kExitUsage;
     }
     // The writer follows OUT's extension; a name no writer knows would get the native format
-    // under a name that promises another.
-    if (!FamilyFormatOfName(files[1])) {
+    // under a name that promises another. Standard output gets the native format.
+    if (!IsStandardOutput(files[1]) && !FamilyFormatOfName(files[1])) {
         std::cerr << "kelmor-batch: error: cannot write a family as " << files[1] << "; the extensions known are "
                   << kFamilyExtensions << '\n';
         return kExitUsage;
     }
     auto workspace = BatchWorkspace::Create();
     if (!workspace) return kExitFailed;
+    const std::string output = workspace->outputPath(files[1]);
+    std::string why;
+    if (!CheckOutputPath(output, OutputMode::Replace, &why)) {
+        std::cerr << "kelmor-batch: error: cannot write " << output << ": " << why << '\n';
+        return kExitFailed;
+    }
     if (!workspace->readFamily(workspace->path(files[0]))) return kExitFailed;
     if (!activities.empty() && !ImportActivityTable(workspace->data(), workspace->path(activities))) return kExitFailed;
-    return workspace->data().SaveSequencesAs(workspace->path(files[1])) ? kExitDone : kExitFailed;
+    return workspace->data().SaveSequencesAs(output) ? kExitDone : kExitFailed;
 }

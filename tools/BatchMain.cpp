@@ -24,7 +24,8 @@ const Command kCommands[] = {
      "(.nsa native, .aln ClustalV, .ssq Pearson, .fa .fasta .faa FASTA); what the\n"
      "format cannot hold (activities, groups, the structure link, long names) is\n"
      "listed on standard error; --activities takes the activities (and groups) from\n"
-     "a CSV or TSV table with the columns name, activity and optionally group",
+     "a CSV or TSV table with the columns name, activity and optionally group; OUT -\n"
+     "writes the native format to standard output",
      RunConvert},
     {"analyze", kAnalyzeSynopsis, kAnalyzeDescription, RunAnalyze},
     {"structure", "structure FILE [--ca-only]", "list the subunits of a protein structure file", RunStructure},

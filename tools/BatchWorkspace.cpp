@@ -9,6 +9,7 @@
 #include "formats/TextInput.h"
 #include "plugins/common/PluginInterface.h"
 #include "project/ProfileFile.h"
+#include "workspace/OutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,11 @@ BatchWorkspace::~BatchWorkspace()
 std::string BatchWorkspace::path(const std::string& argument) const
 {
     return (startDir_ / argument).lexically_normal().string();
+}
+
+std::string BatchWorkspace::outputPath(const std::string& argument) const
+{
+    return IsStandardOutput(argument) ? argument : path(argument);
 }
 
 std::string BatchWorkspace::withSettings(const std::string& projectPath, const std::vector<std::string>& settings)
@@ -148,18 +154,23 @@ bool BatchWorkspace::readStructure(const std::string& structurePath, bool caOnly
 bool BatchWorkspace::appendReports(const std::string& reportPath, bool details, const std::string& call)
 {
     DataCommon& data = *data_;
-    const std::tm now = LocalTimeNow();
-    std::string text = data.TableReport(reportPath, TableReportOptions{}, now);
-    if (details) {
-        const OneResultReportOptions one;
-        for (int r = 0; r < data.resultCount; ++r) {
-            data.Prepare1Res(r);
-            text += data.OneResultReport(reportPath, one, now);
+    auto reports = [&] {
+        const std::tm now = LocalTimeNow();
+        std::string text = data.TableReport(reportPath, TableReportOptions{}, now);
+        if (details) {
+            const OneResultReportOptions one;
+            for (int r = 0; r < data.resultCount; ++r) {
+                data.Prepare1Res(r);
+                text += data.OneResultReport(reportPath, one, now);
+            }
         }
-    }
-    if (!AppendReport(reportPath, WithProvenance(text, call, inputs_, now))) {
-        ui_.messageBox(program_, "cannot write the report " + reportPath, MsgIcon::Stop, MsgButtons::Ok);
-        return false;
-    }
-    return true;
+        return WithProvenance(text, call, inputs_, now);
+    };
+    // The reports of a large table take time to make: a file that cannot take them is
+    // refused first.
+    std::string why;
+    if (CheckOutputPath(reportPath, OutputMode::Append, &why) && AppendOutputFile(reportPath, reports(), &why))
+        return true;
+    ui_.messageBox(program_, "cannot write the report " + reportPath + ": " + why, MsgIcon::Stop, MsgButtons::Ok);
+    return false;
 }

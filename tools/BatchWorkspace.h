@@ -30,6 +30,8 @@ public:
     const ConsoleUserInterface& ui() const { return ui_; }
     // A file name from the command line as an absolute path.
     std::string path(const std::string& argument) const;
+    // The same for an output, "-" (standard output) left as it is.
+    std::string outputPath(const std::string& argument) const;
     // Loads a project file and everything it names as the program's Load Project does, with
     // the file names in it taken relative to the project's directory, and the settings
     // ("SECTION.Key=value") changed for this workspace only. False (after a message) when the

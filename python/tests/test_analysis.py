@@ -4,6 +4,7 @@ import hashlib
 import os
 import shutil
 import signal
+import stat
 
 import numpy as np
 import pandas as pd
@@ -153,13 +154,60 @@ def test_the_report_opens_with_the_provenance_of_the_run(sample_dir, sample_proj
         assert "{}: {}  SHA-256 {}".format(label, sample_dir / name, digest) in lines
     assert "   TABLE OF RESULTS" in report
 
-    with pytest.raises(kelmor.Error, match="cannot write the report"):
+    with pytest.raises(kelmor.Error, match="cannot write the report .*x.res: No such file or directory"):
         results.write_report(sample_dir / "no-such-directory" / "x.res")
     for write in (results.write_report, results.to_csv):
         with pytest.raises(kelmor.Error, match="it is a directory"):
             write(sample_dir)
-    with pytest.raises(kelmor.Error):
+    with pytest.raises(kelmor.Error, match="cannot write the table .*x.csv: No such file or directory"):
         results.to_csv(sample_dir / "no-such-directory" / "x.csv")
+
+
+def test_outputs_are_written_into_not_replaced(sample_dir, sample_project):
+    """A symlink keeps pointing at its target, a FIFO's reader gets the table, a full disk
+    is a kelmor.Error with the reason; nothing else appears beside them."""
+    import threading
+    results = sample_project.analyze()
+    results.to_csv(sample_dir / "plain.csv")
+    (sample_dir / "kept").mkdir()
+    (sample_dir / "kept" / "study.res").write_text("earlier work\n")
+    os.symlink("kept/study.res", sample_dir / "study.res")
+    os.symlink("kept/table.csv", sample_dir / "table.csv")
+    results.write_report(sample_dir / "study.res")
+    results.to_csv(sample_dir / "table.csv")
+    assert os.path.islink(sample_dir / "study.res") and os.path.islink(sample_dir / "table.csv")
+    assert (sample_dir / "kept" / "study.res").read_text().startswith("earlier work\nKelmor ")
+    assert (sample_dir / "kept" / "table.csv").read_bytes() == (sample_dir / "plain.csv").read_bytes()
+
+    fifo = sample_dir / "fifo"
+    os.mkfifo(fifo)
+    received = []
+    reader = threading.Thread(target=lambda: received.append(fifo.read_bytes()))
+    reader.start()
+    results.to_csv(fifo)
+    reader.join()
+    assert received == [(sample_dir / "plain.csv").read_bytes()]
+
+    full = full_device(sample_dir)
+    if full is not None:
+        for write in (results.write_report, results.to_csv):
+            with pytest.raises(kelmor.Error, match="No space left on device"):
+                write(full)
+    assert sorted(p.name for p in sample_dir.iterdir() if p.name.startswith(".")) == []
+
+
+def full_device(directory):
+    """A device that is always full: /dev/full itself only where this process could not
+    replace it anyway, else one of our own; None when none can be made and opened."""
+    if os.geteuid() != 0:
+        return "/dev/full"
+    path = directory / "full"
+    try:
+        os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+        os.close(os.open(path, os.O_WRONLY))
+    except OSError:
+        return None
+    return path
 
 
 def test_results_index_and_iterate_best_first(sample_project):

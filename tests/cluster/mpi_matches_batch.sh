@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kelmor-mpi on three processes against kelmor-batch on one: the same printed table, the
-# same reports and the same permutation test; a process given a project it cannot read
-# ends the whole job, with a message and no report.
+# same reports and the same permutation test; a process given a project it cannot read, or
+# an output rank 0 cannot write, ends the whole job with a message and no report.
 set -euo pipefail
 batch=$1 mpi=$2 samples=$3 data=$4
 
@@ -39,4 +39,16 @@ if "${mpirun[@]}" -np 2 "$mpi" analyze three_sets.cfg --report failed/r.res : \
 fi
 grep -q 'process 2 could not load the project' failed.err || { cat failed.err; exit 1; }
 [ ! -e failed/r.res ] || { echo "a failed job wrote a report"; exit 1; }
+# An output rank 0 cannot write ends the job before the run, with the path and the reason.
+if "${mpirun[@]}" -np 2 "$mpi" analyze three_sets.cfg --report nodir/r.res --table failed/t.csv \
+    >bad.out 2>bad.err; then
+    echo "a job with an unwritable report succeeded"; exit 1
+fi
+grep -q 'cannot write the report .*nodir/r.res: No such file or directory' bad.err || { cat bad.err; exit 1; }
+[ ! -e failed/t.csv ] && [ ! -s bad.out ] || { echo "a job with an unwritable report ran"; exit 1; }
+
+# A symlinked report: the link stays and its file grows.
+ln -s one/r.res linked.res
+"${mpirun[@]}" -np 2 "$mpi" analyze three_sets.cfg --report linked.res --threads 1 >linked.out
+[ -L linked.res ] && [ "$(grep -c 'TABLE OF RESULTS' one/r.res)" = 2 ] || { echo "the symlinked report was replaced"; exit 1; }
 echo "kelmor-mpi matches kelmor-batch"

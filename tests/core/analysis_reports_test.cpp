@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "analysis/Reports.h"
+#include "workspace/OutputFile.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
@@ -267,10 +268,10 @@ TEST_F(Reports, ReportsAreAppendedToTheFile)
     const std::string path = dir.file("study.res");
     dir.write("study.res", "earlier work\n");
     const std::string text = dc.TableReport(path, options, when);
-    ASSERT_TRUE(AppendReport(path, text));
-    ASSERT_TRUE(AppendReport(path, text));
+    ASSERT_TRUE(AppendOutputFile(path, text));
+    ASSERT_TRUE(AppendOutputFile(path, text));
     EXPECT_EQ(dir.read("study.res"), "earlier work\n" + text + text);
-    EXPECT_FALSE(AppendReport(dir.file("no-such-directory/study.res"), text));
+    EXPECT_FALSE(AppendOutputFile(dir.file("no-such-directory/study.res"), text));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "analysis/FactorNames.h"
 #include "analysis/ResultStatistics.h"
@@ -95,8 +97,18 @@ TEST_F(ResultFiles, FactorMatrixHoldsEveryProteinOfTheFit)
 TEST_F(ResultFiles, OneMatrixBesideTheReportPerKeptResult)
 {
     const std::string report = dir.file("study.res");
-    std::string failed;
-    ASSERT_TRUE(WriteResultMatrices(dc, report, failed));
+    // What an earlier, longer run left beside the report goes; what is not one of its
+    // matrices stays.
+    const std::string earlier = "study-" + std::to_string(dc.resultCount + 1) + ".csv";
+    const std::vector<std::string> others = {"study-01.csv", "study-1b.csv", "other-9.csv", "study-9.txt"};
+    for (const std::string& name : others) dir.write(name, "kept");
+    dir.write(earlier, "an earlier run");
+    std::filesystem::create_directory(dir.file("study-99.csv"));
+    std::string failed, why;
+    ASSERT_TRUE(WriteResultMatrices(dc, report, failed, why)) << why;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(earlier)));
+    for (const std::string& name : others) EXPECT_EQ(dir.read(name), "kept") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("study-99.csv")));
     for (int r = 1; r <= dc.resultCount; ++r) {
         const auto records = ReadCsv(ReadFile(dir.file("study-" + std::to_string(r) + ".csv")));
         ASSERT_EQ(records.size(), 9u) << r;
@@ -113,10 +125,10 @@ TEST_F(ResultFiles, OneMatrixBesideTheReportPerKeptResult)
         EXPECT_NEAR(leverages, 3.0, 1e-9) << r;
         EXPECT_NEAR(mostCooks, StatisticsOfFitInHand(dc).maxCooksDistance, 1e-12) << r;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("study-" + std::to_string(dc.resultCount + 1) + ".csv")));
-    // A directory that is not there: the file is named.
-    EXPECT_FALSE(WriteResultMatrices(dc, dir.file("missing/study.res"), failed));
+    // A directory that is not there: the file is named, with the reason.
+    EXPECT_FALSE(WriteResultMatrices(dc, dir.file("missing/study.res"), failed, why));
     EXPECT_EQ(failed, dir.file("missing/study-1.csv"));
+    EXPECT_EQ(why, "No such file or directory");
 }
 
 TEST_F(ResultFiles, SelectedResultsFramesAreColouredUntilTheTableIsLost)

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "analysis/Provenance.h"
 #include "analysis/Sha256.h"
@@ -254,6 +257,76 @@ TEST_F(BatchAnalyze, FailedChecksAndBadArgumentsEndWithAnError)
 
     EXPECT_EQ(RunBatch("analyze"), 2);
     EXPECT_EQ(RunBatch("analyze sample.cfg --verbose"), 2);
+}
+
+// A wrong output path ends the command before any work, with the path and the reason, and
+// nothing written: no listing, no table, no report.
+TEST_F(BatchAnalyze, AnOutputThatCannotBeWrittenEndsTheCommandBeforeTheRun)
+{
+    dir.write("plain", "not a directory\n");
+    fs::create_directory(dir.path() / "sub");
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"analyze sample.cfg --report nodir/x.res --table t.csv",
+         "cannot write the report " + dir.file("nodir/x.res") + ": No such file or directory\n"},
+        {"analyze sample.cfg --table plain/t.csv --report r.res",
+         "cannot write the table " + dir.file("plain/t.csv") + ": Not a directory\n"},
+        {"analyze sample.cfg --table sub --report r.res", "cannot write the table " + dir.file("sub") + ": Is a directory\n"},
+        {"convert peptides.nsa nodir/x.aln", "cannot write " + dir.file("nodir/x.aln") + ": No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunBatch(c.arguments), 1) << c.arguments;
+        EXPECT_EQ(dir.read("errors.txt"), "kelmor-batch: error: " + c.message) << c.arguments;
+        EXPECT_EQ(dir.read("out.txt"), "") << c.arguments;
+    }
+    for (const char* name : {"t.csv", "r.res", "peptides.res", "nodir"}) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+}
+
+TEST_F(BatchAnalyze, DashIsStandardOutput)
+{
+    ASSERT_EQ(RunBatch("analyze sample.cfg --table results.csv --report r.res"), 0);
+    const std::string table = dir.read("results.csv");
+    // The output takes the place of the listing.
+    ASSERT_EQ(RunBatch("analyze sample.cfg --table - --report r.res"), 0) << dir.read("errors.txt");
+    EXPECT_EQ(dir.read("out.txt"), table);
+    ASSERT_EQ(RunBatch("analyze sample.cfg --report -"), 0) << dir.read("errors.txt");
+    EXPECT_EQ(dir.read("out.txt").rfind("Kelmor " + KelmorVersion() + "\nDate: ", 0), 0u);
+    EXPECT_EQ(Count(dir.read("out.txt"), "   TABLE OF RESULTS\n"), 1u);
+    EXPECT_FALSE(fs::exists(dir.path() / "peptides.res"));
+    EXPECT_FALSE(fs::exists(dir.path() / "-"));
+
+    ASSERT_EQ(RunBatch("convert peptides.nsa -"), 0) << dir.read("errors.txt");
+    EXPECT_EQ(dir.read("out.txt"), dir.read("peptides.nsa"));
+
+    // The factor matrices are named after the report; two outputs cannot share the stream.
+    for (const char* arguments : {"analyze sample.cfg --report - --details", "analyze sample.cfg --report - --table -"})
+        EXPECT_EQ(RunBatch(arguments), 2) << arguments;
+}
+
+// A symlinked report and a FIFO table: the link stays and its target grows, the FIFO's
+// reader gets the table; the factor matrices an earlier, longer run left beside the report go.
+TEST_F(BatchAnalyze, OutputsAreWrittenIntoNotReplaced)
+{
+    ASSERT_EQ(RunBatch("analyze sample.cfg --table plain.csv"), 0);
+    fs::create_directory(dir.path() / "kept");
+    dir.write("kept/study.res", "earlier work\n");
+    fs::create_symlink("kept/study.res", dir.path() / "study.res");
+    for (const char* earlier : {"study-50.csv", "study-77.csv"}) dir.write(earlier, "an earlier run");
+    ASSERT_EQ(mkfifo(dir.file("table.csv").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(dir.path() / "table.csv"); });
+    const int status = RunBatch("analyze sample.cfg --report study.res --table table.csv --details");
+    reader.join();
+    ASSERT_EQ(status, 0) << dir.read("errors.txt");
+    EXPECT_EQ(received, dir.read("plain.csv"));
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "table.csv"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "study.res"));
+    EXPECT_TRUE(dir.read("kept/study.res").starts_with("earlier work\nKelmor "));
+    // The matrices are named after the name given, not the link's target.
+    EXPECT_TRUE(fs::exists(dir.path() / "study-49.csv"));
+    for (const char* earlier : {"study-50.csv", "study-77.csv"}) EXPECT_FALSE(fs::exists(dir.path() / earlier)) << earlier;
 }
 
 } // namespace
