@@ -14,6 +14,7 @@
 #include "analysis/PermutationTest.h"
 #include "analysis/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
+#include "results/RunTexts.h"
 #include "python/Session.h"
 #include "tools/AnalyzeOptions.h"
 
@@ -134,6 +135,8 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     if (counts.complete && permutations > 0 && data.resultCount > 0)
         RunPermutations(data, permutations, seed, threads, watch, counts.combinations);
     table->complete = !watch.cancelled;
+    if (!counts.complete)
+        table->runNote = IncompleteRunNote(false, true, counts.combinations, table->total);
     table->evaluatedCount = data.evaluatedCount;
     table->permutationTest = data.permutationTest;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);

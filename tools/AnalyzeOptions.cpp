@@ -38,6 +38,8 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
             parsed.report = args[++i];
         } else if (args[i] == "--table" && i + 1 < args.size()) {
             parsed.table = args[++i];
+        } else if (args[i] == "--coefficients" && i + 1 < args.size()) {
+            parsed.coefficients = args[++i];
         } else if (args[i] == "--threads") {
             if (!ParseOption(args, i, 1, kMostThreads, parsed.threads, error)) return false;
         } else if (args[i] == "--permutations") {

@@ -9,6 +9,7 @@ struct AnalyzeOptions {
     std::string project;
     std::string report;
     std::string table; // CSV of the kept results with their statistics
+    std::string coefficients; // CSV of every coefficient of every kept result
     bool details = false;
     int threads = 0;      // every core
     int permutations = 0; // of the activities, for the guard against chance; 0 for none

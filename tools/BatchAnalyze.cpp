@@ -1,5 +1,5 @@
 // kelmor-batch analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]
-//                      [--permutations K [--seed S]]
+//                      [--coefficients FILE.csv] [--permutations K [--seed S]]
 // --details also writes REPORT-N.csv, the factor matrix of kept result N, beside the report.
 
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "analysis/Coefficients.h"
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
 #include "analysis/PermutationTest.h"
@@ -20,6 +21,7 @@
 #include "analysis/StatisticTexts.h"
 #include "analysis/AnalysisPreconditions.h"
 #include "results/ResultCsvFiles.h"
+#include "results/RunTexts.h"
 #include "resources/StringTable.h"
 #include "tools/AnalyzeCommand.h"
 #include "tools/AnalyzeOptions.h"
@@ -36,17 +38,24 @@ constexpr int kStringMemoryError = 112;
 // How often the run is looked at; the progress line is redrawn less often.
 constexpr std::chrono::milliseconds kPoll{20};
 
-void PrintResults(const DataCommon& data, std::uint64_t combinations)
+// Where the factors of a row of the screen table begin.
+constexpr int kFactorsIndent = 54;
+
+void PrintResults(DataCommon& data, std::uint64_t combinations)
 {
     std::printf("%d results kept of %llu combinations\n", data.resultCount,
                 static_cast<unsigned long long>(combinations));
+    if (!data.lastRunNote.empty()) std::printf("%s\n", data.lastRunNote.c_str());
     if (data.resultCount == 0) return;
-    std::printf("   N     Fisher      P   Factors\n");
+    std::printf("   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n");
     for (int r = 0; r < data.resultCount; ++r) {
+        ResultStatistics s;
+        if (!StatisticsOfResult(data, r, s)) break;
         const ResultRecord& result = data.results[r];
-        std::printf(" %3d %10.3f  %5.3f   ", r + 1, result.fisher, result.confidence);
+        std::printf(" %3d %10.3f  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, result.fisher, result.confidence,
+                    PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
         for (int j = 0; j <= result.lastFactor; ++j) {
-            if (j > 0) std::printf("%25s", "");
+            if (j > 0) std::printf("%*s", kFactorsIndent, "");
             std::fputs(data.FactorDescription(result.slot[j]).c_str(), stdout);
             std::fputc('\n', stdout);
         }
@@ -71,12 +80,11 @@ bool LocalAnalysisRunner::Run(DataCommon& data, int threads, std::uint64_t& comb
     progress.finish();
     engine.Finish();
     const FastEngineCounts counts = engine.Counts();
-    if (!counts.complete) {
-        // Only memory running out ends a run that nobody cancels.
-        std::cerr << "ERROR: " << StringText(kStringMemoryError) << '\n';
-        return false;
-    }
     combinations = counts.combinations;
+    // Only memory running out ends a run that nobody cancels: what was found is written,
+    // marked partial, and the command fails.
+    data.lastRunNote = IncompleteRunNote(counts.complete, false, counts.combinations, static_cast<double>(engine.Total()));
+    if (!counts.complete) std::cerr << "ERROR: " << StringText(kStringMemoryError) << '\n';
     return true;
 }
 
@@ -123,10 +131,12 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     if (!runner.Loaded(loaded)) return kExitFailed;
 
     std::uint64_t combinations = 0;
+    data.lastRunNote.clear();
     if (!runner.Run(data, parsed.threads, combinations)) return kExitFailed;
+    const int done = data.lastRunNote.empty() ? kExitDone : kExitFailed;
     if (runner.Writes()) PrintResults(data, combinations);
-    if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
-    if (!runner.Writes()) return kExitDone;
+    if (done == kExitDone && parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
+    if (!runner.Writes()) return done;
     if (!parsed.table.empty()) {
         const std::string tablePath = workspace->path(parsed.table);
         std::string why;
@@ -135,9 +145,17 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
             return 1;
         }
     }
+    if (!parsed.coefficients.empty()) {
+        const std::string coefficientsPath = workspace->path(parsed.coefficients);
+        std::string why;
+        if (!WriteCoefficientsCsv(data, coefficientsPath, &why)) {
+            std::cerr << program << ": cannot write the coefficients " << coefficientsPath << ": " << why << '\n';
+            return 1;
+        }
+    }
     if (data.resultCount == 0) {
         std::cerr << "Kelmor: " << StringText(kStringNoResults) << '\n';
-        return 0;
+        return done;
     }
     const std::string reportPath = parsed.report.empty()
                                        ? (fs::path(projectPath).parent_path() / data.resultFile).string()
@@ -150,7 +168,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
         std::cerr << program << ": cannot write the factor matrix " << failed << '\n';
         return kExitFailed;
     }
-    return kExitDone;
+    return done;
 }
 
 int RunAnalyze(const std::vector<std::string>& args)

@@ -24,15 +24,18 @@ const Command kCommands[] = {
      RunConvert},
     {"analyze",
      "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--table FILE.csv]\n"
-     "          [--permutations K [--seed S]]",
+     "          [--coefficients FILE.csv] [--permutations K [--seed S]]",
      "run the project's analysis on N threads (by default one per core), print the\n"
      "kept results and append the table report (and with --details a report of each\n"
      "result, and FILE-N.csv with the factor matrix of result N) to FILE.res, by\n"
      "default the family's name with .res beside the project;\n"
      "every report opens with the program's version, the date, the command line and\n"
      "the SHA-256 of the family, property and structure files; --table writes the\n"
-     "kept results with their statistics as CSV; --permutations tests them against K\n"
-     "random permutations of the activities (seed 1 unless given)",
+     "kept results with their statistics as CSV; --coefficients writes every\n"
+     "coefficient of every kept result with its standard error, t, p-value, 95%\n"
+     "interval, standardized value and VIF as CSV; --permutations tests them against K\n"
+     "random permutations of the activities (seed 1 unless given); a run cut short\n"
+     "writes what it found, marked partial, and fails",
      RunAnalyze},
     {"structure", "structure FILE [--ca-only]", "list the subunits of a protein structure file", RunStructure},
 };

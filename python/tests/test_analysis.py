@@ -212,7 +212,7 @@ def test_a_results_factor_matrix_is_its_fit(sample_project):
     top = results[0]
     matrix = top.factor_matrix()
     assert list(matrix.columns) == ["protein", "group", "activity", *top.factors,
-                                    "calculated", "residual", "leverage", "cooks_distance"]
+                                    "calculated", "residual", "leverage", "cooks_distance", "outside_domain"]
     assert len(matrix) == top.n
     assert set(matrix["protein"]) <= set(sample_project.family.names)
     # Recomputed independently: least squares, the hat matrix and Cook's distance.
