@@ -29,16 +29,17 @@ def large_project(sample_dir):
 
 
 def printed_table(stdout):
-    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions])."""
+    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions]); the
+    p-value, adjusted R² and Q² stand between the confidence and the factors."""
     rows = []
     for line in stdout.splitlines()[2:]:
         if line.startswith("Best fits of random activities"):
             break
-        if line[:25].strip():
-            rank, fisher, confidence = line[:25].split()
-            rows.append((int(rank), fisher, confidence, [line[25:]]))
+        if line[:54].strip():
+            rank, fisher, confidence = line[:54].split()[:3]
+            rows.append((int(rank), fisher, confidence, [line[54:]]))
         else:
-            rows[-1][3].append(line[25:])
+            rows[-1][3].append(line[54:])
     return rows
 
 
