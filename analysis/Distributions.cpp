@@ -244,6 +244,13 @@ double LogFisherPValue(int k, int nu2, double f)
     return LogIncompleteBeta(nu2 / 2.0, k / 2.0, nu2 / total, kf / total);
 }
 
+double LogStudentTwoSidedP(int nu, double t)
+{
+    if (nu <= 0 || t == 0) return 0;
+    const double t2 = t * t;
+    return LogIncompleteBeta(nu / 2.0, 0.5, nu / (nu + t2), t2 / (nu + t2));
+}
+
 double StudentQuantile(int nu, double p)
 {
     if (nu <= 0 || !(p > 0.5)) return 0;

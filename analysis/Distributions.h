@@ -27,6 +27,10 @@ double LogIncompleteBeta(double a, double b, double x, double y);
 // ln P(F(k, nu2) ≥ f), the exact p-value of Fisher's statistic in log space; 0 for f ≤ 0.
 double LogFisherPValue(int k, int nu2, double f);
 
+// ln P(|T| ≥ |t|), the two-sided p-value of Student's statistic t with nu degrees of
+// freedom in log space; 0 for nu ≤ 0.
+double LogStudentTwoSidedP(int nu, double t);
+
 // The exact Student quantile: t with P(T ≤ t) = p for nu degrees of freedom and
 // 0.5 ≤ p < 1 (0.975 gives the two-sided 95% critical value); 0 for nu ≤ 0.
 double StudentQuantile(int nu, double p);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <climits>
+#include <cstdint>
 #include <new>
 
 #include "analysis/FactorColumns.h"
@@ -145,7 +145,7 @@ void FastEngine::Finish()
     // As the step-by-step run counts: every step but the last finds a next combination.
     const std::uint64_t calculated = counts_.combinations;
     const std::uint64_t steps = counts_.complete && calculated > 0 ? calculated - 1 : calculated;
-    dc_.evaluatedCount = static_cast<int>(std::min<std::uint64_t>(steps, INT_MAX));
+    dc_.evaluatedCount = static_cast<std::int64_t>(std::min<std::uint64_t>(steps, INT64_MAX));
     workers_.clear();
     run_.reset();
     dc_.OutFromCalc();

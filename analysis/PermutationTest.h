@@ -71,7 +71,7 @@ private:
     std::vector<ResultRecord> results_;
     int maxResults_;
     int resultCount_;
-    int evaluatedCount_;
+    std::int64_t evaluatedCount_;
     PermutationSummary summary_;
 };
 

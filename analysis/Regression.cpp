@@ -363,6 +363,7 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     const double meanY = means[static_cast<std::size_t>(k)];
 
     work.s = 0;
+    work.solved = false;
     // The explained sum of squares comes straight from the factorisation (the intercept's
     // share left out), so that a weak fit does not lose its F to the difference of two near sums.
     SquareSums squares;
@@ -390,6 +391,7 @@ int FisherFit(int n, int k, const std::array<const double*, kMaxFactors>& column
     }
     at(1, 1) = interceptVariance;
     coef[0] = intercept;
+    work.solved = true;
     if (fitted)
         for (int r = 0; r < n; ++r) fitted[r] += meanY;
 

@@ -37,6 +37,7 @@ struct RegressionWork {
     std::vector<double> factors;
     std::vector<double> packed;
     double s = 0.0;
+    bool solved = false; // the coefficients, packed and s hold a solution (also of an exact fit)
 };
 
 // The steps of er up to Fisher's statistic; the fitted values only where `fitted` is given.

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "analysis/Coefficients.h"
+#include "analysis/ExternalValidation.h"
 #include "analysis/FactorNames.h"
 #include "analysis/FullDisplayScope.h"
 #include "analysis/ResultStatistics.h"
@@ -68,8 +70,9 @@ void AppendGapMode(std::string& out, int gapMode)
 }
 
 // Line groups of the sequences first..last − 1 of the family; counts those with a calculated activity.
+// A prediction outside the fit's applicability domain says so at the end of its group.
 void AppendResultLines(const DataCommon& dc, std::string& out, const OneResultReportOptions& options, int first,
-                       int last, int& analysed)
+                       int last, int& analysed, const std::vector<GrayedPrediction>& predictions = {})
 {
     const int k = dc.iCurNumberFactor + 1;
     for (int i = first; i < last; ++i) {
@@ -103,6 +106,10 @@ void AppendResultLines(const DataCommon& dc, std::string& out, const OneResultRe
                     out += text.substr(s.frameBegin, s.frameSize);
             }
         }
+        for (const GrayedPrediction& p : predictions)
+            if (p.sequence == i && p.outsideDomain)
+                Printf(out, "  outside the applicability domain (leverage %.3f > %.3f)", p.leverage,
+                       DomainLeverage(k, dc.rowCount));
         out += "\n";
     }
 }
@@ -174,19 +181,53 @@ void AppendSpatialSites(const DataCommon& dc, std::string& out)
     }
 }
 
+// A table from a run cut short says so before anything of it.
+void AppendPartialRun(std::string& out, const std::string& note)
+{
+    if (!note.empty()) out += "   PARTIAL RUN: " + note + "\n\n";
+}
+
+// Each coefficient with every digit of its double, so that the fit can be reproduced, and
+// the statistics of each term.
+void AppendFullCoefficients(const DataCommon& dc, std::string& out)
+{
+    const std::vector<CoefficientStatistics> rows = CoefficientsOfFitInHand(dc);
+    if (rows.empty()) return;
+    out += "Regression equation to full precision : Y = ";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0) Printf(out, "%.17g", rows[i].estimate);
+        else Printf(out, " %c %.17g*X%zu", rows[i].estimate < 0 ? '-' : '+', std::fabs(rows[i].estimate), i);
+    }
+    out += "\nCoefficients: Estimate  Standard error  t  p-value  95% interval  Standardized  VIF\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CoefficientStatistics& c = rows[i];
+        Printf(out, "\t  %zu: %.17g  %.17g  %.6g  %s  [%.17g ; %.17g]", i, c.estimate, c.standardError, c.t,
+               PValueText(c.logP).c_str(), c.ciLow, c.ciHigh);
+        if (i > 0) Printf(out, "  %.6g  %.6g", c.standardized, c.vif);
+        out += "  " + c.term + "\n";
+    }
+}
+
 // The statistics of every result the table shows, and what random activities gave.
 void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProbability)
 {
     out += "\n   STATISTICS OF THE RESULTS\n";
-    out += "  N    Exact p  Bonferroni p  Family-wise p   Adj R\u00b2  Q\u00b2 (LOO)  Max Cook's D  Protein\n";
+    out += "  N    Exact p  Bonferroni p  Family-wise p   Adj R\u00b2  Q\u00b2 (LOO)    Q\u00b2 ext      RMSEP  Equiv"
+           "  Max Cook's D  Protein\n";
     for (int r = 0; r < dc.resultCount && dc.results[r].confidence >= minimalProbability; ++r) {
         ResultStatistics s;
         if (!StatisticsOfResult(dc, r, s)) break;
-        std::string familywise;
+        std::string familywise, external, rmsep, equivalent;
+        if (s.equivalentFits > 0) equivalent = std::to_string(s.equivalentFits);
         if (s.permutations > 0) Printf(familywise, "%.4f", s.familywiseP);
-        Printf(out, " %3d  %9s  %12s  %13s  %7.3f  %8.3f  %12.3f  %s%s\n", r + 1, PValueText(s.logP).c_str(),
-               PValueText(std::log(s.bonferroniP)).c_str(), familywise.c_str(), s.adjustedR2, s.q2,
-               s.maxCooksDistance, s.maxCooksProtein.c_str(), s.Influential() ? " (above 1)" : "");
+        if (s.externalCount > 0) {
+            Printf(external, "%.3f", s.q2External);
+            Printf(rmsep, "%.4g", s.rmsep);
+        }
+        Printf(out, " %3d  %9s  %12s  %13s  %7.3f  %8.3f  %8s  %9s  %5s  %12.3f  %s%s\n", r + 1,
+               PValueText(s.logP).c_str(), PValueText(s.logBonferroniP).c_str(), familywise.c_str(), s.adjustedR2,
+               s.q2, external.c_str(), rmsep.c_str(), equivalent.c_str(), s.maxCooksDistance, s.maxCooksProtein.c_str(),
+               s.Influential() ? " (above 1)" : "");
     }
     Printf(out, "Combinations tried : %lld\n", static_cast<long long>(CombinationsTried(dc)));
     const std::string random = PermutationText(dc.permutationTest);
@@ -244,6 +285,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
 
     if (options.gapMode) AppendGapMode(out, gapMode);
 
+    AppendPartialRun(out, lastRunNote);
     out += "   TABLE OF RESULTS\n";
     if (options.number) out += "  N ";
     if (options.fisher) out += "Fisher's stat";
@@ -279,6 +321,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
     const int k = iCurNumberFactor + 1;
     std::string out;
     AppendHeader(out, options.header, reportPath, now, true);
+    AppendPartialRun(out, lastRunNote);
 
     const bool activityLine = options.measured || options.calculated;
     auto titles = [&](const char* calculatedTitle) {
@@ -301,7 +344,8 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
         out += "Activity prediction:\n";
         titles("  Predicted ");
         int predicted = 0;
-        AppendResultLines(*this, out, options, activeCount, seqCount, predicted);
+        AppendResultLines(*this, out, options, activeCount, seqCount, predicted,
+                          options.statistics ? GrayedPredictions(*this) : std::vector<GrayedPrediction>{});
     }
 
     if (options.gapMode) AppendGapMode(out, gapMode);
@@ -327,6 +371,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
             Printf(out, "\t  %1d:[%7.2f ; %7.2f]         %7.2f       %7.2f\n", i, coefLow[i], coefHigh[i], student[i],
                    coefConfidence[i]);
     }
+    if (options.statistics) AppendFullCoefficients(*this, out);
     if (options.projections) {
         out += "Projections of the regression equation to the factors:\n";
         for (int j = 0; j < k; ++j) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/ExternalValidation.h"
 #include "analysis/Regression.h"
 #include "analysis/ResultRows.h"
 #include "workspace/DataCommon.h"
@@ -35,7 +36,7 @@ std::int64_t CombinationsTried(const DataCommon& dc)
 {
     // Every step but the last of a whole run finds a next combination; a run cut short
     // is counted one too many, which only makes the Bonferroni bound a little safer.
-    return static_cast<std::int64_t>(dc.evaluatedCount) + 1;
+    return dc.evaluatedCount + 1;
 }
 
 ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations)
@@ -53,7 +54,13 @@ ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations)
     s.pValue = std::exp(s.logP);
     s.combinations = combinations;
     const double tried = static_cast<double>(std::max<std::int64_t>(combinations, 1));
-    s.bonferroniP = std::min(1.0, std::exp(s.logP + std::log(tried)));
+    s.logBonferroniP = std::min(0.0, s.logP + std::log(tried));
+    s.bonferroniP = std::exp(s.logBonferroniP);
+    const ExternalValidation external = ValidateOnGrayed(dc);
+    s.q2External = external.q2;
+    s.rmsep = external.rmsep;
+    s.externalCount = external.n;
+    s.complete = dc.lastRunNote.empty();
     s.r2 = dc.CorrelationValue();
     s.residualMeanSquare = dc.ResidualMeanSquare();
     const int nu = n - k - 1;

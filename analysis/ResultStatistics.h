@@ -19,6 +19,7 @@ struct ResultStatistics {
     double pValue = 1.0;     // exp(logP); 0 only where it underflows
     std::int64_t combinations = 0; // combinations the run tried
     double bonferroniP = 1.0;      // the p-value times the combinations tried, at most 1
+    double logBonferroniP = 0.0;   // its natural logarithm, which never underflows
     // From a permutation test of K permutations: (1 + permutations whose best p-value is
     // at most this one's) / (K + 1); NaN without a test.
     int permutations = 0;
@@ -31,6 +32,14 @@ struct ResultStatistics {
     double residualMeanSquare = 0.0; // SSE / (n − k − 1)
     double maxCooksDistance = 0.0;   // the largest Cook's distance over the proteins of the fit
     std::string maxCooksProtein;     // and the name of its protein
+    // On the grayed proteins, which never enter a fit (ExternalValidation.h).
+    double q2External = 0.0;
+    double rmsep = 0.0;
+    int externalCount = 0;
+    // Factor choices the row stands for: itself and the equivalent fits merged into it;
+    // 0 where equivalent fits are not looked for.
+    int equivalentFits = 0;
+    bool complete = true; // the run went through every combination
     // A protein with Cook's distance above 1 moves the fit by itself.
     bool Influential() const { return maxCooksDistance > 1; }
 };

@@ -8,7 +8,8 @@
 #include "workspace/DataCommon.h"
 
 const char* const kResultsCsvHeader = "rank,F,confidence,p_value,bonferroni_p,familywise_p,r2,adj_r2,q2_loo,"
-                                      "residual_mean_square,max_cooks_distance,n,k,factors";
+                                      "residual_mean_square,max_cooks_distance,n,k,factors,"
+                                      "log10_p,log10_bonferroni_p,equivalent_fits,q2_ext,rmsep,n_ext,complete";
 
 namespace {
 
@@ -41,11 +42,14 @@ std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string
     const double values[] = {s.fisher, s.confidence, s.pValue, s.bonferroniP, s.familywiseP, s.r2,
                              s.adjustedR2, s.q2, s.residualMeanSquare, s.maxCooksDistance};
     std::string row = std::to_string(rank);
-    for (double v : values) {
-        row += ',';
-        row += CsvNumber(v);
-    }
-    return row + "," + std::to_string(s.n) + "," + std::to_string(s.k) + "," + CsvField(factors);
+    for (double v : values) row += "," + CsvNumber(v);
+    row += "," + std::to_string(s.n) + "," + std::to_string(s.k) + "," + CsvField(factors);
+    // Appended, so that readers of the earlier columns read them where they were.
+    const double log10 = std::log(10.0);
+    row += "," + CsvNumber(s.logP / log10) + "," + CsvNumber(s.logBonferroniP / log10) + ","
+           + (s.equivalentFits > 0 ? std::to_string(s.equivalentFits) : std::string()) + "," + CsvNumber(s.q2External) + "," + CsvNumber(s.rmsep) + ","
+           + std::to_string(s.externalCount) + "," + (s.complete ? "true" : "false");
+    return row;
 }
 
 std::string ResultsCsv(DataCommon& dc)

@@ -17,6 +17,7 @@ std::string Formatted(const char* format, double value)
 std::string PValueText(double logP)
 {
     if (logP >= 0) return "1.0";
+    if (!std::isfinite(logP)) return "0";
     const double decimal = logP / std::log(10.0);
     int exponent = static_cast<int>(std::floor(decimal));
     double mantissa = std::pow(10.0, decimal - exponent);
@@ -33,7 +34,7 @@ std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStat
 {
     std::vector<std::pair<std::string, std::string>> texts;
     texts.emplace_back("Exact p-value", PValueText(s.logP));
-    texts.emplace_back("Bonferroni p-value", PValueText(std::log(s.bonferroniP)) + " (" + std::to_string(s.combinations)
+    texts.emplace_back("Bonferroni p-value", PValueText(s.logBonferroniP) + " (" + std::to_string(s.combinations)
                                                  + " combinations tried)");
     if (s.permutations > 0)
         texts.emplace_back("Family-wise p-value",
@@ -44,6 +45,15 @@ std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStat
     std::string cooks = Formatted("%.3f", s.maxCooksDistance) + " (" + s.maxCooksProtein + ")";
     if (s.Influential()) cooks += ", above 1: it moves the fit by itself";
     texts.emplace_back("Largest Cook's distance", cooks);
+    if (s.externalCount > 0)
+        texts.emplace_back("External Q\u00b2 (grayed proteins)",
+                           (std::isnan(s.q2External) ? std::string("undefined: their activities are all equal")
+                                                     : Formatted("%.3f", s.q2External))
+                               + ", RMSEP " + Formatted("%.4g", s.rmsep) + " (" + std::to_string(s.externalCount)
+                               + (s.externalCount == 1 ? " protein)" : " proteins)"));
+    if (s.equivalentFits > 1)
+        texts.emplace_back("Equivalent fits", std::to_string(s.equivalentFits)
+                                                  + " choices of factors give these same columns");
     return texts;
 }
 

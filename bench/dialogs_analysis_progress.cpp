@@ -71,7 +71,7 @@ void DialogRun(DataCommon& dc)
 void Compare(const char* title, DataCommon& dc, int rounds)
 {
     EngineRun(dc);
-    const int steps = dc.evaluatedCount;
+    const std::int64_t steps = dc.evaluatedCount;
     std::vector<double> engine, dialog, difference, threadDifference;
     for (int i = 0; i < rounds; ++i) {
         Timing alone, driven;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <iostream>
@@ -215,7 +215,7 @@ bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std
     std::copy(table.begin(), table.end(), data.results.begin());
     data.resultCount = static_cast<int>(table.size());
     // As the step-by-step run counts: every step but the last finds a next combination.
-    data.evaluatedCount = static_cast<int>(std::min<std::uint64_t>(combinations > 0 ? combinations - 1 : 0, INT_MAX));
+    data.evaluatedCount = static_cast<std::int64_t>(std::min<std::uint64_t>(combinations > 0 ? combinations - 1 : 0, INT64_MAX));
     return true;
 }
 

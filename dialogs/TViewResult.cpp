@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "analysis/Coefficients.h"
 #include "analysis/FullDisplayScope.h"
 #include "analysis/ResultStatistics.h"
 #include "analysis/StatisticTexts.h"
@@ -59,11 +60,15 @@ void ShowStatistics(QTreeWidgetItem& item, const ResultStatistics& s)
 {
     // p-values sort by their logarithms: they may underflow a double.
     SetStatistic(item, TViewResult::PValueColumn, QString::fromStdString(PValueText(s.logP)), s.logP);
-    const double logBonferroni = std::log(s.bonferroniP);
-    SetStatistic(item, TViewResult::BonferroniColumn, QString::fromStdString(PValueText(logBonferroni)), logBonferroni);
+    SetStatistic(item, TViewResult::BonferroniColumn, QString::fromStdString(PValueText(s.logBonferroniP)),
+                 s.logBonferroniP);
     SetStatistic(item, TViewResult::FamilywiseColumn, Number(s.familywiseP, 4), s.familywiseP);
     SetStatistic(item, TViewResult::AdjustedR2Column, Number(s.adjustedR2, 3), s.adjustedR2);
     SetStatistic(item, TViewResult::Q2Column, Number(s.q2, 3), s.q2);
+    SetStatistic(item, TViewResult::ExternalQ2Column, Number(s.q2External, 3), s.externalCount > 0 ? s.q2External : std::numeric_limits<double>::quiet_NaN());
+    if (s.externalCount > 0)
+        item.setToolTip(TViewResult::ExternalQ2Column,
+                        QString("RMSEP %1 on %2 grayed proteins").arg(s.rmsep, 0, 'g', 4).arg(s.externalCount));
     SetStatistic(item, TViewResult::CooksColumn, Number(s.maxCooksDistance, 3), s.maxCooksDistance);
     const QString protein = QString::fromStdString(s.maxCooksProtein);
     item.setToolTip(TViewResult::CooksColumn,
@@ -80,12 +85,27 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     setWindowTitle("Results ");
     table_->setColumnCount(ColumnCount);
     table_->setHeaderLabels({"N", "Fisher", "P", "p-value", "Bonferroni p", "Family-wise p", "adj. R\u00b2",
-                              "Q\u00b2 (LOO)", "max Cook's D", "Factors (set: [frame] function / property)"});
-    table_->headerItem()->setToolTip(PValueColumn, "Exact p-value of F");
-    table_->headerItem()->setToolTip(BonferroniColumn, "The p-value times the number of combinations tried (at most 1)");
-    table_->headerItem()->setToolTip(FamilywiseColumn, "From the permutation test: how often random activities fit as well");
-    table_->headerItem()->setToolTip(Q2Column, "Leave-one-out cross-validated R\u00b2");
-    table_->headerItem()->setToolTip(CooksColumn, "Largest Cook's distance; above 1 one protein moves the fit by itself");
+                              "Q\u00b2 (LOO)", "Q\u00b2 ext", "max Cook's D", "Factors (set: [frame] function / property)"});
+    QTreeWidgetItem* header = table_->headerItem();
+    header->setToolTip(RankColumn, "Place in the table: the best fit by exact p-value first");
+    header->setToolTip(FisherColumn, "Fisher's statistic F of the regression");
+    header->setToolTip(ConfidenceColumn, "Confidence level of F, the F distribution function at F: 1 \u2212 p, "
+                                         "not a p-value; it reaches 1.000 long before p stops falling");
+    header->setToolTip(PValueColumn, "Exact p-value of F for this one fit, as if no other had been tried; "
+                                     "shown exactly also below the smallest double");
+    header->setToolTip(BonferroniColumn, "The p-value times the number of combinations tried (at most 1): "
+                                         "a bound on the chance that the best of the search fits this well by luck");
+    header->setToolTip(FamilywiseColumn, "From the permutation test: (b + 1) / (K + 1), where b of the K "
+                                         "permutations of the activities had a best fit at least as good");
+    header->setToolTip(AdjustedR2Column, "R\u00b2 corrected for the number of factors: "
+                                         "1 \u2212 (1 \u2212 R\u00b2)(n \u2212 1)/(n \u2212 k \u2212 1)");
+    header->setToolTip(Q2Column, "Leave-one-out cross-validated R\u00b2 of this fit, 1 \u2212 PRESS/SST; it does "
+                                 "not redo the search, so after a large search it is optimistic");
+    header->setToolTip(ExternalQ2Column, "Q\u00b2 on the grayed proteins, which no fit sees: "
+                                         "1 \u2212 \u03a3(y \u2212 \u0177)\u00b2 / \u03a3(y \u2212 \u0233)\u00b2 "
+                                         "with \u0233 the mean of the fit's proteins");
+    header->setToolTip(CooksColumn, "Largest Cook's distance; above 1 one protein moves the fit by itself");
+    header->setToolTip(FactorsColumn, "The factors of the fit: set, frame, function and property");
     table_->setRootIsDecorated(false);
     table_->setUniformRowHeights(true);
     table_->setAlternatingRowColors(true);
@@ -185,6 +205,7 @@ bool TViewResult::WMInitDialog()
     table_->setSortingEnabled(true);
     table_->sortByColumn(RankColumn, Qt::AscendingOrder);
     table_->setColumnHidden(FamilywiseColumn, common_.permutationTest.Permutations() == 0);
+    table_->setColumnHidden(ExternalQ2Column, common_.activeCount == common_.seqCount);
     for (int c = 0; c < FactorsColumn; ++c) table_->resizeColumnToContents(c);
     if (!letters_) letters_ = std::make_unique<FullDisplayScope>(common_);
     if (common_.resultCount > 0) selectResult(0);
@@ -227,6 +248,19 @@ void TViewResult::SelectionChanged()
         lines << QString("X%1 = set %2")
                      .arg(j + 1)
                      .arg(QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames)));
+    // Every digit of the coefficients, so that the fit can be reproduced from the pane.
+    if (common_.Prepare1Res(r) >= 0) {
+        const std::vector<CoefficientStatistics> coefficients = CoefficientsOfFitInHand(common_);
+        for (std::size_t i = 0; i < coefficients.size(); ++i) {
+            const CoefficientStatistics& c = coefficients[i];
+            lines << QString("b%1 = %2   (standard error %3, t = %4, p = %5)")
+                         .arg(i)
+                         .arg(c.estimate, 0, 'g', 17)
+                         .arg(c.standardError, 0, 'g', 6)
+                         .arg(c.t, 0, 'g', 4)
+                         .arg(QString::fromStdString(PValueText(c.logP)));
+        }
+    }
     detail_->setText(lines.join("\n"));
     ShowResultFrames(common_, ResultFrames(result));
 }

@@ -37,6 +37,7 @@ public:
         FamilywiseColumn, // shown only after a permutation test
         AdjustedR2Column,
         Q2Column,
+        ExternalQ2Column, // shown only where grayed proteins are predicted
         CooksColumn,
         FactorsColumn,
         ColumnCount

@@ -16,6 +16,7 @@
 #include "analysis/PermutationTest.h"
 #include "analysis/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
+#include "results/RunTexts.h"
 #include "python/Session.h"
 #include "tools/AnalyzeOptions.h"
 
@@ -154,6 +155,8 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
         RunPermutations(data, permutations, seed, threads, watch, counts.combinations);
     table->complete = !watch.cancelled;
     table->interrupted = watch.interrupted;
+    if (!counts.complete)
+        table->runNote = IncompleteRunNote(false, true, counts.combinations, table->total);
     table->evaluatedCount = data.evaluatedCount;
     table->permutationTest = data.permutationTest;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);

@@ -3,6 +3,7 @@
 
 #include <pybind11/stl.h>
 
+#include "analysis/Coefficients.h"
 #include "analysis/FactorNames.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultsCsv.h"
@@ -67,6 +68,16 @@ std::string FactorMatrixCsvOf(RunTable& table, int index)
     return FactorMatrixCsv(data, ResultMatrixExtras(data));
 }
 
+// The coefficients of a result as kelmor-batch analyze --coefficients writes them.
+std::string CoefficientsCsvOf(RunTable& table, int index)
+{
+    Record(table, index);
+    InstalledTable installed(table);
+    DataCommon& data = table.project->data();
+    data.Prepare1Res(index);
+    return std::string(kCoefficientsCsvHeader) + "\r\n" + CoefficientsCsvRows(data, index + 1);
+}
+
 // Appends the reports of the run, opened by its provenance; KelmorError when not written.
 void AppendReports(RunTable& table, const std::string& path, bool details)
 {
@@ -99,6 +110,7 @@ void BindResults(py::module_& m)
         // Without the interpreter lock while writing: a FIFO's reader may be a Python thread.
         .def("write_csv", &WriteCsv, py::arg("path"), py::call_guard<py::gil_scoped_release>())
         .def("factor_matrix_csv", &FactorMatrixCsvOf)
+        .def("coefficients_csv", &CoefficientsCsvOf)
         .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"),
              py::call_guard<py::gil_scoped_release>());
 }

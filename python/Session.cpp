@@ -114,8 +114,9 @@ ProjectSession::Use::~Use()
 
 InstalledTable::InstalledTable(RunTable& table)
     : use_(*table.project), data_(table.project->data()), saved_(data_.results), savedCount_(data_.resultCount),
-      savedEvaluated_(data_.evaluatedCount), savedPermutations_(data_.permutationTest)
+      savedEvaluated_(data_.evaluatedCount), savedNote_(data_.lastRunNote), savedPermutations_(data_.permutationTest)
 {
+    data_.lastRunNote = table.runNote;
     for (std::size_t r = 0; r < table.records.size(); ++r) data_.results[r] = table.records[r];
     data_.resultCount = static_cast<int>(table.records.size());
     data_.evaluatedCount = table.evaluatedCount;
@@ -127,5 +128,6 @@ InstalledTable::~InstalledTable()
     data_.results = std::move(saved_);
     data_.resultCount = savedCount_;
     data_.evaluatedCount = savedEvaluated_;
+    data_.lastRunNote = std::move(savedNote_);
     data_.permutationTest = std::move(savedPermutations_);
 }

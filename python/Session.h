@@ -70,11 +70,12 @@ struct RunTable {
     std::shared_ptr<ProjectSession> project;
     std::vector<ResultRecord> records;
     std::uint64_t combinations = 0; // combinations calculated
-    int evaluatedCount = 0;         // the workspace's count of the run's steps
+    std::int64_t evaluatedCount = 0; // the workspace's count of the run's steps
     PermutationSummary permutationTest; // empty without a test
     double total = 0;               // combinations in the whole search
     bool complete = false;
     bool interrupted = false; // cancelled by Ctrl+C, to be raised again once the run is over
+    std::string runNote; // why the table is partial; empty when complete
     std::string call; // how the run was asked for, for the reports' provenance
 };
 
@@ -92,7 +93,8 @@ private:
     DataCommon& data_;
     std::vector<ResultRecord> saved_;
     int savedCount_;
-    int savedEvaluated_;
+    std::int64_t savedEvaluated_;
+    std::string savedNote_;
     PermutationSummary savedPermutations_;
 };
 

@@ -79,6 +79,8 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
                 ok = false;
             }
             if (ok) parsed.settings.push_back(setting);
+        } else if (args[i] == "--coefficients") {
+            ok = ParseText(args, i, "a file name or - for standard output", parsed.coefficients, error);
         } else if (args[i] == "--threads") {
             ok = ParseOption(args, i, 1, kMostThreads, parsed.threads, error);
         } else if (args[i] == "--memory") {
@@ -103,9 +105,9 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
         return false;
     }
     const int onStandardOutput = IsStandardOutput(parsed.report) + IsStandardOutput(parsed.table) +
-                                 IsStandardOutput(parsed.json);
+                                 IsStandardOutput(parsed.json) + IsStandardOutput(parsed.coefficients);
     if (onStandardOutput > 1) {
-        error = "only one of --report, --table and --json can be - (standard output)";
+        error = "only one of --report, --table, --coefficients and --json can be - (standard output)";
         return false;
     }
     // The factor matrices are named after the report's file.
@@ -118,7 +120,8 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
 
 bool AnalyzeOptions::PrintsResults() const
 {
-    return !quiet && !IsStandardOutput(report) && !IsStandardOutput(table) && !IsStandardOutput(json);
+    return !quiet && !IsStandardOutput(report) && !IsStandardOutput(table) && !IsStandardOutput(json) &&
+           !IsStandardOutput(coefficients);
 }
 
 int UsableCores()

@@ -12,6 +12,7 @@ struct AnalyzeOptions {
     std::string table;      // CSV of the kept results with their statistics
     std::string json;       // the run's outcome as JSON
     std::string activities; // CSV or TSV table of activities to use instead of the family's
+    std::string coefficients; // CSV of every coefficient of every kept result
     bool details = false;
     bool quiet = false;   // neither progress nor the printed table
     int threads = 0;      // every core this process may run on

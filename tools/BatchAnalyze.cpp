@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/Coefficients.h"
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
 #include "analysis/PermutationTest.h"
@@ -20,6 +21,7 @@
 #include "analysis/AnalysisPreconditions.h"
 #include "formats/ActivityTable.h"
 #include "results/ResultCsvFiles.h"
+#include "results/RunTexts.h"
 #include "resources/StringTable.h"
 #include "tools/AnalyzeCommand.h"
 #include "tools/AnalyzeOptions.h"
@@ -33,8 +35,8 @@ namespace fs = std::filesystem;
 
 const char* const kAnalyzeSynopsis =
     "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB]\n"
-    "          [--table FILE.csv] [--json FILE.json] [--permutations K [--seed S]] [--set SECTION.Key=value]... [--quiet]\n"
-    "          [--activities FILE]";
+    "          [--table FILE.csv] [--coefficients FILE.csv] [--json FILE.json] [--permutations K [--seed S]]\n"
+    "          [--set SECTION.Key=value]... [--quiet] [--activities FILE]";
 
 const char* const kAnalyzeDescription =
     "run the project's analysis on N threads (by default, and at most, one per core\n"
@@ -45,7 +47,9 @@ const char* const kAnalyzeDescription =
     "FILE.res, by default the family's name with .res beside\n"
     "the project; every report opens with the program's version, the date, the\n"
     "command line and the SHA-256 of the family, property and structure files;\n"
-    "--table writes the kept results with their statistics as CSV; --json writes the\n"
+    "--table writes the kept results with their statistics as CSV; --coefficients\n"
+    "writes every coefficient of every kept result with its standard error, t,\n"
+    "p-value, 95% interval, standardized value and VIF as CSV; --json writes the\n"
     "run (counts, provenance, the kept results with every statistic) as JSON; one of\n"
     "--report, --table and --json may be - for standard output, which then holds\n"
     "nothing else; every output is tried before the run, and a symlink, device or\n"
@@ -55,7 +59,8 @@ const char* const kAnalyzeDescription =
     "file stays as it is, the reports' command line records it); --quiet prints\n"
     "neither progress nor results, only errors; --activities takes the activities\n"
     "(and groups) from a CSV or TSV table as convert does. Progress goes to standard\n"
-    "error: a line redrawn on a terminal, else a line every few seconds";
+    "error: a line redrawn on a terminal, else a line every few seconds; a run cut\n"
+    "short writes what it found, marked partial, and fails";
 
 namespace {
 
@@ -64,17 +69,24 @@ constexpr int kStringMemoryError = 112;
 // How often the run is looked at; the progress is shown less often.
 constexpr std::chrono::milliseconds kPoll{20};
 
-void PrintResults(const DataCommon& data, std::uint64_t combinations)
+// Where the factors of a row of the screen table begin.
+constexpr int kFactorsIndent = 54;
+
+void PrintResults(DataCommon& data, std::uint64_t combinations)
 {
     std::printf("%d results kept of %llu combinations\n", data.resultCount,
                 static_cast<unsigned long long>(combinations));
+    if (!data.lastRunNote.empty()) std::printf("%s\n", data.lastRunNote.c_str());
     if (data.resultCount == 0) return;
-    std::printf("   N     Fisher      P   Factors\n");
+    std::printf("   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n");
     for (int r = 0; r < data.resultCount; ++r) {
+        ResultStatistics s;
+        if (!StatisticsOfResult(data, r, s)) break;
         const ResultRecord& result = data.results[r];
-        std::printf(" %3d %10.3f  %5.3f   ", r + 1, result.fisher, result.confidence);
+        std::printf(" %3d %10.3f  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, result.fisher, result.confidence,
+                    PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
         for (int j = 0; j <= result.lastFactor; ++j) {
-            if (j > 0) std::printf("%25s", "");
+            if (j > 0) std::printf("%*s", kFactorsIndent, "");
             std::fputs(data.FactorDescription(result.slot[j]).c_str(), stdout);
             std::fputc('\n', stdout);
         }
@@ -89,6 +101,7 @@ void Fail(const char* program, const std::string& text)
 struct AnalyzeOutputs {
     std::string table; // empty for none, as the JSON
     std::string json;
+    std::string coefficients;
     std::string report; // the report, beside the project unless named
 };
 
@@ -98,6 +111,7 @@ AnalyzeOutputs OutputsOf(const AnalyzeOptions& parsed, BatchWorkspace& workspace
     AnalyzeOutputs outputs;
     if (!parsed.table.empty()) outputs.table = workspace.outputPath(parsed.table);
     if (!parsed.json.empty()) outputs.json = workspace.outputPath(parsed.json);
+    if (!parsed.coefficients.empty()) outputs.coefficients = workspace.outputPath(parsed.coefficients);
     outputs.report = parsed.report.empty()
                          ? (fs::path(projectPath).parent_path() / workspace.data().resultFile).string()
                          : workspace.outputPath(parsed.report);
@@ -111,6 +125,7 @@ bool CheckOutputs(const AnalyzeOutputs& outputs, bool details, const char* progr
     std::vector<std::tuple<const char*, std::string, OutputMode>> wanted;
     if (!outputs.table.empty()) wanted.emplace_back("the table", outputs.table, OutputMode::Replace);
     if (!outputs.json.empty()) wanted.emplace_back("the JSON", outputs.json, OutputMode::Replace);
+    if (!outputs.coefficients.empty()) wanted.emplace_back("the coefficients", outputs.coefficients, OutputMode::Replace);
     wanted.emplace_back("the report", outputs.report, OutputMode::Append);
     if (details) wanted.emplace_back("the factor matrix", ResultMatrixPath(outputs.report, 1), OutputMode::Replace);
     for (const auto& [what, path, mode] : wanted) {
@@ -147,12 +162,11 @@ bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, s
     progress.finish();
     engine.Finish();
     const FastEngineCounts counts = engine.Counts();
-    if (!counts.complete) {
-        // Only memory running out ends a run that nobody cancels.
-        Fail("kelmor-batch", StringText(kStringMemoryError));
-        return false;
-    }
     combinations = counts.combinations;
+    // Only memory running out ends a run that nobody cancels: what was found is written,
+    // marked partial, and the command fails.
+    data.lastRunNote = IncompleteRunNote(counts.complete, false, counts.combinations, static_cast<double>(engine.Total()));
+    if (!counts.complete) Fail("kelmor-batch", StringText(kStringMemoryError));
     return true;
 }
 
@@ -199,10 +213,12 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     if (!runner.Loaded(loaded)) return kExitFailed;
 
     std::uint64_t combinations = 0;
+    data.lastRunNote.clear();
     if (!runner.Run(data, parsed, combinations)) return kExitFailed;
+    const int done = data.lastRunNote.empty() ? kExitDone : kExitFailed;
     if (runner.Writes() && parsed.PrintsResults()) PrintResults(data, combinations);
-    if (parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
-    if (!runner.Writes()) return kExitDone;
+    if (done == kExitDone && parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
+    if (!runner.Writes()) return done;
 
     std::vector<std::string> call = {program, "analyze"};
     call.insert(call.end(), args.begin(), args.end());
@@ -220,7 +236,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
                                  .combinations = combinations,
                                  .total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors,
                                                            data.maxFactors),
-                                 .complete = true,
+                                 .complete = data.lastRunNote.empty(),
                                  .permutations = parsed.permutations,
                                  .seed = parsed.seed,
                                  .now = LocalTimeNow()};
@@ -229,9 +245,13 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
             return kExitFailed;
         }
     }
+    if (!outputs.coefficients.empty() && !WriteCoefficientsCsv(data, outputs.coefficients, &why)) {
+        Fail(program, "cannot write the coefficients " + outputs.coefficients + ": " + why);
+        return kExitFailed;
+    }
     if (data.resultCount == 0) {
         if (!parsed.quiet) std::cerr << program << ": " << StringText(kStringNoResults) << '\n';
-        return kExitDone;
+        return done;
     }
     if (!workspace->appendReports(outputs.report, parsed.details, callLine)) return kExitFailed;
     std::string failed;
@@ -239,7 +259,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
         Fail(program, "cannot write the factor matrix " + failed + ": " + why);
         return kExitFailed;
     }
-    return kExitDone;
+    return done;
 }
 
 int RunAnalyze(const std::vector<std::string>& args)

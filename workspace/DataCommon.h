@@ -4,6 +4,7 @@
 // read and change its fields directly; shared operations are its methods.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -474,7 +475,7 @@ public:
     // ---- Fields of the analysis (analysis/)
     std::vector<ResultRecord> results; // nMaxRes = maxResults + 1 records once allocated; resultCount are kept
     int nMaxRes = 0;
-    int evaluatedCount = 0; // steps of the run that found a next combination
+    std::int64_t evaluatedCount = 0; // steps of the run that found a next combination
     std::string lastRunNote; // why the last run's table is partial; empty when it went through
     PermutationSummary permutationTest; // of the kept results; empty until a test runs
     int iNumFactor = 0;     // factor sets taking part in the run

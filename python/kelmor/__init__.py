@@ -555,8 +555,12 @@ class Result:
     """One kept result. Its attributes are the columns of its row of Results.to_pandas():
     rank (1-based), F, confidence, p_value, bonferroni_p, familywise_p (NaN without a
     permutation test), r2, adj_r2, q2_loo, residual_mean_square, max_cooks_distance, n
-    (proteins in the fit), k (factors) and factors (list of 'set:begin-end:function:property');
-    descriptions gives the factors as the reports write them."""
+    (proteins in the fit), k (factors), factors (list of 'set:begin-end:function:property'),
+    log10_p and log10_bonferroni_p (exact where the p-values underflow to 0),
+    equivalent_fits (choices of factors merged into this row), q2_ext, rmsep and n_ext (the
+    prediction of the grayed proteins; NaN and 0 without them) and complete (False when the
+    run was cut short); descriptions gives the factors as the reports write them and
+    coefficients the coefficients with their statistics."""
 
     def __init__(self, results, index):
         self._results = results
@@ -573,6 +577,16 @@ class Result:
     @property
     def descriptions(self):
         return self._results._table.descriptions(self._index)
+
+    @property
+    def coefficients(self):
+        """The coefficients as a DataFrame, the intercept first, with the columns of
+        `kelmor-batch analyze --coefficients`: rank, term, estimate, std_error, t, p_value,
+        ci_low, ci_high (95%), standardized and vif (NaN for the intercept)."""
+        import io
+        import pandas as pd
+        return pd.read_csv(io.StringIO(self._results._table.coefficients_csv(self._index)),
+                           dtype={"rank": "int64", "term": "object"})
 
     def factor_matrix(self):
         """The fit as a DataFrame, one row per protein in it: protein, group, activity, one
@@ -604,7 +618,8 @@ class Results:
         if self._table_frame is None:
             import io
             import pandas as pd
-            whole = {"rank": "int64", "n": "int64", "k": "int64", "factors": "object"}
+            whole = {"rank": "int64", "n": "int64", "k": "int64", "factors": "object",
+                     "n_ext": "int64", "complete": "bool"}
             frame = pd.read_csv(io.StringIO(self._table.csv()),
                                 dtype={c: whole.get(c, "float64") for c in _COLUMNS})
             frame["factors"] = [self._table.factor_names(i) for i in range(len(self))]
@@ -614,7 +629,8 @@ class Results:
     def to_pandas(self):
         """The table as a DataFrame with the columns of the CSV table (rank, F, confidence,
         p_value, bonferroni_p, familywise_p, r2, adj_r2, q2_loo, residual_mean_square,
-        max_cooks_distance, n, k, factors); factors holds a list of factor names per row."""
+        max_cooks_distance, n, k, factors, log10_p, log10_bonferroni_p, equivalent_fits,
+        q2_ext, rmsep, n_ext, complete); factors holds a list of factor names per row."""
         frame = self._frame().copy()
         frame["factors"] = [list(names) for names in frame["factors"]]
         return frame

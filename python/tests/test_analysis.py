@@ -30,16 +30,17 @@ def large_project(sample_dir):
 
 
 def printed_table(stdout):
-    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions])."""
+    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions]); the
+    p-value, adjusted R² and Q² stand between the confidence and the factors."""
     rows = []
     for line in stdout.splitlines()[2:]:
         if line.startswith("Best fits of random activities"):
             break
-        if line[:25].strip():
-            rank, fisher, confidence = line[:25].split()
-            rows.append((int(rank), fisher, confidence, [line[25:]]))
+        if line[:54].strip():
+            rank, fisher, confidence = line[:54].split()[:3]
+            rows.append((int(rank), fisher, confidence, [line[54:]]))
         else:
-            rows[-1][3].append(line[25:])
+            rows[-1][3].append(line[54:])
     return rows
 
 
@@ -256,7 +257,7 @@ def test_a_results_factor_matrix_is_its_fit(sample_project):
     top = results[0]
     matrix = top.factor_matrix()
     assert list(matrix.columns) == ["protein", "group", "activity", *top.factors,
-                                    "calculated", "residual", "leverage", "cooks_distance"]
+                                    "calculated", "residual", "leverage", "cooks_distance", "outside_domain"]
     assert len(matrix) == top.n
     assert set(matrix["protein"]) <= set(sample_project.family.names)
     # Recomputed independently: least squares, the hat matrix and Cook's distance.

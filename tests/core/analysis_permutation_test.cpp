@@ -43,7 +43,7 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
 {
     const std::vector<ResultRecord> results(dc.results.begin(), dc.results.begin() + dc.resultCount);
     const std::vector<double> activities = Activities();
-    const int steps = dc.evaluatedCount;
+    const std::int64_t steps = dc.evaluatedCount;
 
     std::string text;
     int heard = 0;

@@ -69,9 +69,9 @@ TEST(FactorNames, SetColumnsFunctionAndPropertyOneBased)
 TEST(ResultsCsv, RowsReadBackExactlyWithQuotedFactorsAndEmptyMissingValues)
 {
     const std::vector<std::string> header = Fields(kResultsCsvHeader);
-    ASSERT_EQ(header.size(), 14u);
+    ASSERT_EQ(header.size(), 21u);
     EXPECT_EQ(header.front(), "rank");
-    EXPECT_EQ(header.back(), "factors");
+    EXPECT_EQ(header[13], "factors");
 
     ResultStatistics s;
     s.n = 41;
@@ -81,6 +81,11 @@ TEST(ResultsCsv, RowsReadBackExactlyWithQuotedFactorsAndEmptyMissingValues)
     s.logP = -40.123456789;
     s.pValue = std::exp(s.logP);
     s.bonferroniP = 0.1 / 3;
+    s.logBonferroniP = std::log(s.bonferroniP);
+    s.q2External = 0.75;
+    s.rmsep = 0.5;
+    s.externalCount = 4;
+    s.complete = false;
     s.r2 = 2.0 / 3;
     s.adjustedR2 = 0.61111111111111116;
     s.q2 = std::numeric_limits<double>::quiet_NaN();
@@ -101,6 +106,13 @@ TEST(ResultsCsv, RowsReadBackExactlyWithQuotedFactorsAndEmptyMissingValues)
     EXPECT_EQ(row[11], "41");
     EXPECT_EQ(row[12], "3");
     EXPECT_EQ(row[13], factors);
+    EXPECT_DOUBLE_EQ(std::strtod(row[14].c_str(), nullptr), s.logP / std::log(10.0));
+    EXPECT_DOUBLE_EQ(std::strtod(row[15].c_str(), nullptr), std::log10(s.bonferroniP));
+    EXPECT_EQ(row[16], ""); // equivalent fits not looked for
+    EXPECT_EQ(row[17], "0.75");
+    EXPECT_EQ(row[18], "0.5");
+    EXPECT_EQ(row[19], "4");
+    EXPECT_EQ(row[20], "false");
 }
 
 TEST(PermutationSummary, FamilywisePCountsPermutationsAtLeastAsGood)
@@ -128,6 +140,8 @@ TEST(StatisticTexts, PValuesInScientificNotationEvenBelowTheRangeOfDoubles)
     const Case cases[] = {
         {std::log(3.2e-12), "3.2e-12"}, {std::log(0.049), "4.9e-02"}, {std::log(9.96e-5), "1.0e-04"},
         {-1000 * std::log(10.0), "1.0e-1000"}, {0.0, "1.0"},
+        {std::log(6.1) - 4936 * std::log(10.0), "6.1e-4936"},
+        {-std::numeric_limits<double>::infinity(), "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(PValueText(c.logP), c.expected) << c.logP;
 

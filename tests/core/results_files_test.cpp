@@ -9,6 +9,7 @@
 #include "analysis/FactorNames.h"
 #include "analysis/ResultStatistics.h"
 #include "analysis/ResultsCsv.h"
+#include "analysis/ResultRows.h"
 #include "results/FactorMatrixCsv.h"
 #include "results/ResultCsvFiles.h"
 #include "results/ResultFrames.h"
@@ -73,15 +74,24 @@ TEST_F(ResultFiles, FactorMatrixHoldsEveryProteinOfTheFit)
         extras.cooksDistance.push_back(0.01 * i);
     }
     const auto records = ReadCsv(FactorMatrixCsv(dc, extras));
-    ASSERT_EQ(records.size(), static_cast<std::size_t>(dc.rowCount) + 1);
+    // The grayed protein is not in the fit: it comes last, predicted.
+    EXPECT_EQ(dc.rowCount, 8);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(dc.rowCount) + 2);
     EXPECT_EQ(records[0], (std::vector<std::string>{"protein", "group", "activity", extras.factorNames[0],
                                                     extras.factorNames[1], "calculated", "residual", "leverage",
-                                                    "cooks_distance"}));
-    // The grayed protein is not in the fit.
-    EXPECT_EQ(dc.rowCount, 8);
+                                                    "cooks_distance", "outside_domain"}));
+    const std::vector<std::string>& grayed = records.back();
+    ASSERT_EQ(grayed.size(), 10u);
+    EXPECT_EQ(grayed[0], dc.seq[8].name);
+    EXPECT_EQ(grayed[1], "0");
+    EXPECT_EQ(std::stod(grayed[5]), CalculatedActivity(dc, 8));
+    EXPECT_EQ(std::stod(grayed[6]), dc.seq[8].activity - CalculatedActivity(dc, 8));
+    EXPECT_EQ(grayed[8], "");
+    EXPECT_EQ(grayed[9], std::stod(grayed[7]) > 3.0 * 3 / dc.rowCount ? "true" : "false");
     for (int row = 0; row < dc.rowCount; ++row) {
         const std::vector<std::string>& r = records[row + 1];
-        ASSERT_EQ(r.size(), 9u);
+        ASSERT_EQ(r.size(), 10u);
+        EXPECT_EQ(r[9], "false");
         EXPECT_EQ(r[0], dc.seq[row].name);
         EXPECT_EQ(r[1], "1");
         EXPECT_EQ(std::stod(r[2]), dc.seq[row].activity);
@@ -111,14 +121,14 @@ TEST_F(ResultFiles, OneMatrixBesideTheReportPerKeptResult)
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("study-99.csv")));
     for (int r = 1; r <= dc.resultCount; ++r) {
         const auto records = ReadCsv(ReadFile(dir.file("study-" + std::to_string(r) + ".csv")));
-        ASSERT_EQ(records.size(), 9u) << r;
+        ASSERT_EQ(records.size(), 10u) << r; // eight proteins of the fit, one grayed predicted
         ASSERT_EQ(dc.Prepare1Res(r - 1), 1);
         EXPECT_EQ(records[0][3], FactorName(dc, dc.slotSet[0], dc.factorSlot[0]));
         EXPECT_EQ(records[0][4], FactorName(dc, dc.slotSet[1], dc.factorSlot[1]));
         // The leverages are the hat matrix's diagonal: they add up to k + 1; the largest
         // Cook's distance is the one the statistics report.
         double leverages = 0, mostCooks = 0;
-        for (std::size_t row = 1; row < records.size(); ++row) {
+        for (std::size_t row = 1; row + 1 < records.size(); ++row) { // the last is the grayed one
             leverages += std::stod(records[row][7]);
             mostCooks = std::max(mostCooks, std::stod(records[row][8]));
         }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/ResultStatistics.h"
+#include "analysis/StatisticTexts.h"
 #include "support/BatchTool.h"
 #include "support/PdbLines.h"
 #include "support/SampleProject.h"
@@ -86,11 +88,14 @@ protected:
         std::ostringstream table;
         table << dc.resultCount << " results kept of " << combinations << " combinations\n";
         for (int r = 0; r < dc.resultCount; ++r) {
-            char head[64];
-            std::snprintf(head, sizeof head, " %3d %10.3f  %5.3f   ", r + 1, dc.results[r].fisher, dc.results[r].confidence);
+            ResultStatistics s;
+            EXPECT_TRUE(StatisticsOfResult(dc, r, s));
+            char head[128];
+            std::snprintf(head, sizeof head, " %3d %10.3f  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, dc.results[r].fisher,
+                          dc.results[r].confidence, PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
             table << head;
             for (int j = 0; j <= dc.results[r].lastFactor; ++j)
-                table << (j > 0 ? std::string(25, ' ') : "") << dc.FactorDescription(dc.results[r].slot[j]) << '\n';
+                table << (j > 0 ? std::string(54, ' ') : "") << dc.FactorDescription(dc.results[r].slot[j]) << '\n';
         }
         return table.str();
     }
@@ -104,9 +109,9 @@ TEST_F(BatchAnalyzeStructure, SpatialFactorsEnterTheRunAndTheReports)
     for (const char* threads : {" --threads 3", ""}) {
         ASSERT_EQ(RunBatch(std::string("analyze helix.cfg --details") + threads), 0) << dir.read("errors.txt");
         std::string out = dir.read("out.txt");
-        const std::size_t titles = out.find("   N     Fisher      P   Factors\n");
+        const std::size_t titles = out.find("   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n");
         ASSERT_NE(titles, std::string::npos) << out;
-        out.erase(titles, std::string("   N     Fisher      P   Factors\n").size());
+        out.erase(titles, std::string("   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n").size());
         EXPECT_EQ(out, expected) << threads;
     }
 

@@ -121,7 +121,8 @@ TEST_F(BatchAnalyze, TableHasOneCsvRowPerKeptResultInTableOrder)
     std::string line;
     ASSERT_TRUE(std::getline(table, line));
     EXPECT_EQ(line, "rank,F,confidence,p_value,bonferroni_p,familywise_p,r2,adj_r2,q2_loo,residual_mean_square,"
-                    "max_cooks_distance,n,k,factors\r");
+                    "max_cooks_distance,n,k,factors,log10_p,log10_bonferroni_p,equivalent_fits,q2_ext,rmsep,n_ext,"
+                    "complete\r");
     int rank = 0;
     double lastP = 0;
     while (std::getline(table, line)) {

@@ -14,4 +14,6 @@ add_test(NAME numerics_check_regression
 add_test(NAME numerics_check_table
     COMMAND ${KELMOR_SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/numerics/check_table.py
             $<TARGET_FILE:kelmor-batch> ${CMAKE_CURRENT_BINARY_DIR}/check_table)
-set_tests_properties(numerics_check_regression numerics_check_table PROPERTIES TIMEOUT 120)
+set_tests_properties(numerics_check_regression PROPERTIES TIMEOUT 120)
+# The table check refits every row of a 3,000-protein project without each protein.
+set_tests_properties(numerics_check_table PROPERTIES TIMEOUT 600)

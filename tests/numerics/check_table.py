@@ -29,7 +29,8 @@ FUNCTIONS = {"Average for site": np.mean, "Minimum for site": np.min, "Maximum f
 FUNCTION_CODES = {name: code for code, name in enumerate(FUNCTIONS)}
 LETTERS = "ACDEFGHIKLMNPQRSTVWY"
 HEADER = ("rank,F,confidence,p_value,bonferroni_p,familywise_p,r2,adj_r2,q2_loo,residual_mean_square,"
-          "max_cooks_distance,n,k,factors")
+          "max_cooks_distance,n,k,factors,log10_p,log10_bonferroni_p,equivalent_fits,q2_ext,rmsep,n_ext,complete")
+COEFFICIENTS_HEADER = "rank,term,estimate,std_error,t,p_value,ci_low,ci_high,standardized,vif"
 RELATIVE = 1e-9
 EXACT = 1e-7
 KEPT = 49
@@ -55,8 +56,9 @@ def relative(ours, reference, scale=None):
 class Project:
     """A family without gaps, property scales and factor sets, written as Kelmor reads them."""
 
-    def __init__(self, name, rng, proteins, length, scales, activities_of, sets, factors):
+    def __init__(self, name, rng, proteins, length, scales, activities_of, sets, factors, grayed=0):
         self.name = name
+        self.active = proteins - grayed  # the last `grayed` proteins never enter a fit
         self.sequences = ["".join(rng.choice(list(LETTERS), length)) for _ in range(proteins)]
         self.scales = scales  # name -> {letter: value}
         self.sets = sets      # (site, functions, properties, min frame, max frame)
@@ -69,7 +71,7 @@ class Project:
         with open(path + ".nsa", "w", newline="") as f:
             lines = ["//Kelmor data format", "", "", ""]
             for i, (sequence, activity) in enumerate(zip(self.sequences, self.activities)):
-                lines += ["p%03d" % i, sequence, "%.4f" % activity, "1", "//"]
+                lines += ["p%03d" % i, sequence, "%.4f" % activity, "1" if i < self.active else "0", "//"]
             f.write("\r\n".join(lines) + "\r\n")
         with open(path + ".ppt", "w", newline="") as f:
             lines = []
@@ -107,10 +109,11 @@ class Project:
                     for function in functions:
                         yield "%d:%d-%d:%s:%s" % (number + 1, begin + 1, begin + size, function, prop)
 
-    def column(self, name):
+    def column(self, name, proteins=None):
+        """A factor's values on the active proteins, or on the given slice of the family."""
         _, frame, function, prop = name.split(":", 3)
         begin, end = (int(v) for v in frame.split("-"))
-        return self.factor(function, prop, begin, end)
+        return self.factor(function, prop, begin, end)[proteins or slice(0, self.active)]
 
     def every_combination(self):
         per_set = [list(self.set_factors(s)) for s in range(len(self.sets))]
@@ -136,7 +139,7 @@ def log_p(k, nu, f):
 
 def rank_all(project):
     """ln p of every combination the project can fit."""
-    y = project.activities
+    y = project.activities[:project.active]
     ranked = []
     for names in project.every_combination():
         x = np.column_stack([project.column(n) for n in names])
@@ -164,7 +167,7 @@ def read_table(path):
 def check_row(project, row, combinations, context):
     names = row["factors"].split(";")
     x = np.column_stack([project.column(n) for n in names])
-    y = project.activities
+    y = project.activities[:project.active]
     n, k = x.shape
     nu = n - k - 1
     b, residual, sse, sst, cond = fit(y, x)
@@ -183,6 +186,24 @@ def check_row(project, row, combinations, context):
     note("p_value", abs(math.log(p) - lp) if p > 0 else 0.0, 1e-9 if cond <= 1e3 else 1e-6, context)
     note("bonferroni_p", relative(float(row["bonferroni_p"]), min(1.0, math.exp(lp) * combinations)),
          1e-9 if cond <= 1e3 else 1e-6, context)
+    # The logarithms hold where the p-values underflow.
+    tolerance = (1e-9 if cond <= 1e3 else 1e-6) * max(1.0, abs(lp))
+    note("log10_p", abs(float(row["log10_p"]) - lp / math.log(10)), tolerance, context)
+    note("log10_bonferroni_p", abs(float(row["log10_bonferroni_p"]) - min(0.0, lp + math.log(combinations)) / math.log(10)),
+         tolerance, context)
+    if row["complete"] != "true":
+        failures.append("%s: a whole run is marked %r" % (context, row["complete"]))
+    # The grayed proteins, predicted by the fit: Q² against the mean of the fit's own proteins.
+    grayed = slice(project.active, None)
+    external = project.activities[grayed]
+    if int(row["n_ext"]) != len(external):
+        failures.append("%s: n_ext is %s, expected %d" % (context, row["n_ext"], len(external)))
+    elif len(external):
+        predicted = np.column_stack([np.ones(len(external))] + [project.column(m, grayed) for m in names]) @ b
+        press_ext = float(((external - predicted) ** 2).sum())
+        note("q2_ext", abs(float(row["q2_ext"]) - (1 - press_ext / float(((external - y.mean()) ** 2).sum()))), 1e-9,
+             context)
+        note("rmsep", relative(float(row["rmsep"]), math.sqrt(press_ext / len(external))), RELATIVE, context)
     r2 = 1 - sse / sst
     note("r2", abs(float(row["r2"]) - r2), 1e-12, context)
     note("adj_r2", abs(float(row["adj_r2"]) - (1 - (1 - r2) * (n - 1) / nu)), 1e-12, context)
@@ -202,10 +223,61 @@ def check_row(project, row, combinations, context):
          context)
 
 
+def check_coefficients(project, rows):
+    """Every coefficient of every kept row against numpy and scipy: estimate, standard
+    error, t, p, the 95% interval, the standardized coefficient and the VIF."""
+    path = os.path.join(work, project.name + "-coefficients.csv")
+    with open(path, newline="") as f:
+        text = f.read()
+    if not text.startswith(COEFFICIENTS_HEADER + "\r\n"):
+        failures.append("%s: the coefficients header is not %s" % (path, COEFFICIENTS_HEADER))
+    by_rank = {}
+    for line in csv.DictReader(text.splitlines()):
+        by_rank.setdefault(int(line["rank"]), []).append(line)
+    y = project.activities[:project.active]
+    for r, row in enumerate(rows):
+        names = row["factors"].split(";")
+        context = "%s coefficients of row %d" % (project.name, r + 1)
+        lines = by_rank.get(r + 1, [])
+        if [line["term"] for line in lines] != ["intercept"] + names:
+            failures.append("%s: terms %s" % (context, [line["term"] for line in lines]))
+            continue
+        x = np.column_stack([project.column(n) for n in names])
+        n, k = x.shape
+        nu = n - k - 1
+        design = np.column_stack([np.ones(n), x])
+        b, residual, sse, _, cond = fit(y, x)
+        if cond > 1e3:
+            continue  # the refit here loses more digits than the figures carry
+        se = np.sqrt(sse / nu * np.diag(np.linalg.inv(design.T @ design)))
+        critical = stats.t.ppf(0.975, nu)
+        for j, line in enumerate(lines):
+            t = b[j] / se[j]
+            note("coefficient", relative(float(line["estimate"]), b[j], np.abs(b).max()), RELATIVE, context)
+            note("std_error", relative(float(line["std_error"]), se[j]), 1e-8, context)
+            note("t", relative(float(line["t"]), t, max(abs(t), 1.0)), 1e-8, context)
+            p = float(line["p_value"])
+            lp = float(stats.t.logsf(abs(t), nu)) + math.log(2)
+            note("coefficient p", abs(math.log(p) - lp) if p > 0 else 0.0, 1e-7 * max(1.0, abs(lp)), context)
+            for key, value in (("ci_low", b[j] - critical * se[j]), ("ci_high", b[j] + critical * se[j])):
+                note(key, relative(float(line[key]), value, np.abs(b).max()), 1e-8, context)
+            if j == 0:
+                if line["standardized"] or line["vif"]:
+                    failures.append("%s: the intercept has a standardized value or a VIF" % context)
+                continue
+            note("standardized", relative(float(line["standardized"]), b[j] * x[:, j - 1].std() / y.std(),
+                                          max(1.0, abs(b[j] * x[:, j - 1].std() / y.std()))), 1e-8, context)
+            others = np.delete(x, j - 1, axis=1)
+            r2 = 0.0 if k == 1 else 1 - fit(x[:, j - 1], others)[2] / float(((x[:, j - 1] - x[:, j - 1].mean()) ** 2).sum())
+            note("vif", relative(float(line["vif"]), 1 / (1 - r2)), 1e-8, context)
+
+
 def analyse(project, *options):
     config = project.write()
     table = os.path.join(work, project.name + ".csv")
-    out = subprocess.run([tool, "analyze", config, "--table", table, "--report", project.name + ".res", *options],
+    coefficients = os.path.join(work, project.name + "-coefficients.csv")
+    out = subprocess.run([tool, "analyze", config, "--table", table, "--coefficients", coefficients,
+                          "--report", project.name + ".res", *options],
                          capture_output=True, text=True, cwd=work)
     if out.returncode != 0:
         failures.append("%s: kelmor-batch failed: %s" % (project.name, out.stderr))
@@ -239,6 +311,7 @@ def check_project(project):
         for a, b in zip(ps, ps[1:]):
             if b < a * (1 - 1e-6) - 1e-12:
                 failures.append("%s: p-values out of order: %g before %g" % (project.name, a, b))
+    check_coefficients(project, rows)
     return rows
 
 
@@ -261,8 +334,21 @@ collinear = Project("collinear", rng, 36, 12, scales,
                     + 25 * p.factor("Average for site", "Far and alike", 4, 6) + rng.normal(0, 0.05, 36),
                     sets, (1, 3))
 random = Project("random", rng, 40, 12, scales, lambda p: rng.normal(0, 1, 40), sets, (1, 2))
-for project in (planted, collinear, random):
+# Eight grayed proteins measured like the others: a test set that no fit sees.
+grayed = Project("grayed", rng, 48, 12, scales,
+                 lambda p: 2.0 * p.factor("Average for site", "Scale 1", 2, 4) + rng.normal(0, 0.4, 48), sets, (1, 2),
+                 grayed=8)
+# So many proteins that the p-values of the best fits underflow a double.
+huge = Project("huge", rng, 3000, 6, scales,
+               lambda p: p.factor("Average for site", "Scale 1", 1, 3) + p.factor("Average for site", "Scale 2", 4, 6)
+               + rng.normal(0, 0.05, 3000),
+               [((0, 3), ["Average for site"], ["Scale 1"], 3, 3), ((3, 6), ["Average for site"], ["Scale 2"], 3, 3)],
+               (2, 2))
+for project in (planted, collinear, random, grayed):
     check_project(project)
+huge_rows = check_project(huge)
+if not huge_rows or float(huge_rows[0]["p_value"]) != 0.0 or float(huge_rows[0]["log10_p"]) > -400:
+    failures.append("huge: the top row should underflow p (%s)" % (huge_rows[:1],))
 
 
 def check_permutations(project, small):

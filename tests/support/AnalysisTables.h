@@ -9,7 +9,7 @@
 
 struct Table {
     std::vector<ResultRecord> records;
-    int evaluated = 0;
+    std::int64_t evaluated = 0;
 };
 
 inline Table CurrentTable(const DataCommon& dc)

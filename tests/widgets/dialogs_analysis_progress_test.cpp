@@ -25,7 +25,7 @@ class DialogsAnalysisProgressTest : public QObject, private DialogTestWorkspace 
 
 
     // Steps of a whole run of the sample project through the core alone.
-    int StepsOfAWholeRun()
+    std::int64_t StepsOfAWholeRun()
     {
         std::string text;
         if (!dc->InitCalc(text)) return -1;
@@ -49,7 +49,7 @@ private slots:
     {
         LoadSampleProject(*dc, dir->path());
         QCOMPARE(dc->CompactFactorSets(), 2);
-        const int steps = StepsOfAWholeRun();
+        const std::int64_t steps = StepsOfAWholeRun();
         const std::vector<ResultRecord> table(dc->results.begin(), dc->results.begin() + dc->resultCount);
 
         TAnalysDialog run(*dc, nullptr);

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "analysis/ResultRows.h"
 #include "analysis/ResultsCsv.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/CalculationCommands.h"
@@ -307,7 +308,8 @@ private slots:
         viewer.SaveFactorMatrix();
         const std::string csv = dir->read("second.csv");
         QVERIFY(csv.rfind("protein,group,activity,", 0) == 0);
-        QCOMPARE(int(std::count(csv.begin(), csv.end(), '\n')), 1 + dc->rowCount);
+        // The proteins of the fit, then the grayed ones it predicts.
+        QCOMPARE(int(std::count(csv.begin(), csv.end(), '\n')), 1 + dc->rowCount + int(PredictableGrayedSequences(*dc).size()));
         QCOMPARE(dc->res, second);
         ui->fileAnswers = {FileDialogAnswer{dir->file("table.csv"), 0}};
         viewer.SaveTable();

@@ -1,0 +1,64 @@
+#include "analysis/ExternalValidation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "analysis/Regression.h"
+#include "analysis/ResultRows.h"
+#include "workspace/DataCommon.h"
+
+double DomainLeverage(int k, int n) { return n > 0 ? 3.0 * (k + 1) / n : 0.0; }
+
+std::vector<GrayedPrediction> GrayedPredictions(const DataCommon& dc)
+{
+    const int n = dc.rowCount;
+    const int k = dc.iCurNumberFactor + 1;
+    std::array<const double*, kMaxFactors> columns{};
+    for (int j = 0; j < k; ++j) columns[j] = dc.regX.data() + static_cast<std::size_t>(j) * dc.seqCount;
+    std::vector<double> fitted(static_cast<std::size_t>(std::max(n, k + 1)));
+    std::array<double, kMaxFactors + 1> coef{};
+    double fisher = 0;
+    RegressionWork work;
+    if (n <= k + 1) return {};
+    FisherFit(n, k, columns, dc.dRealAct.data(), fitted.data(), coef.data(), fisher, work);
+    if (!work.solved) return {};
+    std::vector<GrayedPrediction> predictions;
+    for (int sequence : PredictableGrayedSequences(dc)) {
+        std::array<double, kMaxFactors + 1> x{};
+        x[0] = 1;
+        for (int j = 0; j < k; ++j) x[j + 1] = dc.factorValues[static_cast<std::size_t>(j) * dc.seqCount + sequence];
+        double leverage = 0;
+        for (int i = 0; i <= k; ++i)
+            for (int j = 0; j <= k; ++j)
+                leverage += x[i] * x[j] * work.packed[i <= j ? PackedIndex(i + 1, j + 1) : PackedIndex(j + 1, i + 1)];
+        GrayedPrediction p;
+        p.sequence = sequence;
+        p.predicted = CalculatedActivity(dc, sequence);
+        p.leverage = leverage;
+        p.outsideDomain = leverage > DomainLeverage(k, n);
+        predictions.push_back(p);
+    }
+    return predictions;
+}
+
+ExternalValidation ValidateOnGrayed(const DataCommon& dc)
+{
+    ExternalValidation v;
+    const std::vector<GrayedPrediction> predictions = GrayedPredictions(dc);
+    v.n = static_cast<int>(predictions.size());
+    if (v.n == 0) {
+        v.q2 = v.rmsep = std::numeric_limits<double>::quiet_NaN();
+        return v;
+    }
+    double trainingMean = 0;
+    for (int i = 0; i < dc.rowCount; ++i) trainingMean += dc.dRealAct[i] / dc.rowCount;
+    double press = 0, spread = 0;
+    for (const GrayedPrediction& p : predictions) {
+        const double measured = dc.seq[p.sequence].activity;
+        press += (measured - p.predicted) * (measured - p.predicted);
+        spread += (measured - trainingMean) * (measured - trainingMean);
+    }
+    v.q2 = spread > 0 ? 1 - press / spread : std::numeric_limits<double>::quiet_NaN();
+    v.rmsep = std::sqrt(press / v.n);
+    return v;
+}
