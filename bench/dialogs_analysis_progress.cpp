@@ -90,7 +90,7 @@ void Compare(const char* title, DataCommon& dc, int rounds)
     if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
     const double run = Median(engine);
     const auto share = [&](double seconds) { return 100.0 * seconds / run; };
-    std::printf("%s, %d steps: engine %.2f ms\n", title, steps, run * 1e3);
+    std::printf("%s, %lld steps: engine %.2f ms\n", title, static_cast<long long>(steps), run * 1e3);
     const double cost = Median(difference);
     std::printf("  dialog's cost %7.3f ms = %+6.2f %% of the run\n", cost * 1e3, share(cost));
     // The fastest runs are the least disturbed by the rest of the machine.

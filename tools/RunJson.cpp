@@ -27,10 +27,11 @@ std::vector<std::string> CsvFields(const std::string& line)
 }
 
 // A field of the table as a JSON value: a finite number as written, an empty field (no
-// value) as null, anything else as a string.
+// value) as null, true and false as themselves, anything else as a string.
 std::string JsonValue(const std::string& field)
 {
     if (field.empty()) return "null";
+    if (field == "true" || field == "false") return field;
     double value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (error == std::errc{} && end == field.data() + field.size() && std::isfinite(value)) return field;

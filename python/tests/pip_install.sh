@@ -8,6 +8,8 @@ source_dir=$1 build_dir=$2 samples=$3
 # venv run without them, at their own speed.
 preload=${LD_PRELOAD:-}
 unset LD_PRELOAD
+# The build tree on PYTHONPATH would hide the installed package.
+unset PYTHONPATH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy, so that pip writes nothing into the source tree.

@@ -20,6 +20,15 @@
 
 namespace {
 
+// The screen table's title line, which the reference tables do not hold.
+void EraseTableTitles(std::string& out)
+{
+    const std::string titles = "   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n";
+    const std::size_t at = out.find(titles);
+    ASSERT_NE(at, std::string::npos) << out;
+    out.erase(at, titles.size());
+}
+
 namespace fs = std::filesystem;
 
 class BatchAnalyzeStructure : public ::testing::Test {
@@ -109,9 +118,7 @@ TEST_F(BatchAnalyzeStructure, SpatialFactorsEnterTheRunAndTheReports)
     for (const char* threads : {" --threads 3", ""}) {
         ASSERT_EQ(RunBatch(std::string("analyze helix.cfg --details") + threads), 0) << dir.read("errors.txt");
         std::string out = dir.read("out.txt");
-        const std::size_t titles = out.find("   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n");
-        ASSERT_NE(titles, std::string::npos) << out;
-        out.erase(titles, std::string("   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n").size());
+        EraseTableTitles(out);
         EXPECT_EQ(out, expected) << threads;
     }
 
@@ -136,7 +143,7 @@ TEST_F(BatchAnalyzeStructure, TheProjectsAtomModeIsUsedAndReported)
         const std::string expected = ReferenceTable();
         ASSERT_EQ(RunBatch("analyze helix.cfg --details"), 0) << dir.read("errors.txt");
         std::string out = dir.read("out.txt");
-        out.erase(out.find("   N     Fisher      P   Factors\n"), std::string("   N     Fisher      P   Factors\n").size());
+        EraseTableTitles(out);
         EXPECT_EQ(out, expected);
         EXPECT_NE(dir.read("helix.res").find(c.filter), std::string::npos);
     }
