@@ -17,7 +17,8 @@ constexpr int kStringMemoryError = 112;
 
 // Writes the proteins (checked by the package) in the format of path's extension, as the
 // program's Save Family does; KelmorError with the program's message when not written.
-void WriteFamily(const std::string& path, const std::vector<std::string>& names,
+// Returns what the format could not hold (empty when it held everything), for a warning.
+std::string WriteFamily(const std::string& path, const std::vector<std::string>& names,
                  const std::vector<std::string>& sequences, const std::vector<double>& activities,
                  const std::vector<int>& groups)
 {
@@ -38,6 +39,7 @@ void WriteFamily(const std::string& path, const std::vector<std::string>& names,
     data.alignLength = static_cast<int>(length);
     data.activeCount = static_cast<int>(std::count(groups.begin(), groups.end(), 1));
     if (!data.SaveSequencesAs(path)) throw KelmorError(MessagesSince(*workspace, 0, "cannot write " + path));
+    return MessagesSince(*workspace, 0, "");
 }
 
 py::dict ReadProperties(const std::string& path)

@@ -231,11 +231,14 @@ def _check_family(names, sequences):
 def write_family(family, path):
     """Writes a Family in the format of the file's extension as the program saves it: .nsa
     (the program's own, with activities to four decimals and groups), .aln (ClustalV) or .ssq
-    (Pearson). The file is either written whole or left as it was; kelmor.Error otherwise."""
+    (Pearson). The file is either written whole or left as it was; kelmor.Error otherwise.
+    Warns (UserWarning) with what the format cannot hold (activities, groups, full names)."""
     if not isinstance(family, Family):
         raise TypeError("write_family takes a Family, not {}".format(type(family).__name__))
-    _kelmor.write_family(_output(path, "family"), family.names, family.sequences,
-                         family.activities.tolist(), family.groups.tolist())
+    not_kept = _kelmor.write_family(_output(path, "family"), family.names, family.sequences,
+                                    family.activities.tolist(), family.groups.tolist())
+    if not_kept:
+        _warnings.warn(not_kept, UserWarning, stacklevel=2)
 
 
 @_dataclass(frozen=True, eq=False)

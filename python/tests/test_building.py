@@ -1,6 +1,7 @@
 """Projects built in Python from arrays, saved, and analysed alike by the module and kelmor-batch."""
 
 import os
+import warnings
 
 import numpy as np
 import pandas as pd
@@ -50,8 +51,14 @@ def test_a_family_from_a_data_frame_and_written_in_every_format(tmp_path, sample
     frame = sample_family.to_pandas().head(5)
     family = kelmor.Family(frame)
     assert family.names == list(frame["name"]) and list(family.groups) == list(frame["group"])
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # the native format holds everything
+        kelmor.write_family(family, tmp_path / "copy.nsa")
+    for name in ("copy.aln", "copy.ssq"):
+        # The exports cannot hold activities nor groups, and say so.
+        with pytest.warns(UserWarning, match="activities"):
+            kelmor.write_family(family, tmp_path / name)
     for name in ("copy.nsa", "copy.aln", "copy.ssq"):
-        kelmor.write_family(family, tmp_path / name)
         assert kelmor.read_family(tmp_path / name).sequences == family.sequences
 
 
