@@ -230,7 +230,7 @@ def _check_family(names, sequences):
 
 def write_family(family, path):
     """Writes a Family in the format of the file's extension as the program saves it: .nsa
-    (the program's own, with activities to four decimals and groups), .aln (ClustalV) or .ssq
+    (the program's own, with exact activities and groups), .aln (ClustalV) or .ssq
     (Pearson). The file is either written whole or left as it was; kelmor.Error otherwise.
     Warns (UserWarning) with what the format cannot hold (activities, groups, full names)."""
     if not isinstance(family, Family):
