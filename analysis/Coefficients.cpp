@@ -5,6 +5,7 @@
 
 #include "analysis/Distributions.h"
 #include "analysis/FactorNames.h"
+#include "analysis/FitInHand.h"
 #include "analysis/Regression.h"
 #include "analysis/ResultsCsv.h"
 #include "workspace/OutputFile.h"
@@ -29,17 +30,13 @@ double CentredSquares(const double* values, int n)
 
 std::vector<CoefficientStatistics> CoefficientsOfFitInHand(const DataCommon& dc)
 {
-    const int n = dc.rowCount;
-    const int k = dc.iCurNumberFactor + 1;
-    std::array<const double*, kMaxFactors> columns{};
-    for (int j = 0; j < k; ++j) columns[j] = dc.regX.data() + static_cast<std::size_t>(j) * dc.seqCount;
-    std::vector<double> fitted(static_cast<std::size_t>(std::max(n, k + 1)));
-    std::array<double, kMaxFactors + 1> coef{};
-    double fisher = 0;
-    RegressionWork work;
-    // The standard errors need the inverse cross-products, which an exact fit also has.
-    FisherFit(n, k, columns, dc.dRealAct.data(), fitted.data(), coef.data(), fisher, work);
-    if (!work.solved) return {};
+    FitInHand fit;
+    if (!RefitResultInHand(dc, fit)) return {};
+    const int n = fit.n;
+    const int k = fit.k;
+    const RegressionWork& work = fit.work;
+    const auto& coef = fit.coef;
+    const auto& columns = fit.columns;
     const int nu = n - k - 1;
     const double tCritical = StudentQuantile(nu, 0.975);
     const double activitySpread = std::sqrt(CentredSquares(dc.dRealAct.data(), n));

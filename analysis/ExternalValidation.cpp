@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/Regression.h"
+#include "analysis/FitInHand.h"
 #include "analysis/ResultRows.h"
 #include "workspace/DataCommon.h"
 
@@ -11,17 +11,12 @@ double DomainLeverage(int k, int n) { return n > 0 ? 3.0 * (k + 1) / n : 0.0; }
 
 std::vector<GrayedPrediction> GrayedPredictions(const DataCommon& dc)
 {
-    const int n = dc.rowCount;
-    const int k = dc.iCurNumberFactor + 1;
-    std::array<const double*, kMaxFactors> columns{};
-    for (int j = 0; j < k; ++j) columns[j] = dc.regX.data() + static_cast<std::size_t>(j) * dc.seqCount;
-    std::vector<double> fitted(static_cast<std::size_t>(std::max(n, k + 1)));
-    std::array<double, kMaxFactors + 1> coef{};
-    double fisher = 0;
-    RegressionWork work;
-    if (n <= k + 1) return {};
-    FisherFit(n, k, columns, dc.dRealAct.data(), fitted.data(), coef.data(), fisher, work);
-    if (!work.solved) return {};
+    if (dc.rowCount <= dc.iCurNumberFactor + 2) return {};
+    FitInHand fit;
+    if (!RefitResultInHand(dc, fit)) return {};
+    const int n = fit.n;
+    const int k = fit.k;
+    const RegressionWork& work = fit.work;
     std::vector<GrayedPrediction> predictions;
     for (int sequence : PredictableGrayedSequences(dc)) {
         std::array<double, kMaxFactors + 1> x{};
