@@ -70,9 +70,14 @@ std::string CoefficientsCsvRows(const DataCommon& dc, int rank)
 {
     std::string text;
     for (const CoefficientStatistics& c : CoefficientsOfFitInHand(dc)) {
-        text += std::to_string(rank) + "," + CsvField(c.term);
+        text += std::to_string(rank);
+        text += ',';
+        text += CsvField(c.term);
         for (double v : {c.estimate, c.standardError, c.t, std::exp(c.logP), c.ciLow, c.ciHigh, c.standardized, c.vif})
-            text += "," + CsvNumber(v);
+        {
+            text += ',';
+            text += CsvNumber(v);
+        }
         text += "\r\n";
     }
     return text;
@@ -80,7 +85,8 @@ std::string CoefficientsCsvRows(const DataCommon& dc, int rank)
 
 std::string CoefficientsCsv(DataCommon& dc)
 {
-    std::string text = std::string(kCoefficientsCsvHeader) + "\r\n";
+    std::string text = kCoefficientsCsvHeader;
+    text += "\r\n";
     for (int r = 0; r < dc.resultCount; ++r) {
         if (dc.Prepare1Res(r) < 0) break;
         text += CoefficientsCsvRows(dc, r + 1);

@@ -39,16 +39,23 @@ std::string CsvField(const std::string& text)
 
 std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string& factors)
 {
-    const double values[] = {s.fisher, s.confidence, s.pValue, s.bonferroniP, s.familywiseP, s.r2,
-                             s.adjustedR2, s.q2, s.residualMeanSquare, s.maxCooksDistance};
-    std::string row = std::to_string(rank);
-    for (double v : values) row += "," + CsvNumber(v);
-    row += "," + std::to_string(s.n) + "," + std::to_string(s.k) + "," + CsvField(factors);
-    // Appended, so that readers of the earlier columns read them where they were.
     const double log10 = std::log(10.0);
-    row += "," + CsvNumber(s.logP / log10) + "," + CsvNumber(s.logBonferroniP / log10) + ","
-           + (s.equivalentFits > 0 ? std::to_string(s.equivalentFits) : std::string()) + "," + CsvNumber(s.q2External) + "," + CsvNumber(s.rmsep) + ","
-           + std::to_string(s.externalCount) + "," + (s.complete ? "true" : "false");
+    // The later columns are appended, so that readers of the earlier ones find them where they were.
+    const std::string fields[] = {CsvNumber(s.fisher), CsvNumber(s.confidence), CsvNumber(s.pValue),
+                                  CsvNumber(s.bonferroniP), CsvNumber(s.familywiseP), CsvNumber(s.r2),
+                                  CsvNumber(s.adjustedR2), CsvNumber(s.q2), CsvNumber(s.residualMeanSquare),
+                                  CsvNumber(s.maxCooksDistance), std::to_string(s.n), std::to_string(s.k),
+                                  CsvField(factors), CsvNumber(s.logP / log10),
+                                  CsvNumber(s.logBonferroniP / log10),
+                                  s.equivalentFits > 0 ? std::to_string(s.equivalentFits) : std::string(),
+                                  CsvNumber(s.q2External), CsvNumber(s.rmsep), std::to_string(s.externalCount),
+                                  s.complete ? "true" : "false"};
+    // Appended piece by piece: GCC 12 takes "," + text for an overlapping copy (its bug 105329).
+    std::string row = std::to_string(rank);
+    for (const std::string& field : fields) {
+        row += ',';
+        row += field;
+    }
     return row;
 }
 
