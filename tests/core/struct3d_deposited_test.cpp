@@ -15,42 +15,22 @@
 
 #include "struct3d/ResidueTypes.h"
 #include "struct3d/StructureSource.h"
+#include "support/LoadedStructure.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
-#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
-
-std::string TestData(const std::string& name)
-{
-    return TestDataDirectory() + "/struct3d/" + name;
-}
-
-struct Loaded {
-    ScriptedUserInterface ui;
-    DataCommon dc{ui};
-    int ok = 0;
-
-    explicit Loaded(const std::string& path, int allAtoms = 1)
-    {
-        dc.structureFile = path;
-        dc.readResidues = allAtoms;
-        ok = dc.StructInMemory(1);
-    }
-    std::string message() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
-    double caX(int r) const { return dc.caX[r] / dc.viewScale; }
-};
 
 // Chain A of 3AL1, Ac-ELLKKLLEELKG.
 const std::string kChainA = "ELLKKLLEELKG";
 
 TEST(DepositedStructures, EnsemblesGiveTheirFirstModel)
 {
-    const Loaded single(TestData("3al1-semet.pdb"));
+    const LoadedStructure single(StructureTestData("3al1-semet.pdb"));
     for (const char* name : {"3al1-ensemble.pdb", "3al1-ensemble.cif"}) {
         SCOPED_TRACE(name);
-        const Loaded ensemble(TestData(name));
+        const LoadedStructure ensemble(StructureTestData(name));
         ASSERT_EQ(ensemble.ok, 1) << ensemble.message();
         EXPECT_EQ(ensemble.dc.residueLetter, kChainA);
         EXPECT_EQ(ensemble.dc.structSeq, kChainA);
@@ -69,9 +49,9 @@ TEST(DepositedStructures, ModifiedResiduesReadAsTheirParent)
 {
     // Leu 103 deposited as selenomethionine (HETATM MSE), and three waters after the chain.
     const std::string semet = "ELMKKLLEELKG";
-    const Loaded pdb(TestData("3al1-semet.pdb"));
-    const Loaded cif(TestData("3al1-semet.cif"));
-    for (const Loaded* loaded : {&pdb, &cif}) {
+    const LoadedStructure pdb(StructureTestData("3al1-semet.pdb"));
+    const LoadedStructure cif(StructureTestData("3al1-semet.cif"));
+    for (const LoadedStructure* loaded : {&pdb, &cif}) {
         ASSERT_EQ(loaded->ok, 1) << loaded->message();
         EXPECT_EQ(loaded->dc.residueLetter, semet);
         ASSERT_EQ(loaded->dc.subunits.size(), 1u);
@@ -97,7 +77,7 @@ TEST(DepositedStructures, ModifiedResiduesReadAsTheirParent)
 
 TEST(DepositedStructures, ResidueNumbersOfAnySizeStayDistinct)
 {
-    const Loaded cif(TestData("3al1-numbering.cif"));
+    const LoadedStructure cif(StructureTestData("3al1-numbering.cif"));
     ASSERT_EQ(cif.ok, 1) << cif.message();
     EXPECT_EQ(cif.dc.residueLetter, kChainA);
     const std::vector<std::string> first{"A10005  ", "A20005  ", "A30005  ", "A-1000  ",
@@ -107,8 +87,8 @@ TEST(DepositedStructures, ResidueNumbersOfAnySizeStayDistinct)
 
 TEST(DepositedStructures, OverflowingNumbersAreRefusedWithTheLine)
 {
-    const std::string path = TestData("3al1-overflow.cif");
-    const Loaded cif(path);
+    const std::string path = StructureTestData("3al1-overflow.cif");
+    const LoadedStructure cif(path);
     EXPECT_EQ(cif.ok, 0);
     EXPECT_EQ(cif.dc.residueCount, 0);
     const std::string message = cif.message();
@@ -122,7 +102,7 @@ TEST(DepositedStructures, OverflowingNumbersAreRefusedWithTheLine)
 TEST(DepositedStructures, ResiduesWithoutUsableCoordinatesAreCountedAndNamed)
 {
     // CA of 103 '?', of 105 nan, of 107 1e7; CB of 108 inf.
-    const Loaded cif(TestData("3al1-bad-coordinates.cif"));
+    const LoadedStructure cif(StructureTestData("3al1-bad-coordinates.cif"));
     ASSERT_EQ(cif.ok, 1) << cif.message();
     EXPECT_EQ(cif.dc.residueLetter, "ELKLEELKG");
     EXPECT_EQ(cif.dc.structureNotes.unusableResidues, 3);
@@ -145,7 +125,7 @@ TEST(DepositedStructures, ResiduesWithoutUsableCoordinatesAreCountedAndNamed)
     }
     TempDir dir;
     dir.write("bad.pdb", pdb);
-    const Loaded fixed(dir.file("bad.pdb"));
+    const LoadedStructure fixed(dir.file("bad.pdb"));
     ASSERT_EQ(fixed.ok, 1) << fixed.message();
     EXPECT_EQ(fixed.dc.residueCount, 2);
     EXPECT_EQ(fixed.dc.structureNotes.unusableResidues, 3);
@@ -157,11 +137,11 @@ TEST(DepositedStructures, CarriageReturnLineEndsReadLikeLineFeeds)
     TempDir dir;
     for (const char* name : {"3al1-semet.cif", "3al1-semet.pdb"}) {
         SCOPED_TRACE(name);
-        const Loaded lf(TestData(name));
-        std::string text = ReadFile(TestData(name));
+        const LoadedStructure lf(StructureTestData(name));
+        std::string text = ReadFile(StructureTestData(name));
         std::replace(text.begin(), text.end(), '\n', '\r');
         dir.write(name, text);
-        const Loaded cr(dir.file(name));
+        const LoadedStructure cr(dir.file(name));
         ASSERT_EQ(cr.ok, 1) << cr.message();
         EXPECT_EQ(cr.dc.residueLetter, lf.dc.residueLetter);
         EXPECT_EQ(cr.dc.atomX, lf.dc.atomX);
@@ -202,7 +182,7 @@ protected:
 
     void SetUp() override
     {
-        std::filesystem::copy_file(TestData("3al1-lost.pdb"), dir.file("3al1.pdb"));
+        std::filesystem::copy_file(StructureTestData("3al1-lost.pdb"), dir.file("3al1.pdb"));
         dir.write("family.nsa", "//Kelmor data format\n3al1.pdb\n1 1\n--" + kChainA +
                                     "\n" + "one\n--" + kChainA + "\n1.5\n1\n");
         dc.familyFile = dir.file("family.nsa");
@@ -212,7 +192,7 @@ protected:
 TEST_F(ChangedStructure, CancelKeepsTheWorkspaceAsItWas)
 {
     // The workspace holds another structure already, laid on no family.
-    dc.structureFile = TestData("3al1-semet.pdb");
+    dc.structureFile = StructureTestData("3al1-semet.pdb");
     ASSERT_EQ(dc.StructInMemory(1), 1);
     const std::string keptFile = dc.structureFile;
     dc.familyFile = dir.file("family.nsa");

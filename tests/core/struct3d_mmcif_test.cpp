@@ -8,31 +8,12 @@
 #include <vector>
 
 #include "struct3d/StructureSource.h"
+#include "support/LoadedStructure.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
-#include "support/TestData.h"
 #include "workspace/DataCommon.h"
 
 namespace {
-
-std::string TestData(const std::string& name)
-{
-    return TestDataDirectory() + "/struct3d/" + name;
-}
-
-struct Loaded {
-    ScriptedUserInterface ui;
-    DataCommon dc{ui};
-    int ok = 0;
-
-    Loaded(const std::string& path, int interactive = 1)
-    {
-        dc.structureFile = path;
-        dc.readResidues = 1;
-        ok = dc.StructInMemory(interactive);
-    }
-    std::string message() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
-};
 
 // Everything the reader stores, compared between two reads; `sameChainNames` false where the
 // mmCIF file has author identifiers longer than the one column a PDB file holds.
@@ -90,8 +71,8 @@ TEST(StructureForms, MmcifAndGzipGiveThePdbModel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.other);
-        const Loaded pdb(TestData(c.pdb));
-        const Loaded other(TestData(c.other));
+        const LoadedStructure pdb(StructureTestData(c.pdb));
+        const LoadedStructure other(StructureTestData(c.other));
         ASSERT_EQ(pdb.ok, 1);
         ASSERT_EQ(other.ok, 1) << other.message();
         ExpectSameModel(pdb.dc, other.dc, c.sameChainNames);
@@ -103,7 +84,7 @@ TEST(StructureForms, MmcifAndGzipGiveThePdbModel)
 
 TEST(StructureForms, LongChainIdentifiersGetDistinctLetters)
 {
-    const Loaded cif(TestData("1tii-long-chains.cif.gz"));
+    const LoadedStructure cif(StructureTestData("1tii-long-chains.cif.gz"));
     ASSERT_EQ(cif.ok, 1);
     std::string letters;
     for (const StructureSubunit& subunit : cif.dc.subunits) letters += subunit.chain;
@@ -139,7 +120,7 @@ TEST(StructureForms, MmcifKeepsFirstModelInsertionCodesAndAuthorChains)
     std::filesystem::copy_file(dir.file("two.cif"), dir.file("two.pdb"));
     for (const char* name : {"two.cif", "two.pdb"}) {
         SCOPED_TRACE(name);
-        const Loaded cif(dir.file(name));
+        const LoadedStructure cif(dir.file(name));
         ASSERT_EQ(cif.ok, 1) << cif.message();
         EXPECT_EQ(cif.dc.residueLetter, "GAS");
         EXPECT_EQ(cif.dc.residueLabel, (std::vector<std::string>{"P  10  ", "P  10A ", "P  12  "}));
@@ -151,7 +132,7 @@ TEST(StructureForms, MmcifKeepsFirstModelInsertionCodesAndAuthorChains)
 TEST(StructureForms, DamagedFilesAreRefusedAndLeaveNothing)
 {
     TempDir dir;
-    const std::string pdbGz = ReadFile(TestData("3al1.pdb.gz"));
+    const std::string pdbGz = ReadFile(StructureTestData("3al1.pdb.gz"));
     struct Case {
         const char* name;
         std::string content;
@@ -161,12 +142,12 @@ TEST(StructureForms, DamagedFilesAreRefusedAndLeaveNothing)
         {"broken.cif", "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n1 2 3\n"},
         {"unterminated.cif", "data_x\n_entry.id 'x\n"},
         {"no-atoms.cif", "data_x\n_entry.id x\n"},
-        {"no-atoms.cif.gz", ReadFile(TestData("3al1.pdb.gz")).substr(0, 2)},
+        {"no-atoms.cif.gz", ReadFile(StructureTestData("3al1.pdb.gz")).substr(0, 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write(c.name, c.content);
-        const Loaded loaded(dir.file(c.name));
+        const LoadedStructure loaded(dir.file(c.name));
         EXPECT_EQ(loaded.ok, 0);
         EXPECT_EQ(loaded.dc.residueCount, 0);
         EXPECT_TRUE(loaded.dc.structureFile.empty());
@@ -177,7 +158,7 @@ TEST(StructureForms, DamagedFilesAreRefusedAndLeaveNothing)
 TEST(StructureForms, FamilyFileNamingAnMmcifStructureLoadsIt)
 {
     TempDir dir;
-    std::filesystem::copy_file(TestData("3al1.cif"), dir.file("3al1.cif"));
+    std::filesystem::copy_file(StructureTestData("3al1.cif"), dir.file("3al1.cif"));
     dir.write("family.nsa", "//Kelmor data format\n3al1.cif\n1 1\nELLKKLLEELKGELLKKLLEELKG\n");
     ScriptedUserInterface ui;
     DataCommon dc{ui};
