@@ -195,8 +195,8 @@ bool TViewResult::WMInitDialog()
         QStringList compact;
         QStringList full;
         for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j) {
-            compact << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.propertyNames));
-            full << QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames));
+            compact << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.properties().names));
+            full << QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.properties().names));
         }
         item->setText(FactorsColumn, compact.join("   "));
         item->setToolTip(FactorsColumn, full.join("\n"));
@@ -247,7 +247,7 @@ void TViewResult::SelectionChanged()
     for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j)
         lines << QString("X%1 = set %2")
                      .arg(j + 1)
-                     .arg(QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames)));
+                     .arg(QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.properties().names)));
     // Every digit of the coefficients, so that the fit can be reproduced from the pane.
     if (common_.Prepare1Res(r) >= 0) {
         const std::vector<CoefficientStatistics> coefficients = CoefficientsOfFitInHand(common_);
