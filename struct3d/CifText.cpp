@@ -266,16 +266,19 @@ private:
         const bool wanted = inFirstBlock() && handler_.wantsLoop(tags, start.line);
         std::vector<CifValue> row(tags.size());
         std::size_t count = 0;
+        std::size_t lastLine = start.line;
         while (tokens_.peek().kind == TokenKind::Value) {
             const Token value = tokens_.next();
+            lastLine = value.line;
             const std::size_t column = count++ % tags.size();
             if (!wanted) continue;
             row[column] = {value.text, value.line};
             if (column + 1 == tags.size()) handler_.row(row);
         }
         if (count % tags.size() != 0)
-            tokens_.fail(start.line, "the loop's " + std::to_string(count) + " values do not fill rows of " +
-                                         std::to_string(tags.size()) + " columns");
+            tokens_.fail(start.line, "the loop holds " + std::to_string(count) + " values up to line " +
+                                         std::to_string(lastLine) + ", not whole rows of " + std::to_string(tags.size()) +
+                                         " columns");
         if (tokens_.peek().kind == TokenKind::Stop) tokens_.next();
     }
 

@@ -178,7 +178,7 @@ public:
             row(values);
         }
         nameChains();
-        content_.modelsLeftOut = static_cast<int>(models_.size()) - 1;
+        content_.modelsLeftOut = models_.empty() ? 0 : static_cast<int>(models_.size()) - 1;
         return std::move(content_);
     }
 
