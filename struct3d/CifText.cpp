@@ -3,7 +3,6 @@
 #include "struct3d/CifText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <unordered_set>
@@ -23,6 +22,12 @@ bool IsWordCharacter(char c)
     return c >= '!' && c <= '~';
 }
 
+// Tags and reserved words are ASCII; the locale (the program takes the user's) has no say.
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && SameCifTag(text.substr(0, prefix.size()), prefix);
@@ -31,7 +36,7 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 std::string LowerCase(std::string_view text)
 {
     std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
     return lower;
 }
 
@@ -322,7 +327,6 @@ std::string CifLineMessage(const std::string& source, std::size_t line, std::str
 
 bool SameCifTag(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
