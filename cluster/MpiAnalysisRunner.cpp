@@ -233,19 +233,12 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     int ok = 1;
     {
         PermutationTest test(data, permutations, options.seed, options.threads);
-        for (int i = 0; i < permutations && ok; ++i) {
-            if (i % size_ != rank_) {
-                test.SkipNext();
-                continue;
-            }
-            if (!test.StartNext(text)) {
-                ok = 0;
-                break;
-            }
-            if (!test.FinishCurrent()) {
-                ok = 0;
-                text = "the search on a permutation did not get through every combination";
-            }
+        test.SearchOnly(rank_, size_);
+        if (!test.Start(text)) {
+            ok = 0;
+        } else if (!test.Finish()) {
+            ok = 0;
+            text = "the search on a permutation did not get through every combination";
         }
         mine = test.BestLogP();
     }

@@ -295,15 +295,18 @@ TEST(AnalysisFastEngine, RecomputesColumnsBeyondTheMemoryLimit)
     const std::size_t everything = unbounded.Counts().memoryBytes;
 
     // Less and less room: fewer sets are kept, down to the lists of factors alone (steps
-    // smaller than the smallest set's columns, so no count is stepped over).
+    // smaller than the smallest set's columns, so no count is stepped over). What a run keeps
+    // follows from its limit alone, so every limit down to what it took keeps the same: the
+    // next run takes less than that.
     std::vector<int> stored;
-    for (std::size_t limit = everything; limit > 4096; limit -= 512) {
+    for (std::size_t limit = everything; limit > 4096;) {
         FastEngine engine(dc, {2, limit});
         if (engine.Start(text) != 1) break;
         engine.Finish();
         EXPECT_LE(engine.Counts().memoryBytes, limit);
         EXPECT_EQ(Difference(expected, CurrentTable(dc)), "") << limit;
         stored.push_back(engine.Counts().storedSets);
+        limit = std::min(limit - 512, engine.Counts().memoryBytes - 1);
     }
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored.front(), 3);

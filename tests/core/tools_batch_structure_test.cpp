@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "support/JoinedText.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -19,7 +20,7 @@ int RunBatch(const std::string& arguments, const fs::path& out, const fs::path& 
 {
     const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "kelmor-batch";
     const std::string command =
-        "'" + tool.string() + "' " + arguments + " >'" + out.string() + "' 2>'" + errors.string() + "'";
+        Joined("'", tool.string(), "' ", arguments, " >'", out.string(), "' 2>'", errors.string(), "'");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
