@@ -22,7 +22,7 @@ std::uint64_t Below(std::mt19937_64& random, std::uint64_t bound)
 
 PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads)
     : dc_(dc), permutations_(std::max(permutations, 0)), threads_(threads), random_(seed),
-      results_(dc.results), maxResults_(dc.nMaxRes), resultCount_(dc.resultCount), evaluatedCount_(dc.evaluatedCount),
+      results_(dc.results), equivalents_(dc.equivalentFits), maxResults_(dc.nMaxRes), resultCount_(dc.resultCount), evaluatedCount_(dc.evaluatedCount),
       summary_(dc.permutationTest)
 {
     for (int i = 0; i < dc.activeCount; ++i) activities_.push_back(dc.seq[i].activity);
@@ -101,6 +101,7 @@ void PermutationTest::Restore()
 {
     for (std::size_t i = 0; i < activities_.size(); ++i) dc_.seq[i].activity = activities_[i];
     dc_.results = results_;
+    dc_.equivalentFits = equivalents_;
     dc_.nMaxRes = maxResults_;
     dc_.resultCount = resultCount_;
     dc_.evaluatedCount = evaluatedCount_;

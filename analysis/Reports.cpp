@@ -218,7 +218,7 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
         ResultStatistics s;
         if (!StatisticsOfResult(dc, r, s)) break;
         std::string familywise, external, rmsep, equivalent;
-        if (s.equivalentFits > 0) equivalent = std::to_string(s.equivalentFits);
+        if (s.equivalentFits > 1) equivalent = std::to_string(s.equivalentFits);
         if (s.permutations > 0) Printf(familywise, "%.4f", s.familywiseP);
         if (s.externalCount > 0) {
             Printf(external, "%.3f", s.q2External);
@@ -230,6 +230,9 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
                s.Influential() ? " (above 1)" : "");
     }
     Printf(out, "Combinations tried : %lld\n", static_cast<long long>(CombinationsTried(dc)));
+    const std::int64_t distinct = DistinctFitsTried(dc);
+    if (distinct < CombinationsTried(dc))
+        Printf(out, "Distinct fits counted by the Bonferroni p-value : %lld\n", static_cast<long long>(distinct));
     const std::string random = PermutationText(dc.permutationTest);
     if (!random.empty()) out += random + "\n";
 }
@@ -308,6 +311,9 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
             if (options.property && namesAvailable) Printf(out, " %17s ", PropertyName(*this, s.property).c_str());
             out += "\n";
         }
+        // The same fit under other names takes no row of its own.
+        for (const ResultRecord& other : EquivalentsOf(*this, result))
+            out += std::string(6, ' ') + "equivalent: " + FactorNames(*this, other) + "\n";
     }
     if (options.statistics) AppendStatisticsTable(*this, out, options.minimalProbability);
     out += "\n\n\n";

@@ -141,7 +141,7 @@ TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
                 int threads;
                 std::size_t queue;
             };
-            for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{2, 1}, Engine{5, 3}, Engine{1, 40}})
+            for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{2, 1}, Engine{5, 3}, Engine{8, 7}, Engine{1, 40}})
                 EXPECT_EQ(Difference(expected, Fast(dc, e.threads, e.queue)), "")
                     << c.name << " seed " << seed << ", " << e.threads << " threads, queues of " << e.queue;
         }
