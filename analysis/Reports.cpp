@@ -301,7 +301,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
         const ResultRecord& result = results[r];
         if (result.confidence < options.minimalProbability) break;
         if (options.number) Printf(out, " %3d ", r + 1);
-        if (options.fisher) Printf(out, " %7.3f ", result.fisher);
+        if (options.fisher) Printf(out, " %s ", FisherText(result.fisher, 7, 3).c_str());
         if (options.probability) Printf(out, " %5.3f ", result.confidence);
         for (int j = 0; j <= result.lastFactor; ++j) {
             const FactorSlot& s = result.slot[j];
@@ -313,7 +313,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
         }
         // The same fit under other names takes no row of its own.
         for (const ResultRecord& other : EquivalentsOf(*this, result))
-            out += std::string(6, ' ') + "equivalent: " + FactorNames(*this, other) + "\n";
+            Printf(out, "      equivalent: %s\n", FactorNames(*this, other).c_str());
     }
     if (options.statistics) AppendStatisticsTable(*this, out, options.minimalProbability);
     out += "\n\n\n";
@@ -361,7 +361,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
     }
     AppendSpatialSites(*this, out);
 
-    if (options.fisher) Printf(out, "\nFisher's statistic :%8.4f\n", dFisher);
+    if (options.fisher) Printf(out, "\nFisher's statistic :%s\n", FisherText(dFisher, 8, 4).c_str());
     if (options.probability) Printf(out, "Significance level :%5.3f\n", dTrust);
     if (options.correlation) {
         out += "Coefficient of determination R² :" + GetCorr() + "\n";

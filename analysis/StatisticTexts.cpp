@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/Regression.h"
+
 namespace {
 
 std::string Formatted(const char* format, double value)
@@ -30,9 +32,19 @@ std::string PValueText(double logP)
     return buffer;
 }
 
+std::string FisherText(double fisher, int width, int decimals)
+{
+    char buffer[64];
+    if (IsExactFit(fisher)) std::snprintf(buffer, sizeof buffer, "%*s", width, "exact");
+    else std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, fisher);
+    return buffer;
+}
+
 std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStatistics& s)
 {
     std::vector<std::pair<std::string, std::string>> texts;
+    if (IsExactFit(s.fisher))
+        texts.emplace_back("Exact fit", "the factors reproduce every activity (no residual): F is infinite");
     texts.emplace_back("Exact p-value", PValueText(s.logP));
     const std::string counted = s.distinctFits < s.combinations
                                     ? std::to_string(s.distinctFits) + " distinct fits of " + std::to_string(s.combinations)
