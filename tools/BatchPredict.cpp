@@ -13,6 +13,7 @@
 #include "tools/AnalyzeCommand.h"
 #include "tools/BatchCommands.h"
 #include "tools/BatchWorkspace.h"
+#include "tools/ProteinsFile.h"
 #include "workspace/OutputFile.h"
 
 namespace {
@@ -147,17 +148,10 @@ const char* const kScanDescription =
 int RunPredict(const std::vector<std::string>& args)
 {
     return RunQuery(args, "--family", [](BatchWorkspace& workspace, const QueryOptions& options, std::string& csv) {
-        // The proteins to predict are read in a workspace of their own, as convert reads them.
-        auto other = BatchWorkspace::Create(true, kProgram);
-        if (!other || !other->readFamily(workspace.path(options.subject))) return false;
         ProteinsToPredict proteins;
-        const DataCommon& read = other->data();
-        for (int i = 0; i < read.seqCount; ++i) {
-            proteins.names.push_back(read.seq[static_cast<std::size_t>(i)].name);
-            proteins.aligned.push_back(read.seq[static_cast<std::size_t>(i)].aligned);
-        }
-        std::vector<Prediction> predictions;
         std::string why;
+        if (!ReadProteinsFile(workspace.path(options.subject), proteins, why, true)) return false;
+        std::vector<Prediction> predictions;
         if (!PredictProteins(workspace.data(), proteins, predictions, why)) {
             Fail(options.subject + ": " + why);
             return false;
