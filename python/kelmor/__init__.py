@@ -563,8 +563,9 @@ class Result:
     equivalent_fits (the same fit under other names, merged into this row: a list of
     factor lists like factors, empty for most rows), q2_ext, rmsep and n_ext (the
     prediction of the grayed proteins; NaN and 0 without them) and complete (False when the
-    run was cut short); descriptions gives the factors as the reports write them and
-    coefficients the coefficients with their statistics."""
+    run was cut short); descriptions gives the factors as the reports write them,
+    coefficients the coefficients with their statistics, predict(family) what the result
+    predicts for new proteins and mutation_scan(name) for every substitution of one."""
 
     def __init__(self, results, index):
         self._results = results
@@ -605,6 +606,44 @@ class Result:
         import io
         import pandas as pd
         return pd.read_csv(io.StringIO(self._results._table.factor_matrix_csv(self._index)))
+
+    def predict(self, family):
+        """What this result predicts for every protein of a family (a Family, or the name of
+        a family file in any format Kelmor reads) aligned to the project's alignment, as a
+        DataFrame in the family's order with the columns of `kelmor-batch predict`: name,
+        predicted, lower and upper (the 95% prediction interval), leverage and in_domain
+        (leverage at most 3(k+1)/n and every factor within the fit's range), and reason: why
+        a protein has no prediction (a gap where a factor needs a residue; its numbers are
+        NaN), empty otherwise. Spatial factors use the project's structure. kelmor.Error
+        when a protein is not of the alignment's length."""
+        import io
+        import pandas as pd
+        if not isinstance(family, Family):
+            family = read_family(family)
+        csv, reasons = self._results._table.predictions_csv(self._index, family.names, family.sequences)
+        frame = pd.read_csv(io.StringIO(csv), dtype={"name": "object"}, float_precision="round_trip",
+                            keep_default_na=False, na_values={c: [""] for c in ("predicted", "lower", "upper", "leverage", "in_domain")})
+        frame["in_domain"] = frame["in_domain"].map({True: True, False: False, "true": True, "false": False})
+        frame["reason"] = reasons
+        return frame
+
+    def mutation_scan(self, name):
+        """Every substitution by one of the 20 standard amino acids of the project's
+        protein `name` at each column the result's factors read (the frames, and for a
+        spatial factor its neighbours in the structure), as a DataFrame with the columns of
+        `kelmor-batch scan`: column (1-based), residue (the protein's own), variant,
+        predicted, delta (the change from the protein's own prediction; 0 for its own
+        residue) and in_domain. kelmor.Error when the family has no such protein."""
+        import io
+        import pandas as pd
+        if not isinstance(name, str):
+            raise TypeError("mutation_scan takes a protein's name, not {}".format(type(name).__name__))
+        csv = self._results._table.mutation_scan_csv(self._index, name)
+        frame = pd.read_csv(io.StringIO(csv), dtype={"residue": "object", "variant": "object"},
+                            float_precision="round_trip", keep_default_na=False,
+                            na_values={c: [""] for c in ("predicted", "delta", "in_domain")})
+        frame["in_domain"] = frame["in_domain"].map({True: True, False: False, "true": True, "false": False})
+        return frame
 
     def __repr__(self):
         return "<kelmor.Result {}: F={:.3f} confidence={:.3f} r2={:.3f}, {} factors: {}>".format(
