@@ -16,7 +16,7 @@ constexpr int kStringTooFewSets = 84;
 int AnalysisRefusal(DataCommon& common)
 {
     if (common.seqCount <= 0) return kStringNoFamily;
-    if (common.propertyCount <= 0) return kStringNoProperties;
+    if (common.properties().count <= 0) return kStringNoProperties;
     const auto active = common.seq.begin();
     const auto activeEnd = active + std::clamp(common.activeCount, 0, common.seqCount);
     const double first = common.seq[0].activity;

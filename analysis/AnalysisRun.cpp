@@ -91,11 +91,11 @@ int DataCommon::InitCalc(std::string& text)
         displaySwitched = 1;
     }
     iNumFactor = 0;
-    while (iNumFactor < kFactorSets && factorSet[iNumFactor].ready == 1) {
+    while (iNumFactor < kFactorSets && factorSets_[iNumFactor].ready == 1) {
         const int i = iNumFactor;
         slotSet[i] = i;
-        setSiteBegin[i] = factorSet[i].siteBegin;
-        setSiteEnd[i] = factorSet[i].siteEnd;
+        setSiteBegin[i] = factorSets_[i].siteBegin;
+        setSiteEnd[i] = factorSets_[i].siteEnd;
         InitCalcFactor(i, i);
         ++iNumFactor;
     }

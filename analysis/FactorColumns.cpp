@@ -38,7 +38,7 @@ bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryL
     bytesUsed_ = 2 * static_cast<std::size_t>(stride_) * sizeof(double);
     sets_.assign(static_cast<std::size_t>(setCount), SetColumns{});
     for (int set = 0; set < setCount; ++set) {
-        const FactorSet& t = dc.factorSet[set];
+        const FactorSet& t = dc.factorSets()[set];
         std::vector<FactorSlot>& slots = sets_[set].slots;
         FactorSlot s = FirstFactor(t, dc.setSiteBegin[set]);
         do {

@@ -5,8 +5,8 @@
 
 std::string PropertyName(const DataCommon& dc, int property)
 {
-    if (property < 0 || property >= static_cast<int>(dc.propertyNames.size())) return {};
-    return dc.propertyNames[property];
+    if (property < 0 || property >= static_cast<int>(dc.properties().names.size())) return {};
+    return dc.properties().names[property];
 }
 
 std::string FactorName(const DataCommon& dc, int set, const FactorSlot& slot)

@@ -56,7 +56,7 @@ ProvenanceInputs CurrentInputs(const DataCommon& data)
 {
     ProvenanceInputs inputs;
     if (data.seqCount > 0) inputs.familyFile = Absolute(data.familyFile);
-    if (data.propertyCount > 0) inputs.propertyFile = Absolute(data.propertyFile);
+    if (data.properties().count > 0) inputs.propertyFile = Absolute(data.properties().file);
     if (data.Lock3D() && !data.structure().file.empty()) inputs.structureFile = Absolute(data.StructurePath());
     return inputs;
 }

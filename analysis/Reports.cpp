@@ -252,7 +252,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
 {
     std::string out;
     AppendHeader(out, options.header, reportPath, now, false);
-    const bool namesAvailable = !propertyNames.empty();
+    const bool namesAvailable = !properties_.names.empty();
 
     if (options.listOfSequences) {
         out += "    List of sequences\n";
@@ -266,7 +266,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
     if (options.setsOfFactors && namesAvailable) {
         out += "   Sets of factors\n";
         for (int s = 0; s < kFactorSets; ++s) {
-            const FactorSet& t = factorSet[s];
+            const FactorSet& t = factorSets_[s];
             if (t.ready != 1) continue;
             Printf(out, " Set %d\n", s + 1);
             out += "Function:";

@@ -111,8 +111,8 @@ std::string DataCommon::FactorDescription(const FactorSlot& s) const
     std::string text = buffer;
     text += StringText(s.function).substr(0, kMaxNameText);
     text += ", ";
-    if (s.property >= 0 && s.property < static_cast<int>(propertyNames.size()))
-        text += propertyNames[s.property].substr(0, kMaxNameText);
+    if (s.property >= 0 && s.property < static_cast<int>(properties_.names.size()))
+        text += properties_.names[s.property].substr(0, kMaxNameText);
     return text;
 }
 

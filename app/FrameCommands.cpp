@@ -120,7 +120,7 @@ void TFrame::CMFind(int mode)
 void TFrame::CMPptyOpen()
 {
     if (!common.Warning()) return;
-    std::string chosen = common.propertyFile;
+    std::string chosen = common.properties().file;
     if (!common.PrepareFileName("Property file|*.ppt", chosen, 1)) return;
     if (!common.OpenPropertyTable(chosen)) return;
     ui_.redrawStructureStrip();
@@ -173,12 +173,12 @@ void TFrame::CMPptyClose()
 
 void TFrame::CMDelIns()
 {
-    if (common.siteCount <= 0) return;
-    const int sites = common.siteCount;
+    if (common.sites().count <= 0) return;
+    const int sites = common.sites().count;
     const EditScope edit(common, "Site deletion");
     TShowSite dialog(common, this);
     dialog.exec();
-    if (common.siteCount != sites) {
+    if (common.sites().count != sites) {
         common.stale3D = 1;
         common.InvalidateAll();
     }
@@ -186,7 +186,7 @@ void TFrame::CMDelIns()
 
 void TFrame::CMMakeSite()
 {
-    const bool validSite = common.currentSite >= 0 && common.currentSite < common.siteCount;
+    const bool validSite = common.sites().current >= 0 && common.sites().current < common.sites().count;
     if (common.structure().residueCount <= 0 || !validSite) return;
     common.showNeighbours = common.showNeighbours ? 0 : 1;
     common.stale3D = 1;

@@ -22,8 +22,8 @@ constexpr int kHelpContext = 163;
 TSelPpt::TSelPpt(DataCommon& common, QWidget* parent) : QDialog(parent), common_(common), list_(new QListWidget(this))
 {
     setWindowTitle("Property in status string");
-    const int count = std::min(common_.propertyCount, static_cast<int>(common_.propertyNames.size()));
-    for (int i = 0; i < count; ++i) list_->addItem(QString::fromStdString(common_.propertyNames[i]));
+    const int count = std::min(common_.properties().count, static_cast<int>(common_.properties().names.size()));
+    for (int i = 0; i < count; ++i) list_->addItem(QString::fromStdString(common_.properties().names[i]));
     if (list_->count() > 0) list_->setCurrentRow(0);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -44,11 +44,11 @@ TSelPpt::TSelPpt(DataCommon& common, QWidget* parent) : QDialog(parent), common_
 
 int TSelPpt::exec()
 {
-    if (common_.propertyCount <= 0) {
+    if (common_.properties().count <= 0) {
         common_.Message(kPropertiesAbsent, "ERROR", MsgIcon::Warning);
         return Rejected;
     }
-    if (static_cast<int>(common_.propertyNames.size()) < common_.propertyCount) {
+    if (static_cast<int>(common_.properties().names.size()) < common_.properties().count) {
         common_.Message(kMemoryError, "ERROR in Type Ppt", MsgIcon::Warning);
         return Rejected;
     }

@@ -25,13 +25,13 @@ TShowSite::TShowSite(DataCommon& common, QWidget* parent)
     QFont fixed("Monospace");
     fixed.setStyleHint(QFont::TypeWriter);
     list_->setFont(fixed);
-    for (int i = 0; i < common_.siteCount; ++i) {
-        const Site& s = common_.site[i];
+    for (int i = 0; i < common_.sites().count; ++i) {
+        const Site& s = common_.sites().list[i];
         QString line = QString("%1-%2   ").arg(s.begin + 1).arg(s.end);
         if (common_.structure().residueCount > 0) line += QString::fromStdString(SiteEnvironmentText(common_, s));
         list_->addItem(line);
     }
-    if (common_.currentSite >= 0 && common_.currentSite < list_->count()) list_->setCurrentRow(common_.currentSite);
+    if (common_.sites().current >= 0 && common_.sites().current < list_->count()) list_->setCurrentRow(common_.sites().current);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* deleteAll = buttons->addButton("Delete all", QDialogButtonBox::ActionRole);
@@ -61,7 +61,7 @@ void TShowSite::DeleteSelected()
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) return;
     const int row = list_->row(selected.front());
-    if (row < 0 || row >= common_.siteCount) return;
+    if (row < 0 || row >= common_.sites().count) return;
     delete list_->takeItem(row);
     common_.DeleteSite(row);
 }
@@ -70,6 +70,6 @@ void TShowSite::done(int result)
 {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     const int row = selected.isEmpty() ? -1 : list_->row(selected.front());
-    common_.SelectSite(row >= 0 && row < common_.siteCount ? row : 0);
+    common_.SelectSite(row >= 0 && row < common_.sites().count ? row : 0);
     QDialog::done(result);
 }

@@ -128,20 +128,26 @@ int main(int argc, char** argv)
     }
     Compare("sample project", dc, 41);
 
-    dc.factorSet[2] = AnalysisSet({{2}, {11}, 1, 3, 3});
+    FactorSetsPart sets = dc.factorSets();
+    sets[2] = AnalysisSet({{2}, {11}, 1, 3, 3});
+    dc.PutFactorSets(sets);
     dc.maxFactors = 3;
     dc.CompactFactorSets();
     Compare("third set, N up to 3", dc, 11);
 
     // Long enough for the dialog to appear and refresh its counters many times.
-    dc.factorSet[2] = AnalysisSet({{0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3});
-    dc.factorSet[3] = AnalysisSet({{1, 4}, {2, 5, 7, 8, 9, 10, 12, 13}, 0, 1, 3});
+    sets = dc.factorSets();
+    sets[2] = AnalysisSet({{0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3});
+    sets[3] = AnalysisSet({{1, 4}, {2, 5, 7, 8, 9, 10, 12, 13}, 0, 1, 3});
+    dc.PutFactorSets(sets);
     dc.CompactFactorSets();
     Compare("four sets, N up to 3", dc, 9);
 
     dc.DelFactor();
-    const int whole = dc.site[0].end - dc.site[0].begin;
-    dc.factorSet[0] = AnalysisSet({{0}, {0}, 0, whole, whole});
+    const int whole = dc.sites().list[0].end - dc.sites().list[0].begin;
+    sets = dc.factorSets();
+    sets[0] = AnalysisSet({{0}, {0}, 0, whole, whole});
+    dc.PutFactorSets(sets);
     dc.minFactors = dc.maxFactors = 1;
     dc.CompactFactorSets();
     Compare("a single regression", dc, 41);

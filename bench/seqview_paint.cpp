@@ -66,11 +66,11 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
     dc.PutStructure(model);
     // Sites across the visible part and beyond it; the first, current one ends in a column
     // of gaps, where the keys below insert and take gaps.
-    dc.siteCount = 0;
-    for (int b = 3; b + 6 <= columns && dc.siteCount < kMaxSites; b += std::max(columns / 8, 9))
-        dc.site[dc.siteCount++] = {b, b + 6};
+    SitesPart sites;
+    for (int b = 3; b + 6 <= columns && sites.count < kMaxSites; b += std::max(columns / 8, 9))
+        sites.list[sites.count++] = {b, b + 6};
+    dc.PutSites(sites);
     for (SequenceRecord& r : dc.seq) r.aligned[8] = '-';
-    dc.currentSite = 0;
     dc.changeAllowed = 1; // typing asks no question
     dc.InvalidateAll();
 }

@@ -73,11 +73,11 @@ int TChoiceNumberFactorDialog::exec()
 
 bool TChoiceNumberFactorDialog::WMInitDialog()
 {
-    if (common_.propertyCount <= 0) {
+    if (common_.properties().count <= 0) {
         common_.Message(kStringNoProperties, "ERROR", MsgIcon::Warning);
         return false;
     }
-    if (common_.siteCount <= 0) {
+    if (common_.sites().count <= 0) {
         common_.Message(kStringNoSite, "ERROR", MsgIcon::Warning);
         return false;
     }
@@ -94,7 +94,7 @@ void TChoiceNumberFactorDialog::SwitchBut()
     bool emptyOffered = false;
     for (int i = 0; i < kFactorSets; ++i) {
         QPushButton* button = setButtons_[i];
-        if (common_.factorSet[i].ready) {
+        if (common_.factorSets()[i].ready) {
             button->setText(QString("Set %1 - Ok").arg(i + 1));
             button->setEnabled(true);
         } else {
@@ -110,7 +110,7 @@ void TChoiceNumberFactorDialog::ShowCombinations()
 {
     const int minimal = ReadSignedInteger(minimal_->text().toStdString());
     const int maximal = ReadSignedInteger(maximal_->text().toStdString());
-    combinations_->setText(CombinationsText(SetupCombinations(common_.factorSet, minimal, maximal)));
+    combinations_->setText(CombinationsText(SetupCombinations(common_.factorSets(), minimal, maximal)));
 }
 
 void TChoiceNumberFactorDialog::DefineSet(int set)
@@ -125,7 +125,7 @@ void TChoiceNumberFactorDialog::Ok()
 {
     const int minimal = ReadSignedInteger(minimal_->text().toStdString());
     const int maximal = ReadSignedInteger(maximal_->text().toStdString());
-    const int defined = static_cast<int>(std::count_if(common_.factorSet.begin(), common_.factorSet.end(),
+    const int defined = static_cast<int>(std::count_if(common_.factorSets().begin(), common_.factorSets().end(),
                                                        [](const FactorSet& s) { return s.ready != 0; }));
     for (const ValueCheck& check : NumberOfFactorsChecks(minimal, maximal, defined))
         if (check.failed && ReturnToDialog(common_, check.stringId)) return;

@@ -30,7 +30,7 @@ constexpr int kStringMinAboveMax = 63;
 } // namespace
 
 TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
-    : QDialog(parent), common_(common), set_(set), factor_(common.factorSet[set]), sites_(new QListWidget(this)),
+    : QDialog(parent), common_(common), set_(set), factor_(common.factorSets()[set]), sites_(new QListWidget(this)),
       properties_(new QListWidget(this)), minFrame_(IntegerEdit("1", this)), maxFrame_(IntegerEdit("5", this)),
       functions_(new QPushButton("Select characteristic functions", this)), clear_(new QPushButton("Clear set", this)),
       combinations_(new QLabel(this))
@@ -38,10 +38,10 @@ TFactorDialog::TFactorDialog(DataCommon& common, int set, QWidget* parent)
     setWindowTitle(QString("Factor set %1").arg(set + 1));
     sites_->setSelectionMode(QAbstractItemView::SingleSelection);
     properties_->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (int i = 0; i < common_.propertyCount && i < static_cast<int>(common_.propertyNames.size()); ++i)
-        properties_->addItem(QString::fromStdString(ShownName(common_.propertyNames[i])));
-    for (int i = 0; i < common_.siteCount; ++i)
-        sites_->addItem(QString("%1-%2").arg(common_.site[i].begin + 1).arg(common_.site[i].end));
+    for (int i = 0; i < common_.properties().count && i < static_cast<int>(common_.properties().names.size()); ++i)
+        properties_->addItem(QString::fromStdString(ShownName(common_.properties().names[i])));
+    for (int i = 0; i < common_.sites().count; ++i)
+        sites_->addItem(QString("%1-%2").arg(common_.sites().list[i].begin + 1).arg(common_.sites().list[i].end));
 
     if (factor_.ready) {
         for (int i = 0; i < factor_.propertyCount; ++i)
@@ -122,11 +122,11 @@ void TFactorDialog::ShowCombinations()
     const QList<QListWidgetItem*> site = sites_->selectedItems();
     if (!site.isEmpty()) {
         const int s = sites_->row(site.front());
-        shown.siteBegin = common_.site[s].begin;
-        shown.siteEnd = common_.site[s].end;
+        shown.siteBegin = common_.sites().list[s].begin;
+        shown.siteEnd = common_.sites().list[s].end;
     }
     const bool usable = !site.isEmpty() && shown.propertyCount > 0 && shown.minFrame >= 1 && shown.maxFrame >= shown.minFrame;
-    std::array<FactorSet, kFactorSets> sets = common_.factorSet;
+    std::array<FactorSet, kFactorSets> sets = common_.factorSets();
     sets[set_] = shown;
     const double factors = usable ? FactorCount(shown) : 0.0;
     if (!usable) sets[set_].ready = 0;
@@ -154,8 +154,8 @@ void TFactorDialog::Ok()
     const QList<QListWidgetItem*> site = sites_->selectedItems();
     if (!site.isEmpty()) {
         factor_.site = sites_->row(site.front());
-        factor_.siteBegin = common_.site[factor_.site].begin;
-        factor_.siteEnd = common_.site[factor_.site].end;
+        factor_.siteBegin = common_.sites().list[factor_.site].begin;
+        factor_.siteEnd = common_.sites().list[factor_.site].end;
     }
 
     for (const ValueCheck& check : FactorSetChecks(factor_, !factor_.property.empty(), !site.isEmpty())) {

@@ -203,8 +203,8 @@ bool TViewResult::WMInitDialog()
         QStringList compact;
         QStringList full;
         for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j) {
-            compact << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.propertyNames));
-            full << QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames));
+            compact << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.properties().names));
+            full << QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.properties().names));
         }
         QString factors = compact.join("   ");
         const std::vector<ResultRecord>& equivalents = EquivalentsOf(common_, result);
@@ -276,7 +276,7 @@ void TViewResult::SelectionChanged()
     for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j)
         lines << QString("X%1 = set %2")
                      .arg(j + 1)
-                     .arg(QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames)));
+                     .arg(QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.properties().names)));
     const std::vector<ResultRecord>& equivalents = EquivalentsOf(common_, result);
     if (!equivalents.empty()) lines << "The same fit as:" << EquivalentTexts(equivalents);
     // Every digit of the coefficients, so that the fit can be reproduced from the pane.

@@ -103,10 +103,10 @@ struct Moment {
 // The property row of a slot, or none when the index lies outside the loaded table.
 const PropertyRow* RowOf(const DataCommon& dc, int property)
 {
-    if (property < 0 || property >= dc.propertyCount ||
-        property >= static_cast<int>(dc.propertyValues.size()))
+    if (property < 0 || property >= dc.properties().count ||
+        property >= static_cast<int>(dc.properties().values.size()))
         return nullptr;
-    return &dc.propertyValues[static_cast<std::size_t>(property)];
+    return &dc.properties().values[static_cast<std::size_t>(property)];
 }
 
 // Walks the columns (ascending) of one aligned text. Residues are numbered from 1 in

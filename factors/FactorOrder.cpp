@@ -59,14 +59,14 @@ bool NextFactor(FactorSlot& s, const FactorSet& t, int siteBegin, int siteEnd)
 void DataCommon::InitCalcFactor(int set, int k)
 {
     if (!ValidPlace(set, k)) return;
-    factorSlot[k] = FirstFactor(factorSet[set], setSiteBegin[set]);
+    factorSlot[k] = FirstFactor(factorSets_[set], setSiteBegin[set]);
     CalcFactor(k);
 }
 
 int DataCommon::GetCalcFactor(int set, int k)
 {
     if (!ValidPlace(set, k)) return 0;
-    if (!NextFactor(factorSlot[k], factorSet[set], setSiteBegin[set], setSiteEnd[set])) return 0;
+    if (!NextFactor(factorSlot[k], factorSets_[set], setSiteBegin[set], setSiteEnd[set])) return 0;
     CalcFactor(k);
     return 1;
 }

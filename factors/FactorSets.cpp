@@ -23,16 +23,16 @@ int DataCommon::NumFunc() const { return structure_.residueCount > 0 ? kFunction
 int DataCommon::IsTrueFactor(int set)
 {
     if (set < 0 || set >= kFactorSets) return 0;
-    FactorSet& t = factorSet[set];
+    FactorSet& t = factorSets_[set];
     const bool usable = [&] {
         if (alignLength <= 0 || seqCount <= 0) return false;
         t.functionCount = KeepBelow(t.function, t.functionCount, NumFunc());
         if (t.functionCount == 0) return false;
-        t.propertyCount = KeepBelow(t.property, t.propertyCount, propertyCount);
+        t.propertyCount = KeepBelow(t.property, t.propertyCount, properties_.count);
         if (t.propertyCount == 0) return false;
-        if (t.site < 0 || t.site >= siteCount) return false;
-        t.siteBegin = site[t.site].begin;
-        t.siteEnd = site[t.site].end;
+        if (t.site < 0 || t.site >= sites_.count) return false;
+        t.siteBegin = sites_.list[t.site].begin;
+        t.siteEnd = sites_.list[t.site].end;
         return true;
     }();
     if (!usable) t.ready = 0;
@@ -42,13 +42,13 @@ int DataCommon::IsTrueFactor(int set)
 int DataCommon::CompactFactorSets()
 {
     int k = 0;
-    while (k < kFactorSets && factorSet[k].ready != 0) {
+    while (k < kFactorSets && factorSets_[k].ready != 0) {
         if (IsTrueFactor(k)) {
             ++k;
             continue;
         }
-        std::move(factorSet.begin() + k + 1, factorSet.end(), factorSet.begin() + k);
-        factorSet[kFactorSets - 1].ready = 0;
+        std::move(factorSets_.begin() + k + 1, factorSets_.end(), factorSets_.begin() + k);
+        factorSets_[kFactorSets - 1].ready = 0;
     }
     return k;
 }
@@ -57,10 +57,10 @@ void DataCommon::PackFactorSets()
 {
     int place = 0;
     for (int i = 0; i < kFactorSets; ++i) {
-        if (factorSet[i].ready == 0) continue;
+        if (factorSets_[i].ready == 0) continue;
         if (i > place) {
-            factorSet[place] = factorSet[i];
-            factorSet[i].ready = 0;
+            factorSets_[place] = factorSets_[i];
+            factorSets_[i].ready = 0;
         }
         ++place;
     }

@@ -151,13 +151,13 @@ private:
 
 bool DataCommon::PropertyInMemory()
 {
-    TextFileReader file(propertyFile);
-    if (file.notRegular()) ui.messageBox(kReadErrorCaption, NotRegularFileText(propertyFile), MsgIcon::None, MsgButtons::Ok);
+    TextFileReader file(properties_.file);
+    if (file.notRegular()) ui.messageBox(kReadErrorCaption, NotRegularFileText(properties_.file), MsgIcon::None, MsgButtons::Ok);
     if (!file.isOpen()) {
         statusProperty = 0;
-        propertyCount = 0;
-        propertyNames.clear();
-        propertyValues.clear();
+        properties_.count = 0;
+        properties_.names.clear();
+        properties_.values.clear();
         return true;
     }
 
@@ -169,7 +169,7 @@ bool DataCommon::PropertyInMemory()
         std::vector<Line> lines;
         std::string text;
         for (int number = 1; file.readLine(text, kFamilyLineLimit); ++number) lines.push_back({text, number});
-        PropertyParser parser(std::move(lines), propertyFile);
+        PropertyParser parser(std::move(lines), properties_.file);
         if (!parser.parse(names, table)) error = parser.error();
     } catch (const std::bad_alloc&) {
         Message(kStringMemoryError, kReadErrorCaption, MsgIcon::None);
@@ -180,8 +180,8 @@ bool DataCommon::PropertyInMemory()
         return false;
     }
     statusProperty = 0;
-    propertyCount = static_cast<int>(names.size());
-    propertyNames = std::move(names);
-    propertyValues = std::move(table);
+    properties_.count = static_cast<int>(names.size());
+    properties_.names = std::move(names);
+    properties_.values = std::move(table);
     return true;
 }

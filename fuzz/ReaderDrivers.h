@@ -100,10 +100,10 @@ inline void DriveProperty(const std::string& path)
 {
     Workspace w;
     DataCommon& dc = w.dc;
-    dc.propertyFile = path;
+    dc.SetPropertyFile(path);
     dc.PropertyInMemory();
-    Check(dc.propertyCount == static_cast<int>(dc.propertyValues.size()));
-    for (const auto& row : dc.propertyValues)
+    Check(dc.properties().count == static_cast<int>(dc.properties().values.size()));
+    for (const auto& row : dc.properties().values)
         for (double v : row) Check(std::isfinite(v));
 }
 
@@ -114,11 +114,11 @@ inline void DriveSettings(const std::string& path)
     DataCommon& dc = w.dc;
     dc.ReadIni(path);
     Check(dc.minFactors >= 1 && dc.minFactors <= dc.maxFactors && dc.maxFactors <= kMaxFactors);
-    for (const FactorSet& set : dc.factorSet) Check(set.minFrame >= 1 && set.minFrame <= set.maxFrame);
+    for (const FactorSet& set : dc.factorSets()) Check(set.minFrame >= 1 && set.minFrame <= set.maxFrame);
     dc.alignLength = 20;
     dc.FitSitesToAlignment();
-    for (int i = 0; i < dc.siteCount; ++i)
-        Check(dc.site[i].begin >= 0 && dc.site[i].begin < 20 && dc.site[i].end >= 0 && dc.site[i].end <= 20);
+    for (int i = 0; i < dc.sites().count; ++i)
+        Check(dc.sites().list[i].begin >= 0 && dc.sites().list[i].begin < 20 && dc.sites().list[i].end >= 0 && dc.sites().list[i].end <= 20);
     dc.WriteIni(ScratchPath("written.cfg"));
 }
 

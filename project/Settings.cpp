@@ -107,7 +107,7 @@ std::string writeList(const int* entries, int count)
 
 void DataCommon::GetFactorFunction(const std::string& text, int set)
 {
-    FactorSet& f = factorSet[set];
+    FactorSet& f = factorSets_[set];
     const std::vector<int> functions = readList(text, kMaxSetFunctions);
     std::copy(functions.begin(), functions.end(), f.function.begin());
     f.functionCount = static_cast<int>(functions.size());
@@ -115,26 +115,26 @@ void DataCommon::GetFactorFunction(const std::string& text, int set)
 
 void DataCommon::GetFactorProperty(const std::string& text, int set)
 {
-    FactorSet& f = factorSet[set];
+    FactorSet& f = factorSets_[set];
     f.property = readList(text, std::numeric_limits<std::size_t>::max());
     f.propertyCount = static_cast<int>(f.property.size());
 }
 
 std::string DataCommon::PutFactorFunction(int set) const
 {
-    const FactorSet& f = factorSet[set];
+    const FactorSet& f = factorSets_[set];
     return writeList(f.function.data(), std::clamp(f.functionCount, 0, kMaxSetFunctions));
 }
 
 std::string DataCommon::PutFactorProperty(int set) const
 {
-    const FactorSet& f = factorSet[set];
+    const FactorSet& f = factorSets_[set];
     return writeList(f.property.data(), std::clamp(f.propertyCount, 0, static_cast<int>(f.property.size())));
 }
 
 void DataCommon::DelFactor()
 {
-    for (FactorSet& f : factorSet) f.ready = 0;
+    for (FactorSet& f : factorSets_) f.ready = 0;
 }
 
 int DataCommon::PaletteIndex(ColorRef colour) const
@@ -151,7 +151,7 @@ void DataCommon::ReadIni(const std::string& path)
     if (!error.empty()) ui.messageBox("Kelmor", error + " The default settings are used.", MsgIcon::Warning, MsgButtons::Ok);
 
     FillFileTypes();
-    propertyFile = ini.GetString("COMMON", "PropertyFile", "");
+    properties_.file = ini.GetString("COMMON", "PropertyFile", "");
     statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
     GetFragments(ini.GetString("COMMON", "Fragments", ""));
     gapMode = ini.GetInt("COMMON", "GapMode", 0);
@@ -161,7 +161,7 @@ void DataCommon::ReadIni(const std::string& path)
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);
-        FactorSet& f = factorSet[k];
+        FactorSet& f = factorSets_[k];
         f.ready = ini.GetInt(section, "prReady", 0) == 1 ? 1 : 0;
         GetFactorFunction(ini.GetString(section, "Function", ""), k);
         GetFactorProperty(ini.GetString(section, "Property", ""), k);
@@ -169,8 +169,8 @@ void DataCommon::ReadIni(const std::string& path)
         // A site index the list cannot hold reads as an empty site; the set is then refused
         // when an analysis checks it.
         const bool known = f.site >= 0 && f.site < kMaxSites;
-        f.siteBegin = known ? site[f.site].begin : 0;
-        f.siteEnd = known ? site[f.site].end : 0;
+        f.siteBegin = known ? sites_.list[f.site].begin : 0;
+        f.siteEnd = known ? sites_.list[f.site].end : 0;
         f.minFrame = std::clamp(ini.GetInt(section, "MinFrame", 6), 1, kLargestFrame);
         f.maxFrame = std::clamp(ini.GetInt(section, "MaxFrame", 6), f.minFrame, kLargestFrame);
     }
@@ -212,7 +212,7 @@ bool DataCommon::WriteIni(const std::string& path)
 {
     ProfileFile ini = ProfileFile::Load(path);
 
-    ini.Set("COMMON", "PropertyFile", propertyFile);
+    ini.Set("COMMON", "PropertyFile", properties_.file);
     ini.SetInt("COMMON", "PropertyInStatusString", statusProperty);
     ini.Set("COMMON", "Fragments", PutFragments());
     ini.SetInt("COMMON", "GapMode", gapMode);
@@ -223,7 +223,7 @@ bool DataCommon::WriteIni(const std::string& path)
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);
-        const FactorSet& f = factorSet[k];
+        const FactorSet& f = factorSets_[k];
         const bool ready = f.ready == 1;
         ini.SetInt(section, "prReady", f.ready);
         ini.Set(section, "Function", ready ? PutFactorFunction(k) : "");

@@ -48,18 +48,18 @@ py::dict ReadProperties(const std::string& path)
     {
         py::gil_scoped_release unlocked;
         workspace = QuietWorkspace();
-        workspace->data().propertyFile = path;
-        if (!workspace->data().PropertyInMemory() || workspace->data().propertyCount == 0)
+        workspace->data().SetPropertyFile(path);
+        if (!workspace->data().PropertyInMemory() || workspace->data().properties().count == 0)
             throw KelmorError(MessagesSince(*workspace, 0, "no property table read from " + path));
     }
     const DataCommon& data = workspace->data();
-    const auto count = static_cast<py::ssize_t>(data.propertyCount);
+    const auto count = static_cast<py::ssize_t>(data.properties().count);
     py::array_t<double> values({count, py::ssize_t{kPropertyColumns}});
     auto cell = values.mutable_unchecked<2>();
     for (py::ssize_t p = 0; p < count; ++p)
-        for (py::ssize_t a = 0; a < kPropertyColumns; ++a) cell(p, a) = data.propertyValues[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)];
+        for (py::ssize_t a = 0; a < kPropertyColumns; ++a) cell(p, a) = data.properties().values[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)];
     py::dict table;
-    table["names"] = std::vector<std::string>(data.propertyNames.begin(), data.propertyNames.begin() + count);
+    table["names"] = std::vector<std::string>(data.properties().names.begin(), data.properties().names.begin() + count);
     table["values"] = values;
     return table;
 }

@@ -132,7 +132,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     std::string text;
     if (!engine.Start(text)) throw KelmorError(MessagesSince(project->workspace(), messagesBefore, text));
     // The run has counted the sets that take part.
-    table->total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors);
+    table->total = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors);
 
     watch.progress = progress;
     watch.total = table->total * (1 + permutations);
@@ -166,21 +166,21 @@ namespace {
 py::list SitesOf(const DataCommon& data)
 {
     py::list sites;
-    for (int s = 0; s < data.siteCount; ++s) sites.append(py::make_tuple(data.site[s].begin + 1, data.site[s].end));
+    for (int s = 0; s < data.sites().count; ++s) sites.append(py::make_tuple(data.sites().list[s].begin + 1, data.sites().list[s].end));
     return sites;
 }
 
 py::list FactorSetsOf(const DataCommon& data)
 {
     py::list sets;
-    for (const FactorSet& set : data.factorSet) {
+    for (const FactorSet& set : data.factorSets()) {
         if (!set.ready) continue;
         py::list functions, properties;
         for (int f = 0; f < set.functionCount; ++f) functions.append(StringText(set.function[f]));
         for (int p = 0; p < set.propertyCount; ++p) {
             const int property = set.property[p];
-            properties.append(property >= 0 && property < static_cast<int>(data.propertyNames.size())
-                                  ? PythonText(data.propertyNames[property])
+            properties.append(property >= 0 && property < static_cast<int>(data.properties().names.size())
+                                  ? PythonText(data.properties().names[property])
                                   : py::str(std::to_string(property)));
         }
         py::dict entry;
@@ -209,7 +209,7 @@ void BindProject(py::module_& m)
         .def_property_readonly("property_names",
                                [](ProjectSession& p) {
                                    py::list names;
-                                   for (const std::string& name : p.data().propertyNames) names.append(PythonText(name));
+                                   for (const std::string& name : p.data().properties().names) names.append(PythonText(name));
                                    return names;
                                })
         .def_property_readonly("sites", [](ProjectSession& p) { return SitesOf(p.data()); })

@@ -57,7 +57,7 @@ std::string LoadedProjectProblem(const std::string& path, const BatchWorkspace& 
 {
     const DataCommon& data = workspace.data();
     for (const auto& [what, file, read] : {std::tuple{"family", data.familyFile, data.seqCount > 0},
-                                           std::tuple{"property table", data.propertyFile, data.propertyCount > 0}}) {
+                                           std::tuple{"property table", data.properties().file, data.properties().count > 0}}) {
         if (read || file.empty()) continue;
         std::error_code error;
         const std::string said = MessagesSince(workspace, 0, std::filesystem::exists(file, error)

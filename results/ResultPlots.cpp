@@ -47,7 +47,7 @@ std::vector<PlotData> MakeResultPlots(const DataCommon& common, int mode)
     for (int s = 0; s <= common.iCurNumberFactor && s < kMaxFactors; ++s) {
         PlotData plot = GetPerF(common, s);
         AddPredictedPoints(common, s, plot);
-        plot.xTitle = FactorFullText(common.slotSet[s], common.factorSlot[s], common.propertyNames);
+        plot.xTitle = FactorFullText(common.slotSet[s], common.factorSlot[s], common.properties().names);
         plot.yTitle = kMeasured;
         plots.push_back(std::move(plot));
     }
@@ -65,6 +65,6 @@ std::vector<std::string> ResultSheetTitle(const DataCommon& common, int result)
     lines.push_back(buffer + summary);
     for (int s = 0; s <= common.iCurNumberFactor && s < kMaxFactors; ++s)
         lines.push_back(std::string("X").append(std::to_string(s + 1)).append(" = set ").append(
-            FactorFullText(common.slotSet[s], common.factorSlot[s], common.propertyNames)));
+            FactorFullText(common.slotSet[s], common.factorSlot[s], common.properties().names)));
     return lines;
 }

@@ -87,7 +87,7 @@ void Legend(QPainter& painter, double y, const DataCommon& common)
         painter.drawText(QPointF(x, y + kCellHeight - 3), text);
         x += painter.fontMetrics().horizontalAdvance(text) + 2 * kCellWidth;
     };
-    if (common.siteCount > 0) {
+    if (common.sites().count > 0) {
         key(kSiteColumn, "site");
         key(kCurrentSiteColumn, "current site");
     }

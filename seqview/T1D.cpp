@@ -470,7 +470,7 @@ void T1D::typeResidue(char letter)
 
 void T1D::deleteSite()
 {
-    const bool hadSite = common_.siteCount > 0;
+    const bool hadSite = common_.sites().count > 0;
     {
         const EditScope edit(common_, "Site deletion");
         common_.DeleteFragment();
@@ -492,11 +492,11 @@ void T1D::DataChanged()
 void T1D::nextSite(int step)
 {
     DataCommon& dc = common_;
-    if (step > 0) dc.SelectSite(dc.currentSite >= dc.siteCount ? 0 : dc.currentSite + 1);
-    else dc.SelectSite(dc.currentSite <= 0 ? dc.siteCount : dc.currentSite - 1);
-    if (dc.currentSite < dc.siteCount) {
+    if (step > 0) dc.SelectSite(dc.sites().current >= dc.sites().count ? 0 : dc.sites().current + 1);
+    else dc.SelectSite(dc.sites().current <= 0 ? dc.sites().count : dc.sites().current - 1);
+    if (dc.sites().current < dc.sites().count) {
         iCaretCol = 0;
-        iFirstCol = dc.site[dc.currentSite].begin;
+        iFirstCol = dc.sites().list[dc.sites().current].begin;
         updateScrollBars();
     }
     dc.stale3D = 1;

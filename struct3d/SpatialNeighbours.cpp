@@ -130,8 +130,8 @@ void DataCommon::MakeInter()
 {
     if (alignLength <= 0) return;
     neighbourFlags.assign(std::max<std::size_t>(static_cast<std::size_t>(alignLength), structSeq.size()), 0);
-    if (siteCount <= 0 || currentSite < 0 || currentSite >= siteCount) return;
-    Site& current = site[currentSite];
+    if (sites_.count <= 0 || sites_.current < 0 || sites_.current >= sites_.count) return;
+    Site& current = sites_.list[sites_.current];
     current.begin = std::min(current.begin, alignLength - 1);
     current.end = std::min(current.end, alignLength);
     for (int c = std::max(current.begin, 0); c < current.end; ++c) neighbourFlags[c] = 1;

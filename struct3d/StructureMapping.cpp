@@ -43,11 +43,11 @@ void DataCommon::MakeInterTmp()
     residueClass.assign(static_cast<std::size_t>(std::max(structure_.residueCount, 0)), 0);
     if (structure_.residueCount <= 0) return;
     SetDistanceBounds();
-    if (currentSite < 0) currentSite = 0;
+    if (sites_.current < 0) sites_.current = 0;
     MakeInter();
-    if (siteCount <= 0 && highlightedFrames.empty()) return;
+    if (sites_.count <= 0 && highlightedFrames.empty()) return;
 
-    const bool hasCurrent = currentSite < siteCount;
+    const bool hasCurrent = sites_.current < sites_.count;
     const int columns = std::min(alignLength, static_cast<int>(structSeq.size()));
     const int residues = std::min(structure_.residueCount, static_cast<int>(residueClass.size()));
     int gaps = 0;
@@ -61,13 +61,13 @@ void DataCommon::MakeInterTmp()
         const bool inFrame = std::any_of(highlightedFrames.begin(), highlightedFrames.end(),
                                          [c](const Site& frame) { return InSite(frame, c); });
         // The frames of the result in the viewer take the current site's look while shown.
-        if (inFrame || (hasCurrent && InSite(site[currentSite], c))) {
+        if (inFrame || (hasCurrent && InSite(sites_.list[sites_.current], c))) {
             residueClass[r] = 2;
         } else if (hasCurrent && showNeighbours && neighbourFlags[c]) {
             residueClass[r] = 3;
         } else {
-            for (int k = 0; k < siteCount; ++k)
-                if (k != currentSite && InSite(site[k], c)) residueClass[r] = 1;
+            for (int k = 0; k < sites_.count; ++k)
+                if (k != sites_.current && InSite(sites_.list[k], c)) residueClass[r] = 1;
         }
     }
 }

@@ -184,7 +184,7 @@ void StructurePicture::Draw(const std::vector<double>& x, int origin)
     canvas.SetOrigin(0, 0);
 }
 
-void StructurePicture::DrawAll(const std::vector<double>& caX, const std::vector<double>& atomX, int origin)
+void StructurePicture::DrawAll(const std::vector<double>& residueXs, const std::vector<double>& atomXs, int origin)
 {
     canvas.SetOrigin(origin, dc.viewCentre);
     AtomPoint atoms[kMaxSlots];
@@ -194,15 +194,15 @@ void StructurePicture::DrawAll(const std::vector<double>& caX, const std::vector
         const int first = dc.structure().firstAtom[r];
         const int slots = std::min(dc.structure().firstAtom[r + 1] - first, kMaxSlots);
         for (int s = 0; s < slots; ++s)
-            atoms[s] = {Pixel(atomX[first + s]), Pixel(dc.structure().atomY[first + s]), Pixel(dc.structure().atomZ[first + s])};
-        const AtomPoint ca{Pixel(caX[r]), Pixel(dc.structure().caY[r]), Pixel(dc.structure().caZ[r])};
+            atoms[s] = {Pixel(atomXs[first + s]), Pixel(dc.structure().atomY[first + s]), Pixel(dc.structure().atomZ[first + s])};
+        const AtomPoint ca{Pixel(residueXs[r]), Pixel(dc.structure().caY[r]), Pixel(dc.structure().caZ[r])};
 
         canvas.SelectBackbone(c);
         dc.DrawChainCA(canvas, dc.drawingObjects.classes[c].caRadius, ca, atoms[0], atoms[1], atoms[2]);
         if (r > 0 && dc.structure().linkedToPrevious[r]) {
             const int previousC = dc.structure().firstAtom[r - 1] + 1;
             canvas.MoveTo(atoms[0].x, atoms[0].y);
-            canvas.LineTo(Pixel(atomX[previousC]), Pixel(dc.structure().atomY[previousC]));
+            canvas.LineTo(Pixel(atomXs[previousC]), Pixel(dc.structure().atomY[previousC]));
         }
         canvas.SelectSideChain(c);
         canvas.MoveTo(ca.x, ca.y);

@@ -17,7 +17,7 @@ public:
     // CA circles and CA-CA bonds in depth order, coloured by display class.
     void Draw(const std::vector<double>& x, int origin);
     // Backbone, peptide bonds and side chains in depth order, coloured by display class.
-    void DrawAll(const std::vector<double>& caX, const std::vector<double>& atomX, int origin);
+    void DrawAll(const std::vector<double>& residueXs, const std::vector<double>& atomXs, int origin);
     // A whole picture as the settings ask for it: the trace while dragging, else all atoms
     // when they were read and are to be shown, else the CA picture; with the second eye's
     // picture beside it in stereo mode.

@@ -50,7 +50,7 @@ private:
     StructurePart& model; // the workspace's, filled as the file is read
     const int interactive;
     bool allAtoms = false;
-    std::vector<StructureSubunit> subunits;
+    std::vector<StructureSubunit> fileSubunits;
     std::vector<int> residueSubunit; // per residue of the file: its subunit, -1 when not stored
     int stored = 0;
     AtomPosition sum;
@@ -71,7 +71,7 @@ int StructureReader::Read()
     const bool caOnlyFile = content->otherAtoms < content->caAtoms;
     allAtoms = dc.readResidues == 1 && !caOnlyFile;
     PlanSubunits(*content);
-    if (interactive && subunits.size() > 1) ChooseSubunits();
+    if (interactive && fileSubunits.size() > 1) ChooseSubunits();
 
     std::vector<const StructureResidue*> chosen;
     StructureReadNotes notes;
@@ -101,7 +101,7 @@ int StructureReader::Read()
     for (std::size_t i = 0; i < content->residues.size(); ++i) {
         const int subunit = residueSubunit[i];
         if (subunit < 0 || model.branchFlags[SubunitChoice(subunit)] == 0) continue;
-        StructureSubunit& part = subunits[subunit];
+        StructureSubunit& part = fileSubunits[subunit];
         if (part.residueCount++ == 0) part.firstResidue = stored;
         Store(content->residues[i], *CAOf(content->residues[i])->position);
     }
@@ -120,7 +120,7 @@ int StructureReader::Read()
         model.firstAtom.push_back(model.atomCount);
         model.atomXStereo.assign(model.atomX.size(), 0.0);
     }
-    model.subunits = std::move(subunits);
+    model.subunits = std::move(fileSubunits);
     dc.structureNotes = notes;
     PlaceRow();
 
@@ -156,24 +156,24 @@ void StructureReader::PlanSubunits(const StructureFileContent& content)
         const StructureAtom* ca = CAOf(residue);
         if (!ca || !ca->position) continue;
         if (run < 0) {
-            run = static_cast<int>(subunits.size());
-            subunits.push_back({residue.chain, {}, 0, 0});
+            run = static_cast<int>(fileSubunits.size());
+            fileSubunits.push_back({residue.chain, {}, 0, 0});
         }
         residueSubunit[i] = run;
-        subunits[run].sequence += TypeLetter(residue.type);
+        fileSubunits[run].sequence += TypeLetter(residue.type);
     }
 }
 
 void StructureReader::ChooseSubunits()
 {
     std::vector<std::string> entries;
-    for (std::size_t k = 0; k < subunits.size(); ++k) {
+    for (std::size_t k = 0; k < fileSubunits.size(); ++k) {
         const std::size_t entry = SubunitChoice(static_cast<int>(k));
         if (entry == entries.size()) entries.emplace_back();
-        entries[entry] += subunits[k].sequence;
+        entries[entry] += fileSubunits[k].sequence;
     }
     const std::vector<bool> checked =
-        dc.ui.chooseSubunits(model.file, static_cast<int>(subunits.size()), entries);
+        dc.ui.chooseSubunits(model.file, static_cast<int>(fileSubunits.size()), entries);
     bool any = false;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         model.branchFlags[k] = (k < checked.size() && checked[k]) ? 1 : 0;

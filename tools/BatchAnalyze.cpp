@@ -153,7 +153,7 @@ bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, s
         Fail("kelmor-batch", text);
         return false;
     }
-    ProgressLine progress(CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors),
+    ProgressLine progress(CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors),
                           "combinations", ProgressLine::StyleFor(options.quiet));
     while (!engine.Finished()) {
         std::this_thread::sleep_for(kPoll);
@@ -234,7 +234,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
                                  .settings = parsed.settings,
                                  .inputs = workspace->inputs(),
                                  .combinations = combinations,
-                                 .total = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors,
+                                 .total = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors,
                                                            data.maxFactors),
                                  .complete = data.lastRunNote.empty(),
                                  .permutations = parsed.permutations,

@@ -135,8 +135,7 @@ int alignAndSplice(DataCommon& common, int begin, int width, const Aligner& alig
     }
     common.alignLength = newLength;
     common.CutGap();
-    Site& site = common.site[common.currentSite];
-    site.end = std::min(begin + newWidth, common.alignLength);
+    common.SetCurrentSiteEnd(std::min(begin + newWidth, common.alignLength));
     common.familyChanged = 1;
     return 1;
 }
@@ -150,14 +149,14 @@ int AlignSite(DataCommon& common, const Aligner& aligner)
         common.Message(kNoFamily, "Message", MsgIcon::Warning);
         return 0;
     }
-    const int current = common.currentSite;
-    if (common.siteCount <= 0 || current < 0 || current >= common.siteCount ||
-        common.site[current].end > common.alignLength) {
+    const int current = common.sites().current;
+    if (common.sites().count <= 0 || current < 0 || current >= common.sites().count ||
+        common.sites().list[current].end > common.alignLength) {
         common.Message(kSelectSite, "Message", MsgIcon::Warning);
         return 0;
     }
-    const int begin = common.site[current].begin;
-    const int width = common.site[current].end - begin;
+    const int begin = common.sites().list[current].begin;
+    const int width = common.sites().list[current].end - begin;
     if (width <= 0 || begin < 0) return 0;
     if (!common.Warning()) return 0;
 

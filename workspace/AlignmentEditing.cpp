@@ -18,18 +18,20 @@ bool IsGapAt(const std::string& row, int column)
     return column >= 0 && column < static_cast<int>(row.size()) && row[column] == '-';
 }
 
-// End of the current site when `column` lies inside it, else 0. The end is cut to the
-// alignment: a site left longer by a shortened alignment must not reach past the rows.
-int EditableSiteEnd(DataCommon& dc, int column)
+} // namespace
+
+int DataCommon::EditableSiteEnd(int column)
 {
-    dc.siteCount = std::max(dc.siteCount, 0);
-    dc.currentSite = std::max(dc.currentSite, 0);
-    if (dc.currentSite >= dc.siteCount || dc.currentSite >= kMaxSites) return 0;
-    const Site& s = dc.site[dc.currentSite];
-    int end = std::min(s.end, dc.alignLength);
+    sites_.count = std::max(sites_.count, 0);
+    sites_.current = std::max(sites_.current, 0);
+    if (sites_.current >= sites_.count || sites_.current >= kMaxSites) return 0;
+    const Site& s = sites_.list[sites_.current];
+    int end = std::min(s.end, alignLength);
     if (column < 0 || column < s.begin || column > end - 1) return 0;
     return end;
 }
+
+namespace {
 
 // The row a gap edit works on, or nullptr when there is none that covers the alignment.
 std::string* EditedRow(DataCommon& dc, int row, int target)
@@ -63,7 +65,7 @@ void AppendGapColumn(std::string& row, int length)
 void DataCommon::InsertGap(int column, int row, int target)
 {
     if (!Warning()) return;
-    int end = EditableSiteEnd(*this, column);
+    int end = EditableSiteEnd(column);
     if (end == 0) {
         Message(kSiteNotSelected, "Kelmor", MsgIcon::Warning);
         return;
@@ -101,7 +103,7 @@ void DataCommon::InsertGap(int column, int row, int target)
 void DataCommon::DeleteGap(int column, int row, int target)
 {
     if (!Warning()) return;
-    int end = EditableSiteEnd(*this, column);
+    int end = EditableSiteEnd(column);
     if (end == 0) {
         Message(kSiteNotSelected, "Kelmor", MsgIcon::Warning);
         return;

@@ -47,21 +47,21 @@ void DataCommon::OpenProjectData()
 {
     familyFile.clear();
     structure_.file.clear();
-    propertyFile.clear();
+    properties_.file.clear();
     resultFile.clear();
     structure_.name.clear();
     findPattern.clear();
     resultCount = 0;
-    currentSite = 0;
+    sites_.current = 0;
     structure_.residueCount = 0;
-    propertyCount = 0;
+    properties_.count = 0;
     seqCount = 0;
     alignLength = 0;
     activeCount = 0;
 
     ReadIni(configPath);
     familyFile = InputPath(familyFile);
-    propertyFile = InputPath(propertyFile);
+    properties_.file = InputPath(properties_.file);
     showNeighbours = 0;
 
     if (!MeasureFonts() || !ui.measureFont(nameFont)) {
@@ -71,8 +71,8 @@ void DataCommon::OpenProjectData()
     }
     viewCentre = ui.displayHeight() / 3;
 
-    propertyNames.clear();
-    propertyValues.clear();
+    properties_.names.clear();
+    properties_.values.clear();
     for (auto& record : seq) record = SequenceRecord{};
     structSeq.clear();
     Free3DBuf();
@@ -122,24 +122,24 @@ void DataCommon::CloseProjectData()
         configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
         if (closeAnswer == CloseAnswer::DiscardSitesAndSets) {
             // Every other setting is kept; the sites and sets are written as last saved.
-            const auto sites = site;
-            const int sitesInUse = siteCount;
-            const int current = currentSite;
-            const auto sets = factorSet;
+            const auto sites = sites_.list;
+            const int sitesInUse = sites_.count;
+            const int current = sites_.current;
+            const auto sets = factorSets_;
             history.PutSavedSitesAndSets(*this);
             WriteIni(configPath);
-            site = sites;
-            siteCount = sitesInUse;
-            currentSite = current;
-            factorSet = sets;
+            sites_.list = sites;
+            sites_.count = sitesInUse;
+            sites_.current = current;
+            factorSets_ = sets;
         } else {
             WriteIni(configPath);
         }
     }
     closeAnswer = CloseAnswer::NotAsked;
-    propertyNames.clear();
-    propertyValues.clear();
-    propertyCount = 0;
+    properties_.names.clear();
+    properties_.values.clear();
+    properties_.count = 0;
     FreeSeqMem();
     DelBrPen();
 }
@@ -207,7 +207,7 @@ void DataCommon::SetGapMode(int mode)
 
 void DataCommon::SelectSite(int index)
 {
-    currentSite = std::clamp(index, 0, siteCount);
+    sites_.current = std::clamp(index, 0, sites_.count);
 }
 
 void DataCommon::InvalidateAll()

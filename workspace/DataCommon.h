@@ -87,7 +87,7 @@ public:
     void SetSortOrder(int order);
     // 0 sequences with gaps are analysed, 1 ignored.
     void SetGapMode(int mode);
-    // Makes site `index` current; siteCount means none.
+    // Makes site `index` current; the number of sites means none.
     void SelectSite(int index);
 
     // ---- Settings and project files (app/Settings.cpp)
@@ -105,6 +105,9 @@ public:
     int PaletteIndex(ColorRef colour) const;
 
     // ---- Sites (workspace/Sites.cpp)
+    const SitesPart& sites() const { return sites_; }
+    // Puts back sites kept aside (a step of the edit history, a failed read) or built by hand.
+    void PutSites(const SitesPart& sites) { sites_ = sites; }
     void BeginInsertFragment(int column);
     void EndInsertFragment(int column);
     void DeleteFragment();
@@ -113,6 +116,8 @@ public:
     void CutFragments();
     // Drops site `index` (the sites dialog), or every site; the factor sets follow as above.
     void DeleteSite(int index);
+    // Moves the end of the current site (aligning the site changed its width).
+    void SetCurrentSiteEnd(int end);
     void DropAllSites();
     // Clamps every site into the alignment (as writing them does) and refreshes the sets' copies.
     void FitSitesToAlignment();
@@ -176,7 +181,12 @@ public:
     // Records for nNum proteins of nLen columns; pads loaded rows to nLen.
     int GetSeqMem(int add);
     void FreeSeqMem();
-    // Replaces the property table by the contents of propertyFile.
+    const PropertyTablePart& properties() const { return properties_; }
+    // The file PropertyInMemory reads next (named by the settings or a command).
+    void SetPropertyFile(const std::string& path) { properties_.file = path; }
+    // Puts back a property table kept aside (a step of the edit history) or built by hand.
+    void PutPropertyTable(PropertyTablePart table) { properties_ = std::move(table); }
+    // Replaces the property table by the contents of its file.
     // False when the file held a bad value; the properties in use then stay.
     bool PropertyInMemory();
 
@@ -289,6 +299,9 @@ public:
     // 1 when the set can be used now; drops codes and properties that are not on offer,
     // copies the site bounds, and clears the ready mark of an unusable set.
     int IsTrueFactor(int set);
+    const FactorSetsPart& factorSets() const { return factorSets_; }
+    // Puts back factor sets kept aside (a step of the edit history, a failed read) or built by hand.
+    void PutFactorSets(const FactorSetsPart& sets) { factorSets_ = sets; }
     // Validates the ready sets in order, deleting the unusable ones; returns how many remain.
     int CompactFactorSets();
     // Moves the ready sets to the front, keeping their order.
@@ -377,7 +390,6 @@ public:
     std::string programDir; // current directory at start-up
     std::string dataDir;    // directory of file dialogs and saves
     std::string configPath; // settings file in use
-    std::string propertyFile;
     std::string resultFile;
     std::string familyFile;
     // The directory relative names of input files are taken in (a project's own directory);
@@ -411,16 +423,8 @@ public:
     LogFont seqFont;
     LogFont nameFont;
     std::array<TextColours, kTextElements> textColours{};
-    std::array<FactorSet, kFactorSets> factorSet{};
-    int siteCount = 0;
-    std::array<Site, kMaxSites> site{};
     int turnStep = 10;
     double scaleStep = 1.3;
-
-    // Property table
-    std::vector<std::string> propertyNames;
-    std::vector<std::array<double, kPropertyColumns>> propertyValues;
-    int propertyCount = 0;
 
     // Family
     // seqCount records in use; the readers size it, with a spare record after the last.
@@ -439,7 +443,6 @@ public:
     std::string structSeq;
 
     int resultCount = 0;
-    int currentSite = 0;
     // Frames of the result last selected in the results viewer, coloured apart from the
     // sites until another run, the loss of the table or the user hides them; never saved.
     std::vector<Site> highlightedFrames;
@@ -491,7 +494,14 @@ public:
     ResultRecord res; // the result set up by Prepare1Res
 
 private:
+    // End of the current site when `column` lies inside it, else 0. The end is cut to the
+    // alignment: a site left longer by a shortened alignment must not reach past the rows.
+    int EditableSiteEnd(int column);
+
     StructurePart structure_;
+    PropertyTablePart properties_;
+    SitesPart sites_;
+    FactorSetsPart factorSets_{};
 
     // Removes the sites for which `removed(index)` holds; no site is current afterwards.
     void RemoveSites(const std::function<bool(int)>& removed);

@@ -41,8 +41,8 @@ bool SameState(const EditState& a, const EditState& b)
     if (a.rows.size() != b.rows.size() || a.structure != b.structure || a.properties != b.properties) return false;
     for (std::size_t i = 0; i < a.rows.size(); ++i)
         if (!SameRecord(a.rows[i].second, b.rows[i].second)) return false;
-    return SameFamily(a, b) && a.sortOrder == b.sortOrder && a.sites == b.sites && a.siteCount == b.siteCount &&
-           a.currentSite == b.currentSite && a.factorSets == b.factorSets;
+    return SameFamily(a, b) && a.sortOrder == b.sortOrder && a.sites == b.sites &&
+           a.factorSets == b.factorSets;
 }
 
 // Keeps only the rows a change altered; a change of the number of rows keeps them all.
@@ -82,12 +82,10 @@ EditState EditState::Capture(DataCommon& dc, WorkspacePart parts)
     state.activeCount = dc.activeCount;
     state.sortOrder = dc.sortOrder;
     state.structSeq = dc.structSeq;
-    state.sites = dc.site;
-    state.siteCount = dc.siteCount;
-    state.currentSite = dc.currentSite;
-    state.factorSets = dc.factorSet;
+    state.sites = dc.sites();
+    state.factorSets = dc.factorSets();
     if (Touches(parts, WorkspacePart::Structure)) state.structure = dc.structure();
-    if (Touches(parts, WorkspacePart::Properties)) state.properties = PropertyTablePart::Capture(dc);
+    if (Touches(parts, WorkspacePart::Properties)) state.properties = dc.properties();
     return state;
 }
 
@@ -104,12 +102,10 @@ void EditState::Apply(DataCommon& dc) const
         dc.structSeq = structSeq;
     }
     dc.sortOrder = sortOrder;
-    dc.site = sites;
-    dc.siteCount = siteCount;
-    dc.currentSite = currentSite;
-    dc.factorSet = factorSets;
+    dc.PutSites(sites);
+    dc.PutFactorSets(factorSets);
     if (structure) dc.PutStructure(*structure);
-    if (properties) properties->Apply(dc);
+    if (properties) dc.PutPropertyTable(*properties);
 }
 
 std::size_t EditState::Bytes() const
@@ -136,7 +132,7 @@ void EditHistory::Begin(DataCommon& dc, const std::string& label, WorkspacePart 
         if (Touches(parts, WorkspacePart::Structure) && !pending_.before.structure)
             pending_.before.structure = dc.structure();
         if (Touches(parts, WorkspacePart::Properties) && !pending_.before.properties)
-            pending_.before.properties = PropertyTablePart::Capture(dc);
+            pending_.before.properties = dc.properties();
         pendingParts_ = pendingParts_ | parts;
         return;
     }
@@ -264,30 +260,31 @@ void EditHistory::Clear(DataCommon& dc)
 
 void EditHistory::MarkProjectSaved(const DataCommon& dc)
 {
-    savedSites_ = dc.site;
-    savedSiteCount_ = dc.siteCount;
-    savedSets_ = dc.factorSet;
+    savedSites_ = dc.sites();
+    savedSets_ = dc.factorSets();
 }
 
 void EditHistory::PutSavedSitesAndSets(DataCommon& dc) const
 {
-    dc.site = savedSites_;
-    dc.siteCount = savedSiteCount_;
-    dc.factorSet = savedSets_;
-    dc.currentSite = std::clamp(dc.currentSite, 0, savedSiteCount_);
+    SitesPart sites = savedSites_;
+    sites.current = std::clamp(dc.sites().current, 0, savedSites_.count);
+    dc.PutSites(sites);
+    dc.PutFactorSets(savedSets_);
 }
 
-void EditHistory::AcceptRepair(const DataCommon& dc, const std::array<FactorSet, kFactorSets>& before)
+void EditHistory::AcceptRepair(const DataCommon& dc, const FactorSetsPart& before)
 {
-    if (before == dc.factorSet) return;
-    if (savedSets_ == before) savedSets_ = dc.factorSet;
-    if (depth_ > 0 && !untracked_ && pending_.before.factorSets == before) pending_.before.factorSets = dc.factorSet;
+    if (before == dc.factorSets()) return;
+    if (savedSets_ == before) savedSets_ = dc.factorSets();
+    if (depth_ > 0 && !untracked_ && pending_.before.factorSets == before) pending_.before.factorSets = dc.factorSets();
 }
 
 bool EditHistory::SitesOrSetsChanged(const DataCommon& dc) const
 {
-    if (dc.siteCount != savedSiteCount_ || dc.factorSet != savedSets_) return true;
-    return !std::equal(dc.site.begin(), dc.site.begin() + std::clamp(dc.siteCount, 0, kMaxSites), savedSites_.begin());
+    const SitesPart& sites = dc.sites();
+    if (sites.count != savedSites_.count || dc.factorSets() != savedSets_) return true;
+    return !std::equal(sites.list.begin(), sites.list.begin() + std::clamp(sites.count, 0, kMaxSites),
+                       savedSites_.list.begin());
 }
 
 void EditHistory::SetMemoryBound(std::size_t bytes)

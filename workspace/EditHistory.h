@@ -30,10 +30,8 @@ struct EditState {
     int activeCount = 0;
     int sortOrder = 0;
     std::string structSeq;
-    std::array<Site, kMaxSites> sites{};
-    int siteCount = 0;
-    int currentSite = 0;
-    std::array<FactorSet, kFactorSets> factorSets{};
+    SitesPart sites;
+    FactorSetsPart factorSets{};
     // Only when the change named these parts.
     std::optional<StructurePart> structure;
     std::optional<PropertyTablePart> properties;
@@ -76,7 +74,7 @@ public:
     void PutSavedSitesAndSets(DataCommon& dc) const;
     // The program repaired the factor sets, which were `before`: a repair of saved sets keeps
     // them saved, and one at the start of a change is not part of it.
-    void AcceptRepair(const DataCommon& dc, const std::array<FactorSet, kFactorSets>& before);
+    void AcceptRepair(const DataCommon& dc, const FactorSetsPart& before);
 
     void SetMemoryBound(std::size_t bytes);
     // Families whose rows take more than this are not kept, nor are their changes.
@@ -114,9 +112,8 @@ private:
     bool abandoned_ = false;
     int familyChangedBefore_ = 0; // put back with the state of an abandoned change
     bool untracked_ = false; // the change under way is on a family too large to keep
-    std::array<Site, kMaxSites> savedSites_{};
-    int savedSiteCount_ = 0;
-    std::array<FactorSet, kFactorSets> savedSets_{};
+    SitesPart savedSites_; // the current site is no part of what is saved
+    FactorSetsPart savedSets_{};
 };
 
 // Runs a change between Begin and Commit of the workspace's history.

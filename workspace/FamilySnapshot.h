@@ -10,8 +10,7 @@
 struct FamilySnapshot {
     explicit FamilySnapshot(const DataCommon& dc)
         : seq(dc.seq), seqCount(dc.seqCount), alignLength(dc.alignLength), activeCount(dc.activeCount),
-          siteCount(dc.siteCount), currentSite(dc.currentSite), familyChanged(dc.familyChanged), site(dc.site),
-          factorSet(dc.factorSet),
+          familyChanged(dc.familyChanged), sites(dc.sites()), factorSets(dc.factorSets()),
           familyFile(dc.familyFile), structSeq(dc.structSeq), structure(dc.structure())
     {
     }
@@ -21,10 +20,8 @@ struct FamilySnapshot {
         dc.seqCount = seqCount;
         dc.alignLength = alignLength;
         dc.activeCount = activeCount;
-        dc.siteCount = siteCount;
-        dc.currentSite = currentSite;
-        dc.site = site;
-        dc.factorSet = factorSet;
+        dc.PutSites(sites);
+        dc.PutFactorSets(factorSets);
         dc.familyChanged = familyChanged;
         dc.familyFile = familyFile;
         dc.structSeq = structSeq;
@@ -32,9 +29,9 @@ struct FamilySnapshot {
     }
 
     decltype(DataCommon::seq) seq;
-    int seqCount, alignLength, activeCount, siteCount, currentSite, familyChanged;
-    decltype(DataCommon::site) site;
-    decltype(DataCommon::factorSet) factorSet;
+    int seqCount, alignLength, activeCount, familyChanged;
+    SitesPart sites;
+    FactorSetsPart factorSets;
     std::string familyFile, structSeq;
     StructurePart structure;
 };

@@ -7,8 +7,8 @@
 
 std::string SiteResiduesText(DataCommon& dc)
 {
-    if (dc.currentSite < 0 || dc.currentSite >= dc.siteCount || dc.seqCount <= 0) return {};
-    const Site& site = dc.site[dc.currentSite];
+    if (dc.sites().current < 0 || dc.sites().current >= dc.sites().count || dc.seqCount <= 0) return {};
+    const Site& site = dc.sites().list[dc.sites().current];
     const int begin = std::max(site.begin, 0);
     const int end = std::min(site.end, dc.alignLength);
     if (begin >= end) return {};

@@ -20,8 +20,8 @@ void ClampToAlignment(Site& s, int alignLength)
 void DataCommon::BeginInsertFragment(int column)
 {
     // With 50 sites and none current there is no entry to mark into.
-    if (currentSite >= kMaxSites) return;
-    Site& s = site[currentSite];
+    if (sites_.current >= kMaxSites) return;
+    Site& s = sites_.list[sites_.current];
     s.begin = column;
     s.end = column;
     if (column >= alignLength) {
@@ -32,15 +32,15 @@ void DataCommon::BeginInsertFragment(int column)
 
 void DataCommon::EndInsertFragment(int column)
 {
-    if (currentSite >= kMaxSites) return;
-    Site& s = site[currentSite];
+    if (sites_.current >= kMaxSites) return;
+    Site& s = sites_.list[sites_.current];
     s.begin = std::min(s.begin, column);
     s.end = std::max(s.end, column);
-    if (currentSite == siteCount && siteCount < kMaxSites) ++siteCount;
+    if (sites_.current == sites_.count && sites_.count < kMaxSites) ++sites_.count;
     s.begin = std::min(s.begin, alignLength - 1);
     s.end = std::min(s.end, alignLength);
-    for (FactorSet& set : factorSet) {
-        if (set.site == currentSite) {
+    for (FactorSet& set : factorSets_) {
+        if (set.site == sites_.current) {
             set.siteBegin = s.begin;
             set.siteEnd = s.end;
         }
@@ -51,25 +51,25 @@ void DataCommon::EndInsertFragment(int column)
 
 void DataCommon::DeleteFragment()
 {
-    for (FactorSet& set : factorSet) set.ready = 0;
-    if (currentSite >= 0 && currentSite < kMaxSites) {
-        std::move(site.begin() + currentSite + 1, site.end(), site.begin() + currentSite);
-        std::fill(site.begin() + std::max(siteCount - 1, 0), site.end(), Site{});
+    for (FactorSet& set : factorSets_) set.ready = 0;
+    if (sites_.current >= 0 && sites_.current < kMaxSites) {
+        std::move(sites_.list.begin() + sites_.current + 1, sites_.list.end(), sites_.list.begin() + sites_.current);
+        std::fill(sites_.list.begin() + std::max(sites_.count - 1, 0), sites_.list.end(), Site{});
     }
-    if (siteCount > 0) --siteCount;
-    currentSite = 0;
-    if (siteCount == 0) site[0] = Site{};
+    if (sites_.count > 0) --sites_.count;
+    sites_.current = 0;
+    if (sites_.count == 0) sites_.list[0] = Site{};
     stale3D = 1;
     InvalidateAll();
 }
 
 void DataCommon::FitSitesToAlignment()
 {
-    for (int i = 0; i < siteCount; ++i) ClampToAlignment(site[i], alignLength);
-    for (FactorSet& set : factorSet) {
+    for (int i = 0; i < sites_.count; ++i) ClampToAlignment(sites_.list[i], alignLength);
+    for (FactorSet& set : factorSets_) {
         if (set.site < 0 || set.site >= kMaxSites) continue;
-        set.siteBegin = site[set.site].begin;
-        set.siteEnd = site[set.site].end;
+        set.siteBegin = sites_.list[set.site].begin;
+        set.siteEnd = sites_.list[set.site].end;
     }
 }
 
@@ -78,23 +78,23 @@ void DataCommon::RemoveSites(const std::function<bool(int)>& removed)
     // Where each site goes; -1 when it is removed. Factor sets follow their site or lose it.
     std::array<int, kMaxSites> moved{};
     int kept = 0;
-    for (int i = 0; i < siteCount; ++i) {
+    for (int i = 0; i < sites_.count; ++i) {
         moved[i] = removed(i) ? -1 : kept;
-        if (moved[i] >= 0) site[kept++] = site[i];
+        if (moved[i] >= 0) sites_.list[kept++] = sites_.list[i];
     }
-    std::fill(site.begin() + kept, site.end(), Site{});
-    for (FactorSet& set : factorSet) {
-        if (set.site < 0 || set.site >= siteCount) continue;
+    std::fill(sites_.list.begin() + kept, sites_.list.end(), Site{});
+    for (FactorSet& set : factorSets_) {
+        if (set.site < 0 || set.site >= sites_.count) continue;
         if (moved[set.site] < 0) set.ready = 0;
         else set.site = moved[set.site];
     }
-    siteCount = kept;
-    currentSite = 0;
+    sites_.count = kept;
+    sites_.current = 0;
 }
 
 void DataCommon::CutFragments()
 {
-    RemoveSites([this](int i) { return site[i].begin >= alignLength || site[i].end > alignLength; });
+    RemoveSites([this](int i) { return sites_.list[i].begin >= alignLength || sites_.list[i].end > alignLength; });
 }
 
 void DataCommon::DeleteSite(int index)
@@ -109,17 +109,17 @@ void DataCommon::DropAllSites()
 
 void DataCommon::GetFragments(const std::string& text)
 {
-    siteCount = 0;
+    sites_.count = 0;
     const char* p = text.c_str();
-    while (siteCount < kMaxSites) {
+    while (sites_.count < kMaxSites) {
         const char* open = std::strchr(p, '[');
         if (!open) break;
         const char* semicolon = std::strchr(open, ';');
         if (!semicolon) break;
         // Out-of-range numbers saturate; the sites are fitted to the alignment when a family is loaded.
-        site[siteCount].begin = ProfileFile::ParseInt(open + 1);
-        site[siteCount].end = ProfileFile::ParseInt(semicolon + 1);
-        ++siteCount;
+        sites_.list[sites_.count].begin = ProfileFile::ParseInt(open + 1);
+        sites_.list[sites_.count].end = ProfileFile::ParseInt(semicolon + 1);
+        ++sites_.count;
         p = semicolon + 1;
     }
 }
@@ -127,8 +127,8 @@ void DataCommon::GetFragments(const std::string& text)
 std::string DataCommon::PutFragments()
 {
     std::string text;
-    for (int i = 0; i < siteCount; ++i) {
-        Site& s = site[i];
+    for (int i = 0; i < sites_.count; ++i) {
+        Site& s = sites_.list[i];
         ClampToAlignment(s, alignLength);
         if (s.begin >= s.end) continue;
         char entry[32];
@@ -147,13 +147,13 @@ void DataCommon::PrepareToDrawFrag()
     auto paint = [&kind](const Site& s, int k) {
         for (int c = s.begin; c < s.end; ++c) kind[c] = k;
     };
-    for (int i = 0; i < siteCount; ++i)
-        if (i != currentSite && inside(site[i])) paint(site[i], kSiteColumn);
-    if (currentSite < siteCount) {
+    for (int i = 0; i < sites_.count; ++i)
+        if (i != sites_.current && inside(sites_.list[i])) paint(sites_.list[i], kSiteColumn);
+    if (sites_.current < sites_.count) {
         if (showNeighbours)
             for (int c = 0; c < std::min(alignLength, static_cast<int>(neighbourFlags.size())); ++c)
                 if (neighbourFlags[c]) kind[c] = kNeighbourColumn;
-        if (inside(site[currentSite])) paint(site[currentSite], kCurrentSiteColumn);
+        if (inside(sites_.list[sites_.current])) paint(sites_.list[sites_.current], kCurrentSiteColumn);
     }
     for (const Site& frame : highlightedFrames)
         if (frame.begin < frame.end && inside(frame)) paint(frame, kResultFrameColumn);
@@ -162,4 +162,9 @@ void DataCommon::PrepareToDrawFrag()
         if (c == 0 || kind[c] != kind[c - 1]) segments.push_back({c, kind[c]});
     segmentCount = static_cast<int>(segments.size());
     segments.push_back({alignLength, kPlainColumn});
+}
+
+void DataCommon::SetCurrentSiteEnd(int end)
+{
+    if (sites_.current >= 0 && sites_.current < kMaxSites) sites_.list[sites_.current].end = end;
 }

@@ -16,12 +16,12 @@ enum StatusPart { kAlignColumn, kResidueNumber, kRowName, kPropertyValue, kSites
 std::string PropertyText(const DataCommon& dc, char residue)
 {
     const int column = NumberAA(residue);
-    const bool known = dc.propertyCount > 0 && dc.statusProperty >= 0 &&
-                       dc.statusProperty < static_cast<int>(dc.propertyValues.size()) &&
+    const bool known = dc.properties().count > 0 && dc.statusProperty >= 0 &&
+                       dc.statusProperty < static_cast<int>(dc.properties().values.size()) &&
                        column < kPropertyColumns;
     if (!known) return "ppt  NONE";
     char text[400];
-    std::snprintf(text, sizeof text, "ppt  %.2f", dc.propertyValues[dc.statusProperty][column]);
+    std::snprintf(text, sizeof text, "ppt  %.2f", dc.properties().values[dc.statusProperty][column]);
     return text;
 }
 
@@ -44,9 +44,9 @@ char CharAt(const std::string& row, int column)
 void DataCommon::SetStatus(int view, int column, int row)
 {
     std::array<std::string, 5> parts;
-    siteCount = std::max(siteCount, 0);
-    parts[kSites] = "sites " + std::to_string(siteCount) + ", current " +
-                    (currentSite >= 0 && currentSite < siteCount ? std::to_string(currentSite + 1) : "new");
+    sites_.count = std::max(sites_.count, 0);
+    parts[kSites] = "sites " + std::to_string(sites_.count) + ", current " +
+                    (sites_.current >= 0 && sites_.current < sites_.count ? std::to_string(sites_.current + 1) : "new");
 
     const bool structureView = view == 3;
     const bool outside = column < 0 || column >= alignLength ||

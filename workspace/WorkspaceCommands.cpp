@@ -15,7 +15,7 @@ constexpr int kStringPropertiesLoaded = 110;
 
 bool AnySetReady(const DataCommon& dc)
 {
-    for (const FactorSet& set : dc.factorSet)
+    for (const FactorSet& set : dc.factorSets())
         if (set.ready) return true;
     return false;
 }
@@ -23,10 +23,10 @@ bool AnySetReady(const DataCommon& dc)
 // "the 2 sites 3-7, 12-14", columns counted from 1 as the sites dialog shows them.
 std::string SitesText(const DataCommon& dc)
 {
-    std::string text = dc.siteCount == 1 ? "the site " : "the " + std::to_string(dc.siteCount) + " sites ";
-    for (int i = 0; i < dc.siteCount; ++i) {
+    std::string text = dc.sites().count == 1 ? "the site " : "the " + std::to_string(dc.sites().count) + " sites ";
+    for (int i = 0; i < dc.sites().count; ++i) {
         if (i > 0) text += ", ";
-        text += std::to_string(dc.site[i].begin + 1) + "-" + std::to_string(dc.site[i].end);
+        text += std::to_string(dc.sites().list[i].begin + 1) + "-" + std::to_string(dc.sites().list[i].end);
     }
     return text;
 }
@@ -73,10 +73,10 @@ void DataCommon::SetActivities(const std::vector<double>& activities)
 
 bool DataCommon::AddSites(const std::vector<Site>& frames)
 {
-    if (siteCount + static_cast<int>(frames.size()) > kMaxSites) return false;
+    if (sites_.count + static_cast<int>(frames.size()) > kMaxSites) return false;
     for (const Site& frame : frames) {
-        site[siteCount] = frame;
-        currentSite = siteCount++;
+        sites_.list[sites_.count] = frame;
+        sites_.current = sites_.count++;
     }
     return true;
 }
@@ -84,13 +84,13 @@ bool DataCommon::AddSites(const std::vector<Site>& frames)
 void DataCommon::DefineFactorSet(int set, const FactorSet& definition)
 {
     if (set < 0 || set >= kFactorSets) return;
-    factorSet[set] = definition;
+    factorSets_[set] = definition;
 }
 
 bool DataCommon::LoadStructure(const std::string& path)
 {
     if (!Warning()) return false;
-    if (siteCount > 0) {
+    if (sites_.count > 0) {
         const std::string text = "Loading the structure removes " + SitesText(*this) +
                                  (AnySetReady(*this) ? " and the factor sets defined on them" : "") +
                                  ".\nLoad the structure?";
@@ -122,12 +122,12 @@ bool DataCommon::OpenPropertyTable(const std::string& path)
 {
     if (!Warning()) return false;
     const EditScope edit(*this, "Open property table", WorkspacePart::Properties);
-    propertyFile = path;
+    properties_.file = path;
     if (!PropertyInMemory()) {
         history.Abandon(*this);
         return false;
     }
-    if (propertyCount > 0) Message(kStringPropertiesLoaded, "Kelmor", MsgIcon::Information);
+    if (properties_.count > 0) Message(kStringPropertiesLoaded, "Kelmor", MsgIcon::Information);
     DelFactor();
     return true;
 }
@@ -136,9 +136,9 @@ bool DataCommon::ClosePropertyTable()
 {
     if (!Warning()) return false;
     const EditScope edit(*this, "Close property table", WorkspacePart::Properties);
-    propertyCount = 0;
-    propertyNames.clear();
-    propertyValues.clear();
+    properties_.count = 0;
+    properties_.names.clear();
+    properties_.values.clear();
     DelFactor();
     return true;
 }
@@ -163,7 +163,7 @@ bool DataCommon::RedoChange()
 
 int DataCommon::RepairFactorSets()
 {
-    const auto before = factorSet;
+    const auto before = factorSets_;
     const int usable = CompactFactorSets();
     history.AcceptRepair(*this, before);
     return usable;

@@ -23,19 +23,6 @@ std::size_t StructurePart::Bytes() const
     return bytes;
 }
 
-PropertyTablePart PropertyTablePart::Capture(const DataCommon& dc)
-{
-    return {dc.propertyFile, dc.propertyNames, dc.propertyValues, dc.propertyCount};
-}
-
-void PropertyTablePart::Apply(DataCommon& dc) const
-{
-    dc.propertyFile = file;
-    dc.propertyNames = names;
-    dc.propertyValues = values;
-    dc.propertyCount = count;
-}
-
 std::size_t PropertyTablePart::Bytes() const
 {
     std::size_t bytes = sizeof(PropertyTablePart) + VectorBytes(values);

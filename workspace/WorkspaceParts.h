@@ -26,6 +26,16 @@ constexpr bool Touches(WorkspacePart parts, WorkspacePart part)
     return (static_cast<unsigned>(parts) & static_cast<unsigned>(part)) != 0;
 }
 
+// The sites marked on the alignment; current == count when none is current.
+struct SitesPart {
+    std::array<Site, kMaxSites> list{};
+    int count = 0;
+    int current = 0;
+    bool operator==(const SitesPart&) const = default;
+};
+
+using FactorSetsPart = std::array<FactorSet, kFactorSets>;
+
 // The structure model as read, with its file and name (the structure row belongs to the
 // family). Coordinates are in view units: ångströms minus the structure's centre, times viewScale.
 struct StructurePart {
@@ -50,14 +60,14 @@ struct StructurePart {
     bool operator==(const StructurePart&) const = default;
 };
 
+// The amino-acid property scales of a property file: count names, and count rows of values
+// by residue column (A C D E F G H I K L M N P Q R S T V W Y B Z).
 struct PropertyTablePart {
     std::string file;
     std::vector<std::string> names;
     std::vector<std::array<double, kPropertyColumns>> values;
     int count = 0;
 
-    static PropertyTablePart Capture(const DataCommon& dc);
-    void Apply(DataCommon& dc) const;
     std::size_t Bytes() const;
     bool operator==(const PropertyTablePart&) const = default;
 };

@@ -27,13 +27,13 @@ const char* const kStructureFilter = "Structure files|*.pdb;*.ent;*.cif;*.mmcif;
 
 void T3D::keyPressEvent(QKeyEvent* event)
 {
-    const int sites = common_.siteCount;
+    const int sites = common_.sites().count;
     if (!WMKeyDown(event)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     FollowCurrentColumn();
-    if (event->key() == Qt::Key_C && common_.siteCount < sites) ui_.statusNotice("Site deleted \u2014 Ctrl+Z to undo");
+    if (event->key() == Qt::Key_C && common_.sites().count < sites) ui_.statusNotice("Site deleted \u2014 Ctrl+Z to undo");
 }
 
 bool T3D::event(QEvent* event)
@@ -122,9 +122,10 @@ bool T3D::WMKeyDown(QKeyEvent* event)
 // The current site steps through the sites and "none" (index siteCount) in a ring.
 void T3D::NextSite(int step)
 {
-    int& current = common_.currentSite;
-    if (step > 0) current = current >= common_.siteCount ? 0 : current + 1;
-    else current = current <= 0 ? common_.siteCount : current - 1;
+    const int current = common_.sites().current;
+    const int count = common_.sites().count;
+    if (step > 0) common_.SelectSite(current >= count ? 0 : current + 1);
+    else common_.SelectSite(current <= 0 ? count : current - 1);
     common_.stale3D = 1;
     common_.InvalidateAll();
 }

@@ -214,7 +214,7 @@ TEST_F(ResultDetails, BonferroniCountsEveryCombinationTried)
     ASSERT_EQ(PrepareBest(1), 0);
     // Counted independently of the run's steps.
     const auto tried =
-        static_cast<std::int64_t>(CombinationCount(dc.factorSet, dc.iNumFactor, dc.minFactors, dc.maxFactors));
+        static_cast<std::int64_t>(CombinationCount(dc.factorSets(), dc.iNumFactor, dc.minFactors, dc.maxFactors));
     EXPECT_EQ(CombinationsTried(dc), tried);
     const ResultStatistics s = StatisticsOfFitInHand(dc);
     EXPECT_NEAR(s.bonferroniP, std::min(1.0, s.pValue * tried), 1e-12 * s.bonferroniP);

@@ -219,7 +219,7 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             ASSERT_EQ(dc.Load3DStructure(), 1);
             ASSERT_EQ(dc.alignLength, 28);
             DefineRandomSets(dc, p); // loading a structure drops the sites
-            ASSERT_EQ(dc.factorSet[0].functionCount, 2) << "spatial functions are offered with a structure";
+            ASSERT_EQ(dc.factorSets()[0].functionCount, 2) << "spatial functions are offered with a structure";
             dc.showAtoms = atoms;
             dc.cutoffRadius = 7;
             dc.SetDistanceBounds();

@@ -101,8 +101,8 @@ TEST_F(AnalysisPreconditions, RefusalsInOrder)
         void (*spoil)(DataCommon&);
         int refusal;
     } cases[] = {
-        {"no family", [](DataCommon& w) { w.seqCount = w.activeCount = 0; w.propertyCount = 0; }, 115},
-        {"no properties", [](DataCommon& w) { w.propertyCount = 0; w.minFactors = 5; }, 116},
+        {"no family", [](DataCommon& w) { w.seqCount = w.activeCount = 0; w.PutPropertyTable({}); }, 115},
+        {"no properties", [](DataCommon& w) { w.PutPropertyTable({}); w.minFactors = 5; }, 116},
         {"equal activities, grayed one differs",
          [](DataCommon& w) {
              for (int i = 0; i < w.activeCount; ++i) w.seq[i].activity = 2.5;
@@ -121,11 +121,13 @@ TEST_F(AnalysisPreconditions, RefusalsInOrder)
 TEST_F(AnalysisPreconditions, UnusableSetIsRemovedBeforeCounting)
 {
     // Set 1 names a site that no longer exists: it goes, and set 2 moves to its place.
-    dc.factorSet[0].site = 7;
+    FactorSetsPart sets = dc.factorSets();
+    sets[0].site = 7;
+    dc.PutFactorSets(sets);
     dc.minFactors = 2;
     EXPECT_EQ(AnalysisRefusal(dc), 84);
-    EXPECT_EQ(dc.factorSet[0].site, 1);
-    EXPECT_EQ(dc.factorSet[1].ready, 0);
+    EXPECT_EQ(dc.factorSets()[0].site, 1);
+    EXPECT_EQ(dc.factorSets()[1].ready, 0);
     dc.minFactors = 1;
     EXPECT_EQ(AnalysisRefusal(dc), 0);
 }

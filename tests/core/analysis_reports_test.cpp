@@ -56,9 +56,11 @@ protected:
             dc.seq[i].aligned = family[i].aligned;
             dc.seq[i].group = i < 5 ? 1 : 0;
         }
-        dc.propertyNames = {"Hydrophobicity", "Volume"};
-        dc.propertyValues.resize(2);
-        dc.propertyCount = 2;
+        PropertyTablePart table = dc.properties();
+        table.names = {"Hydrophobicity", "Volume"};
+        table.values.resize(2);
+        table.count = 2;
+        dc.PutPropertyTable(table);
         dc.gapMode = 1;
         when.tm_mday = 5;
         when.tm_mon = 2;
@@ -76,7 +78,8 @@ protected:
 
     void DefineTable()
     {
-        FactorSet& a = dc.factorSet[0];
+        FactorSetsPart sets = dc.factorSets();
+        FactorSet& a = sets[0];
         a.function[0] = 0;
         a.function[1] = 5;
         a.functionCount = 2;
@@ -87,7 +90,7 @@ protected:
         a.maxFrame = 3;
         a.minFrame = 2;
         a.ready = 1;
-        FactorSet& b = dc.factorSet[1];
+        FactorSet& b = sets[1];
         b.function[0] = 12;
         b.functionCount = 1;
         b.property = {1};
@@ -97,6 +100,7 @@ protected:
         b.maxFrame = 2;
         b.minFrame = 1;
         b.ready = 1;
+        dc.PutFactorSets(sets);
 
         dc.results.assign(kDefaultMaxResults + 1, ResultRecord{});
         dc.nMaxRes = kDefaultMaxResults + 1;
@@ -254,7 +258,9 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
 TEST_F(Reports, DataIsNeverReadAsAFormat)
 {
     dc.seq[0].name = "%s%n%d 100%";
-    dc.propertyNames[0] = "%n%n";
+    PropertyTablePart table = dc.properties();
+    table.names[0] = "%n%n";
+    dc.PutPropertyTable(table);
     DefineTable();
     TableReportOptions options;
     const std::string text = dc.TableReport("x.res", options, when);

@@ -50,7 +50,9 @@ TEST(FactorNames, SetColumnsFunctionAndPropertyOneBased)
 {
     ScriptedUserInterface ui;
     DataCommon dc{ui};
-    dc.propertyNames = {"Hydrophobicity", "Volume, partial"};
+    PropertyTablePart table = dc.properties();
+    table.names = {"Hydrophobicity", "Volume, partial"};
+    dc.PutPropertyTable(table);
     EXPECT_EQ(FactorName(dc, 0, Slot(0, 1, 2, 5)), "1:3-7:" + StringText(0) + ":Volume, partial");
     EXPECT_EQ(FactorName(dc, 7, Slot(12, 0, 0, 1)), "8:1-1:" + StringText(12) + ":Hydrophobicity");
     // A property the table does not have leaves its name empty.

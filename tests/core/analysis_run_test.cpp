@@ -114,7 +114,7 @@ TEST_F(AnalysisRun, TheRangeOfFactorNumbersIsCutToTheDefinedSets)
         dc.minFactors = c.minFactors;
         dc.maxFactors = c.maxFactors;
         EXPECT_EQ(RunAll().size(), c.combinations) << c.minFactors << ".." << c.maxFactors;
-        EXPECT_EQ(CombinationCount(dc.factorSet, 3, c.minFactors, c.maxFactors), static_cast<double>(c.combinations));
+        EXPECT_EQ(CombinationCount(dc.factorSets(), 3, c.minFactors, c.maxFactors), static_cast<double>(c.combinations));
     }
 }
 

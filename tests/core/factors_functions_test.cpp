@@ -28,9 +28,11 @@ protected:
             up[a] = a + 1;
             down[a] = -(a + 1);
         }
-        dc.propertyValues = {up, down};
-        dc.propertyNames = {"up", "down"};
-        dc.propertyCount = 2;
+        PropertyTablePart table = dc.properties();
+        table.values = {up, down};
+        table.names = {"up", "down"};
+        table.count = 2;
+        dc.PutPropertyTable(table);
     }
 
     void family(const std::vector<std::string>& rows)

@@ -25,8 +25,10 @@ protected:
             ones[a] = a + 1;
             tens[a] = 10 * (a + 1);
         }
-        dc.propertyValues = {ones, tens};
-        dc.propertyCount = 2;
+        PropertyTablePart table = dc.properties();
+        table.values = {ones, tens};
+        table.count = 2;
+        dc.PutPropertyTable(table);
         dc.seqCount = 1;
         dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
         dc.seq[0].aligned = "ACDEFGHIKL";
@@ -34,10 +36,11 @@ protected:
     }
 
     // Set 3 with the given lists, site columns and frame limits, placed for the run.
-    FactorSet& defineSet(std::vector<int> functions, std::vector<int> properties, int begin, int end,
-                         int minFrame, int maxFrame)
+    void defineSet(std::vector<int> functions, std::vector<int> properties, int begin, int end,
+                   int minFrame, int maxFrame)
     {
-        FactorSet& t = dc.factorSet[3];
+        FactorSetsPart sets = dc.factorSets();
+        FactorSet& t = sets[3];
         std::copy(functions.begin(), functions.end(), t.function.begin());
         t.functionCount = static_cast<int>(functions.size());
         t.property.assign(properties.begin(), properties.end());
@@ -45,9 +48,9 @@ protected:
         t.minFrame = minFrame;
         t.maxFrame = maxFrame;
         t.ready = 1;
+        dc.PutFactorSets(sets);
         dc.setSiteBegin[3] = begin;
         dc.setSiteEnd[3] = end;
-        return t;
     }
 
     // Every factor of set 3 through slot 5, as the slots it passed through.

@@ -25,11 +25,15 @@ protected:
         dc.seq[0].aligned = "ACDEFGHIKL";
         dc.seq[1].aligned = "ACDEFGHIKL";
         dc.alignLength = 10;
-        dc.propertyValues.assign(3, {});
-        dc.propertyCount = 3;
-        dc.siteCount = 2;
-        dc.site[0] = {1, 4};
-        dc.site[1] = {5, 9};
+        PropertyTablePart table = dc.properties();
+        table.values.assign(3, {});
+        table.count = 3;
+        dc.PutPropertyTable(table);
+        SitesPart sites = dc.sites();
+        sites.count = 2;
+        sites.list[0] = {1, 4};
+        sites.list[1] = {5, 9};
+        dc.PutSites(sites);
         dc.PutStructure({});
     }
 
@@ -51,7 +55,7 @@ protected:
     std::vector<int> tagsOfReadySets() const
     {
         std::vector<int> tags;
-        for (const FactorSet& t : dc.factorSet)
+        for (const FactorSet& t : dc.factorSets())
             tags.push_back(t.ready ? t.minFrame : 0);
         return tags;
     }
@@ -82,15 +86,19 @@ TEST_F(FactorSets, UnusableSetsAreRejectedAndCleared)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
-        dc.factorSet[4] = usableSet(3);
-        c.spoil(dc, dc.factorSet[4]);
+        FactorSetsPart sets = dc.factorSets();
+        sets[4] = usableSet(3);
+        c.spoil(dc, sets[4]);
+        dc.PutFactorSets(sets);
         EXPECT_EQ(dc.IsTrueFactor(4), 0);
-        EXPECT_EQ(dc.factorSet[4].ready, 0);
+        EXPECT_EQ(dc.factorSets()[4].ready, 0);
     }
     SetUp();
-    dc.factorSet[4] = usableSet(3);
+    FactorSetsPart sets = dc.factorSets();
+    sets[4] = usableSet(3);
+    dc.PutFactorSets(sets);
     EXPECT_EQ(dc.IsTrueFactor(4), 1);
-    EXPECT_EQ(dc.factorSet[4].ready, 1);
+    EXPECT_EQ(dc.factorSets()[4].ready, 1);
 }
 
 TEST_F(FactorSets, ValidationDropsWhatIsNotOnOfferAndCopiesTheSite)
@@ -101,10 +109,12 @@ TEST_F(FactorSets, ValidationDropsWhatIsNotOnOfferAndCopiesTheSite)
     t.property = {4, 2, 3, 0};
     t.propertyCount = 4;
     t.siteBegin = t.siteEnd = 0;
-    dc.factorSet[0] = t;
+    FactorSetsPart sets = dc.factorSets();
+    sets[0] = t;
+    dc.PutFactorSets(sets);
 
     ASSERT_EQ(dc.IsTrueFactor(0), 1);
-    const FactorSet& v = dc.factorSet[0];
+    const FactorSet& v = dc.factorSets()[0];
     ASSERT_EQ(v.functionCount, 3);
     EXPECT_EQ((std::vector<int>(v.function.begin(), v.function.begin() + 3)), (std::vector<int>{0, 5, 9}));
     ASSERT_EQ(v.propertyCount, 2);
@@ -116,18 +126,22 @@ TEST_F(FactorSets, ValidationDropsWhatIsNotOnOfferAndCopiesTheSite)
     StructurePart model;
     model.residueCount = 40;
     dc.PutStructure(model);
-    dc.factorSet[1] = t;
+    sets = dc.factorSets();
+    sets[1] = t;
+    dc.PutFactorSets(sets);
     ASSERT_EQ(dc.IsTrueFactor(1), 1);
-    EXPECT_EQ(dc.factorSet[1].functionCount, 5);
+    EXPECT_EQ(dc.factorSets()[1].functionCount, 5);
 }
 
 TEST_F(FactorSets, CompactionDeletesUnusableSetsAndStopsAtTheFirstEmptyOne)
 {
-    for (int i = 0; i < 6; ++i) dc.factorSet[i] = usableSet(i + 1);
-    dc.factorSet[1].site = 9; // two unusable sets in a row
-    dc.factorSet[2].propertyCount = 0;
-    dc.factorSet[4].ready = 0; // ends the list: set 6 is never looked at
-    dc.factorSet[5].site = 9;
+    FactorSetsPart sets = dc.factorSets();
+    for (int i = 0; i < 6; ++i) sets[i] = usableSet(i + 1);
+    sets[1].site = 9; // two unusable sets in a row
+    sets[2].propertyCount = 0;
+    sets[4].ready = 0; // ends the list: set 6 is never looked at
+    sets[5].site = 9;
+    dc.PutFactorSets(sets);
 
     EXPECT_EQ(dc.CompactFactorSets(), 2);
     EXPECT_EQ(tagsOfReadySets(), (std::vector<int>{1, 4, 0, 6, 0, 0, 0, 0}));
@@ -135,10 +149,12 @@ TEST_F(FactorSets, CompactionDeletesUnusableSetsAndStopsAtTheFirstEmptyOne)
 
 TEST_F(FactorSets, PackingMovesDefinedSetsToTheFront)
 {
-    dc.factorSet[1] = usableSet(2);
-    dc.factorSet[2] = usableSet(3);
-    dc.factorSet[5] = usableSet(6);
-    dc.factorSet[7] = usableSet(8);
+    FactorSetsPart sets = dc.factorSets();
+    sets[1] = usableSet(2);
+    sets[2] = usableSet(3);
+    sets[5] = usableSet(6);
+    sets[7] = usableSet(8);
+    dc.PutFactorSets(sets);
     dc.PackFactorSets();
     EXPECT_EQ(tagsOfReadySets(), (std::vector<int>{2, 3, 6, 8, 0, 0, 0, 0}));
 }

@@ -330,17 +330,17 @@ TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)
     EXPECT_EQ(dc.seqCount, 647);
     EXPECT_EQ(dc.activeCount, 647);
     EXPECT_EQ(dc.alignLength, 15);
-    EXPECT_EQ(dc.propertyCount, 531);
-    EXPECT_EQ(dc.propertyNames[0], "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)");
-    EXPECT_EQ(dc.propertyValues[0][9], 3.8); // leucine
+    EXPECT_EQ(dc.properties().count, 531);
+    EXPECT_EQ(dc.properties().names[0], "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)");
+    EXPECT_EQ(dc.properties().values[0][9], 3.8); // leucine
     // The scales of the ready sets stay where the project names them.
-    EXPECT_EQ(dc.propertyNames[4], "BIGC670101 Residue volume (Bigelow, 1967)");
-    EXPECT_EQ(dc.propertyNames[11], "ZIMJ680104 Isoelectric point (Zimmerman et al., 1968)");
+    EXPECT_EQ(dc.properties().names[4], "BIGC670101 Residue volume (Bigelow, 1967)");
+    EXPECT_EQ(dc.properties().names[11], "ZIMJ680104 Isoelectric point (Zimmerman et al., 1968)");
     // A value written without its leading zero reads as the number it is.
-    const auto velv = std::find(dc.propertyNames.begin(), dc.propertyNames.end(), "VELV850101");
-    ASSERT_NE(velv, dc.propertyNames.end());
-    EXPECT_EQ(dc.propertyValues[static_cast<std::size_t>(velv - dc.propertyNames.begin())][0], 0.03731);
-    EXPECT_EQ(dc.siteCount, 2);
+    const auto velv = std::find(dc.properties().names.begin(), dc.properties().names.end(), "VELV850101");
+    ASSERT_NE(velv, dc.properties().names.end());
+    EXPECT_EQ(dc.properties().values[static_cast<std::size_t>(velv - dc.properties().names.begin())][0], 0.03731);
+    EXPECT_EQ(dc.sites().count, 2);
     EXPECT_EQ(dc.CompactFactorSets(), 2); // both factor sets are usable as they stand
     EXPECT_EQ(dc.resultFile, "peptides.res");
 

@@ -70,11 +70,11 @@ TEST(HostileSettings, ValuesOutsideTheWorkspaceRangesAreClipped)
     w.data.ReadIni(w.dir.file("p.cfg"));
     EXPECT_EQ(w.data.minFactors, 1);
     EXPECT_EQ(w.data.maxFactors, kMaxFactors);
-    EXPECT_EQ(w.data.factorSet[0].minFrame, 1);
-    EXPECT_EQ(w.data.factorSet[0].maxFrame, 1);
-    EXPECT_EQ(w.data.factorSet[1].minFrame, 4);
-    EXPECT_GE(w.data.factorSet[1].maxFrame, 4);
-    EXPECT_LE(w.data.factorSet[1].maxFrame, 1 << 20);
+    EXPECT_EQ(w.data.factorSets()[0].minFrame, 1);
+    EXPECT_EQ(w.data.factorSets()[0].maxFrame, 1);
+    EXPECT_EQ(w.data.factorSets()[1].minFrame, 4);
+    EXPECT_GE(w.data.factorSets()[1].maxFrame, 4);
+    EXPECT_LE(w.data.factorSets()[1].maxFrame, 1 << 20);
     EXPECT_EQ(w.data.nameWidth, 1000);
     EXPECT_EQ(w.data.activityWidth, 0);
     EXPECT_EQ(w.data.stereoDistance, 1000);
@@ -88,16 +88,16 @@ TEST(HostileSettings, SitesAreCutToTheAlignmentWhenAFamilyIsLoaded)
     w.dir.write("p.cfg", "[COMMON]\nFragments=[2;999999],[0;-2147483648],[-5;3],[1;99999999999]\n"
                          "[Factor1]\nprReady=1\nFrame=0\n");
     w.data.ReadIni(w.dir.file("p.cfg"));
-    ASSERT_EQ(w.data.siteCount, 4);
-    EXPECT_EQ(w.data.site[3].end, 2147483647); // saturated, not wrapped
+    ASSERT_EQ(w.data.sites().count, 4);
+    EXPECT_EQ(w.data.sites().list[3].end, 2147483647); // saturated, not wrapped
     w.dir.write("f.nsa", NativeFamily({"a", std::string(15, 'A'), "1", "1", "b", std::string(15, 'C'), "2", "1"}));
     ASSERT_EQ(w.open("f.nsa"), 1);
     const std::vector<std::pair<int, int>> expected = {{2, 15}, {0, 0}, {0, 3}, {1, 15}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(w.data.site[i].begin, expected[i].first) << i;
-        EXPECT_EQ(w.data.site[i].end, expected[i].second) << i;
+        EXPECT_EQ(w.data.sites().list[i].begin, expected[i].first) << i;
+        EXPECT_EQ(w.data.sites().list[i].end, expected[i].second) << i;
     }
-    EXPECT_EQ(w.data.factorSet[0].siteEnd, 15);
+    EXPECT_EQ(w.data.factorSets()[0].siteEnd, 15);
 }
 
 TEST(HostileSettings, ASettingsPathThatIsNoRegularFileGivesDefaultsAndAMessage)
@@ -229,9 +229,9 @@ TEST(HostileFamily, FilesThatAreNotRegularAreRefusedAtOnce)
     EXPECT_EQ(w.open("fifo.nsa"), 0);
     EXPECT_TRUE(AnyMessageHas(w.ui, {"fifo.nsa", "not a regular file"}));
 
-    w.data.propertyFile = "/dev/zero";
+    w.data.SetPropertyFile("/dev/zero");
     EXPECT_TRUE(w.data.PropertyInMemory());
-    EXPECT_EQ(w.data.propertyCount, 0);
+    EXPECT_EQ(w.data.properties().count, 0);
     EXPECT_TRUE(AnyMessageHas(w.ui, {"/dev/zero", "not a regular file"}));
 }
 
@@ -241,14 +241,14 @@ TEST(HostileProperties, ABadValueIsRefusedAndThePropertiesInUseStay)
     const std::string letters = "  A    C    D    E    F    G    H    I    K    L\n";
     const std::string good = "1 2 3 4 5 6 7 8 9 10\n";
     w.dir.write("good.ppt", "Scale\n" + letters + good + good);
-    w.data.propertyFile = w.dir.file("good.ppt");
+    w.data.SetPropertyFile(w.dir.file("good.ppt"));
     ASSERT_TRUE(w.data.PropertyInMemory());
-    ASSERT_EQ(w.data.propertyCount, 1);
+    ASSERT_EQ(w.data.properties().count, 1);
     w.dir.write("bad.ppt", "Scale\n" + letters + good + "1 2 3 nan 5 6 7 8 9 10\n");
-    w.data.propertyFile = w.dir.file("bad.ppt");
+    w.data.SetPropertyFile(w.dir.file("bad.ppt"));
     EXPECT_FALSE(w.data.PropertyInMemory());
-    EXPECT_EQ(w.data.propertyCount, 1);
-    EXPECT_DOUBLE_EQ(w.data.propertyValues[0][3], 4.0);
+    EXPECT_EQ(w.data.properties().count, 1);
+    EXPECT_DOUBLE_EQ(w.data.properties().values[0][3], 4.0);
     EXPECT_TRUE(AnyMessageHas(w.ui, {"bad.ppt", "line 4", "\"nan\""}));
 }
 

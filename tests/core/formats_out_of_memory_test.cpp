@@ -99,24 +99,24 @@ TEST_F(OutOfMemory, AddingAFamilyTooLargeForMemoryKeepsTheLoadedOne)
 TEST_F(OutOfMemory, APropertyTableTooLargeForMemoryKeepsTheLoadedOne)
 {
     dir.write("one.ppt", "first\nletters\n1 2 3\n4\n");
-    dc.propertyFile = dir.file("one.ppt");
+    dc.SetPropertyFile(dir.file("one.ppt"));
     dc.PropertyInMemory();
-    ASSERT_EQ(dc.propertyCount, 1);
+    ASSERT_EQ(dc.properties().count, 1);
     dc.statusProperty = 1;
 
     std::string many;
     for (int i = 0; i < 20000; ++i) many += Joined("p", std::to_string(i), "\nletters\n1\n2\n");
     dir.write("many.ppt", many);
-    dc.propertyFile = dir.file("many.ppt");
+    dc.SetPropertyFile(dir.file("many.ppt"));
     {
         RefuseLargeBlocks refuse(kLimit);
         dc.PropertyInMemory();
     }
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Memory error. Close the program and try again.");
-    EXPECT_EQ(dc.propertyCount, 1);
-    EXPECT_EQ(dc.propertyNames, std::vector<std::string>{"first"});
-    EXPECT_EQ(dc.propertyValues[0][2], 3);
+    EXPECT_EQ(dc.properties().count, 1);
+    EXPECT_EQ(dc.properties().names, std::vector<std::string>{"first"});
+    EXPECT_EQ(dc.properties().values[0][2], 3);
     EXPECT_EQ(dc.statusProperty, 1);
 }
 

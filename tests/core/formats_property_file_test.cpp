@@ -18,7 +18,7 @@ class PropertyFileTest : public ::testing::Test {
 protected:
     void Load(const std::string& path)
     {
-        dc.propertyFile = path;
+        dc.SetPropertyFile(path);
         dc.PropertyInMemory();
     }
     void LoadText(const std::string& text)
@@ -35,26 +35,26 @@ protected:
 TEST_F(PropertyFileTest, ReadsRecordsWithBAndZFromTheirPairs)
 {
     Load(TestDataDirectory() + "/formats/two_scales.ppt");
-    ASSERT_EQ(dc.propertyCount, 2);
-    EXPECT_EQ(dc.propertyNames, (std::vector<std::string>{"Hydropathy (test scale)", "Short line"}));
+    ASSERT_EQ(dc.properties().count, 2);
+    EXPECT_EQ(dc.properties().names, (std::vector<std::string>{"Hydropathy (test scale)", "Short line"}));
     //                 A    C    D     E     F    G     H     I    K     L
-    EXPECT_EQ(dc.propertyValues[0], (Values{1.8, 2.5, -3.5, -3.5, 2.8, -0.4, -3.2, 4.5, -3.9, 3.8,
+    EXPECT_EQ(dc.properties().values[0], (Values{1.8, 2.5, -3.5, -3.5, 2.8, -0.4, -3.2, 4.5, -3.9, 3.8,
                                             // M  N     P     Q     R     S     T     V    W     Y
                                             1.9, -3.5, -1.6, -3.5, -4.5, -0.8, -0.7, 4.2, -0.9, -1.3,
                                             // B = (D + N) / 2, Z = (E + Q) / 2
                                             -3.5, -3.5}));
     // "1 2 3" gives seven zeros after them; a tab separates "20\t5" as a space does.
-    EXPECT_EQ(dc.propertyValues[1], (Values{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 10, 20, 5, 30, 0, 0, 0, 0, 0, 0, 11.5, 15}));
+    EXPECT_EQ(dc.properties().values[1], (Values{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 10, 20, 5, 30, 0, 0, 0, 0, 0, 0, 11.5, 15}));
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(PropertyFileTest, LastRecordWithoutLineBreakIsKept)
 {
     LoadText("first\nletters\n1\n2\nsecond\nletters\n3\n4");
-    ASSERT_EQ(dc.propertyCount, 2);
-    EXPECT_EQ(dc.propertyNames[1], "second");
-    EXPECT_EQ(dc.propertyValues[1][0], 3);
-    EXPECT_EQ(dc.propertyValues[1][10], 4);
+    ASSERT_EQ(dc.properties().count, 2);
+    EXPECT_EQ(dc.properties().names[1], "second");
+    EXPECT_EQ(dc.properties().values[1][0], 3);
+    EXPECT_EQ(dc.properties().values[1][10], 4);
 }
 
 // Hand-made and spreadsheet files break the four-line layout; each of these holds the same
@@ -81,12 +81,12 @@ TEST_F(PropertyFileTest, RecordsBrokenByBlankLinesTabsOrSpacingReadAsTheScalesTh
     };
     for (const std::string& text : layouts) {
         LoadText(text);
-        ASSERT_EQ(dc.propertyCount, 2) << text;
-        EXPECT_EQ(dc.propertyNames, (std::vector<std::string>{"Kyte", "Second"})) << text;
-        EXPECT_EQ(dc.propertyValues[0][9], 3.8) << text;
-        EXPECT_EQ(dc.propertyValues[0][19], -1.3) << text;
-        EXPECT_EQ(dc.propertyValues[1][0], 1.9) << text;
-        EXPECT_EQ(dc.propertyValues[1][10], 1.8) << text;
+        ASSERT_EQ(dc.properties().count, 2) << text;
+        EXPECT_EQ(dc.properties().names, (std::vector<std::string>{"Kyte", "Second"})) << text;
+        EXPECT_EQ(dc.properties().values[0][9], 3.8) << text;
+        EXPECT_EQ(dc.properties().values[0][19], -1.3) << text;
+        EXPECT_EQ(dc.properties().values[1][0], 1.9) << text;
+        EXPECT_EQ(dc.properties().values[1][10], 1.8) << text;
         EXPECT_TRUE(ui.messages.empty()) << text;
     }
 }
@@ -95,7 +95,7 @@ TEST_F(PropertyFileTest, RecordsBrokenByBlankLinesTabsOrSpacingReadAsTheScalesTh
 TEST_F(PropertyFileTest, RecordsThatDoNotFitAreRefusedWithTheLine)
 {
     LoadText("first\nletters\n1\n2\n");
-    ASSERT_EQ(dc.propertyCount, 1);
+    ASSERT_EQ(dc.properties().count, 1);
     struct Case {
         std::string text;
         std::string message;
@@ -113,7 +113,7 @@ TEST_F(PropertyFileTest, RecordsThatDoNotFitAreRefusedWithTheLine)
         ASSERT_EQ(ui.messages.size(), 1u) << c.text;
         EXPECT_NE(ui.messages[0].text.find(dir.file("table.ppt") + ", " + c.message), std::string::npos)
             << ui.messages[0].text;
-        EXPECT_EQ(dc.propertyNames, std::vector<std::string>{"first"});
+        EXPECT_EQ(dc.properties().names, std::vector<std::string>{"first"});
     }
 }
 
@@ -122,20 +122,20 @@ TEST_F(PropertyFileTest, PropertiesPastTheOnceLimitOf99AreLoaded)
     std::string text;
     for (int i = 0; i < 101; ++i) text += Joined("p", std::to_string(i), "\nletters\n", std::to_string(i), "\n0\n");
     LoadText(text);
-    ASSERT_EQ(dc.propertyCount, 101);
-    EXPECT_EQ(dc.propertyNames[100], "p100");
-    EXPECT_EQ(dc.propertyValues[100][0], 100);
+    ASSERT_EQ(dc.properties().count, 101);
+    EXPECT_EQ(dc.properties().names[100], "p100");
+    EXPECT_EQ(dc.properties().values[100][0], 100);
 }
 
 TEST_F(PropertyFileTest, NewTableReplacesTheOldAndResetsTheStatusProperty)
 {
     LoadText("first\nletters\n1\n2\n");
-    ASSERT_EQ(dc.propertyCount, 1);
+    ASSERT_EQ(dc.properties().count, 1);
     dc.statusProperty = 5;
     Load(dir.file("missing.ppt"));
-    EXPECT_EQ(dc.propertyCount, 0);
-    EXPECT_TRUE(dc.propertyNames.empty());
-    EXPECT_TRUE(dc.propertyValues.empty());
+    EXPECT_EQ(dc.properties().count, 0);
+    EXPECT_TRUE(dc.properties().names.empty());
+    EXPECT_TRUE(dc.properties().values.empty());
     EXPECT_EQ(dc.statusProperty, 0);
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -26,13 +26,13 @@ const char* const kEveryKey[][2] = {
 
 void expectDefaults(const DataCommon& dc)
 {
-    EXPECT_EQ(dc.propertyFile, "");
+    EXPECT_EQ(dc.properties().file, "");
     EXPECT_EQ(dc.statusProperty, 0);
-    EXPECT_EQ(dc.siteCount, 0);
+    EXPECT_EQ(dc.sites().count, 0);
     EXPECT_EQ(dc.gapMode, 0);
     EXPECT_EQ(dc.maxFactors, 1);
     EXPECT_EQ(dc.minFactors, 1);
-    for (const FactorSet& f : dc.factorSet) {
+    for (const FactorSet& f : dc.factorSets()) {
         EXPECT_EQ(f.ready, 0);
         EXPECT_EQ(f.functionCount, 0);
         EXPECT_EQ(f.propertyCount, 0);
@@ -105,14 +105,15 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     DataCommon dc(ui);
     dc.alignLength = 40;
     dc.GetFragments("[3;10],[15;22]");
-    dc.propertyFile = "/data/My Scales/kd.ppt";
+    dc.SetPropertyFile("/data/My Scales/kd.ppt");
     dc.familyFile = "/data/Family/Peptides.Nsa";
     dc.statusProperty = 4;
     dc.gapMode = 1;
     dc.maxFactors = 3;
     dc.minFactors = 2;
+    FactorSetsPart sets = dc.factorSets();
     for (int k = 0; k < kFactorSets; ++k) {
-        FactorSet& f = dc.factorSet[k];
+        FactorSet& f = sets[k];
         f.ready = 1;
         f.functionCount = 2;
         f.function[0] = k;
@@ -120,11 +121,12 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
         f.propertyCount = 3;
         f.property = {k, 10 + k, 98};
         f.site = k % 2;
-        f.siteBegin = dc.site[f.site].begin;
-        f.siteEnd = dc.site[f.site].end;
+        f.siteBegin = dc.sites().list[f.site].begin;
+        f.siteEnd = dc.sites().list[f.site].end;
         f.maxFrame = 7;
         f.minFrame = 2 + k % 3;
     }
+    dc.PutFactorSets(sets);
     dc.textColours = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
     for (int i = 0; i < kStyles3D; ++i) dc.style3D[i] = {dc.palette[i], i + 1};
     dc.background3D = dc.palette[15];
@@ -146,13 +148,13 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     ScriptedUserInterface ui2;
     DataCommon back(ui2);
     back.ReadIni(dir.file("project.cfg"));
-    EXPECT_EQ(back.propertyFile, dc.propertyFile);
+    EXPECT_EQ(back.properties().file, dc.properties().file);
     // The path is kept exactly as it was; its extension is compared without regard to case.
     EXPECT_EQ(back.familyFile, dc.familyFile);
-    EXPECT_EQ(back.siteCount, 2);
-    EXPECT_EQ(back.site[0], (Site{3, 10}));
-    EXPECT_EQ(back.site[1], (Site{15, 22}));
-    EXPECT_EQ(back.factorSet, dc.factorSet);
+    EXPECT_EQ(back.sites().count, 2);
+    EXPECT_EQ(back.sites().list[0], (Site{3, 10}));
+    EXPECT_EQ(back.sites().list[1], (Site{15, 22}));
+    EXPECT_EQ(back.factorSets(), dc.factorSets());
     EXPECT_EQ(back.textColours, dc.textColours);
     EXPECT_EQ(back.style3D, dc.style3D);
     EXPECT_EQ(back.background3D, dc.background3D);
@@ -205,13 +207,17 @@ TEST(Settings, LongSiteAndPropertyListsSurviveSaveAndLoad)
     ScriptedUserInterface ui;
     DataCommon dc(ui);
     dc.alignLength = 6499;
-    dc.siteCount = 10;
-    for (int i = 0; i < 10; ++i) dc.site[i] = {1000 + i, 2000 + i};
-    FactorSet& f = dc.factorSet[0];
+    SitesPart manySites = dc.sites();
+    manySites.count = 10;
+    for (int i = 0; i < 10; ++i) manySites.list[i] = {1000 + i, 2000 + i};
+    dc.PutSites(manySites);
+    FactorSetsPart sets = dc.factorSets();
+    FactorSet& f = sets[0];
     f.ready = 1;
     f.property.clear();
     for (int i = 0; i < 300; ++i) f.property.push_back(1000 - 3 * i);
     f.propertyCount = static_cast<int>(f.property.size());
+    dc.PutFactorSets(sets);
     const std::string sites = dc.PutFragments();
     EXPECT_EQ(sites.size(), 10u * 12 - 1);
     EXPECT_EQ(sites.substr(sites.size() - 11), "[1009;2009]");
@@ -219,11 +225,11 @@ TEST(Settings, LongSiteAndPropertyListsSurviveSaveAndLoad)
 
     DataCommon back(ui);
     back.ReadIni(dir.file("p.cfg"));
-    EXPECT_EQ(back.siteCount, 10);
-    EXPECT_EQ(back.site[9].begin, 1009);
-    EXPECT_EQ(back.site[9].end, 2009);
-    EXPECT_EQ(back.factorSet[0].propertyCount, 300);
-    EXPECT_EQ(back.factorSet[0].property, f.property);
+    EXPECT_EQ(back.sites().count, 10);
+    EXPECT_EQ(back.sites().list[9].begin, 1009);
+    EXPECT_EQ(back.sites().list[9].end, 2009);
+    EXPECT_EQ(back.factorSets()[0].propertyCount, 300);
+    EXPECT_EQ(back.factorSets()[0].property, f.property);
 }
 
 TEST(Settings, FontTextParsing)
@@ -248,12 +254,12 @@ TEST(Settings, ValuesOutsideTheWorkspaceStayInside)
               "[COLORS&SIZES]\nSequence=-1,16\nSite Backbone=99,3\nBackground=40\n");
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    EXPECT_EQ(dc.factorSet[0].functionCount, kMaxSetFunctions);
-    EXPECT_EQ(dc.factorSet[0].function[14], 0);
-    EXPECT_EQ(dc.factorSet[0].ready, 1);
-    EXPECT_EQ(dc.factorSet[0].site, 77); // kept, so the analysis check drops the set
-    EXPECT_EQ(dc.factorSet[0].siteEnd, 0);
-    EXPECT_EQ(dc.factorSet[1].ready, 0);
+    EXPECT_EQ(dc.factorSets()[0].functionCount, kMaxSetFunctions);
+    EXPECT_EQ(dc.factorSets()[0].function[14], 0);
+    EXPECT_EQ(dc.factorSets()[0].ready, 1);
+    EXPECT_EQ(dc.factorSets()[0].site, 77); // kept, so the analysis check drops the set
+    EXPECT_EQ(dc.factorSets()[0].siteEnd, 0);
+    EXPECT_EQ(dc.factorSets()[1].ready, 0);
     EXPECT_EQ(dc.textColours[1], (TextColours{0, 0}));
     EXPECT_EQ(dc.style3D[3], (Style3D{dc.palette[0], 3}));
     EXPECT_EQ(dc.background3D, dc.palette[0]);

@@ -152,7 +152,7 @@ TEST_F(ResultFiles, SelectedResultsFramesAreColouredUntilTheTableIsLost)
     ShowResultFrames(dc, ResultFrames(result));
     EXPECT_EQ(dc.highlightedFrames, (std::vector<Site>{{1, 3}, {4, 5}}));
     // Sites 0-3, 3-4 and 4-6 (current 0): the frames are coloured over them.
-    dc.currentSite = 0;
+    dc.SelectSite(0);
     dc.PrepareToDrawFrag();
     EXPECT_EQ(dc.segments, (std::vector<Segment>{{0, kCurrentSiteColumn}, {1, kResultFrameColumn}, {3, kSiteColumn},
                                                   {4, kResultFrameColumn}, {5, kSiteColumn}, {6, kPlainColumn}}));

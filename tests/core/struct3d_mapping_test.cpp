@@ -57,12 +57,14 @@ protected:
 TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
 {
     family({"ACD", "A-D"});
-    dc.siteCount = 1;
-    dc.site[0] = {0, 2};
+    SitesPart sites = dc.sites();
+    sites.count = 1;
+    sites.list[0] = {0, 2};
+    dc.PutSites(sites);
     dc.SetStructureFile(chain("GAS"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
     EXPECT_EQ(dc.structSeq, "GAS");
-    EXPECT_EQ(dc.siteCount, 0);
+    EXPECT_EQ(dc.sites().count, 0);
     EXPECT_EQ(dc.familyChanged, 1);
     EXPECT_EQ(dc.stale3D, 1);
     expectRowHoldsTheResidues();
@@ -75,10 +77,12 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     expectRowHoldsTheResidues();
 
     // Closing keeps the family, drops the now empty columns and cuts the sites.
-    dc.siteCount = 2;
-    dc.site[0] = {0, 2};
-    dc.site[1] = {3, 5};
-    dc.currentSite = 0;
+    sites = dc.sites();
+    sites.count = 2;
+    sites.list[0] = {0, 2};
+    sites.list[1] = {3, 5};
+    sites.current = 0;
+    dc.PutSites(sites);
     dc.familyChanged = 0;
     dc.Close3DStructure();
     EXPECT_EQ(dc.structure().residueCount, 0);
@@ -87,7 +91,7 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     EXPECT_TRUE(dc.structSeq.empty());
     EXPECT_EQ(dc.alignLength, 3);
     EXPECT_EQ(rows(), (std::vector<std::string>{"ACD", "A-D"}));
-    EXPECT_EQ(dc.siteCount, 1);
+    EXPECT_EQ(dc.sites().count, 1);
     EXPECT_EQ(dc.familyChanged, 1);
 }
 
@@ -130,7 +134,9 @@ TEST_F(StructureMapping, DisplayClasses)
 
     auto classes = [&] { return std::vector<int>(dc.residueClass.begin(), dc.residueClass.begin() + 5); };
     // No sites: every residue is protein; the neighbour marks are still recomputed.
-    dc.siteCount = 0;
+    SitesPart sites = dc.sites();
+    sites.count = 0;
+    dc.PutSites(sites);
     dc.neighbourFlags[2] = 7;
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -140,9 +146,11 @@ TEST_F(StructureMapping, DisplayClasses)
         int currentSite, showNeighbours;
         std::vector<int> expected;
     };
-    dc.siteCount = 2;
-    dc.site[0] = {0, 2}; // residues 0, 1
-    dc.site[1] = {2, 4}; // a gap column and residue 2
+    sites = dc.sites();
+    sites.count = 2;
+    sites.list[0] = {0, 2}; // residues 0, 1
+    sites.list[1] = {2, 4}; // a gap column and residue 2
+    dc.PutSites(sites);
     const Case cases[] = {
         {1, 0, {1, 1, 2, 0, 0}},
         {1, 1, {1, 1, 2, 0, 3}}, // residue 4 neighbours the current site
@@ -150,14 +158,16 @@ TEST_F(StructureMapping, DisplayClasses)
         {2, 1, {1, 1, 1, 0, 0}}, // no current site: every site in the site colours, no neighbours
     };
     for (const Case& c : cases) {
-        dc.currentSite = c.currentSite;
+        dc.SelectSite(c.currentSite);
         dc.showNeighbours = c.showNeighbours;
         dc.MakeInterTmp();
         EXPECT_EQ(classes(), c.expected) << "current " << c.currentSite << " neighbours " << c.showNeighbours;
     }
     // The current site wins over a neighbour.
-    dc.site[1] = {2, 6};
-    dc.currentSite = 1;
+    sites = dc.sites();
+    sites.list[1] = {2, 6};
+    sites.current = 1;
+    dc.PutSites(sites);
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
 
@@ -165,10 +175,14 @@ TEST_F(StructureMapping, DisplayClasses)
     dc.highlightedFrames = {{5, 6}};
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
-    dc.site[1] = {2, 4};
+    sites = dc.sites();
+    sites.list[1] = {2, 4};
+    dc.PutSites(sites);
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 0, 2}));
-    dc.siteCount = 0;
+    sites = dc.sites();
+    sites.count = 0;
+    dc.PutSites(sites);
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{0, 0, 0, 0, 2}));
 }
@@ -178,9 +192,11 @@ TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesUnlessA3DDragIsOn)
     family({"GAS"});
     dc.SetStructureFile(chain("GAS"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
-    dc.siteCount = 1;
-    dc.site[0] = {0, 2};
-    dc.currentSite = 0;
+    SitesPart sites = dc.sites();
+    sites.count = 1;
+    sites.list[0] = {0, 2};
+    sites.current = 0;
+    dc.PutSites(sites);
     auto classes = [&] { return std::vector<int>(dc.residueClass.begin(), dc.residueClass.begin() + 3); };
     const std::vector<int> none{0, 0, 0}, current{2, 2, 0};
 

@@ -146,10 +146,12 @@ TEST_F(SpatialSites, CBAndAllAtomSearch)
 TEST_F(SpatialSites, NeighboursOfTheCurrentSite)
 {
     structure("AAAAA", {{0, 0, 0}, {5, 0, 0}, {20, 0, 0}, {24, 0, 0}, {40, 0, 0}});
-    dc.siteCount = 2;
-    dc.site[0] = {2, 3};
-    dc.site[1] = {4, 9}; // reaches past the alignment: corrected in place
-    dc.currentSite = 0;
+    SitesPart sites = dc.sites();
+    sites.count = 2;
+    sites.list[0] = {2, 3};
+    sites.list[1] = {4, 9}; // reaches past the alignment: corrected in place
+    sites.current = 0;
+    dc.PutSites(sites);
     dc.showNeighbours = 0;
     dc.MakeInter();
     EXPECT_EQ(marks(), "..x..");
@@ -157,17 +159,19 @@ TEST_F(SpatialSites, NeighboursOfTheCurrentSite)
     dc.MakeInter();
     EXPECT_EQ(marks(), "..xx.");
 
-    dc.currentSite = 1;
+    dc.SelectSite(1);
     dc.MakeInter();
     EXPECT_EQ(marks(), "....x");
-    EXPECT_EQ(dc.site[1], (Site{4, 5}));
+    EXPECT_EQ(dc.sites().list[1], (Site{4, 5}));
 
-    dc.currentSite = 2; // no current site
+    sites = dc.sites();
+    sites.current = 2; // no current site
+    dc.PutSites(sites);
     dc.MakeInter();
     EXPECT_EQ(marks(), ".....");
 
     // Without a structure only the site itself is marked.
-    dc.currentSite = 0;
+    dc.SelectSite(0);
     dc.Free3DBuf();
     dc.MakeInter();
     EXPECT_EQ(marks(), "..x..");
@@ -194,9 +198,11 @@ protected:
         // Property 0: A=1, C=2, D=3, E=4, F=5 ... in table order.
         std::array<double, kPropertyColumns> values{};
         for (int a = 0; a < kPropertyColumns; ++a) values[a] = a + 1;
-        dc.propertyValues = {values};
-        dc.propertyNames = {"rank"};
-        dc.propertyCount = 1;
+        PropertyTablePart table = dc.properties();
+        table.values = {values};
+        table.names = {"rank"};
+        table.count = 1;
+        dc.PutPropertyTable(table);
         // Columns 0 and 3 are near each other in space, column 1 and 2 far away.
         structure("AAAA", {{0, 0, 0}, {20, 0, 0}, {40, 0, 0}, {0, 4, 0}});
         family({"ACDE", "A-DC", "EEEE"});

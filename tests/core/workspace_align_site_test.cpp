@@ -91,7 +91,7 @@ TEST_F(AlignSiteTest, ClustalAlignsAGappedSiteAndKeepsGrayedRowsInPlace)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"MKACDEFGH-", "MKACDEFGH-", "MKACDEFGH-", "MKACDEFGHW"}));
     EXPECT_EQ(dc->structSeq, "MKACDEFGH-");
     EXPECT_EQ(dc->alignLength, 10);
-    EXPECT_EQ(dc->site[0], (Site{2, 7}));
+    EXPECT_EQ(dc->sites().list[0], (Site{2, 7}));
     EXPECT_EQ(dc->familyChanged, 1);
     EXPECT_EQ(dc->stale3D, 1);
     EXPECT_TRUE(ui.messages.empty());
@@ -104,7 +104,7 @@ TEST_F(AlignSiteTest, ClustalResultKeepsEveryRowsResiduesAndCase)
 
     ASSERT_EQ(AlignSite(*dc), 1) << LastMessage();
 
-    const int width = dc->site[0].end - dc->site[0].begin;
+    const int width = dc->sites().list[0].end - dc->sites().list[0].begin;
     const std::vector<std::string> given = {"WWWKLLAA", "AAKLWWW", "WWWaaa"};
     for (int i = 0; i < dc->seqCount; ++i) {
         const std::string& row = dc->seq[i].aligned;
@@ -143,13 +143,13 @@ TEST_F(AlignSiteTest, WiderResultShiftsActiveTailsAndAppendsGapsToGrayedRows)
     EXPECT_EQ(fake.seen, (std::vector<std::string>{"BCD", "B-D"}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AAB-CD-Z", "AAB--D-Z", "AA-----Z", "QRSTUV--"}));
     EXPECT_EQ(dc->alignLength, 8);
-    EXPECT_EQ(dc->site[0], (Site{2, 7}));
+    EXPECT_EQ(dc->sites().list[0], (Site{2, 7}));
 
     // One undo brings back the rows, the length and the site as they were.
     ASSERT_TRUE(dc->history.Undo(*dc));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AABCDZ", "AAB-DZ", "AA---Z", "QRSTUV"}));
     EXPECT_EQ(dc->alignLength, 6);
-    EXPECT_EQ(dc->site[0], (Site{2, 5}));
+    EXPECT_EQ(dc->sites().list[0], (Site{2, 5}));
 }
 
 TEST_F(AlignSiteTest, NarrowerResultPadsTheEndAndOnlyTheGapCutShortens)
@@ -162,7 +162,7 @@ TEST_F(AlignSiteTest, NarrowerResultPadsTheEndAndOnlyTheGapCutShortens)
 
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ABCDE", "ABCDE"}));
     EXPECT_EQ(dc->alignLength, 5);
-    EXPECT_EQ(dc->site[0], (Site{0, 3}));
+    EXPECT_EQ(dc->sites().list[0], (Site{0, 3}));
 }
 
 TEST_F(AlignSiteTest, DifferDisplayIsLiftedForTheAlignerAndComesBack)
@@ -200,9 +200,11 @@ TEST_F(AlignSiteTest, NothingHappensWithoutAWorkableSite)
         SCOPED_TRACE(c.what);
         ui.messages.clear();
         SetFamily(c.rows);
-        dc->siteCount = static_cast<int>(c.sites.size());
-        for (size_t i = 0; i < c.sites.size(); ++i) dc->site[i] = c.sites[i];
-        dc->currentSite = c.current;
+        SitesPart sites = dc->sites();
+        sites.count = static_cast<int>(c.sites.size());
+        for (size_t i = 0; i < c.sites.size(); ++i) sites.list[i] = c.sites[i];
+        sites.current = c.current;
+        dc->PutSites(sites);
         fake = FakeAligner{{"XX", "XX"}, {}, 0};
 
         EXPECT_EQ(AlignSite(*dc, fake.fn()), 0);

@@ -66,7 +66,7 @@ protected:
         for (std::size_t i = 0; i < rows.size(); ++i)
             dc.seq[i] = SequenceRecord{"P" + std::to_string(i), 2 * hydropathy.at(rows[i][0]) + std::sin(3.0 * i),
                                        rows[i], 1, static_cast<int>(i)};
-        dc.propertyFile = dir.file("hydropathy.ppt");
+        dc.SetPropertyFile(dir.file("hydropathy.ppt"));
         dc.PropertyInMemory();
         dc.familyChanged = 0;
         dc.history.Clear(dc);
@@ -88,14 +88,15 @@ protected:
     void MarkSite(int begin, int end)
     {
         const EditScope edit(dc, "Marking a site");
-        dc.currentSite = dc.siteCount;
+        dc.SelectSite(dc.sites().count);
         dc.BeginInsertFragment(begin);
         dc.EndInsertFragment(end);
     }
     void DefineSet(int index, int property, int site)
     {
         const EditScope edit(dc, "Factor sets");
-        FactorSet& set = dc.factorSet[index];
+        FactorSetsPart sets = dc.factorSets();
+        FactorSet& set = sets[index];
         set = FactorSet{};
         set.function[0] = 0; // average over the frame
         set.functionCount = 1;
@@ -104,6 +105,7 @@ protected:
         set.site = site;
         set.minFrame = set.maxFrame = 1;
         set.ready = 1;
+        dc.PutFactorSets(sets);
         dc.IsTrueFactor(index);
     }
     // The analysis as the Analysis command runs it; the number of kept results.
@@ -121,7 +123,7 @@ protected:
     {
         const TotalModeScope total(dc);
         return {std::vector<SequenceRecord>(dc.seq.begin(), dc.seq.begin() + dc.seqCount), dc.structSeq,
-                dc.structure().residueLetter, dc.propertyValues, dc.gapMode};
+                dc.structure().residueLetter, dc.properties().values, dc.gapMode};
     }
     std::vector<std::string> Rows() const
     {
@@ -149,19 +151,19 @@ protected:
         } else {
             ASSERT_TRUE(dc.structSeq.empty()) << "no structure row without a structure";
         }
-        ASSERT_GE(dc.siteCount, 0);
-        ASSERT_LE(dc.siteCount, kMaxSites);
-        ASSERT_GE(dc.currentSite, 0);
-        ASSERT_LE(dc.currentSite, dc.siteCount);
-        for (int s = 0; s < dc.siteCount; ++s) {
-            ASSERT_LE(dc.site[s].begin, dc.site[s].end);
-            ASSERT_GE(dc.site[s].begin, 0);
+        ASSERT_GE(dc.sites().count, 0);
+        ASSERT_LE(dc.sites().count, kMaxSites);
+        ASSERT_GE(dc.sites().current, 0);
+        ASSERT_LE(dc.sites().current, dc.sites().count);
+        for (int s = 0; s < dc.sites().count; ++s) {
+            ASSERT_LE(dc.sites().list[s].begin, dc.sites().list[s].end);
+            ASSERT_GE(dc.sites().list[s].begin, 0);
         }
-        for (const FactorSet& set : dc.factorSet) {
+        for (const FactorSet& set : dc.factorSets()) {
             if (!set.ready) continue;
-            ASSERT_LT(set.site, dc.siteCount) << "a ready set on a site that exists";
+            ASSERT_LT(set.site, dc.sites().count) << "a ready set on a site that exists";
             ASSERT_GE(set.site, 0);
-            for (int p = 0; p < set.propertyCount; ++p) ASSERT_LT(set.property[p], dc.propertyCount);
+            for (int p = 0; p < set.propertyCount; ++p) ASSERT_LT(set.property[p], dc.properties().count);
         }
     }
 
@@ -177,7 +179,7 @@ TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogethe
     const auto typed = Rows();
     ASSERT_TRUE(dc.LoadStructure(Structure("s.pdb", "ACKEFGHIKL")));
     ASSERT_EQ(dc.structure().residueCount, 10);
-    EXPECT_EQ(dc.siteCount, 0);
+    EXPECT_EQ(dc.sites().count, 0);
     ExpectConsistent("loaded");
     const auto loadedRows = Rows();
 
@@ -186,7 +188,7 @@ TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogethe
     ExpectConsistent("load undone");
     EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_EQ(Rows(), typed);
-    EXPECT_EQ(dc.siteCount, 1) << "the site the load removed is back";
+    EXPECT_EQ(dc.sites().count, 1) << "the site the load removed is back";
     ASSERT_TRUE(dc.UndoChange());
     ExpectConsistent("typing undone");
     EXPECT_EQ(dc.seq[0].aligned, "ACDEFGHI");
@@ -209,25 +211,25 @@ TEST_F(WorkspaceConsistency, UndoAcrossAPropertyTableBringsTheTableBackWithItsSe
 {
     MarkSite(0, 1);
     DefineSet(0, 0, 0);
-    ASSERT_TRUE(dc.factorSet[0].ready);
+    ASSERT_TRUE(dc.factorSets()[0].ready);
     ASSERT_TRUE(dc.TypeResidue('K', 3, 1));
     ASSERT_TRUE(dc.OpenPropertyTable(dir.file("volume.ppt")));
-    EXPECT_EQ(dc.propertyNames[0], "Volume");
-    EXPECT_FALSE(dc.factorSet[0].ready) << "a set on the old table is not ready on the new one";
+    EXPECT_EQ(dc.properties().names[0], "Volume");
+    EXPECT_FALSE(dc.factorSets()[0].ready) << "a set on the old table is not ready on the new one";
 
     ASSERT_TRUE(dc.UndoChange());
     ExpectConsistent("open undone");
-    EXPECT_EQ(dc.propertyNames[0], "Hydropathy");
-    EXPECT_EQ(dc.propertyFile, dir.file("hydropathy.ppt"));
-    EXPECT_TRUE(dc.factorSet[0].ready);
+    EXPECT_EQ(dc.properties().names[0], "Hydropathy");
+    EXPECT_EQ(dc.properties().file, dir.file("hydropathy.ppt"));
+    EXPECT_TRUE(dc.factorSets()[0].ready);
     ASSERT_TRUE(dc.UndoChange());
-    EXPECT_EQ(dc.propertyNames[0], "Hydropathy") << "undoing the typing keeps the table";
+    EXPECT_EQ(dc.properties().names[0], "Hydropathy") << "undoing the typing keeps the table";
 
     ASSERT_TRUE(dc.RedoChange());
     ASSERT_TRUE(dc.ClosePropertyTable());
-    EXPECT_EQ(dc.propertyCount, 0);
+    EXPECT_EQ(dc.properties().count, 0);
     ASSERT_TRUE(dc.UndoChange());
-    EXPECT_EQ(dc.propertyCount, 1);
+    EXPECT_EQ(dc.properties().count, 1);
 }
 
 TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
@@ -240,7 +242,7 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
     MarkSite(2, 5);
     DefineSet(0, 0, 0);
     const auto rows = Rows();
-    const auto sets = dc.factorSet;
+    const auto sets = dc.factorSets();
     const std::size_t steps = dc.history.Size();
     dc.familyChanged = 0; // as if just saved
 
@@ -248,8 +250,8 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
     EXPECT_FALSE(dc.LoadStructure(dir.file("bad.pdb")));
     EXPECT_EQ(dc.structure().residueCount, 8);
     EXPECT_EQ(dc.structure().file, structure);
-    EXPECT_EQ(dc.siteCount, 1);
-    EXPECT_EQ(dc.factorSet, sets);
+    EXPECT_EQ(dc.sites().count, 1);
+    EXPECT_EQ(dc.factorSets(), sets);
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(dc.history.Size(), steps) << "a failed load is no step";
     EXPECT_EQ(dc.familyChanged, 0);
@@ -257,8 +259,8 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
 
     dir.write("bad.ppt", "Scale\nA C\n1 1e999\n2 3\n");
     EXPECT_FALSE(dc.OpenPropertyTable(dir.file("bad.ppt")));
-    EXPECT_EQ(dc.propertyFile, dir.file("hydropathy.ppt"));
-    EXPECT_EQ(dc.factorSet, sets);
+    EXPECT_EQ(dc.properties().file, dir.file("hydropathy.ppt"));
+    EXPECT_EQ(dc.factorSets(), sets);
     EXPECT_EQ(dc.history.Size(), steps);
 }
 
@@ -276,14 +278,14 @@ TEST_F(WorkspaceConsistency, StructureLoadNamesTheSitesItRemovesAndCanBeCancelle
                                    "on them.\nLoad the structure?");
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(dc.structure().residueCount, 0);
-    EXPECT_EQ(dc.siteCount, 2);
+    EXPECT_EQ(dc.sites().count, 2);
 
     ASSERT_TRUE(dc.LoadStructure(structure));
-    EXPECT_EQ(dc.siteCount, 0);
-    EXPECT_FALSE(dc.factorSet[0].ready) << "no set waits to attach to the next site marked";
+    EXPECT_EQ(dc.sites().count, 0);
+    EXPECT_FALSE(dc.factorSets()[0].ready) << "no set waits to attach to the next site marked";
     MarkSite(0, 2);
     ExpectConsistent("site marked after the load");
-    EXPECT_FALSE(dc.factorSet[0].ready);
+    EXPECT_FALSE(dc.factorSets()[0].ready);
 
     // Without sites there is nothing to tell.
     ui.messages.clear();
@@ -310,7 +312,7 @@ TEST_F(WorkspaceConsistency, EveryChangeOfTheInputsAsksBeforeTheResultsGo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (dc.propertyCount == 0) {
+        if (dc.properties().count == 0) {
             ASSERT_TRUE(dc.OpenPropertyTable(dir.file("hydropathy.ppt")));
         }
         dc.DropAllSites();
@@ -356,8 +358,10 @@ TEST_F(WorkspaceConsistency, RepairsOfTheProgramAreNoChangesOfTheUser)
     MarkSite(1, 4);
     DefineSet(0, 0, 0);
     // A set the program itself finds unusable: its site is beyond the last.
-    dc.factorSet[1] = dc.factorSet[0];
-    dc.factorSet[1].site = 5;
+    FactorSetsPart sets = dc.factorSets();
+    sets[1] = sets[0];
+    sets[1].site = 5;
+    dc.PutFactorSets(sets);
     dc.history.MarkProjectSaved(dc);
     const std::size_t steps = dc.history.Size();
 
@@ -365,7 +369,7 @@ TEST_F(WorkspaceConsistency, RepairsOfTheProgramAreNoChangesOfTheUser)
         const EditScope edit(dc, "Factor sets"); // the Factors Definition dialog, opened and closed
         dc.RepairFactorSets();
     }
-    EXPECT_FALSE(dc.factorSet[1].ready);
+    EXPECT_FALSE(dc.factorSets()[1].ready);
     EXPECT_EQ(dc.history.Size(), steps) << "no step of its own";
     EXPECT_FALSE(dc.history.SitesOrSetsChanged(dc));
     EXPECT_EQ(AnalysisRefusal(dc), 0);
@@ -401,10 +405,10 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
                 break;
             case 1: {
                 what = "gap";
-                if (dc.siteCount == 0) break;
-                dc.currentSite = pick(dc.siteCount);
+                if (dc.sites().count == 0) break;
+                dc.SelectSite(pick(dc.sites().count));
                 const EditScope edit(dc, "Gap");
-                const Site s = dc.site[dc.currentSite];
+                const Site s = dc.sites().list[dc.sites().current];
                 const int column = s.begin + pick(std::max(s.end - s.begin, 1));
                 if (pick(2)) dc.InsertGap(column, pick(dc.seqCount), pick(3) == 0 ? 3 : 1);
                 else dc.DeleteGap(column, pick(dc.seqCount), pick(3) == 0 ? 3 : 1);
@@ -420,14 +424,14 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
             case 3: {
                 what = "site deletion";
                 const EditScope edit(dc, "Site deletion");
-                dc.currentSite = pick(dc.siteCount + 1);
+                dc.SelectSite(pick(dc.sites().count + 1));
                 dc.DeleteFragment();
                 break;
             }
             case 4:
                 what = "factor set";
-                if (dc.siteCount > 0 && dc.propertyCount > 0)
-                    DefineSet(pick(3), pick(dc.propertyCount), pick(dc.siteCount));
+                if (dc.sites().count > 0 && dc.properties().count > 0)
+                    DefineSet(pick(3), pick(dc.properties().count), pick(dc.sites().count));
                 break;
             case 5: what = "load structure"; dc.LoadStructure(structures[pick(3)]); break;
             case 6: what = "close structure"; dc.CloseStructure(); break;
@@ -437,8 +441,8 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
                 // A set on the first column, where the activities come from, makes results likely.
                 what = "analysis";
                 ui.answers.clear();
-                if (dc.siteCount < kMaxSites) MarkSite(0, 1);
-                if (dc.propertyCount > 0) DefineSet(0, 0, dc.currentSite);
+                if (dc.sites().count < kMaxSites) MarkSite(0, 1);
+                if (dc.properties().count > 0) DefineSet(0, 0, dc.sites().current);
                 if (Analyse() > 0) resultsFrom = Inputs();
                 break;
             case 10: what = "undo"; dc.UndoChange(); break;

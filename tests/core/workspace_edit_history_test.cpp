@@ -32,8 +32,8 @@ protected:
     };
     State Now() const
     {
-        return {Rows(), Names(), dc->structSeq, dc->alignLength, dc->activeCount, dc->siteCount, dc->currentSite,
-                dc->sortOrder, std::vector<Site>(dc->site.begin(), dc->site.begin() + dc->siteCount), dc->factorSet};
+        return {Rows(), Names(), dc->structSeq, dc->alignLength, dc->activeCount, dc->sites().count, dc->sites().current,
+                dc->sortOrder, std::vector<Site>(dc->sites().list.begin(), dc->sites().list.begin() + dc->sites().count), dc->factorSets()};
     }
     void Edit(const std::string& label, const std::function<void()>& change)
     {
@@ -48,10 +48,15 @@ TEST_F(EditHistoryTest, EveryKindOfChangeUndoesAndRedoesExactly)
         {"gap insertion", [](DataCommon& d) { d.InsertGap(2, 0, 1); }},
         {"gap deletion on the structure row", [](DataCommon& d) { d.InsertGap(2, 0, 3); d.DeleteGap(2, 0, 3); }},
         {"typing", [](DataCommon& d) { d.CharToBuf('W', 3, 1); }},
-        {"marking a site", [](DataCommon& d) { d.currentSite = 1; d.BeginInsertFragment(6); d.EndInsertFragment(8); }},
+        {"marking a site", [](DataCommon& d) { d.SelectSite(1); d.BeginInsertFragment(6); d.EndInsertFragment(8); }},
         {"deleting a site", [](DataCommon& d) { d.DeleteFragment(); }},
         {"sorting", [](DataCommon& d) { d.seq[0].activity = 9; d.sortOrder = 0; d.Sort(); }},
-        {"factor set", [](DataCommon& d) { d.factorSet[0].ready = 1; d.factorSet[0].propertyCount = 2; }},
+        {"factor set", [](DataCommon& d) {
+             FactorSetsPart sets = d.factorSets();
+             sets[0].ready = 1;
+             sets[0].propertyCount = 2;
+             d.PutFactorSets(sets);
+         }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -69,7 +74,7 @@ TEST_F(EditHistoryTest, EveryKindOfChangeUndoesAndRedoesExactly)
     while (dc->history.CanUndo()) dc->history.Undo(*dc);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ACDEFGHI", "KLMNPQRS", "ACDEFGHK"}));
     EXPECT_EQ(dc->structSeq, "ACDEFGHI");
-    EXPECT_EQ(dc->siteCount, 1);
+    EXPECT_EQ(dc->sites().count, 1);
 }
 
 TEST_F(EditHistoryTest, ChangedStateFollowsUndoBackToTheSavedFamily)
@@ -89,7 +94,7 @@ TEST_F(EditHistoryTest, ChangedStateFollowsUndoBackToTheSavedFamily)
     EXPECT_EQ(dc->familyChanged, 0);
 
     // A change of the sites alone leaves the family as saved, through undo and redo.
-    Edit("marking", [&] { dc->currentSite = 1; dc->BeginInsertFragment(6); dc->EndInsertFragment(7); });
+    Edit("marking", [&] { dc->SelectSite(1); dc->BeginInsertFragment(6); dc->EndInsertFragment(7); });
     EXPECT_TRUE(dc->history.SitesOrSetsChanged(*dc));
     dc->history.Undo(*dc);
     EXPECT_EQ(dc->familyChanged, 0);
@@ -205,12 +210,17 @@ TEST_F(EditHistoryTest, SaveQuestionAnswersAndWhatTheyKeep)
         {"family changed, cancelled", true, false, MsgAnswer::Cancel, false, false},
         {"family changed, save refused in the file dialog", true, false, MsgAnswer::Save, false, false},
     };
+    const auto endFirstSiteAt = [&](int end) {
+        SitesPart sites = dc->sites();
+        sites.list[0].end = end;
+        dc->PutSites(sites);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir.file("kelmor.cfg"));
         dc->history.Clear(*dc);
         dc->familyChanged = c.familyChanged ? 1 : 0;
-        if (c.sitesChanged) dc->site[0].end = 6;
+        if (c.sitesChanged) endFirstSiteAt(6);
         ui.messages.clear();
         ui.answers = {c.answer};
         EXPECT_EQ(dc->AskToSaveChanges(), c.proceeds);
@@ -219,7 +229,7 @@ TEST_F(EditHistoryTest, SaveQuestionAnswersAndWhatTheyKeep)
             EXPECT_EQ(ui.messages[0].buttons, MsgButtons::SaveDiscardCancel);
         }
         EXPECT_EQ(std::filesystem::exists(dir.file("kelmor.cfg")), c.cfgWritten);
-        if (c.sitesChanged) dc->site[0].end = 5;
+        if (c.sitesChanged) endFirstSiteAt(5);
         dc->closeAnswer = DataCommon::CloseAnswer::NotAsked;
     }
     ui.answers.clear();
@@ -244,7 +254,9 @@ TEST_F(EditHistoryTest, SiteResiduesAsTextInTotalDisplay)
     dc->SequMode(1);
     EXPECT_EQ(SiteResiduesText(*dc), "P0\tCDEF\nP1\tLMNP\nP2\tCDEF\n1ABC\tCDEF\n");
     EXPECT_EQ(dc->seq[2].aligned, ".......K") << "the display stays as it was";
-    dc->currentSite = 1; // none current
+    SitesPart sites = dc->sites();
+    sites.current = 1; // none current
+    dc->PutSites(sites);
     EXPECT_EQ(SiteResiduesText(*dc), "");
 }
 

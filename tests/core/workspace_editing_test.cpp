@@ -98,7 +98,9 @@ TEST_F(Editing, GapEditsOutsideASiteOrOnResiduesAreRefused)
         SCOPED_TRACE(r.what);
         SetFamily(rows);
         SetSite(1, 5);
-        dc->siteCount = r.siteCount;
+        SitesPart sites = dc->sites();
+        sites.count = r.siteCount;
+        dc->PutSites(sites);
         dc->familyChanged = 0;
         ui.messages.clear();
         if (r.insert) dc->InsertGap(r.column, 0, 1);

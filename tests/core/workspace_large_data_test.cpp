@@ -91,9 +91,11 @@ TEST_F(LargeData, AHundredThousandColumnsAreReadEditedAndColoured)
     EXPECT_EQ(dc.seq[1].aligned, row);
 
     // A site near the far end: a gap inserted where no gap can be taken grows every row.
-    dc.site[0] = {kColumns - 5, kColumns};
-    dc.siteCount = 1;
-    dc.currentSite = 0;
+    SitesPart sites = dc.sites();
+    sites.list[0] = {kColumns - 5, kColumns};
+    sites.count = 1;
+    sites.current = 0;
+    dc.PutSites(sites);
     for (int i = 0; i < 2; ++i) dc.seq[i].aligned.shrink_to_fit(); // rows read without room to spare
     dc.InsertGap(kColumns - 3, 0, 1);
     ASSERT_EQ(dc.alignLength, kColumns + 1);
@@ -132,26 +134,28 @@ TEST_F(LargeData, AThousandScalesAreReadAndAnyOfThemServesAFactorSet)
 {
     constexpr int kScales = 1000;
     dir.write("scales.ppt", PropertyFileText(kScales));
-    dc.propertyFile = dir.file("scales.ppt");
+    dc.SetPropertyFile(dir.file("scales.ppt"));
     dc.PropertyInMemory();
-    ASSERT_EQ(dc.propertyCount, kScales);
-    ASSERT_EQ(dc.propertyNames.size(), static_cast<std::size_t>(kScales));
-    EXPECT_EQ(dc.propertyNames.back(), "Scale 999");
-    EXPECT_DOUBLE_EQ(dc.propertyValues.back()[0], 999.0);
-    EXPECT_DOUBLE_EQ(dc.propertyValues.back()[19], 999.19);
+    ASSERT_EQ(dc.properties().count, kScales);
+    ASSERT_EQ(dc.properties().names.size(), static_cast<std::size_t>(kScales));
+    EXPECT_EQ(dc.properties().names.back(), "Scale 999");
+    EXPECT_DOUBLE_EQ(dc.properties().values.back()[0], 999.0);
+    EXPECT_DOUBLE_EQ(dc.properties().values.back()[19], 999.19);
 
     // A set naming scales past the old hundred keeps them through the settings file.
-    FactorSet& set = dc.factorSet[0];
+    FactorSetsPart sets = dc.factorSets();
+    FactorSet& set = sets[0];
     set.ready = 1;
     set.function[0] = 0;
     set.functionCount = 1;
     set.property = {999, 150, 998};
     set.propertyCount = 3;
+    dc.PutFactorSets(sets);
     ASSERT_TRUE(dc.WriteIni(dir.file("project.cfg")));
-    set = FactorSet{};
+    dc.PutFactorSets({});
     dc.ReadIni(dir.file("project.cfg"));
-    EXPECT_EQ(dc.factorSet[0].propertyCount, 3);
-    EXPECT_EQ(dc.factorSet[0].property, (std::vector<int>{999, 150, 998}));
+    EXPECT_EQ(dc.factorSets()[0].propertyCount, 3);
+    EXPECT_EQ(dc.factorSets()[0].property, (std::vector<int>{999, 150, 998}));
 }
 
 TEST_F(LargeData, ResultsKeptAreASettingWithinItsBounds)

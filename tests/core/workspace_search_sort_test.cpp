@@ -240,13 +240,15 @@ protected:
     // Property 0: the value of letter k is k + 0.25; property 1: 10 times that.
     void SetProperties()
     {
-        dc->propertyNames = {"first", "second"};
-        dc->propertyValues.assign(2, {});
+        PropertyTablePart table = dc->properties();
+        table.names = {"first", "second"};
+        table.values.assign(2, {});
         for (int k = 0; k < kPropertyColumns; ++k) {
-            dc->propertyValues[0][k] = k + 0.25;
-            dc->propertyValues[1][k] = 10 * (k + 0.25);
+            table.values[0][k] = k + 0.25;
+            table.values[1][k] = 10 * (k + 0.25);
         }
-        dc->propertyCount = 2;
+        table.count = 2;
+        dc->PutPropertyTable(table);
     }
     using Parts = std::array<std::string, 5>;
 };
@@ -256,10 +258,12 @@ TEST_F(StatusTexts, SequenceViewShowsColumnResidueProteinAndProperty)
     SetFamily({"AC-DE", "A.-.K"});
     SetProperties();
     dc->differMode = 1;
-    dc->site[0] = {0, 2};
-    dc->site[1] = {2, 4};
-    dc->siteCount = 2;
-    dc->currentSite = 1;
+    SitesPart sites = dc->sites();
+    sites.list[0] = {0, 2};
+    sites.list[1] = {2, 4};
+    sites.count = 2;
+    sites.current = 1;
+    dc->PutSites(sites);
 
     dc->SetStatus(1, 3, 1); // a '.' stands for row 0's D, property column 2
     EXPECT_EQ(ui.statusTexts, (Parts{"aa ali 4", "aa prot 3", "sequ  2", "ppt  2.25", "sites 2, current 2"}));
@@ -271,8 +275,10 @@ TEST_F(StatusTexts, SequenceViewShowsColumnResidueProteinAndProperty)
     dc->SetStatus(1, 2, 0); // a gap
     EXPECT_EQ(ui.statusTexts, (Parts{"aa ali 3", "aa prot 2", "sequ  1", "ppt  NONE", "sites 2, current 2"}));
 
-    dc->propertyCount = 0;
-    dc->currentSite = 2;
+    PropertyTablePart table = dc->properties();
+    table.count = 0;
+    dc->PutPropertyTable(table);
+    dc->SelectSite(2);
     dc->SetStatus(1, 0, 0);
     EXPECT_EQ(ui.statusTexts, (Parts{"aa ali 1", "aa prot 1", "sequ  1", "ppt  NONE", "sites 2, current new"}));
 }
@@ -281,7 +287,9 @@ TEST_F(StatusTexts, OutsideTheFamilyOnlyTheSitesPartIsShown)
 {
     SetFamily({"ACDE"});
     SetStructureRow("");
-    dc->siteCount = -3;
+    SitesPart sites = dc->sites();
+    sites.count = -3;
+    dc->PutSites(sites);
     const std::vector<std::pair<int, std::pair<int, int>>> cells = {
         {1, {4, 0}},  // beyond the last column
         {1, {0, 1}},  // beyond the last protein
@@ -292,7 +300,7 @@ TEST_F(StatusTexts, OutsideTheFamilyOnlyTheSitesPartIsShown)
         dc->SetStatus(view, cell.first, cell.second);
         EXPECT_EQ(ui.statusTexts, (Parts{"", "", "", "", "sites 0, current new"}));
     }
-    EXPECT_EQ(dc->siteCount, 0);
+    EXPECT_EQ(dc->sites().count, 0);
 }
 
 TEST_F(StatusTexts, StructureViewCountsResiduesOfTheStructureRow)

@@ -15,7 +15,7 @@ struct SitesTest : ::testing::Test {
 
     void mark(int from, int to)
     {
-        dc.currentSite = dc.siteCount;
+        dc.SelectSite(dc.sites().count);
         dc.BeginInsertFragment(from);
         dc.EndInsertFragment(to);
     }
@@ -26,37 +26,39 @@ struct SitesTest : ::testing::Test {
 TEST_F(SitesTest, MarkingBackwardsCoversTheRangeBetween)
 {
     mark(8, 5);
-    ASSERT_EQ(dc.siteCount, 1);
-    EXPECT_EQ(dc.site[0], (Site{5, 8}));
+    ASSERT_EQ(dc.sites().count, 1);
+    EXPECT_EQ(dc.sites().list[0], (Site{5, 8}));
     EXPECT_EQ(dc.stale3D, 1);
     EXPECT_GT(ui.sequenceRedraws, 0);
     // Marking beyond the alignment takes its last column.
     mark(40, 40);
-    EXPECT_EQ(dc.site[1], (Site{29, 30}));
+    EXPECT_EQ(dc.sites().list[1], (Site{29, 30}));
 }
 
 TEST_F(SitesTest, MarkingUpdatesTheSetsOfTheCurrentSite)
 {
-    for (FactorSet& f : dc.factorSet) f.site = 1;
-    dc.factorSet[3].site = 0;
+    FactorSetsPart sets = dc.factorSets();
+    for (FactorSet& f : sets) f.site = 1;
+    sets[3].site = 0;
+    dc.PutFactorSets(sets);
     mark(2, 6);
-    dc.currentSite = 0;
+    dc.SelectSite(0);
     dc.BeginInsertFragment(10);
     dc.EndInsertFragment(12);
-    EXPECT_EQ(dc.siteCount, 1);
-    EXPECT_EQ(dc.site[0], (Site{10, 12}));
-    EXPECT_EQ(dc.factorSet[3].siteBegin, 10);
-    EXPECT_EQ(dc.factorSet[3].siteEnd, 12);
-    EXPECT_EQ(dc.factorSet[4].siteEnd, 0);
+    EXPECT_EQ(dc.sites().count, 1);
+    EXPECT_EQ(dc.sites().list[0], (Site{10, 12}));
+    EXPECT_EQ(dc.factorSets()[3].siteBegin, 10);
+    EXPECT_EQ(dc.factorSets()[3].siteEnd, 12);
+    EXPECT_EQ(dc.factorSets()[4].siteEnd, 0);
 }
 
 TEST_F(SitesTest, NoFiftyFirstSite)
 {
     for (int i = 0; i < kMaxSites; ++i) mark(0, 1);
-    ASSERT_EQ(dc.siteCount, kMaxSites);
+    ASSERT_EQ(dc.sites().count, kMaxSites);
     mark(3, 9);
-    EXPECT_EQ(dc.siteCount, kMaxSites);
-    for (int i = 0; i < kMaxSites; ++i) EXPECT_EQ(dc.site[i], (Site{0, 1}));
+    EXPECT_EQ(dc.sites().count, kMaxSites);
+    for (int i = 0; i < kMaxSites; ++i) EXPECT_EQ(dc.sites().list[i], (Site{0, 1}));
 }
 
 TEST_F(SitesTest, DeleteFragmentClearsEverySetAndShiftsTheRest)
@@ -64,39 +66,41 @@ TEST_F(SitesTest, DeleteFragmentClearsEverySetAndShiftsTheRest)
     mark(1, 3);
     mark(4, 6);
     mark(7, 9);
-    for (FactorSet& f : dc.factorSet) f.ready = 1;
-    dc.currentSite = 1;
+    FactorSetsPart sets = dc.factorSets();
+    for (FactorSet& f : sets) f.ready = 1;
+    dc.PutFactorSets(sets);
+    dc.SelectSite(1);
     dc.DeleteFragment();
-    EXPECT_EQ(dc.siteCount, 2);
-    EXPECT_EQ(dc.site[0], (Site{1, 3}));
-    EXPECT_EQ(dc.site[1], (Site{7, 9}));
-    EXPECT_EQ(dc.site[2], (Site{}));
-    EXPECT_EQ(dc.currentSite, 0);
-    for (const FactorSet& f : dc.factorSet) EXPECT_EQ(f.ready, 0);
+    EXPECT_EQ(dc.sites().count, 2);
+    EXPECT_EQ(dc.sites().list[0], (Site{1, 3}));
+    EXPECT_EQ(dc.sites().list[1], (Site{7, 9}));
+    EXPECT_EQ(dc.sites().list[2], (Site{}));
+    EXPECT_EQ(dc.sites().current, 0);
+    for (const FactorSet& f : dc.factorSets()) EXPECT_EQ(f.ready, 0);
 
     // With no current site the last one goes.
-    dc.currentSite = dc.siteCount;
+    dc.SelectSite(dc.sites().count);
     dc.DeleteFragment();
-    EXPECT_EQ(dc.siteCount, 1);
-    EXPECT_EQ(dc.site[0], (Site{1, 3}));
-    EXPECT_EQ(dc.site[1], (Site{}));
+    EXPECT_EQ(dc.sites().count, 1);
+    EXPECT_EQ(dc.sites().list[0], (Site{1, 3}));
+    EXPECT_EQ(dc.sites().list[1], (Site{}));
     dc.DeleteFragment();
-    EXPECT_EQ(dc.siteCount, 0);
-    EXPECT_EQ(dc.site[0], (Site{}));
+    EXPECT_EQ(dc.sites().count, 0);
+    EXPECT_EQ(dc.sites().list[0], (Site{}));
 }
 
 TEST_F(SitesTest, CutFragmentsDropsSitesBeyondAShortenedAlignment)
 {
     dc.GetFragments("[0;5],[20;30],[10;15],[29;31]");
-    ASSERT_EQ(dc.siteCount, 4);
-    dc.currentSite = 2;
+    ASSERT_EQ(dc.sites().count, 4);
+    dc.SelectSite(2);
     dc.alignLength = 16;
     dc.CutFragments();
-    EXPECT_EQ(dc.siteCount, 2);
-    EXPECT_EQ(dc.site[0], (Site{0, 5}));
-    EXPECT_EQ(dc.site[1], (Site{10, 15}));
-    EXPECT_EQ(dc.site[2], (Site{}));
-    EXPECT_EQ(dc.currentSite, 0);
+    EXPECT_EQ(dc.sites().count, 2);
+    EXPECT_EQ(dc.sites().list[0], (Site{0, 5}));
+    EXPECT_EQ(dc.sites().list[1], (Site{10, 15}));
+    EXPECT_EQ(dc.sites().list[2], (Site{}));
+    EXPECT_EQ(dc.sites().current, 0);
 }
 
 TEST_F(SitesTest, SiteTextReadsUpToTheFirstDefect)
@@ -106,7 +110,7 @@ TEST_F(SitesTest, SiteTextReadsUpToTheFirstDefect)
     };
     for (const auto& [text, count] : cases) {
         dc.GetFragments(text);
-        EXPECT_EQ(dc.siteCount, count) << text;
+        EXPECT_EQ(dc.sites().count, count) << text;
     }
     dc.GetFragments("[3;10],[15;22]");
     EXPECT_EQ(dc.PutFragments(), "[3;10],[15;22]");
@@ -118,7 +122,7 @@ TEST_F(SitesTest, ColourRunsGiveCurrentOverNeighbourOverSite)
 {
     dc.alignLength = 12;
     dc.GetFragments("[1;4],[6;9]");
-    dc.currentSite = 1;
+    dc.SelectSite(1);
     dc.showNeighbours = 1;
     dc.neighbourFlags.assign(12, 0);
     for (int c : {2, 3, 4, 7, 10}) dc.neighbourFlags[c] = 1;
@@ -130,7 +134,7 @@ TEST_F(SitesTest, ColourRunsGiveCurrentOverNeighbourOverSite)
     EXPECT_EQ(dc.segmentCount, 8);
 
     // Without a current site neighbours are not shown.
-    dc.currentSite = 2;
+    dc.SelectSite(2);
     dc.PrepareToDrawFrag();
     EXPECT_EQ(dc.segments[1], (Segment{1, kSiteColumn}));
     EXPECT_EQ(dc.segments[2], (Segment{4, kPlainColumn}));
@@ -140,7 +144,7 @@ TEST_F(SitesTest, ManyRunsAreNeverCutShort)
 {
     dc.alignLength = 6499;
     dc.GetFragments("[0;1]");
-    dc.currentSite = 0;
+    dc.SelectSite(0);
     dc.showNeighbours = 1;
     dc.neighbourFlags.assign(6499, 0);
     for (int c = 2; c < 6499; c += 2) dc.neighbourFlags[c] = 1;

@@ -39,13 +39,17 @@ inline void LoadAnalysisFamily(DataCommon& dc)
         place[a] = a + 1;
         irregular[a] = std::cos(2.3 * a) * 3 + 0.1 * a;
     }
-    dc.propertyValues = {place, irregular};
-    dc.propertyNames = {"Place in table", "Irregular scale"};
-    dc.propertyCount = 2;
-    dc.siteCount = 3;
-    dc.site[0] = {0, 3};
-    dc.site[1] = {3, 4};
-    dc.site[2] = {4, 6};
+    PropertyTablePart table = dc.properties();
+    table.values = {place, irregular};
+    table.names = {"Place in table", "Irregular scale"};
+    table.count = 2;
+    dc.PutPropertyTable(table);
+    SitesPart sites = dc.sites();
+    sites.count = 3;
+    sites.list[0] = {0, 3};
+    sites.list[1] = {3, 4};
+    sites.list[2] = {4, 6};
+    dc.PutSites(sites);
 }
 
 // A ready factor set of the definition, not yet validated.
@@ -66,7 +70,9 @@ inline FactorSet AnalysisSet(const AnalysisSetDefinition& d)
 // Defines factor set `index` and validates it as the Analysis command does.
 inline void DefineAnalysisSet(DataCommon& dc, int index, const AnalysisSetDefinition& d)
 {
-    dc.factorSet[index] = AnalysisSet(d);
+    FactorSetsPart sets = dc.factorSets();
+    sets[index] = AnalysisSet(d);
+    dc.PutFactorSets(sets);
     dc.IsTrueFactor(index);
 }
 

@@ -48,9 +48,11 @@ protected:
     // One site, current.
     void SetSite(int begin, int end)
     {
-        dc->site[0] = {begin, end};
-        dc->siteCount = 1;
-        dc->currentSite = 0;
+        SitesPart sites = dc->sites();
+        sites.list[0] = {begin, end};
+        sites.count = 1;
+        sites.current = 0;
+        dc->PutSites(sites);
     }
     std::vector<std::string> Rows() const
     {

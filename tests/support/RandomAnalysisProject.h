@@ -53,34 +53,43 @@ inline void FillRandomProperties(DataCommon& dc, std::mt19937& rng, int count)
         farFromZero[a] = 1000.0 + 0.05 * normal(rng);
         steps[a] = static_cast<double>(static_cast<int>(rng() % 4));
     }
-    dc.propertyValues = {nearZero, farFromZero, steps};
-    dc.propertyNames = {"Near zero", "Far from zero", "Steps"};
+    PropertyTablePart table = dc.properties();
+    table.values = {nearZero, farFromZero, steps};
+    table.names = {"Near zero", "Far from zero", "Steps"};
     for (int p = 3; p < count; ++p) {
         for (double& v : nearZero) v = normal(rng);
-        dc.propertyValues.push_back(nearZero);
-        dc.propertyNames.push_back("Scale " + std::to_string(p + 1));
+        table.values.push_back(nearZero);
+        table.names.push_back("Scale " + std::to_string(p + 1));
     }
-    dc.propertyCount = static_cast<int>(dc.propertyValues.size());
+    table.count = static_cast<int>(table.values.size());
+    dc.PutPropertyTable(table);
 }
 
 // One site per set of the project, the sets checked as the Analysis command checks them.
 inline void DefineRandomSets(DataCommon& dc, const RandomProject& p)
 {
-    dc.siteCount = 0;
-    for (std::size_t k = 0; k < kFactorSets; ++k) dc.factorSet[k].ready = 0;
+    SitesPart sites = dc.sites();
+    sites.count = 0;
+    FactorSetsPart sets = dc.factorSets();
+    for (std::size_t k = 0; k < kFactorSets; ++k) sets[k].ready = 0;
+    dc.PutFactorSets(sets);
     for (std::size_t k = 0; k < p.sets.size(); ++k) {
         const RandomSet& r = p.sets[k];
-        dc.site[static_cast<std::size_t>(dc.siteCount)] = {r.siteBegin, r.siteEnd};
-        FactorSet& t = dc.factorSet[k];
+        sites.list[static_cast<std::size_t>(sites.count)] = {r.siteBegin, r.siteEnd};
+        dc.PutSites(sites);
+        sets = dc.factorSets();
+        FactorSet& t = sets[k];
         t = FactorSet{};
         std::copy(r.functions.begin(), r.functions.end(), t.function.begin());
         t.functionCount = static_cast<int>(r.functions.size());
         t.property.assign(r.properties.begin(), r.properties.end());
         t.propertyCount = static_cast<int>(r.properties.size());
-        t.site = dc.siteCount++;
+        t.site = sites.count++;
         t.minFrame = r.minFrame;
         t.maxFrame = r.maxFrame;
         t.ready = 1;
+        dc.PutSites(sites);
+        dc.PutFactorSets(sets);
         dc.IsTrueFactor(static_cast<int>(k));
     }
     dc.minFactors = p.minFactors;
@@ -112,7 +121,7 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
         double linked = 0;
         for (int c = p.linkBegin; c < std::min(p.linkBegin + 3, p.columns); ++c) {
             const std::size_t a = kLetters.find(text[static_cast<std::size_t>(c)]);
-            if (a != std::string::npos) linked += dc.propertyValues[0][a] / 3;
+            if (a != std::string::npos) linked += dc.properties().values[0][a] / 3;
         }
         SequenceRecord& s = dc.seq[i];
         s.name = "protein " + std::to_string(i + 1);

@@ -105,9 +105,11 @@ private slots:
 
     void propertyChoiceSetsTheStatusProperty()
     {
-        common_->propertyNames = {"Hydropathy", "Volume", "Charge"};
-        common_->propertyValues.resize(3);
-        common_->propertyCount = 3;
+        PropertyTablePart table = common_->properties();
+        table.names = {"Hydropathy", "Volume", "Charge"};
+        table.values.resize(3);
+        table.count = 3;
+        common_->PutPropertyTable(table);
         common_->statusProperty = 0;
         {
             TSelPpt dialog(*common_, nullptr);
@@ -134,33 +136,35 @@ private slots:
     void sitesAreListedDeletedAndChosen()
     {
         common_->alignLength = 30;
-        common_->site[0] = {5, 8};
-        common_->site[1] = {10, 20};
-        common_->site[2] = {0, 1};
-        common_->siteCount = 3;
-        common_->currentSite = 1;
+        SitesPart sites = common_->sites();
+        sites.list[0] = {5, 8};
+        sites.list[1] = {10, 20};
+        sites.list[2] = {0, 1};
+        sites.count = 3;
+        sites.current = 1;
+        common_->PutSites(sites);
         {
             TShowSite dialog(*common_, nullptr);
             QCOMPARE(lines(dialog.list()), (QStringList{"6-8   ", "11-20   ", "1-1   "}));
             QCOMPARE(dialog.list()->currentRow(), 1);
             button(&dialog, "Delete selected")->click();
             QCOMPARE(lines(dialog.list()), (QStringList{"6-8   ", "1-1   "}));
-            QCOMPARE(common_->siteCount, 2);
-            QCOMPARE(common_->site[1], (Site{0, 1}));
-            QCOMPARE(common_->site[2], (Site{}));
+            QCOMPARE(common_->sites().count, 2);
+            QCOMPARE(common_->sites().list[1], (Site{0, 1}));
+            QCOMPARE(common_->sites().list[2], (Site{}));
             dialog.list()->setCurrentRow(1);
             button(&dialog, "Ok")->click();
         }
-        QCOMPARE(common_->currentSite, 1);
+        QCOMPARE(common_->sites().current, 1);
         {
             TShowSite dialog(*common_, nullptr);
             button(&dialog, "Delete all")->click();
             QCOMPARE(dialog.list()->count(), 0);
             dialog.reject();
         }
-        QCOMPARE(common_->siteCount, 0);
-        QCOMPARE(common_->currentSite, 0);
-        QCOMPARE(common_->site[0], (Site{}));
+        QCOMPARE(common_->sites().count, 0);
+        QCOMPARE(common_->sites().current, 0);
+        QCOMPARE(common_->sites().list[0], (Site{}));
     }
 
     void helpOpensAtTheDialogsPage()

@@ -88,13 +88,15 @@ private slots:
 
     void propertyTableOpensAndCloses()
     {
-        common().factorSet[0].ready = 1;
+        FactorSetsPart sets = common().factorSets();
+        sets[0].ready = 1;
+        common().PutFactorSets(sets);
         PickFile pick(app_->ui(), testData("formats/two_scales.ppt"));
         AnswerMessageBox loaded(QMessageBox::Ok);
         frame().Dispatch(CmOpenProperty);
         QCOMPARE(loaded.text, QString("Properties are loaded"));
-        QCOMPARE(common().propertyCount, 2);
-        QCOMPARE(common().factorSet[0].ready, 0);
+        QCOMPARE(common().properties().count, 2);
+        QCOMPARE(common().factorSets()[0].ready, 0);
 
         // With results in the table, refusing to lose them keeps the properties.
         common().resultCount = 2;
@@ -103,13 +105,13 @@ private slots:
             frame().Dispatch(CmCloseProperty);
             QCOMPARE(refuse.text, QString("Table of results will be lost"));
         }
-        QCOMPARE(common().propertyCount, 2);
+        QCOMPARE(common().properties().count, 2);
         {
             AnswerMessageBox accept(QMessageBox::Ok);
             frame().Dispatch(CmCloseProperty);
         }
-        QCOMPARE(common().propertyCount, 0);
-        QVERIFY(common().propertyNames.empty());
+        QCOMPARE(common().properties().count, 0);
+        QVERIFY(common().properties().names.empty());
         QCOMPARE(common().resultCount, 0);
         QVERIFY(!frame().menuAction(CmResults)->isEnabled());
     }
@@ -130,8 +132,10 @@ private slots:
     void spatialEnvironmentNeedsAStructureAndASite()
     {
         setFamily({"ACDE", "ACWE"});
-        common().site[0] = {1, 3};
-        common().siteCount = 1;
+        SitesPart sites = common().sites();
+        sites.list[0] = {1, 3};
+        sites.count = 1;
+        common().PutSites(sites);
         frame().Dispatch(CmSpatialEnvironment);
         QCOMPARE(common().showNeighbours, 0);
         QCOMPARE(common().stale3D, 0);
@@ -140,10 +144,12 @@ private slots:
         model.residueCount = 4;
         common().PutStructure(model);
         common().structSeq = "ACDE";
-        common().currentSite = 1; // a new site, not an existing one
+        sites = common().sites();
+        sites.current = 1; // a new site, not an existing one
+        common().PutSites(sites);
         frame().Dispatch(CmSpatialEnvironment);
         QCOMPARE(common().showNeighbours, 0);
-        common().currentSite = 0;
+        common().SelectSite(0);
         frame().Dispatch(CmSpatialEnvironment);
         QCOMPARE(common().showNeighbours, 1);
         QCOMPARE(common().stale3D, 1);
@@ -158,9 +164,11 @@ private slots:
             QCOMPARE(none.seen(), 0);
         }
 
-        common().site[0] = {0, 2};
-        common().site[1] = {4, 7};
-        common().siteCount = 2;
+        SitesPart sites = common().sites();
+        sites.list[0] = {0, 2};
+        sites.list[1] = {4, 7};
+        sites.count = 2;
+        common().PutSites(sites);
         WhenModal<TShowSite> remove([](TShowSite* dialog) {
             dialog->list()->setCurrentRow(0);
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
@@ -169,8 +177,8 @@ private slots:
         });
         frame().Dispatch(CmShowSites);
         QCOMPARE(remove.seen(), 1);
-        QCOMPARE(common().siteCount, 1);
-        QCOMPARE(common().site[0], (Site{4, 7}));
+        QCOMPARE(common().sites().count, 1);
+        QCOMPARE(common().sites().list[0], (Site{4, 7}));
         QCOMPARE(common().stale3D, 1);
     }
 

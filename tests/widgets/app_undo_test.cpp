@@ -67,9 +67,11 @@ private slots:
         StructurePart model;
         model.name = "1ABC";
         dc.PutStructure(model);
-        dc.site[0] = {1, 5};
-        dc.siteCount = 1;
-        dc.currentSite = 0;
+        SitesPart sites = dc.sites();
+        sites.list[0] = {1, 5};
+        sites.count = 1;
+        sites.current = 0;
+        dc.PutSites(sites);
         dc.changeAllowed = 1;
         dc.history.Clear(dc);
         sequences().MyBeginScr();
@@ -125,11 +127,11 @@ private slots:
     void ctrlCDeletesTheSiteAndSaysHowToGetItBack()
     {
         QTest::keyClick(&sequences(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(common().siteCount, 0);
+        QCOMPARE(common().sites().count, 0);
         QCOMPARE(frame().statusBar()->currentMessage(), QString::fromUtf8("Site deleted — Ctrl+Z to undo"));
         frame().menuAction(CmUndo)->trigger();
-        QCOMPARE(common().siteCount, 1);
-        QCOMPARE(common().site[0], (Site{1, 5}));
+        QCOMPARE(common().sites().count, 1);
+        QCOMPARE(common().sites().list[0], (Site{1, 5}));
     }
 
     void structureWindowKeepsCtrlZForZoomButUndoesFromTheMenu()
@@ -182,7 +184,7 @@ private slots:
             dialog->accept();
         });
         frame().Dispatch(CmShowSites);
-        QCOMPARE(common().siteCount, 0);
+        QCOMPARE(common().sites().count, 0);
         frame().Dispatch(CmUndo);
         QVERIFY(now() == before);
     }
@@ -190,9 +192,11 @@ private slots:
     void factorSetDefinedInTheDialogsUndoes()
     {
         DataCommon& dc = common();
-        dc.propertyNames = {"Volume"};
-        dc.propertyValues.assign(1, {});
-        dc.propertyCount = 1;
+        PropertyTablePart table = dc.properties();
+        table.names = {"Volume"};
+        table.values.assign(1, {});
+        table.count = 1;
+        dc.PutPropertyTable(table);
         const State before = now();
         // The set dialog opens from within the dialog of the factor range.
         WhenModal<TFactorDialog> defineSet([](TFactorDialog* dialog) {
@@ -226,11 +230,11 @@ private slots:
             frame().Dispatch(CmUndo);
             QCOMPARE(keep.text, QString("Table of results will be lost"));
         }
-        QCOMPARE(common().siteCount, 0);
+        QCOMPARE(common().sites().count, 0);
         QCOMPARE(common().resultCount, 1);
         AnswerMessageBox drop(QMessageBox::Ok);
         frame().Dispatch(CmUndo);
-        QCOMPARE(common().siteCount, 1);
+        QCOMPARE(common().sites().count, 1);
         QCOMPARE(common().resultCount, 0);
     }
 
@@ -261,9 +265,9 @@ private:
             s.activities << dc.seq[i].activity;
         }
         s.structure = dc.structSeq;
-        s.siteCount = dc.siteCount;
-        s.sites.assign(dc.site.begin(), dc.site.begin() + dc.siteCount);
-        s.sets = dc.factorSet;
+        s.siteCount = dc.sites().count;
+        s.sites.assign(dc.sites().list.begin(), dc.sites().list.begin() + dc.sites().count);
+        s.sets = dc.factorSets();
         s.sortOrder = dc.sortOrder;
         return s;
     }

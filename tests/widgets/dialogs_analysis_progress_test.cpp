@@ -67,8 +67,10 @@ private slots:
     {
         // Two more sets and N up to 4: a run far too long to wait for.
         LoadSampleProject(*dc, dir->path());
-        dc->factorSet[2] = AnalysisSet({{0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3});
-        dc->factorSet[3] = AnalysisSet({{1, 4}, {2, 5, 7}, 0, 1, 3});
+        FactorSetsPart sets = dc->factorSets();
+        sets[2] = AnalysisSet({{0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3});
+        sets[3] = AnalysisSet({{1, 4}, {2, 5, 7}, 0, 1, 3});
+        dc->PutFactorSets(sets);
         dc->maxFactors = 4;
         QCOMPARE(dc->CompactFactorSets(), 4);
 
@@ -98,7 +100,7 @@ private slots:
         });
         RunAnalysis(*dc, nullptr);
         QVERIFY(cancelledMidway);
-        const double all = CombinationCount(dc->factorSet, 4, dc->minFactors, 4);
+        const double all = CombinationCount(dc->factorSets(), 4, dc->minFactors, 4);
         QCOMPARE(total, QString::fromStdString(GroupedCount(all)));
         QVERIFY(shownShare >= 0 && shownShare < 1000);
         QVERIFY2(partial.startsWith("partial: cancelled after ") &&
@@ -116,7 +118,9 @@ private slots:
         LoadAnalysisFamily(*dc);
         // Column 0 holds one residue in every protein: its factor is constant and fits nothing.
         for (int i = 0; i < dc->seqCount; ++i) dc->seq[i].aligned[0] = 'A';
-        dc->site[0] = {0, 1};
+        SitesPart sites = dc->sites();
+        sites.list[0] = {0, 1};
+        dc->PutSites(sites);
         DefineAnalysisSet(*dc, 0, {{0, 1}, {0, 1}, 0, 1, 1});
         RunAnalysis(*dc, nullptr);
         QCOMPARE(dc->resultCount, 0);

@@ -96,8 +96,8 @@ private slots:
         make();
         LoadSampleProject(*dc, dir->path());
         QCOMPARE(dc->seqCount, 149);
-        QVERIFY(dc->propertyCount > 11);
-        QCOMPARE(dc->siteCount, 2);
+        QVERIFY(dc->properties().count > 11);
+        QCOMPARE(dc->sites().count, 2);
         dc->DelFactor();
     }
     void cleanup()
@@ -123,10 +123,10 @@ private slots:
         }
         QCOMPARE(dc->minFactors, 1);
         QCOMPARE(dc->maxFactors, 2);
-        QCOMPARE(dc->factorSet[0].functionCount, 3);
-        QCOMPARE(dc->factorSet[1].propertyCount, 2);
-        QCOMPARE(dc->factorSet[1].property[1], 11);
-        QCOMPARE(dc->factorSet[2].ready, 0);
+        QCOMPARE(dc->factorSets()[0].functionCount, 3);
+        QCOMPARE(dc->factorSets()[1].propertyCount, 2);
+        QCOMPARE(dc->factorSets()[1].property[1], 11);
+        QCOMPARE(dc->factorSets()[2].ready, 0);
 
         const std::string reportPath = dir->file("peptides.res");
         std::vector<std::string> expectedReports; // each with the time before and after writing
@@ -183,7 +183,7 @@ private slots:
                 QCOMPARE(graph->mode(), 1);
                 QCOMPARE(int(graph->plots().size()), result.lastFactor + 1);
                 QCOMPARE(graph->plots()[0]->plot().xTitle,
-                         FactorFullText(result.set[0], result.slot[0], dc->propertyNames));
+                         FactorFullText(result.set[0], result.slot[0], dc->properties().names));
                 TPlotView* view = graph->plots()[0];
                 const QImage image = view->grab().toImage();
                 const PlotData& plot = view->plot();
@@ -252,7 +252,8 @@ private slots:
         // The sample's two sets and a third on a small frame of the second site.
         const auto define = [&](int index, std::vector<int> functions, std::vector<int> properties, int site,
                                 int minFrame, int maxFrame) {
-            FactorSet& s = dc->factorSet[index];
+            FactorSetsPart sets = dc->factorSets();
+            FactorSet& s = sets[index];
             s = FactorSet{};
             std::copy(functions.begin(), functions.end(), s.function.begin());
             s.functionCount = int(functions.size());
@@ -262,6 +263,7 @@ private slots:
             s.minFrame = minFrame;
             s.maxFrame = maxFrame;
             s.ready = 1;
+            dc->PutFactorSets(sets);
         };
         define(0, {0}, {0}, 0, 2, 2);
         define(1, {3}, {4}, 1, 3, 3);
@@ -278,18 +280,18 @@ private slots:
         const ResultRecord result = dc->results[1];
         QCOMPARE(result.lastFactor, 2);
 
-        const int before = dc->siteCount;
+        const int before = dc->sites().count;
         TViewResult viewer(*dc, nullptr);
         QVERIFY(viewer.WMInitDialog());
         viewer.show();
         viewer.selectResult(1);
         Button(&viewer, "Create site")->click();
-        QCOMPARE(dc->siteCount, before + 3);
+        QCOMPARE(dc->sites().count, before + 3);
         for (int j = 0; j < 3; ++j) {
             const FactorSlot& s = result.slot[j];
-            QCOMPARE(dc->site[before + j], (Site{s.frameBegin, s.frameBegin + s.frameSize}));
+            QCOMPARE(dc->sites().list[before + j], (Site{s.frameBegin, s.frameBegin + s.frameSize}));
         }
-        QCOMPARE(dc->currentSite, before + 2);
+        QCOMPARE(dc->sites().current, before + 2);
         QCOMPARE(ui->texts(), std::vector<std::string>{"Site is created"});
         QCOMPARE(ui->messages[0].caption, std::string("Kelmor"));
         QCOMPARE(dc->familyChanged, 1);

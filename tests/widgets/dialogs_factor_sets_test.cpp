@@ -49,11 +49,16 @@ private slots:
 
     void refusesToOpenWithoutPropertiesOrSites()
     {
-        dc->propertyCount = 0;
+        PropertyTablePart table = dc->properties();
+        table.count = 0;
+        dc->PutPropertyTable(table);
         TChoiceNumberFactorDialog noProperties(*dc, nullptr);
         QCOMPARE(noProperties.exec(), int(QDialog::Rejected));
-        dc->propertyCount = 2;
-        dc->siteCount = 0;
+        table.count = 2;
+        dc->PutPropertyTable(table);
+        SitesPart sites = dc->sites();
+        sites.count = 0;
+        dc->PutSites(sites);
         TChoiceNumberFactorDialog noSites(*dc, nullptr);
         QCOMPARE(noSites.exec(), int(QDialog::Rejected));
         QCOMPARE(ui->texts(), (std::vector<std::string>{"The set of amino acid properties is absent.",
@@ -66,7 +71,7 @@ private slots:
         DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
         DefineAnalysisSet(*dc, 1, {{1}, {1}, 1, 1, 1});
         DefineAnalysisSet(*dc, 2, {{2, 3}, {0, 1}, 2, 1, 2});
-        const FactorSet third = dc->factorSet[2];
+        const FactorSet third = dc->factorSets()[2];
         TChoiceNumberFactorDialog dialog(*dc, nullptr);
         QVERIFY(dialog.WMInitDialog());
         QCOMPARE(ButtonTexts(dialog), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "Set 3 - Ok", "?", "? (off)", "? (off)",
@@ -75,8 +80,8 @@ private slots:
         WhenModal<TFactorDialog> clear([](TFactorDialog* set) { set->clearButton()->click(); });
         dialog.setButton(1)->click();
         QCOMPARE(clear.seen(), 1);
-        QCOMPARE(dc->factorSet[1], third);
-        QCOMPARE(dc->factorSet[2].ready, 0);
+        QCOMPARE(dc->factorSets()[1], third);
+        QCOMPARE(dc->factorSets()[2].ready, 0);
         QCOMPARE(ButtonTexts(dialog), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "?", "? (off)", "? (off)", "? (off)",
                                                    "? (off)", "? (off)"}));
     }
@@ -86,11 +91,13 @@ private slots:
         // Only spatial functions and no structure: the set cannot be used and goes.
         DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 1});
         DefineAnalysisSet(*dc, 1, {{11, 12}, {0}, 0, 1, 1});
-        dc->factorSet[1].ready = 1;
+        FactorSetsPart sets = dc->factorSets();
+        sets[1].ready = 1;
+        dc->PutFactorSets(sets);
         DefineAnalysisSet(*dc, 2, {{1}, {1}, 1, 1, 1});
         TChoiceNumberFactorDialog dialog(*dc, nullptr);
         QVERIFY(dialog.WMInitDialog());
-        QCOMPARE(dc->factorSet[1].function[0], 1);
+        QCOMPARE(dc->factorSets()[1].function[0], 1);
         QCOMPARE(ButtonTexts(dialog).mid(0, 3), (QStringList{"Set 1 - Ok", "Set 2 - Ok", "?"}));
     }
 
@@ -180,11 +187,11 @@ private slots:
         QCOMPARE(ui->texts(), std::vector<std::string>{"Minimum < 1"});
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.minimalFrameEdit()->text(), QString("1"));
-        QCOMPARE(dc->factorSet[0].ready, 0);
+        QCOMPARE(dc->factorSets()[0].ready, 0);
 
         QTest::keyClick(&dialog, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        const FactorSet& set = dc->factorSet[0];
+        const FactorSet& set = dc->factorSets()[0];
         QCOMPARE(set.ready, 1);
         QCOMPARE(set.minFrame, 1);
         QCOMPARE(set.maxFrame, 5);
@@ -216,20 +223,20 @@ private slots:
         QCOMPARE(ui->texts(), (std::vector<std::string>{"Min > Max", "Property is not specified"}));
         QCOMPARE(dialog.maximalFrameEdit()->text(), QString("2"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dc->factorSet[0].ready, 0);
-        QCOMPARE(dc->factorSet[0].maxFrame, 1);
+        QCOMPARE(dc->factorSets()[0].ready, 0);
+        QCOMPARE(dc->factorSets()[0].maxFrame, 1);
     }
 
     void cancelLeavesTheSetAsItWas()
     {
         DefineAnalysisSet(*dc, 0, {{0, 2}, {0, 1}, 1, 2, 3});
-        const FactorSet before = dc->factorSet[0];
+        const FactorSet before = dc->factorSets()[0];
         TFactorDialog dialog(*dc, 0, nullptr);
         dialog.show();
         dialog.minimalFrameEdit()->setText("3");
         dialog.siteList()->item(0)->setSelected(true);
         dialog.reject();
-        QCOMPARE(dc->factorSet[0], before);
+        QCOMPARE(dc->factorSets()[0], before);
     }
 
     void functionsWithoutStructureKeepTheSequenceFunctions()
@@ -308,9 +315,11 @@ private slots:
         dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->seq[0].aligned = dc->structSeq;
         dc->alignLength = static_cast<int>(dc->structSeq.size());
-        dc->siteCount = 1;
-        dc->site[0] = {4, 6};
-        dc->currentSite = 0;
+        SitesPart sites = dc->sites();
+        sites.count = 1;
+        sites.list[0] = {4, 6};
+        sites.current = 0;
+        dc->PutSites(sites);
         dc->showNeighbours = 1;
         dc->showAtoms = 1;
         dc->cutoffRadius = 1; // closer than any two CA atoms

@@ -178,7 +178,7 @@ private slots:
         TGraph graph(*dc, 1, 1, nullptr);
         QCOMPARE(graph.windowTitle(), QString("Regression Projections"));
         QCOMPARE(graph.plots().size(), std::size_t(2));
-        QCOMPARE(graph.plots()[1]->plot().xTitle, FactorFullText(dc->slotSet[1], dc->factorSlot[1], dc->propertyNames));
+        QCOMPARE(graph.plots()[1]->plot().xTitle, FactorFullText(dc->slotSet[1], dc->factorSlot[1], dc->properties().names));
         QCOMPARE(graph.plots()[1]->plot().yTitle, std::string("measured activity"));
         QCOMPARE(graph.plots()[1]->plot().b1, dc->coef[2]);
         TGraph single(*dc, 1, 0, nullptr);
@@ -237,7 +237,7 @@ private slots:
         const GraphSheet sheet = MakeGraphSheet(*dc, 1, 0);
         QCOMPARE(sheet.plots.size(), std::size_t(2));
         QVERIFY(sheet.title[0].find("result 1") != std::string::npos);
-        QCOMPARE(sheet.title.back(), "X2 = set " + FactorFullText(dc->slotSet[1], dc->factorSlot[1], dc->propertyNames));
+        QCOMPARE(sheet.title.back(), "X2 = set " + FactorFullText(dc->slotSet[1], dc->factorSlot[1], dc->properties().names));
 
         QImage page(850, 1100, QImage::Format_RGB32);
         page.fill(Qt::gray);
@@ -275,7 +275,7 @@ private slots:
         const ResultRecord& second = dc->results[1];
         QTreeWidgetItem* row = table->topLevelItem(1);
         QCOMPARE(row->text(TViewResult::FisherColumn), QString::number(second.fisher, 'f', 3));
-        const QString full = QString::fromStdString(FactorFullText(second.set[1], second.slot[1], dc->propertyNames));
+        const QString full = QString::fromStdString(FactorFullText(second.set[1], second.slot[1], dc->properties().names));
         QVERIFY(row->toolTip(TViewResult::FactorsColumn).contains(full));
         QVERIFY(row->text(TViewResult::FactorsColumn).contains(" / "));
         // The statistics of each result, as the description gives them; no permutation test, no column.
@@ -330,30 +330,31 @@ private slots:
     {
         PrepareTwoFactorResult();
         dc->history.Clear(*dc);
-        const int sites = dc->siteCount;
+        const int sites = dc->sites().count;
         WhenModal<TViewResult> create([](TViewResult* viewer) {
             viewer->CreateInt();
             viewer->accept();
         });
         RunResultsViewer(*dc, nullptr);
         QCOMPARE(create.seen(), 1);
-        QCOMPARE(dc->siteCount, sites + 2);
+        QCOMPARE(dc->sites().count, sites + 2);
         QCOMPARE(dc->history.UndoLabel(), std::string("Create site"));
         QVERIFY(dc->history.Undo(*dc));
-        QCOMPARE(dc->siteCount, sites);
+        QCOMPARE(dc->sites().count, sites);
     }
 
     void createSiteNeedsRoomForEveryFrame()
     {
         PrepareTwoFactorResult();
-        dc->siteCount = kMaxSites - 1;
-        for (int i = 3; i < dc->siteCount; ++i) dc->site[i] = {i % 6, i % 6 + 1};
-        const auto sites = dc->site;
+        SitesPart sites = dc->sites();
+        sites.count = kMaxSites - 1;
+        for (int i = 3; i < sites.count; ++i) sites.list[i] = {i % 6, i % 6 + 1};
+        dc->PutSites(sites);
         TViewResult viewer(*dc, nullptr);
         QVERIFY(viewer.WMInitDialog());
         viewer.CreateInt();
-        QCOMPARE(dc->siteCount, kMaxSites - 1);
-        QCOMPARE(dc->site, sites);
+        QCOMPARE(dc->sites().count, kMaxSites - 1);
+        QCOMPARE(dc->sites().list, sites.list);
         QCOMPARE(ui->messages.size(), std::size_t(1));
         QVERIFY(ui->messages[0].text.find("at most 50 sites") != std::string::npos);
         viewer.reject();

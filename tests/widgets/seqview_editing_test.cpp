@@ -121,9 +121,11 @@ private slots:
         QCOMPARE(f.ui.texts(), std::vector<std::string>{"Site is not selected"});
         QCOMPARE(f.dc->seq[0].aligned, kRows[0]);
 
-        f.dc->site[0] = {0, 10};
-        f.dc->siteCount = 1;
-        f.dc->currentSite = 0;
+        SitesPart sites = f.dc->sites();
+        sites.list[0] = {0, 10};
+        sites.count = 1;
+        sites.current = 0;
+        f.dc->PutSites(sites);
         press(v, Qt::Key_Insert);
         QCOMPARE(f.dc->seq[0].aligned, std::string("MK-VLAAGIVGLLLAAQPAMA"));
         QCOMPARE(f.dc->alignLength, 21);

@@ -41,7 +41,7 @@ private slots:
         // Shift pressed and released without moving: no site.
         press(v, Qt::Key_Shift, Qt::ShiftModifier);
         release(v, Qt::Key_Shift);
-        QCOMPARE(f.dc->siteCount, 0);
+        QCOMPARE(f.dc->sites().count, 0);
 
         press(v, Qt::Key_Shift, Qt::ShiftModifier);
         for (int k = 0; k < 3; ++k) press(v, Qt::Key_Right, Qt::ShiftModifier);
@@ -50,8 +50,8 @@ private slots:
         for (int c = 2; c < 5; ++c) QCOMPARE(SeqViewFixture::dominant(marked, f.cell(c, 3)), 0u);
         QCOMPARE(SeqViewFixture::dominant(marked, f.cell(6, 3)), f.elementBackground(1));
         release(v, Qt::Key_Shift);
-        QCOMPARE(f.dc->siteCount, 1);
-        QCOMPARE(f.dc->site[0], (Site{2, 5}));
+        QCOMPARE(f.dc->sites().count, 1);
+        QCOMPARE(f.dc->sites().list[0], (Site{2, 5}));
         QCOMPARE(v->prDrawInt, false);
         QVERIFY2(f.status[4].starts_with("sites 1"), f.status[4].c_str());
         // The new site is current and shows in its colours.
@@ -64,8 +64,8 @@ private slots:
         press(v, Qt::Key_Left, Qt::ShiftModifier);
         press(v, Qt::Key_C, Qt::ShiftModifier | Qt::ControlModifier);
         release(v, Qt::Key_Shift);
-        QCOMPARE(f.dc->siteCount, 1);
-        QCOMPARE(f.dc->site[0], (Site{3, 5}));
+        QCOMPARE(f.dc->sites().count, 1);
+        QCOMPARE(f.dc->sites().list[0], (Site{3, 5}));
     }
 
     void clickWithoutMovingMakesNoSiteButADragDoes()
@@ -80,15 +80,15 @@ private slots:
         QCOMPARE(v->caretProtein(), 1);
         QTest::qWait(20);
         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, cellTwo);
-        QCOMPARE(f.dc->siteCount, 0);
+        QCOMPARE(f.dc->sites().count, 0);
 
         // A drag: the timer turns the movement into arrow keys that mark the columns.
         QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, cellTwo);
         QTest::mouseMove(port, f.cell(6, 3).center());
         QTRY_COMPARE(v->caretColumn(), 6);
         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, f.cell(6, 3).center());
-        QCOMPARE(f.dc->siteCount, 1);
-        QCOMPARE(f.dc->site[0], (Site{2, 6}));
+        QCOMPARE(f.dc->sites().count, 1);
+        QCOMPARE(f.dc->sites().list[0], (Site{2, 6}));
         QCOMPARE(v->prDrag, false);
 
         // A click in the names column starts nothing.
@@ -101,31 +101,33 @@ private slots:
         SeqViewFixture f;
         f.setFamily(kRows);
         T1D* v = f.view.get();
-        f.dc->site[0] = {3, 6};
-        f.dc->site[1] = {12, 15};
-        f.dc->siteCount = 2;
-        f.dc->currentSite = 0;
+        SitesPart sites = f.dc->sites();
+        sites.list[0] = {3, 6};
+        sites.list[1] = {12, 15};
+        sites.count = 2;
+        sites.current = 0;
+        f.dc->PutSites(sites);
         press(v, Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(f.dc->currentSite, 1);
+        QCOMPARE(f.dc->sites().current, 1);
         QCOMPARE(v->iFirstCol, 12);
         QCOMPARE(v->iCaretCol, 0);
         QCOMPARE(f.dc->stale3D, 1);
         // From the last site: no site is current; the view stays.
         press(v, Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(f.dc->currentSite, 2);
+        QCOMPARE(f.dc->sites().current, 2);
         QCOMPARE(v->iFirstCol, 12);
         press(v, Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(f.dc->currentSite, 0);
+        QCOMPARE(f.dc->sites().current, 0);
         QCOMPARE(v->iFirstCol, 3);
         // Num - from the first site: no site is current either.
         press(v, Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(f.dc->currentSite, 2);
+        QCOMPARE(f.dc->sites().current, 2);
         press(v, Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(f.dc->currentSite, 1);
+        QCOMPARE(f.dc->sites().current, 1);
         // Ctrl+C deletes the current site.
         press(v, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(f.dc->siteCount, 1);
-        QCOMPARE(f.dc->site[0], (Site{3, 6}));
+        QCOMPARE(f.dc->sites().count, 1);
+        QCOMPARE(f.dc->sites().list[0], (Site{3, 6}));
     }
 
     void scrollingStopsHalfAWindowPastTheEnd()

@@ -43,9 +43,11 @@ private slots:
     {
         SeqViewFixture f;
         f.setFamily(kRows);
-        f.dc->site[0] = {4, 9};
-        f.dc->siteCount = 1;
-        f.dc->currentSite = 1;
+        SitesPart sites = f.dc->sites();
+        sites.list[0] = {4, 9};
+        sites.count = 1;
+        sites.current = 1;
+        f.dc->PutSites(sites);
         f.view->MyBeginScr();
         QCOMPARE(SeqViewFixture::dominant(f.render(), f.cell(5, 2)), f.elementBackground(2));
     }

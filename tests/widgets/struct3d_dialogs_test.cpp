@@ -93,9 +93,11 @@ private slots:
         View3DFixture f;
         f.load("3al1.pdb", 1);
         DataCommon& dc = *f.dc;
-        dc.siteCount = 1;
-        dc.site[0] = {3, 6};
-        dc.currentSite = 0;
+        SitesPart sites = dc.sites();
+        sites.count = 1;
+        sites.list[0] = {3, 6};
+        sites.current = 0;
+        dc.PutSites(sites);
         auto neighbourColumns = [&] {
             return std::count_if(dc.segments.begin(), dc.segments.end(),
                                  [](const Segment& s) { return s.kind == kNeighbourColumn; });

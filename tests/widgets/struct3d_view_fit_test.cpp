@@ -140,8 +140,10 @@ private slots:
     {
         View3DFixture f;
         f.load("3al1.pdb", 0); // the family: the peptide's own residues
-        f.dc->siteCount = 1;
-        f.dc->site[0] = {2, 5};
+        SitesPart sites = f.dc->sites();
+        sites.count = 1;
+        sites.list[0] = {2, 5};
+        f.dc->PutSites(sites);
         const std::string file = f.dc->structure().file;
         const int columns = f.dc->alignLength;
         f.ui.fileAnswers = {FileDialogAnswer{StructureTestData("1tii.pdb"), 0}};
@@ -154,7 +156,7 @@ private slots:
         QCOMPARE(f.dc->structure().file, file);
         QCOMPARE(f.dc->structure().residueCount, 24);
         QCOMPARE(f.dc->alignLength, columns);
-        QCOMPARE(f.dc->siteCount, 1);
+        QCOMPARE(f.dc->sites().count, 1);
     }
 };
 

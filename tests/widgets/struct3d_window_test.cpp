@@ -140,34 +140,36 @@ private slots:
         QCOMPARE(v.strip()->markAnchor, 2);
         Key(v, QEvent::KeyRelease, Qt::Key_Shift);
         QVERIFY(!v.strip()->marking);
-        QCOMPARE(f.dc->siteCount, 1);
-        QCOMPARE(f.dc->site[0], (Site{2, 6}));
+        QCOMPARE(f.dc->sites().count, 1);
+        QCOMPARE(f.dc->sites().list[0], (Site{2, 6}));
         QCOMPARE(f.status[4], std::string("sites 1, current 1"));
 
         // Released where it was pressed: nothing is marked.
         Key(v, QEvent::KeyPress, Qt::Key_Shift);
         Key(v, QEvent::KeyRelease, Qt::Key_Shift);
-        QCOMPARE(f.dc->siteCount, 1);
-        QCOMPARE(f.dc->site[0], (Site{2, 6}));
+        QCOMPARE(f.dc->sites().count, 1);
+        QCOMPARE(f.dc->sites().list[0], (Site{2, 6}));
     }
 
     void keypadStepsThroughTheSitesAndNone()
     {
         View3DFixture f;
         f.load("3al1.pdb", 0);
-        f.dc->siteCount = 2;
-        f.dc->site[0] = {1, 4};
-        f.dc->site[1] = {8, 12};
-        f.dc->currentSite = 1;
+        SitesPart sites = f.dc->sites();
+        sites.count = 2;
+        sites.list[0] = {1, 4};
+        sites.list[1] = {8, 12};
+        sites.current = 1;
+        f.dc->PutSites(sites);
         const std::pair<Qt::Key, int> steps[] = {
             {Qt::Key_Plus, 2}, {Qt::Key_Plus, 0}, {Qt::Key_Minus, 2}, {Qt::Key_Minus, 1}};
         for (const auto& [key, current] : steps) {
             QTest::keyClick(f.view.get(), key, Qt::KeypadModifier);
-            QCOMPARE(f.dc->currentSite, current);
+            QCOMPARE(f.dc->sites().current, current);
         }
         // The typing keys are not the keypad's.
         QTest::keyClick(f.view.get(), Qt::Key_Plus);
-        QCOMPARE(f.dc->currentSite, 1);
+        QCOMPARE(f.dc->sites().current, 1);
     }
 
     void findMovesTheColumnToTheMatchBothWays()
@@ -195,9 +197,11 @@ private slots:
         elsewhere.show();
         elsewhere.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
-        f.dc->siteCount = 1;
-        f.dc->site[0] = {0, 12};
-        f.dc->currentSite = 1;
+        SitesPart sites = f.dc->sites();
+        sites.count = 1;
+        sites.list[0] = {0, 12};
+        sites.current = 1;
+        f.dc->PutSites(sites);
         f.dc->stale3D = 1;
         f.dc->InvalidateAll();
         f.paint();
@@ -285,9 +289,11 @@ private slots:
         PutDefault3DSettings(*f.dc);
         f.load("3al1.pdb", 1);
         f.dc->showAtoms = 0;
-        f.dc->siteCount = 1;
-        f.dc->site[0] = {0, 12};
-        f.dc->currentSite = 1; // no current site: the site shows in the site colours
+        SitesPart sites = f.dc->sites();
+        sites.count = 1;
+        sites.list[0] = {0, 12};
+        sites.current = 1; // no current site: the site shows in the site colours
+        f.dc->PutSites(sites);
         f.dc->MakeInterTmp();
         f.dc->stale3D = 1;
         f.paint();
@@ -338,8 +344,10 @@ private slots:
     {
         View3DFixture f;
         f.load("3al1.pdb", 1);
-        f.dc->siteCount = 1;
-        f.dc->site[0] = {2, 5};
+        SitesPart sites = f.dc->sites();
+        sites.count = 1;
+        sites.list[0] = {2, 5};
+        f.dc->PutSites(sites);
         const std::string file = f.dc->structure().file;
         f.view->CM3DOpen(); // the file choice cancelled
         {
@@ -350,15 +358,17 @@ private slots:
         }
         QCOMPARE(f.dc->structure().file, file);
         QCOMPARE(f.dc->structure().residueCount, 24);
-        QCOMPARE(f.dc->siteCount, 1);
+        QCOMPARE(f.dc->sites().count, 1);
     }
 
     void loadChoosingASubunitAndClose()
     {
         View3DFixture f;
         f.load("1tii.pdb", 0);
-        f.dc->siteCount = 1;
-        f.dc->site[0] = {2, 5};
+        SitesPart sites = f.dc->sites();
+        sites.count = 1;
+        sites.list[0] = {2, 5};
+        f.dc->PutSites(sites);
         f.ui.fileAnswers = {FileDialogAnswer{StructureTestData("3al1.pdb"), 0}};
         WhenModal<TReadError> allAtoms([](TReadError* d) {
             d->allAtomsButton()->setChecked(true);
@@ -378,7 +388,7 @@ private slots:
         QCOMPARE(firstChain.seen(), 1);
         QCOMPARE(f.dc->structure().residueCount, 12);
         QCOMPARE(f.dc->readResidues, 1);
-        QCOMPARE(f.dc->siteCount, 0);
+        QCOMPARE(f.dc->sites().count, 0);
         QCOMPARE(f.view->windowTitle(), QString("3D structure: 3al1"));
 
         f.view->CM3DClose();
