@@ -233,7 +233,7 @@ QStringList TViewResult::EquivalentTexts(const std::vector<ResultRecord>& equiva
     for (const ResultRecord& other : equivalents) {
         QStringList factors;
         for (int j = 0; j <= other.lastFactor && j < kMaxFactors; ++j)
-            factors << QString::fromStdString(FactorCompactText(other.set[j], other.slot[j], common_.propertyNames));
+            factors << QString::fromStdString(FactorCompactText(other.set[j], other.slot[j], common_.properties().names));
         texts << "  " + factors.join("   ");
     }
     return texts;

@@ -82,7 +82,9 @@ TEST_F(Prediction2Factors, DomainGapsAndOtherLengths)
 {
     ProteinsToPredict proteins = OwnFamily(dc);
     // Far outside every value of the fit: no protein of the family has a B.
-    for (auto& scale : dc.propertyValues) scale[NumberAA('B')] = 1000;
+    PropertyTablePart table = dc.properties();
+    for (auto& scale : table.values) scale[NumberAA('B')] = 1000;
+    dc.PutPropertyTable(table);
     proteins.names.push_back("outlier, far");
     proteins.aligned.push_back("BBBBBB");
     proteins.names.push_back("all gaps");
