@@ -104,6 +104,7 @@ private:
     // What the test must leave as it found it (or with its own summary).
     std::vector<double> activities_;
     std::vector<ResultRecord> results_;
+    EquivalentFits equivalents_;
     int maxResults_;
     int resultCount_;
     std::int64_t evaluatedCount_;

@@ -156,6 +156,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->evaluatedCount = data.evaluatedCount;
     table->permutationTest = data.permutationTest;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
+    table->equivalents.assign(data.equivalentFits.begin(), data.equivalentFits.begin() + data.resultCount);
     if (table->complete) ReportProgress(progress, static_cast<std::uint64_t>(watch.total), watch.total);
     return table;
 }
