@@ -71,9 +71,7 @@ public:
         outcome.complete = counts.complete;
         outcome.calculated = counts.combinations;
         if (!outcome.complete) outcome.error = "the run ended early (out of memory)";
-        const std::vector<std::uint64_t>& positions = engine_.ResultPositions();
-        for (int r = 0; r < data.resultCount; ++r)
-            outcome.fits.push_back({data.results[static_cast<std::size_t>(r)], positions[static_cast<std::size_t>(r)]});
+        outcome.fits = PlacedFits(data, engine_);
         return outcome;
     }
 
@@ -211,9 +209,10 @@ bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std
         fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
     }
     if (!complete) return false;
-    const std::vector<ResultRecord> table = MergeRankFits(std::move(fits), std::max(data.nMaxRes - 1, 0));
-    std::copy(table.begin(), table.end(), data.results.begin());
-    data.resultCount = static_cast<int>(table.size());
+    MergedTable table = MergeRankFits(std::move(fits), std::max(data.nMaxRes - 1, 0));
+    std::copy(table.records.begin(), table.records.end(), data.results.begin());
+    std::move(table.equivalents.begin(), table.equivalents.end(), data.equivalentFits.begin());
+    data.resultCount = static_cast<int>(table.records.size());
     // As the step-by-step run counts: every step but the last finds a next combination.
     data.evaluatedCount = static_cast<std::int64_t>(std::min<std::uint64_t>(combinations > 0 ? combinations - 1 : 0, INT64_MAX));
     return true;
@@ -233,19 +232,12 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     int ok = 1;
     {
         PermutationTest test(data, permutations, options.seed, options.threads);
-        for (int i = 0; i < permutations && ok; ++i) {
-            if (i % size_ != rank_) {
-                test.SkipNext();
-                continue;
-            }
-            if (!test.StartNext(text)) {
-                ok = 0;
-                break;
-            }
-            if (!test.FinishCurrent()) {
-                ok = 0;
-                text = "the search on a permutation did not get through every combination";
-            }
+        test.SearchOnly(rank_, size_);
+        if (!test.Start(text)) {
+            ok = 0;
+        } else if (!test.Finish()) {
+            ok = 0;
+            text = "the search on a permutation did not get through every combination";
         }
         mine = test.BestLogP();
     }

@@ -1,7 +1,7 @@
 // Projects and their analysis runs. A run goes on the engine's threads while the calling
 // thread, without the interpreter lock, waits for it to finish and wakes a few times a
 // second to report progress and to notice Ctrl+C; a permutation test runs the same search
-// again on permuted activities, the next one started as soon as one finishes.
+// again on permuted activities, several at once.
 
 #include <pybind11/stl.h>
 
@@ -94,20 +94,16 @@ void RunPermutations(DataCommon& data, int permutations, std::uint64_t seed, int
     PermutationTest test(data, permutations, seed, threads);
     test.NotifyWhenFinished(watch.notice());
     std::string text;
-    while (!watch.cancelled && test.Done() < test.Permutations()) {
-        if (!test.StartNext(text)) throw KelmorError(text);
-        const std::uint64_t before = combinations * static_cast<std::uint64_t>(1 + test.Done());
-        if (!watch.wait([&test] { return test.CurrentFinished(); },
-                        [&test, before] { return before + test.CurrentProgress(); }))
-            test.Cancel();
-        bool complete = false;
-        {
-            py::gil_scoped_release unlocked;
-            complete = test.FinishCurrent();
-        }
-        watch.raiseFailure();
-        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    if (!test.Start(text)) throw KelmorError(text);
+    if (!watch.wait([&test] { return test.Finished(); }, [&test, combinations] { return combinations + test.Calculated(); }))
+        test.Cancel();
+    bool complete = false;
+    {
+        py::gil_scoped_release unlocked;
+        complete = test.Finish();
     }
+    watch.raiseFailure();
+    if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
     if (!watch.cancelled) test.Conclude();
 }
 
@@ -160,6 +156,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->evaluatedCount = data.evaluatedCount;
     table->permutationTest = data.permutationTest;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
+    table->equivalents.assign(data.equivalentFits.begin(), data.equivalentFits.begin() + data.resultCount);
     if (table->complete) ReportProgress(progress, static_cast<std::uint64_t>(watch.total), watch.total);
     return table;
 }

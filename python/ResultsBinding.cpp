@@ -60,6 +60,22 @@ std::vector<std::string> FactorNamesOf(RunTable& table, int index)
     return names;
 }
 
+// The equivalent fits of a result, each as a list of its factors' names.
+std::vector<std::vector<std::string>> EquivalentNamesOf(RunTable& table, int index)
+{
+    Record(table, index);
+    InstalledTable installed(table);
+    std::vector<std::vector<std::string>> fits;
+    for (const ResultRecord& other : table.equivalents[static_cast<std::size_t>(index)]) {
+        std::vector<std::string>& names = fits.emplace_back();
+        for (int j = 0; j <= other.lastFactor; ++j) {
+            const auto slot = static_cast<std::size_t>(j);
+            names.push_back(FactorName(table.project->data(), other.set[slot], other.slot[slot]));
+        }
+    }
+    return fits;
+}
+
 // The factor matrix of a result as the viewer's "Save as CSV..." writes it.
 std::string FactorMatrixCsvOf(RunTable& table, int index)
 {
@@ -140,6 +156,7 @@ void BindResults(py::module_& m)
         .def("confidence", [](const RunTable& t, int i) { return Record(t, i).confidence; })
         .def("descriptions", &Descriptions)
         .def("factor_names", &FactorNamesOf)
+        .def("equivalent_names", &EquivalentNamesOf)
         .def("csv", &Csv)
         // Without the interpreter lock while writing: a FIFO's reader may be a Python thread.
         .def("write_csv", &WriteCsv, py::arg("path"), py::call_guard<py::gil_scoped_release>())

@@ -560,7 +560,8 @@ class Result:
     permutation test), r2, adj_r2, q2_loo, residual_mean_square, max_cooks_distance, n
     (proteins in the fit), k (factors), factors (list of 'set:begin-end:function:property'),
     log10_p and log10_bonferroni_p (exact where the p-values underflow to 0),
-    equivalent_fits (choices of factors merged into this row), q2_ext, rmsep and n_ext (the
+    equivalent_fits (the same fit under other names, merged into this row: a list of
+    factor lists like factors, empty for most rows), q2_ext, rmsep and n_ext (the
     prediction of the grayed proteins; NaN and 0 without them) and complete (False when the
     run was cut short); descriptions gives the factors as the reports write them,
     coefficients the coefficients with their statistics, predict(family) what the result
@@ -581,6 +582,12 @@ class Result:
     @property
     def descriptions(self):
         return self._results._table.descriptions(self._index)
+
+    @property
+    def exact(self):
+        """True for an exact fit: the factors reproduce every activity, F is inf and
+        p_value 0. Exact fits come first in the table."""
+        return self.F == float("inf")
 
     @property
     def coefficients(self):
@@ -661,10 +668,11 @@ class Results:
             import io
             import pandas as pd
             whole = {"rank": "int64", "n": "int64", "k": "int64", "factors": "object",
-                     "n_ext": "int64", "complete": "bool"}
+                     "equivalent_fits": "object", "n_ext": "int64", "complete": "bool"}
             frame = pd.read_csv(io.StringIO(self._table.csv()),
                                 dtype={c: whole.get(c, "float64") for c in _COLUMNS})
             frame["factors"] = [self._table.factor_names(i) for i in range(len(self))]
+            frame["equivalent_fits"] = [self._table.equivalent_names(i) for i in range(len(self))]
             self._table_frame = frame
         return self._table_frame
 
@@ -675,6 +683,7 @@ class Results:
         q2_ext, rmsep, n_ext, complete); factors holds a list of factor names per row."""
         frame = self._frame().copy()
         frame["factors"] = [list(names) for names in frame["factors"]]
+        frame["equivalent_fits"] = [[list(names) for names in fits] for fits in frame["equivalent_fits"]]
         return frame
 
     def to_csv(self, path):
