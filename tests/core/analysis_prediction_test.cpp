@@ -191,7 +191,7 @@ TEST(PredictionSpatial, UsesTheStructuresSiteOfTheFit)
     dc.configPath = dir.file("helix.cfg");
     dc.OpenProjectData();
     dc.configPath = ownSettings;
-    ASSERT_EQ(dc.residueCount, 12);
+    ASSERT_EQ(dc.structure().residueCount, 12);
     std::string text;
     ASSERT_EQ(dc.InitCalc(text), 1) << text;
     while (dc.MainCalc(text) == 1) {
