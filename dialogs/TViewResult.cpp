@@ -16,6 +16,8 @@
 #include "analysis/Regression.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/TMutationScan.h"
+#include "dialogs/TPredict.h"
 #include "results/ResultCsvFiles.h"
 #include "dialogs/GraphPrinting.h"
 #include "results/ResultFrames.h"
@@ -140,6 +142,8 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     add("Save", &TViewResult::Save);
     add("Save table as CSV...", &TViewResult::SaveTable);
     add("Save result as CSV...", &TViewResult::SaveFactorMatrix);
+    add("Predict...", &TViewResult::Predict);
+    add("Mutation scan...", &TViewResult::ScanMutations);
     AddHelpButton(commands, kHelpContext);
     commands->addButton("Ok", QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(commands, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -343,6 +347,16 @@ void TViewResult::Save()
 }
 
 void TViewResult::SaveTable() { SaveResultTableAs(common_); }
+
+void TViewResult::Predict() { PredictFamily(common_, Selected(), this); }
+
+void TViewResult::ScanMutations()
+{
+    const int r = Selected();
+    if (common_.Prepare1Res(r) < 0) return;
+    TMutationScan dialog(common_, r, this);
+    dialog.exec();
+}
 
 void TViewResult::SaveFactorMatrix()
 {
