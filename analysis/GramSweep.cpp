@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "analysis/RowSums.h"
+
 // The vector lanes below never cross a call: every function that takes or returns them is
 // always inlined into the loop, so the note that their passing differs between the clones
 // is moot.
@@ -16,6 +18,10 @@ namespace {
 constexpr double kBlockErrorGrowth = 2.0;
 constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
 constexpr double kTrustedShare = IncrementalFit::kTrustedShare;
+// Groups of last columns lacking the same rows whose prefix is kept for later tiles.
+constexpr std::size_t kGroupsKept = 64;
+// Room for the sums over lacked rows until the run gives its own.
+constexpr std::size_t kDefaultGapRoom = std::size_t{64} << 20;
 
 // How much a column's distance from zero costs the step-by-step solver in digits, as a factor
 // on the rounding error of a column near zero. The solver centres every column in two passes
@@ -158,35 +164,20 @@ KELMOR_VECTOR_CLONES void EstimateTile(const GramSweep::Constants& c, const Tile
     else EstimateAny<false>(c, t, count, parts, state);
 }
 
-// Adds weight times row to each of `lines` correction lines lying kTile apart.
-KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, int lines, int count,
-                                      double* corrections)
-{
-    for (int j = 0; j < lines; ++j) {
-        double* line = corrections + static_cast<std::size_t>(j) * GramSweep::kTile;
-        const double w = weights[j];
-        for (int i = 0; i < count; ++i) line[i] += w * row[i];
-    }
-}
-
-// Adds sign times the square of each value of row to squares.
-KELMOR_VECTOR_CLONES void AddSquares(const double* row, double sign, int count, double* squares)
-{
-    for (int i = 0; i < count; ++i) squares[i] += sign * row[i] * row[i];
-}
-
 } // namespace
 
 GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
     : columns_(columns), blocks_(blocks), allRows_(RowMask::FirstRows(columns.Rows())),
-      corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0),
+      gaps_(columns, blocks), corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0),
       groupCorrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), walkedRow_(kTile, 0.0),
       zeros_(kTile, 0.0),
       gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), parts_(4 * kTile, 0.0),
       groupParts_(4 * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
       rows_(kTile, 0), state_(kTile, 0)
 {
+    gaps_.SetRoom(kDefaultGapRoom);
     members_.reserve(kTile);
+    groups_.resize(kGroupsKept);
     main_.walked.reserve(static_cast<std::size_t>(columns.Rows()));
     main_.walkedValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 2));
 }
@@ -216,9 +207,11 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
             if (SameColumn(views[i], views[j], columns_.Rows())) return Start::kDead;
     }
     main_.constants.fixed = fixed;
-    group_.constants.fixed = fixed;
+    ++prefixNumber_;
+    gapsTaken_ = false;
     // Prefixes without gaps (most of them) take all rows as they are, without counting them.
     if (complete) return Prepare(allRows_, columns_.Rows(), main_);
+    gapsTaken_ = gaps_.Take(views, sets, factors, fixed, lastSet);
     RowMask rows = allRows_;
     for (int j = 0; j < fixed; ++j)
         if (!views[j].stats->complete) rows &= *views[j].present;
@@ -234,7 +227,9 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out) c
     // The sums over all rows less the rows left out, or over the rows themselves when they
     // are fewer: with the shifted values of each row walked.
     const double* activities = blocks_.ShiftedActivities();
-    out.direct = n < columns_.Rows() - n;
+    // Kept sums over the lacked rows make them free; the rows themselves are then walked
+    // only when they are few.
+    out.direct = gapsTaken_ ? n * 8 < columns_.Rows() : n < columns_.Rows() - n;
     out.walked.clear();
     out.walkedValues.clear();
     PrefixSums& a = out.sums;
@@ -358,6 +353,11 @@ GramSweep::Start GramSweep::Factorise(Prepared& out, int n) const
 
 void GramSweep::Correct(const Prepared& p, std::int64_t begin, int count, Tile& tile)
 {
+    if (gapsTaken_ && !p.direct) {
+        gaps_.Write(begin, count, kTile, corrections_.data());
+        UseCorrections(p, corrections_.data(), tile);
+        return;
+    }
     const int fixed = p.constants.fixed;
     std::fill(corrections_.begin(), corrections_.end(), 0.0);
     double* squares = corrections_.data() + static_cast<std::size_t>(fixed + 1) * kTile;
@@ -369,9 +369,9 @@ void GramSweep::Correct(const Prepared& p, std::int64_t begin, int count, Tile& 
     // its squares.
     auto add = [&](const double* row, std::size_t l, int width, std::size_t first) {
         const double* weights = p.walkedValues.data() + l * weightsPerRow;
-        AddWeighted(row, weights, fixed + 1, width, corrections_.data() + first);
-        AddWeighted(row, weights + fixed + 1, 1, width, activity + first);
-        AddSquares(row, squaresSign, width, squares + first);
+        AddWeightedRow(row, weights, fixed + 1, width, kTile, corrections_.data() + first);
+        AddWeightedRow(row, weights + fixed + 1, 1, width, kTile, activity + first);
+        AddSquaredRow(row, squaresSign, width, squares + first);
     };
     if (const double* byRows = blocks_.ShiftedRows(lastSet_)) {
         // Kept row after row: the tile's values of a row lie side by side.
@@ -423,6 +423,21 @@ double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
     return threshold.Floor(k, static_cast<int>(p.constants.rows) - k - 1);
 }
 
+GramSweep::Group& GramSweep::GroupOf(std::int64_t begin, int head)
+{
+    const std::int64_t f = begin + head;
+    const std::int32_t pattern = blocks_.Sums(lastSet_).pattern[static_cast<std::size_t>(f)];
+    Group& group = groups_[static_cast<std::size_t>(pattern) % groups_.size()];
+    if (group.pattern == pattern && group.prefix == prefixNumber_) return group;
+    group.pattern = pattern;
+    group.prefix = prefixNumber_;
+    group.prepared.constants.fixed = main_.constants.fixed;
+    RowMask rows = main_.rows;
+    rows &= *columns_.StoredColumn(lastSet_, f).present;
+    group.start = PrepareSubset(main_, rows, group.prepared);
+    return group;
+}
+
 void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold)
 {
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
@@ -434,14 +449,13 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
         members_.clear();
         for (std::int64_t f = begin + head; f >= 0 && f < begin + count; f = sums.sameRows[static_cast<std::size_t>(f)])
             if (state_[static_cast<std::size_t>(f - begin)] == kByRows) members_.push_back(static_cast<int>(f - begin));
-        RowMask rows = main_.rows;
-        rows &= *columns_.StoredColumn(lastSet_, begin + head).present;
-        const Start start = PrepareSubset(main_, rows, group_);
-        if (start != Start::kReady) {
+        Group& group = GroupOf(begin, head);
+        if (group.start != Start::kReady) {
             for (int i : members_)
-                state_[static_cast<std::size_t>(i)] = start == Start::kDead ? kNotFitted : kByColumn;
+                state_[static_cast<std::size_t>(i)] = group.start == Start::kDead ? kNotFitted : kByColumn;
             continue;
         }
+        Prepared& prepared = group.prepared;
         const int size = static_cast<int>(members_.size());
         double* gathered = gathered_.data();
         Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr};
@@ -463,18 +477,18 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
                         corrections_[static_cast<std::size_t>(line * kTile + members_[static_cast<std::size_t>(g)])];
             UseCorrections(main_, groupCorrections_.data(), tile);
         }
-        group_.constants.floor = Floor(group_, threshold);
+        prepared.constants.floor = Floor(prepared, threshold);
         unsigned char state[kTile];
         double* p = groupParts_.data();
         const Parts parts{p};
-        EstimateTile(group_.constants, tile, size, parts, state);
-        const int rowCount = static_cast<int>(group_.constants.rows);
+        EstimateTile(prepared.constants, tile, size, parts, state);
+        const int rowCount = static_cast<int>(prepared.constants.rows);
         for (int g = 0; g < size; ++g) {
             const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
             state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
             rows_[i] = rowCount;
             if (state[g] != kCandidate) continue;
-            const FisherEstimate e = Finish(group_.constants, rowCount, parts, g);
+            const FisherEstimate e = Finish(prepared.constants, rowCount, parts, g);
             fisher_[i] = e.fisher;
             error_[i] = e.error;
         }

@@ -15,6 +15,7 @@
 
 #include "analysis/EntryThreshold.h"
 #include "analysis/FactorColumns.h"
+#include "analysis/GapCorrections.h"
 #include "analysis/GramBlocks.h"
 #include "analysis/IncrementalFit.h"
 
@@ -26,6 +27,9 @@ public:
     GramSweep(const FactorColumns& columns, const GramBlocks& blocks);
     // Bytes of its working room for a column stride.
     static std::size_t Bytes(int stride);
+    // Bytes it may take beyond that for sums over the rows prefixes lack, kept from one
+    // prefix to the next.
+    void SetGapRoom(std::size_t bytes) { gaps_.SetRoom(bytes); }
 
     enum class Start {
         kReady,
@@ -120,7 +124,21 @@ private:
     std::array<int, kMaxFactors> sets_{};
     std::array<std::int64_t, kMaxFactors> factors_{};
     std::array<const double*, kMaxFactors> gramRows_{}; // of the fixed factors against the last set
-    Prepared main_, group_;
+    Prepared main_;
+    // The prefix on the rows of each group of last columns that lack the same rows, kept
+    // for the prefix's later tiles: by the number of the rows lacked, modulo their count.
+    struct Group {
+        std::int32_t pattern = -1;
+        std::uint64_t prefix = 0; // the prefix it was made for
+        Start start = Start::kDead;
+        Prepared prepared;
+    };
+    // The prefix's group for the head column `head` of the tile's columns from `begin`.
+    Group& GroupOf(std::int64_t begin, int head);
+    std::vector<Group> groups_;
+    std::uint64_t prefixNumber_ = 0;
+    GapCorrections gaps_;
+    bool gapsTaken_ = false; // gaps_ holds the sums over the rows main_ lacks
     // Per column of a tile.
     std::vector<double> corrections_, groupCorrections_; // of the tile, and gathered for a group of its columns
     std::vector<double> walkedRow_;
