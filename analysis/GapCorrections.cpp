@@ -10,6 +10,9 @@ namespace {
 
 // Rows gathered for one multiplication of the turning set's products.
 constexpr std::size_t kRowsAtOnce = 64;
+// Up to this many rows lacked by the earlier slots, the turning column's products with the
+// last set are summed for each prefix: cheaper than all of them at once over so few rows.
+constexpr std::size_t kRowsWalked = 24;
 
 double ShiftedValue(const ColumnView& v, int r) { return v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0; }
 
@@ -61,8 +64,9 @@ bool GapCorrections::Take(const ColumnView* views, const int* sets, const std::i
         const std::size_t lines = LineBytes();
         const std::size_t innerCount = static_cast<std::size_t>(columns_.FactorCount(innerSet_));
         const std::size_t last = static_cast<std::size_t>(lastCount_);
-        const std::size_t products = outerLacks_.empty() ? 0 : innerCount * last * sizeof(double);
-        const std::size_t gathered = outerLacks_.empty() ? 0 : kRowsAtOnce * (innerCount + last) * sizeof(double);
+        const bool multiplied = outerLacks_.size() > kRowsWalked;
+        const std::size_t products = multiplied ? innerCount * last * sizeof(double) : last * sizeof(double);
+        const std::size_t gathered = multiplied ? kRowsAtOnce * (innerCount + last) * sizeof(double) : 0;
         const std::size_t fixedPart = lines + products + gathered;
         if (fixedPart + lines > room_) return false;
         const std::size_t slots = std::min<std::size_t>(static_cast<std::size_t>(blocks_.Sums(innerSet_).patterns),
@@ -76,6 +80,8 @@ bool GapCorrections::Take(const ColumnView* views, const int* sets, const std::i
     }
 
     innerFactor_ = factors[fixed - 1];
+    inner_ = views[fixed - 1];
+    innerLineReady_ = false;
     current_ = nullptr;
     const std::int32_t pattern = blocks_.Sums(innerSet_).pattern[static_cast<std::size_t>(innerFactor_)];
     if (pattern == 0) return true;
@@ -119,7 +125,7 @@ void GapCorrections::ComputeProducts()
 {
     const std::size_t innerCount = static_cast<std::size_t>(columns_.FactorCount(innerSet_));
     const std::size_t last = static_cast<std::size_t>(lastCount_);
-    products_.assign(innerCount * last, 0.0);
+    products_.resize(innerCount * last);
     gathered_.resize(kRowsAtOnce * (innerCount + last));
     double* inner = gathered_.data();
     double* lastRows = inner + kRowsAtOnce * innerCount;
@@ -142,7 +148,7 @@ void GapCorrections::ComputeProducts()
         }
         cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, static_cast<int>(innerCount), static_cast<int>(last),
                     static_cast<int>(count), 1.0, inner, static_cast<int>(innerCount), lastRows, static_cast<int>(last),
-                    1.0, products_.data(), static_cast<int>(last));
+                    first == 0 ? 0.0 : 1.0, products_.data(), static_cast<int>(last));
     }
     productsReady_ = true;
 }
@@ -163,8 +169,23 @@ void GapCorrections::Write(std::int64_t begin, int count, int lineStride, double
     }
     if (outerLacks_.empty()) return;
     // The turning column over the rows the earlier slots lack.
-    if (!productsReady_) ComputeProducts();
-    const double* products = products_.data() + static_cast<std::size_t>(innerFactor_) * last + first;
+    const double* products = nullptr;
+    if (outerLacks_.size() <= kRowsWalked) {
+        if (!innerLineReady_) {
+            innerLine_.assign(last, 0.0);
+            for (const int r : outerLacks_) {
+                const double weight = ShiftedValue(inner_, r);
+                if (weight != 0.0)
+                    AddWeightedRow(blocks_.ShiftedRows(lastSet_) + static_cast<std::size_t>(r) * last, &weight, 1,
+                                   static_cast<int>(last), last, innerLine_.data());
+            }
+            innerLineReady_ = true;
+        }
+        products = innerLine_.data() + first;
+    } else {
+        if (!productsReady_) ComputeProducts();
+        products = products_.data() + static_cast<std::size_t>(innerFactor_) * last + first;
+    }
     double* out = corrections + static_cast<std::size_t>(fixed_ - 1) * static_cast<std::size_t>(lineStride);
     for (int i = 0; i < count; ++i) out[i] += products[i];
 }

@@ -56,9 +56,13 @@ private:
     std::vector<int> outerLacks_;   // rows the earlier slots lack
     std::vector<double> outerSums_; // over those rows, fixed + 3 lines of the last set's count
     // The turning set's products with the last set over the rows the earlier slots lack:
-    // made when first needed, by factor of the turning set.
+    // made when first needed, by factor of the turning set, when those rows are many.
     std::vector<double> products_;
     bool productsReady_ = false;
+    // Over few such rows, only the turning column's own products, for each prefix.
+    ColumnView inner_;
+    std::vector<double> innerLine_;
+    bool innerLineReady_ = false;
     std::vector<PatternSums> patterns_; // over the rest of a pattern's rows, by pattern modulo their number
     const PatternSums* current_ = nullptr; // the turning column's, or none
     std::vector<int> rows_;

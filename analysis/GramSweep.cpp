@@ -423,17 +423,19 @@ double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
     return threshold.Floor(k, static_cast<int>(p.constants.rows) - k - 1);
 }
 
-GramSweep::Group& GramSweep::GroupOf(std::int64_t begin, int head)
+GramSweep::Group& GramSweep::GroupOf(std::int64_t factor)
 {
-    const std::int64_t f = begin + head;
-    const std::int32_t pattern = blocks_.Sums(lastSet_).pattern[static_cast<std::size_t>(f)];
+    const std::int32_t pattern = blocks_.Sums(lastSet_).pattern[static_cast<std::size_t>(factor)];
     Group& group = groups_[static_cast<std::size_t>(pattern) % groups_.size()];
     if (group.pattern == pattern && group.prefix == prefixNumber_) return group;
     group.pattern = pattern;
     group.prefix = prefixNumber_;
+    const RowMask& present = *columns_.StoredColumn(lastSet_, factor).present;
+    group.within = main_.rows.Within(present);
+    if (group.within) return group;
     group.prepared.constants.fixed = main_.constants.fixed;
     RowMask rows = main_.rows;
-    rows &= *columns_.StoredColumn(lastSet_, f).present;
+    rows &= present;
     group.start = PrepareSubset(main_, rows, group.prepared);
     return group;
 }
@@ -441,7 +443,6 @@ GramSweep::Group& GramSweep::GroupOf(std::int64_t begin, int head)
 void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold)
 {
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
-    const int fixed = main_.constants.fixed;
     // Each column not swept yet heads a group: the columns of the tile chained to it lack
     // the same rows, so their regressions have the same rows.
     for (int head = 0; head < count; ++head) {
@@ -449,49 +450,55 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
         members_.clear();
         for (std::int64_t f = begin + head; f >= 0 && f < begin + count; f = sums.sameRows[static_cast<std::size_t>(f)])
             if (state_[static_cast<std::size_t>(f - begin)] == kByRows) members_.push_back(static_cast<int>(f - begin));
-        Group& group = GroupOf(begin, head);
+        Group& group = GroupOf(begin + head);
         if (group.start != Start::kReady) {
             for (int i : members_)
                 state_[static_cast<std::size_t>(i)] = group.start == Start::kDead ? kNotFitted : kByColumn;
             continue;
         }
-        Prepared& prepared = group.prepared;
-        const int size = static_cast<int>(members_.size());
-        double* gathered = gathered_.data();
-        Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr};
-        for (int g = 0; g < size; ++g) {
-            const std::size_t f = static_cast<std::size_t>(begin + members_[static_cast<std::size_t>(g)]);
-            gathered[g] = sums.sum[f];
-            gathered[kTile + g] = sums.squares[f];
-            gathered[2 * kTile + g] = sums.activity[f];
-            gathered[3 * kTile + g] = sums.mean[f];
-            for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
-        }
-        for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
-        // The columns have no values on the rows left out: the sums over the prefix's rows
-        // are theirs.
-        if (!main_.walked.empty()) {
-            for (int line = 0; line < fixed + 3; ++line)
-                for (int g = 0; g < size; ++g)
-                    groupCorrections_[static_cast<std::size_t>(line * kTile + g)] =
-                        corrections_[static_cast<std::size_t>(line * kTile + members_[static_cast<std::size_t>(g)])];
-            UseCorrections(main_, groupCorrections_.data(), tile);
-        }
-        prepared.constants.floor = Floor(prepared, threshold);
-        unsigned char state[kTile];
-        double* p = groupParts_.data();
-        const Parts parts{p};
-        EstimateTile(prepared.constants, tile, size, parts, state);
-        const int rowCount = static_cast<int>(prepared.constants.rows);
-        for (int g = 0; g < size; ++g) {
-            const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
-            state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
-            rows_[i] = rowCount;
-            if (state[g] != kCandidate) continue;
-            const FisherEstimate e = Finish(prepared.constants, rowCount, parts, g);
-            fisher_[i] = e.fisher;
-            error_[i] = e.error;
-        }
+        EstimateMembers(group.prepared, begin, threshold);
+    }
+}
+
+void GramSweep::EstimateMembers(Prepared& prepared, std::int64_t begin, const EntryThreshold& threshold)
+{
+    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    const int fixed = main_.constants.fixed;
+    const int size = static_cast<int>(members_.size());
+    double* gathered = gathered_.data();
+    Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr};
+    for (int g = 0; g < size; ++g) {
+        const std::size_t f = static_cast<std::size_t>(begin + members_[static_cast<std::size_t>(g)]);
+        gathered[g] = sums.sum[f];
+        gathered[kTile + g] = sums.squares[f];
+        gathered[2 * kTile + g] = sums.activity[f];
+        gathered[3 * kTile + g] = sums.mean[f];
+        for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
+    }
+    for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
+    // A group's columns have no values on the rows left out: the sums over the prefix's
+    // rows are theirs.
+    if (!main_.walked.empty()) {
+        for (int line = 0; line < fixed + 3; ++line)
+            for (int g = 0; g < size; ++g)
+                groupCorrections_[static_cast<std::size_t>(line * kTile + g)] =
+                    corrections_[static_cast<std::size_t>(line * kTile + members_[static_cast<std::size_t>(g)])];
+        UseCorrections(main_, groupCorrections_.data(), tile);
+    }
+    prepared.constants.floor = Floor(prepared, threshold);
+    unsigned char state[kTile];
+    double* p = groupParts_.data();
+    const Parts parts{p};
+    EstimateTile(prepared.constants, tile, size, parts, state);
+    const int rowCount = static_cast<int>(prepared.constants.rows);
+    for (int g = 0; g < size; ++g) {
+        const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
+        state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
+        rows_[i] = rowCount;
+        if (state[g] != kCandidate) continue;
+        const FisherEstimate e = Finish(prepared.constants, rowCount, parts, g);
+        fisher_[i] = e.fisher;
+        error_[i] = e.error;
     }
 }
 
@@ -506,32 +513,39 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
               sums.mean.data() + first, {}, nullptr};
     for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
     if (!main_.walked.empty()) Correct(main_, begin, count, tile);
+    // Columns lacking rows of the prefix have regressions on fewer rows: swept by their rows.
+    const unsigned char* special = sums.special.data() + first;
+    int byRowsCount = 0;
+    if (sums.lacksRows) {
+        for (int i = 0; i < count; ++i) {
+            const bool lacks = special[i] == GramBlocks::kLacksRows && !GroupOf(begin + i).within;
+            state_[static_cast<std::size_t>(i)] = lacks ? kByRows : kCandidate;
+            byRowsCount += lacks;
+        }
+    }
+    const bool byRows = byRowsCount > 0;
     double* p = parts_.data();
     const Parts parts{p};
-    EstimateTile(main_.constants, tile, count, parts, state_.data());
-    // Regressions on the prefix's rows, but for those of columns swept by their rows.
-    bool byRows = false;
-    const unsigned char* special = sums.special.data() + first;
+    if (byRows) std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
+    if (byRowsCount * 2 <= count) {
+        EstimateTile(main_.constants, tile, count, parts, state_.data());
+        if (byRows)
+            for (int i = 0; i < count; ++i)
+                if (special[i] == GramBlocks::kLacksRows && !GroupOf(begin + i).within) state_[static_cast<std::size_t>(i)] = kByRows;
+    } else {
+        // Most go by their rows: the others are gathered rather than the whole tile swept.
+        members_.clear();
+        for (int i = 0; i < count; ++i)
+            if (state_[static_cast<std::size_t>(i)] != kByRows) members_.push_back(i);
+        if (!members_.empty()) EstimateMembers(main_, begin, threshold);
+    }
     // A column of zeros stops the step-by-step solver: it stays out as surely as a low F.
     if (sums.zeros) {
         unsigned char* state = state_.data();
         for (int i = 0; i < count; ++i)
             state[i] = special[i] == GramBlocks::kZeroColumn ? static_cast<unsigned char>(kOut) : state[i];
     }
-    // One lacking rows of the prefix has a regression on fewer rows.
-    if (sums.lacksRows) {
-        for (int i = 0; i < count; ++i) {
-            if (special[i] != GramBlocks::kLacksRows || main_.rows.Within(*columns_.StoredColumn(lastSet_, begin + i).present))
-                continue;
-            state_[static_cast<std::size_t>(i)] = kByRows;
-            byRows = true;
-        }
-    }
-    if (byRows) {
-        // The rows of each regression, those of the columns swept by their rows set there.
-        std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
-        SweepByRows(begin, count, threshold);
-    }
+    if (byRows) SweepByRows(begin, count, threshold);
     const int mainRows = static_cast<int>(main_.constants.rows);
     // A last column equal to one of the prefix's (sets over one site) leaves no pivot: the
     // step-by-step solver finds the design dependent and fits none of them, whatever the

@@ -22,7 +22,7 @@
 class GramSweep {
 public:
     // Last factors handled by one call of Sweep.
-    static constexpr int kTile = 256;
+    static constexpr int kTile = 1024;
 
     GramSweep(const FactorColumns& columns, const GramBlocks& blocks);
     // Bytes of its working room for a column stride.
@@ -130,11 +130,14 @@ private:
     struct Group {
         std::int32_t pattern = -1;
         std::uint64_t prefix = 0; // the prefix it was made for
+        bool within = false; // the columns have every row of the prefix
         Start start = Start::kDead;
         Prepared prepared;
     };
-    // The prefix's group for the head column `head` of the tile's columns from `begin`.
-    Group& GroupOf(std::int64_t begin, int head);
+    // The prefix's group of a last column lacking rows.
+    Group& GroupOf(std::int64_t factor);
+    // Estimates the tile's columns in members_ on the rows of `prepared`, gathered.
+    void EstimateMembers(Prepared& prepared, std::int64_t begin, const EntryThreshold& threshold);
     std::vector<Group> groups_;
     std::uint64_t prefixNumber_ = 0;
     GapCorrections gaps_;
