@@ -209,16 +209,28 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
     main_.constants.fixed = fixed;
     ++prefixNumber_;
     gapsTaken_ = false;
-    // Prefixes without gaps (most of them) take all rows as they are, without counting them.
-    if (complete) return Prepare(allRows_, columns_.Rows(), main_);
+    // Prefixes without gaps (most of them) take all rows as they are, without counting them;
+    // one that differs from the last only in its turning column keeps the factor's earlier rows.
+    if (complete) {
+        const bool turned = fixed > 1 && kept_.complete && kept_.fixed == fixed
+                            && std::equal(sets, sets + fixed, kept_.sets.begin())
+                            && std::equal(factors, factors + fixed - 1, kept_.factors.begin());
+        const Start start = Prepare(allRows_, columns_.Rows(), main_, turned ? fixed - 1 : 0);
+        kept_.complete = start == Start::kReady;
+        kept_.fixed = fixed;
+        std::copy_n(sets, fixed, kept_.sets.begin());
+        std::copy_n(factors, fixed, kept_.factors.begin());
+        return start;
+    }
+    kept_.complete = false;
     gapsTaken_ = gaps_.Take(views, sets, factors, fixed, lastSet);
     RowMask rows = allRows_;
     for (int j = 0; j < fixed; ++j)
         if (!views[j].stats->complete) rows &= *views[j].present;
-    return Prepare(rows, rows.Count(), main_);
+    return Prepare(rows, rows.Count(), main_, 0);
 }
 
-GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out) const
+GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out, int firstRow) const
 {
     const int m = out.constants.fixed;
     if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
@@ -263,7 +275,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out) c
     a.activityBase = out.direct ? a.activitySquares : blocks_.ActivitySquares();
     for (int j = 0; j < m; ++j)
         a.base[j] = out.direct ? a.products[j][j] : blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
-    return Factorise(out, n);
+    return Factorise(out, n, firstRow);
 }
 
 GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const
@@ -280,7 +292,7 @@ GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& r
         AddRow(a, r, -1.0, w);
         ++a.summed;
     });
-    return Factorise(out, n);
+    return Factorise(out, n, 0);
 }
 
 void GramSweep::AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const
@@ -298,33 +310,42 @@ void GramSweep::AddRow(PrefixSums& a, int r, double sign, std::array<double, kMa
     a.activitySquares += sign * activity * activity;
 }
 
-GramSweep::Start GramSweep::Factorise(Prepared& out, int n) const
+GramSweep::Start GramSweep::Factorise(Prepared& out, int n, int firstRow) const
 {
     Constants& c = out.constants;
     const PrefixSums& a = out.sums;
     const int m = c.fixed;
-    c.rows = n;
-    c.rootRows = std::sqrt(static_cast<double>(n));
-    c.inverseRows = 1.0 / n;
     // Centred on the rows and scaled to unit length; every bound of IncrementalFit's, and the
-    // block sums' rounding relative to what the rows hold.
-    const double activitySpread = a.activitySquares - a.activitySum * a.activitySum * c.inverseRows;
-    if (!(activitySpread > 0)) return Start::kDegenerate;
-    c.activityScale = 1 / std::sqrt(activitySpread);
-    c.activityShift = a.activitySum * c.inverseRows;
-    const double activityMean = blocks_.ActivityMean() + c.activityShift;
-    double ratioSum = OffsetRatio(n, activityMean, activitySpread) + 1 + a.activityBase / activitySpread;
-    std::array<double, kMaxFactors> spread{};
-    for (int j = 0; j < m; ++j) {
-        spread[j] = a.products[j][j] - a.sum[j] * a.sum[j] * c.inverseRows;
-        if (!(spread[j] > 0)) return Start::kDegenerate;
-        c.scale[j] = 1 / std::sqrt(spread[j]);
+    // block sums' rounding relative to what the rows hold. Rows before firstRow stay as the
+    // last prefix left them, with what they added up to.
+    double ratioSum = 0;
+    if (firstRow == 0) {
+        c.rows = n;
+        c.rootRows = std::sqrt(static_cast<double>(n));
+        c.inverseRows = 1.0 / n;
+        const double activitySpread = a.activitySquares - a.activitySum * a.activitySum * c.inverseRows;
+        if (!(activitySpread > 0)) return Start::kDegenerate;
+        c.activityScale = 1 / std::sqrt(activitySpread);
+        c.activityShift = a.activitySum * c.inverseRows;
+        const double activityMean = blocks_.ActivityMean() + c.activityShift;
+        ratioSum = OffsetRatio(n, activityMean, activitySpread) + 1 + a.activityBase / activitySpread;
+    } else {
+        ratioSum = out.ratioBefore[static_cast<std::size_t>(firstRow)];
+    }
+    for (int j = firstRow; j < m; ++j) {
+        out.ratioBefore[static_cast<std::size_t>(j)] = ratioSum;
+        const double spread = a.products[j][j] - a.sum[j] * a.sum[j] * c.inverseRows;
+        if (!(spread > 0)) return Start::kDegenerate;
+        c.scale[j] = 1 / std::sqrt(spread);
         c.shift[j] = a.sum[j] * c.inverseRows;
         const double mean = views_[j].stats->mean + c.shift[j];
-        ratioSum += OffsetRatio(n, mean, spread[j]) + 1 + a.base[j] / spread[j];
+        ratioSum += OffsetRatio(n, mean, spread) + 1 + a.base[j] / spread;
     }
-    double pivotGrowth = 1.0, explained = 0.0;
-    for (int i = 0; i < m; ++i) {
+    double pivotGrowth = firstRow == 0 ? 1.0 : out.growthBefore[static_cast<std::size_t>(firstRow)];
+    double explained = firstRow == 0 ? 0.0 : out.explainedBefore[static_cast<std::size_t>(firstRow)];
+    for (int i = firstRow; i < m; ++i) {
+        out.growthBefore[static_cast<std::size_t>(i)] = pivotGrowth;
+        out.explainedBefore[static_cast<std::size_t>(i)] = explained;
         for (int j = 0; j <= i; ++j) {
             double v = (a.products[j][i] - a.sum[i] * a.sum[j] * c.inverseRows) * c.scale[i] * c.scale[j];
             const double diagonal = v;
