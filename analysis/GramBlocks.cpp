@@ -3,6 +3,7 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <thread>
 
@@ -48,7 +49,7 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     }
 
     for (int s = 0; s < sets; ++s) {
-        const std::size_t bytes = static_cast<std::size_t>(counts_[s] + kPadding) * (4 * sizeof(double) + 1 + sizeof(std::int64_t) + sizeof(std::int32_t));
+        const std::size_t bytes = static_cast<std::size_t>(counts_[s] + kPadding) * (6 * sizeof(double) + 1 + sizeof(std::int64_t) + sizeof(std::int32_t));
         if (!columns.Stored(s) || bytesUsed_ + bytes > memoryLimit) continue;
         bytesUsed_ += bytes;
         ComputeSums(columns, s);
@@ -121,6 +122,11 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
     out.squares.assign(count + kPadding, 0.0);
     out.activity.assign(count + kPadding, 0.0);
     out.mean.assign(count + kPadding, 0.0);
+    out.spread.assign(count + kPadding, 0.0);
+    out.ratio.assign(count + kPadding, 0.0);
+    // As the sweep works them out for a prefix on all rows, operation for operation.
+    const double inverseRows = 1.0 / columns.Rows();
+    const double rootRows = std::sqrt(static_cast<double>(columns.Rows()));
     out.special.assign(count + kPadding, 0);
     out.zeros = out.lacksRows = false;
     std::vector<double> shifted(static_cast<std::size_t>(stride));
@@ -140,6 +146,11 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
         out.sum[f] = sum;
         out.squares[f] = squares;
         out.activity[f] = activity;
+        const double spread = squares - sum * sum * inverseRows;
+        const double rawMean = column.stats->mean + sum * inverseRows;
+        const double root = spread > 0 ? std::sqrt(spread) : 0.0;
+        out.spread[f] = spread;
+        out.ratio[f] = spread + std::abs(rawMean) * rootRows * root + squares;
     }
     ChainSameRows(columns, set, out);
 }

@@ -32,8 +32,10 @@ public:
     // rows (the factors of one frame, mostly), so that a sweep groups them without comparing
     // rows; and they are numbered by the rows they lack (by frame), so that sums over those
     // rows are kept by number.
+    // The spread of each column over all rows and how far rounding may take the sweep's
+    // estimate there (its ratio) are the same for every prefix on all rows.
     struct ColumnSums {
-        std::vector<double> sum, squares, activity, mean;
+        std::vector<double> sum, squares, activity, mean, spread, ratio;
         std::vector<unsigned char> special; // per column, a Special
         std::vector<std::int64_t> sameRows; // per column lacking rows, the next such column, or -1
         std::vector<std::int32_t> pattern;  // per column lacking rows, from 1; 0 for the others

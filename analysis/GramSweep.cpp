@@ -74,10 +74,15 @@ FisherEstimate Finish(const GramSweep::Constants& c, int rows, const Parts& part
 // The parts of every column of a tile, four columns at a time, and whether its estimate
 // is sure and reaches the floor; no division, so the loop stays cheap. M fixed
 // columns, known at compile time so that the extension of the factor stays in registers.
-template <int M, bool Corrected, typename Tile>
+// Where the sums are over all rows, the spread and rounding ratio of each column are the
+// run's (Bounded); sums corrected for rows a prefix lacks, or over fewer rows, give their own.
+enum class Sums { kOwn, kCorrected, kBounded };
+
+template <int M, Sums Kind, typename Tile>
 inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const Tile& t, int count,
                                                     const Parts& parts, unsigned char* __restrict state)
 {
+    constexpr bool Corrected = Kind == Sums::kCorrected;
     constexpr int kTile = GramSweep::kTile;
     const Lanes zero = {0.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < count; i += kLanes) {
@@ -88,7 +93,9 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
             squares -= Load(t.corrections + (M + 1) * kTile, i);
             activity -= Load(t.corrections + (M + 2) * kTile, i);
         }
-        const Lanes spread = squares - sum * sum * c.inverseRows;
+        Lanes spread;
+        if constexpr (Kind == Sums::kBounded) spread = Load(t.spread, i);
+        else spread = squares - sum * sum * c.inverseRows;
         const Mask spreadPositive = spread > 0;
         // The column is left at its length: every part below comes out times its spread,
         // which no ratio of parts sees, and the loop needs neither a division nor a root.
@@ -110,13 +117,18 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         // Raw values far from 0 cost the step-by-step solver digits; sums over every row
         // cost the block digits when the rows hold a small part of the spread. The root is
         // off the loop's chain of dependences.
-        const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
-        const Lanes positiveSpread = spreadPositive ? spread : zero;
-        Lanes root;
-        for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(positiveSpread[l]);
-        const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * root;
-        const Lanes base = Load(t.squares, i); // 0 when the sums are over the rows alone
-        const Lanes ratio = spread + rawDistance + (base > squares ? base : squares);
+        Lanes ratio;
+        if constexpr (Kind == Sums::kBounded) {
+            ratio = Load(t.ratio, i);
+        } else {
+            const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
+            const Lanes positiveSpread = spreadPositive ? spread : zero;
+            Lanes root;
+            for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(positiveSpread[l]);
+            const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * root;
+            const Lanes base = Load(t.squares, i); // 0 when the sums are over the rows alone
+            ratio = spread + rawDistance + (base > squares ? base : squares);
+        }
         const Lanes bound = c.errorScale * (c.ratioSum * spread + ratio); // times the pivot
         const Mask sure = spreadPositive & (pivot > 0) & (unexplained > 0) & (bound < kTrustedShare * unexplained);
         // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
@@ -132,19 +144,19 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
     }
 }
 
-template <bool Corrected, typename Tile>
+template <Sums Kind, typename Tile>
 inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constants& c, const Tile& t, int count,
                                                        const Parts& parts, unsigned char* state)
 {
     switch (c.fixed) {
-    case 0: Estimate<0, Corrected>(c, t, count, parts, state); break;
-    case 1: Estimate<1, Corrected>(c, t, count, parts, state); break;
-    case 2: Estimate<2, Corrected>(c, t, count, parts, state); break;
-    case 3: Estimate<3, Corrected>(c, t, count, parts, state); break;
-    case 4: Estimate<4, Corrected>(c, t, count, parts, state); break;
-    case 5: Estimate<5, Corrected>(c, t, count, parts, state); break;
-    case 6: Estimate<6, Corrected>(c, t, count, parts, state); break;
-    default: Estimate<7, Corrected>(c, t, count, parts, state); break;
+    case 0: Estimate<0, Kind>(c, t, count, parts, state); break;
+    case 1: Estimate<1, Kind>(c, t, count, parts, state); break;
+    case 2: Estimate<2, Kind>(c, t, count, parts, state); break;
+    case 3: Estimate<3, Kind>(c, t, count, parts, state); break;
+    case 4: Estimate<4, Kind>(c, t, count, parts, state); break;
+    case 5: Estimate<5, Kind>(c, t, count, parts, state); break;
+    case 6: Estimate<6, Kind>(c, t, count, parts, state); break;
+    default: Estimate<7, Kind>(c, t, count, parts, state); break;
     }
 }
 
@@ -160,8 +172,9 @@ template <typename Tile>
 KELMOR_VECTOR_CLONES void EstimateTile(const GramSweep::Constants& c, const Tile& t, int count, const Parts& parts,
                                        unsigned char* state)
 {
-    if (t.corrections) EstimateAny<true>(c, t, count, parts, state);
-    else EstimateAny<false>(c, t, count, parts, state);
+    if (t.corrections) EstimateAny<Sums::kCorrected>(c, t, count, parts, state);
+    else if (t.ratio) EstimateAny<Sums::kBounded>(c, t, count, parts, state);
+    else EstimateAny<Sums::kOwn>(c, t, count, parts, state);
 }
 
 } // namespace
@@ -487,7 +500,7 @@ void GramSweep::EstimateMembers(Prepared& prepared, std::int64_t begin, const En
     const int fixed = main_.constants.fixed;
     const int size = static_cast<int>(members_.size());
     double* gathered = gathered_.data();
-    Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr};
+    Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr, nullptr, nullptr};
     for (int g = 0; g < size; ++g) {
         const std::size_t f = static_cast<std::size_t>(begin + members_[static_cast<std::size_t>(g)]);
         gathered[g] = sums.sum[f];
@@ -531,7 +544,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     const int fixed = main_.constants.fixed;
     main_.constants.floor = Floor(main_, threshold);
     Tile tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
-              sums.mean.data() + first, {}, nullptr};
+              sums.mean.data() + first, {}, nullptr, sums.spread.data() + first, sums.ratio.data() + first};
     for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
     if (!main_.walked.empty()) Correct(main_, begin, count, tile);
     // Columns lacking rows of the prefix have regressions on fewer rows: swept by their rows.

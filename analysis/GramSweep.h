@@ -97,6 +97,8 @@ private:
         const double* mean;
         std::array<const double*, kMaxFactors> gram;
         const double* corrections; // fixed columns, sum, squares, activities, kTile apart; or none
+        const double* spread; // of each column over all rows, with its rounding ratio; or none
+        const double* ratio;
     };
 
     // The prefix on `rows`, n of them; its factor from row firstRow on (the rows before
