@@ -199,7 +199,8 @@ std::size_t GramSweep::Bytes(int stride)
 {
     return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
            + kTile * (1 + 2 * sizeof(int))
-           + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 2) * sizeof(double)); // main_'s walk
+           + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 2) * sizeof(double)) // main_'s walk
+           + kGroupsKept * (sizeof(Group) + static_cast<std::size_t>(stride) / 8); // and its groups' rows
 }
 
 GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, const std::int64_t* factors, int fixed,
