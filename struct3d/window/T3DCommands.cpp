@@ -193,7 +193,7 @@ void T3D::CM3DOpen()
     MyBeginScr();
     emit structureChanged();
     // After the redraw, whose status parts would replace it at once.
-    if (!leftOut.empty()) ui_.statusNotice(common_.structName + ": " + leftOut);
+    if (!leftOut.empty()) ui_.statusNotice(common_.structure().name + ": " + leftOut);
 }
 
 void T3D::CM3DClose()
