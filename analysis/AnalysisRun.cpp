@@ -64,6 +64,7 @@ void DataCommon::FreeMemoryForRes()
     nMaxRes = 0;
     resultCount = 0;
     permutationTest = {};
+    nestedValidation = {};
     fitted = {};
     dRealAct = {};
     missing = {};
@@ -77,6 +78,7 @@ int DataCommon::InitCalc(std::string& text)
     evaluatedCount = 0;
     resultCount = 0;
     permutationTest = {};
+    nestedValidation = {};
     iCurNumberFactor = minFactors - 1;
     if (!GetMemoryForRes()) {
         text = StringText(kStringMemoryError);

@@ -3,22 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/SeededDraw.h"
 #include "workspace/DataCommon.h"
-
-namespace {
-
-// A whole number below `bound`, every one equally likely, from the generator's raw draws
-// only, so that a seed gives the same permutations with any standard library.
-std::uint64_t Below(std::mt19937_64& random, std::uint64_t bound)
-{
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
-    std::uint64_t draw = 0;
-    do draw = random();
-    while (draw >= limit);
-    return draw % bound;
-}
-
-} // namespace
 
 PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads)
     : dc_(dc), permutations_(std::max(permutations, 0)), threads_(threads), random_(seed),
@@ -62,7 +48,7 @@ std::vector<double> PermutationTest::NextOrder()
 {
     // Fisher–Yates over the active proteins; grayed ones keep theirs.
     std::vector<double> shuffled = activities_;
-    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[Below(random_, i)]);
+    SeededShuffle(shuffled, random_);
     return shuffled;
 }
 

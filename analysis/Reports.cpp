@@ -232,6 +232,8 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
     Printf(out, "Combinations tried : %lld\n", static_cast<long long>(CombinationsTried(dc)));
     const std::string random = PermutationText(dc.permutationTest);
     if (!random.empty()) out += random + "\n";
+    const std::string nested = NestedValidationText(dc.nestedValidation);
+    if (!nested.empty()) out += nested + "\n";
 }
 
 } // namespace
