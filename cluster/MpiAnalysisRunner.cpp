@@ -221,6 +221,15 @@ bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std
     return true;
 }
 
+bool MpiAnalysisRunner::EveryoneSearched(bool searched, const std::string& text)
+{
+    if (!searched) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << text << '\n';
+    const int mine = searched ? 1 : 0;
+    int everyone = 0;
+    MPI_Allreduce(&mine, &everyone, 1, MPI_INT, MPI_MIN, comm_);
+    return everyone == 1;
+}
+
 bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
 {
     // Only process 0 holds the run's whole table.
@@ -232,30 +241,14 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     const int permutations = options.permutations;
     std::vector<double> mine;
     std::string text;
-    int ok = 1;
+    bool ok = false;
     {
         PermutationTest test(data, permutations, options.seed, options.threads);
-        for (int i = 0; i < permutations && ok; ++i) {
-            if (i % size_ != rank_) {
-                test.SkipNext();
-                continue;
-            }
-            if (!test.StartNext(text)) {
-                ok = 0;
-                break;
-            }
-            if (!test.FinishCurrent()) {
-                ok = 0;
-                text = "the search on a permutation did not get through every combination";
-            }
-        }
+        ok = SearchShare(test, permutations, text);
         mine = test.BestLogP();
     }
     mine.resize(static_cast<std::size_t>(permutations), std::numeric_limits<double>::quiet_NaN());
-    if (!ok) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << text << '\n';
-    int everyone = 0;
-    MPI_Allreduce(&ok, &everyone, 1, MPI_INT, MPI_MIN, comm_);
-    if (!everyone) return false;
+    if (!EveryoneSearched(ok, text)) return false;
 
     std::vector<double> all(rank_ == 0 ? mine.size() * static_cast<std::size_t>(size_) : 0);
     MPI_Gather(mine.data(), permutations, MPI_DOUBLE, all.data(), permutations, MPI_DOUBLE, 0, comm_);
@@ -273,30 +266,14 @@ bool MpiAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& op
     // Every process deals the same folds from the seed; each predicts the proteins of its own.
     std::vector<double> mine, measured;
     std::string text;
-    int ok = 1;
+    bool ok = false;
     {
         NestedValidation validation(data, options.crossValidate, options.seed, options.threads);
-        for (int fold = 0; fold < options.crossValidate && ok; ++fold) {
-            if (fold % size_ != rank_) {
-                validation.SkipNext();
-                continue;
-            }
-            if (!validation.StartNext(text)) {
-                ok = 0;
-                break;
-            }
-            if (!validation.FinishCurrent()) {
-                ok = 0;
-                text = "the search without a fold did not get through every combination";
-            }
-        }
+        ok = SearchShare(validation, options.crossValidate, text);
         mine = validation.Predictions();
         measured = validation.Measured();
     }
-    if (!ok) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << text << '\n';
-    int everyone = 0;
-    MPI_Allreduce(&ok, &everyone, 1, MPI_INT, MPI_MIN, comm_);
-    if (!everyone) return false;
+    if (!EveryoneSearched(ok, text)) return false;
 
     const int proteins = static_cast<int>(mine.size());
     std::vector<double> all(rank_ == 0 ? mine.size() * static_cast<std::size_t>(size_) : 0);

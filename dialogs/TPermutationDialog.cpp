@@ -37,7 +37,10 @@ TPermutationDialog::TPermutationDialog(DataCommon& common, QWidget* parent)
                     "(b + 1)/(K + 1): the chance that random activities fit as well, the search taken into "
                     "account (never below 1/(K + 1); 99 permutations can show 0.01). The exact p-value judges "
                     "one fit as if no other had been tried; Bonferroni p multiplies it by the combinations "
-                    "tried, a cautious bound. The results window draws each permutation's best −log10 p.");
+                    "tried, a cautious bound. The results window draws each permutation's best \u2212log10 p. "
+                    "A kept fit's Q\u00b2 LOO is optimistic after a search, as the search chose it on every "
+                    "protein; Calculation > Cross-validate search gives the nested Q\u00b2 of the search itself. "
+                    "Help explains every statistic, Q\u00b2 ext, RMSEP and the coefficients too.");
 
     auto* form = new QFormLayout;
     form->addRow("Permutations:", permutations_);

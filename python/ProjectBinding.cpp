@@ -88,53 +88,45 @@ struct RunWatch {
     }
 };
 
-// The guard against chance on the table in the workspace; its summary goes into the
-// workspace unless the watch cancels it.
+// Searches run one after another on the workspace (the permutations of a test, the folds of
+// a cross-validation), each watched as the run is; `done` tells the combinations calculated
+// in the whole call. The summary goes into the workspace unless the watch cancels.
+template <typename Searches, typename Done>
+void WatchSearches(Searches& searches, int count, RunWatch& watch, const Done& done)
+{
+    searches.NotifyWhenFinished(watch.notice());
+    std::string text;
+    while (!watch.cancelled && searches.Done() < count) {
+        if (!searches.StartNext(text)) throw KelmorError(text);
+        if (!watch.wait([&searches] { return searches.CurrentFinished(); }, done)) searches.Cancel();
+        bool complete = false;
+        {
+            py::gil_scoped_release unlocked;
+            complete = searches.FinishCurrent();
+        }
+        watch.raiseFailure();
+        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    }
+    if (!watch.cancelled) searches.Conclude();
+}
+
+// The guard against chance on the table in the workspace.
 void RunPermutations(DataCommon& data, int permutations, std::uint64_t seed, int threads, RunWatch& watch,
                      std::uint64_t combinations)
 {
     PermutationTest test(data, permutations, seed, threads);
-    test.NotifyWhenFinished(watch.notice());
-    std::string text;
-    while (!watch.cancelled && test.Done() < test.Permutations()) {
-        if (!test.StartNext(text)) throw KelmorError(text);
-        const std::uint64_t before = combinations * static_cast<std::uint64_t>(1 + test.Done());
-        if (!watch.wait([&test] { return test.CurrentFinished(); },
-                        [&test, before] { return before + test.CurrentProgress(); }))
-            test.Cancel();
-        bool complete = false;
-        {
-            py::gil_scoped_release unlocked;
-            complete = test.FinishCurrent();
-        }
-        watch.raiseFailure();
-        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
-    }
-    if (!watch.cancelled) test.Conclude();
+    WatchSearches(test, test.Permutations(), watch, [&test, combinations] {
+        return combinations * static_cast<std::uint64_t>(1 + test.Done()) + test.CurrentProgress();
+    });
 }
 
-// The cross-validation of the whole search; its summary goes into the workspace unless the
-// watch cancels it.
+// The cross-validation of the whole search, after `before` combinations of the call.
 void RunCrossValidation(DataCommon& data, int folds, std::uint64_t seed, int threads, RunWatch& watch,
                         std::uint64_t before)
 {
     NestedValidation validation(data, folds, seed, threads);
-    validation.NotifyWhenFinished(watch.notice());
-    std::string text;
-    while (!watch.cancelled && validation.Done() < validation.Folds()) {
-        if (!validation.StartNext(text)) throw KelmorError(text);
-        if (!watch.wait([&validation] { return validation.CurrentFinished(); },
-                        [&validation, before] { return before + validation.Calculated(); }))
-            validation.Cancel();
-        bool complete = false;
-        {
-            py::gil_scoped_release unlocked;
-            complete = validation.FinishCurrent();
-        }
-        watch.raiseFailure();
-        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
-    }
-    if (!watch.cancelled) validation.Conclude();
+    WatchSearches(validation, validation.Folds(), watch,
+                  [&validation, before] { return before + validation.Calculated(); });
 }
 
 } // namespace

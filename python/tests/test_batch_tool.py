@@ -65,8 +65,7 @@ def test_null_writes_each_permutations_best_p_and_needs_permutations(sample_dir)
     batch = run_batch("analyze", "sample.cfg", "--permutations", "4", "--seed", "2", "--null", "null.csv",
                       "--json", "run.json", cwd=sample_dir)
     assert batch.returncode == 0, batch.stderr
-    text = (sample_dir / "null.csv").read_text()
-    assert text.startswith("permutation,best_log10_p\r\n")
+    assert (sample_dir / "null.csv").read_bytes().startswith(b"permutation,best_log10_p\r\n")
     null = pd.read_csv(sample_dir / "null.csv")
     assert list(null["permutation"]) == [1, 2, 3, 4]
     assert (null["best_log10_p"] <= 0).all()
