@@ -57,7 +57,7 @@ ProvenanceInputs CurrentInputs(const DataCommon& data)
     ProvenanceInputs inputs;
     if (data.seqCount > 0) inputs.familyFile = Absolute(data.familyFile);
     if (data.propertyCount > 0) inputs.propertyFile = Absolute(data.propertyFile);
-    if (data.Lock3D() && !data.structureFile.empty()) inputs.structureFile = Absolute(data.StructurePath());
+    if (data.Lock3D() && !data.structure().file.empty()) inputs.structureFile = Absolute(data.StructurePath());
     return inputs;
 }
 

@@ -172,7 +172,7 @@ void AppendSpatialSites(const DataCommon& dc, std::string& out)
             out += Fit(title, RunWidth(run));
         }
         out += "\n";
-        out += "Struc " + Fit(NameOfPath(dc.structureFile), 19) + RunLetters(dc.structSeq, runs) + "\n";
+        out += "Struc " + Fit(NameOfPath(dc.structure().file), 19) + RunLetters(dc.structSeq, runs) + "\n";
         for (int i = 0; i < dc.activeCount; ++i) {
             Printf(out, " %4d ", i + 1);
             out += Fit(CutName(dc.seq[i].name, 18), 19) + RunLetters(dc.seq[i].aligned, runs) + "\n";

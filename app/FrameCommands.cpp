@@ -54,11 +54,11 @@ void TFrame::RegisterCommands()
     forward(CmCustomizeSequences, child.designSequenceWindow);
     if (child.loadStructure)
         commands_[CmLoadStructure] = [this, load = child.loadStructure] {
-            const std::string file = common.structureFile;
-            const int residues = common.residueCount;
+            const std::string file = common.structure().file;
+            const int residues = common.structure().residueCount;
             load();
-            if (common.residueCount > 0 && (common.structureFile != file || common.residueCount != residues))
-                RecentFiles::Add(RecentFiles::Kind::Structure, QString::fromStdString(common.structureFile));
+            if (common.structure().residueCount > 0 && (common.structure().file != file || common.structure().residueCount != residues))
+                RecentFiles::Add(RecentFiles::Kind::Structure, QString::fromStdString(common.structure().file));
         };
     forward(CmCloseStructure, child.closeStructure);
     forward(CmCustomize3D, child.settings3D);
@@ -188,7 +188,7 @@ void TFrame::CMDelIns()
 void TFrame::CMMakeSite()
 {
     const bool validSite = common.currentSite >= 0 && common.currentSite < common.siteCount;
-    if (common.residueCount <= 0 || !validSite) return;
+    if (common.structure().residueCount <= 0 || !validSite) return;
     common.showNeighbours = common.showNeighbours ? 0 : 1;
     common.stale3D = 1;
     common.InvalidateAll();

@@ -28,7 +28,7 @@ TShowSite::TShowSite(DataCommon& common, QWidget* parent)
     for (int i = 0; i < common_.siteCount; ++i) {
         const Site& s = common_.site[i];
         QString line = QString("%1-%2   ").arg(s.begin + 1).arg(s.end);
-        if (common_.residueCount > 0) line += QString::fromStdString(SiteEnvironmentText(common_, s));
+        if (common_.structure().residueCount > 0) line += QString::fromStdString(SiteEnvironmentText(common_, s));
         list_->addItem(line);
     }
     if (common_.currentSite >= 0 && common_.currentSite < list_->count()) list_->setCurrentRow(common_.currentSite);

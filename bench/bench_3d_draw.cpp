@@ -87,16 +87,16 @@ int main(int argc, char** argv)
 
     QtUserInterface ui;
     DataCommon dc(ui);
-    dc.structureFile = dir.filePath("large.pdb").toStdString();
+    dc.SetStructureFile(dir.filePath("large.pdb").toStdString());
     dc.readResidues = 1;
-    dc.branchFlags.fill(1);
+    dc.SetSubunitChoice(kEverySubunit);
     if (!dc.StructInMemory(0)) {
         std::fprintf(stderr, "the structure could not be read\n");
         return 1;
     }
     dc.showAtoms = 0;
     dc.drawNonActive3D = 1;
-    std::printf("structure: %d residues, %d further atoms\n", dc.residueCount, dc.atomCount);
+    std::printf("structure: %d residues, %d further atoms\n", dc.structure().residueCount, dc.structure().atomCount);
 
     T3D view(dc, ui);
     view.resize(1300, 850);
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     app.processEvents();
     // A site, the current site and its neighbours somewhere in every copy (the window has
     // computed the classes of no site at its start).
-    for (int r = 0; r < dc.residueCount; ++r) {
+    for (int r = 0; r < dc.structure().residueCount; ++r) {
         const int k = r % 712;
         dc.residueClass[r] = k < 40 ? 1 : k < 60 ? 2 : k < 120 ? 3 : 0;
     }

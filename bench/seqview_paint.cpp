@@ -60,8 +60,10 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
         }
     }
     dc.structSeq = dc.seq[0].aligned;
-    dc.structName = "1XYZ";
-    dc.residueCount = columns;
+    StructurePart model;
+    model.name = "1XYZ";
+    model.residueCount = columns;
+    dc.PutStructure(model);
     // Sites across the visible part and beyond it; the first, current one ends in a column
     // of gaps, where the keys below insert and take gaps.
     dc.siteCount = 0;

@@ -98,10 +98,10 @@ std::string ReadIntoWorkspace(const std::string& path, int allAtoms)
 {
     ScriptedUserInterface ui;
     DataCommon dc{ui};
-    dc.structureFile = path;
+    dc.SetStructureFile(path);
     dc.readResidues = allAtoms;
     if (dc.Load3DStructure() != 1) return "refused";
-    return std::to_string(dc.residueCount) + " residues, " + std::to_string(dc.alignLength) + " columns";
+    return std::to_string(dc.structure().residueCount) + " residues, " + std::to_string(dc.alignLength) + " columns";
 }
 
 } // namespace

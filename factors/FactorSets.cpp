@@ -18,7 +18,7 @@ int KeepBelow(List& list, int count, int limit)
 
 } // namespace
 
-int DataCommon::NumFunc() const { return residueCount > 0 ? kFunctionCount : kSequenceFunctionCount; }
+int DataCommon::NumFunc() const { return structure_.residueCount > 0 ? kFunctionCount : kSequenceFunctionCount; }
 
 int DataCommon::IsTrueFactor(int set)
 {

@@ -102,10 +102,10 @@ std::string NativeText(const DataCommon& data)
         out += line;
         out += kLineEnd;
     }
-    if (data.residueCount > 0) {
-        out += data.structureFile;
+    if (data.structure().residueCount > 0) {
+        out += data.structure().file;
         out += kLineEnd;
-        for (int flag : data.branchFlags) out += std::to_string(flag) + " ";
+        for (int flag : data.structure().branchFlags) out += std::to_string(flag) + " ";
         out += kLineEnd;
         out += data.structSeq;
         out += kLineEnd;
@@ -140,7 +140,7 @@ std::string PearsonText(const DataCommon& data, std::string_view lineEnd)
     };
     for (const SequenceRecord* protein : InFileOrder(data))
         entry(protein->name, Columns(protein->aligned, data.alignLength));
-    std::string structure = NamePart(data.structureFile);
+    std::string structure = NamePart(data.structure().file);
     if (!structure.empty()) entry(structure, data.structSeq);
     return out;
 }
@@ -179,7 +179,7 @@ std::string ClustalText(const DataCommon& data, int& renamed)
         names.push_back(protein->name);
         rows.push_back(Columns(protein->aligned, length));
     }
-    std::string structure = NamePart(data.structureFile);
+    std::string structure = NamePart(data.structure().file);
     if (!structure.empty()) {
         names.push_back(structure);
         rows.push_back(data.structSeq.substr(0, length));
@@ -215,8 +215,8 @@ std::vector<std::string> ExportLosses(const DataCommon& data, FamilyFormat forma
     };
     phrase(count([](const SequenceRecord& r) { return r.activity != 0.0; }), "activities (read back as 0)");
     phrase(count([](const SequenceRecord& r) { return r.group != 1; }), "groups other than 1 (read back as 1)");
-    if (!NamePart(data.structureFile).empty())
-        losses.push_back("the link to the structure " + data.structureFile +
+    if (!NamePart(data.structure().file).empty())
+        losses.push_back("the link to the structure " + data.structure().file +
                          " (its row is written as one more sequence)");
     if (format == FamilyFormat::ClustalV) {
         phrase(count([](const SequenceRecord& r) { return r.name.size() > kClustalName; }),

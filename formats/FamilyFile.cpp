@@ -84,8 +84,8 @@ int DataCommon::FamInMem()
     std::optional<FamilySnapshot> before;
     if (!header.structureFile.empty()) before.emplace(*this);
 
-    structureFile = header.structureFile;
-    branchFlags = header.branchFlags;
+    structure_.file = header.structureFile;
+    structure_.branchFlags = header.branchFlags;
     structSeq = header.structSeq;
     for (int i = 0; i < nNum; ++i) {
         FamilyRecord& read = records[static_cast<std::size_t>(i)];
@@ -107,7 +107,7 @@ int DataCommon::FamInMem()
     // The structure keeps the chosen subunits and the aligned row of the file; a user who
     // would rather keep a row that no longer fits the file gets the workspace back unread,
     // the structure already loaded included.
-    if (structureFile.empty()) Free3DBuf();
+    if (structure_.file.empty()) Free3DBuf();
     else if (StructInMemory(0) == kStructureDeclined) {
         before->restore(*this);
         return 0;

@@ -127,12 +127,12 @@ inline void DriveStructure(const std::string& path, bool allAtoms)
 {
     Workspace w;
     DataCommon& dc = w.dc;
-    dc.structureFile = path;
+    dc.SetStructureFile(path);
     dc.readResidues = allAtoms ? 1 : 0;
-    dc.branchFlags.fill(1);
+    dc.SetSubunitChoice(kEverySubunit);
     if (!dc.StructInMemory(0)) return;
-    const int n = std::min<int>(dc.residueCount, static_cast<int>(dc.caX.size()));
-    for (int i = 0; i < n; ++i) Check(std::isfinite(dc.caX[i]) && std::isfinite(dc.caY[i]) && std::isfinite(dc.caZ[i]));
+    const int n = std::min<int>(dc.structure().residueCount, static_cast<int>(dc.structure().caX.size()));
+    for (int i = 0; i < n; ++i) Check(std::isfinite(dc.structure().caX[i]) && std::isfinite(dc.structure().caY[i]) && std::isfinite(dc.structure().caZ[i]));
 }
 
 struct ModuleExports {

@@ -33,24 +33,24 @@ py::dict ReadStructure(const std::string& path)
     const DataCommon& data = workspace->data();
 
     py::list subunits;
-    for (const StructureSubunit& subunit : data.subunits)
+    for (const StructureSubunit& subunit : data.structure().subunits)
         subunits.append(py::make_tuple(std::string(1, subunit.chain), subunit.sequence));
     // The model keeps view units around the centre of the CA atoms; back to ångströms.
-    const auto count = static_cast<py::ssize_t>(data.residueLetter.size());
+    const auto count = static_cast<py::ssize_t>(data.structure().residueLetter.size());
     py::array_t<double> ca({count, py::ssize_t{3}});
     auto xyz = ca.mutable_unchecked<2>();
     for (py::ssize_t i = 0; i < count; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        xyz(i, 0) = data.caX[r] / data.viewScale;
-        xyz(i, 1) = data.caY[r] / data.viewScale;
-        xyz(i, 2) = data.caZ[r] / data.viewScale;
+        xyz(i, 0) = data.structure().caX[r] / data.structure().viewScale;
+        xyz(i, 1) = data.structure().caY[r] / data.structure().viewScale;
+        xyz(i, 2) = data.structure().caZ[r] / data.structure().viewScale;
     }
     py::list labels;
-    for (py::ssize_t i = 0; i < count; ++i) labels.append(data.residueLabel[static_cast<std::size_t>(i)]);
+    for (py::ssize_t i = 0; i < count; ++i) labels.append(data.structure().residueLabel[static_cast<std::size_t>(i)]);
 
     py::dict structure;
     structure["subunits"] = subunits;
-    structure["residues"] = data.residueLetter;
+    structure["residues"] = data.structure().residueLetter;
     structure["ca"] = ca;
     structure["labels"] = labels;
     structure["models_left_out"] = data.structureNotes.modelsLeftOut;

@@ -15,7 +15,7 @@ void ShowResultFrames(DataCommon& common, std::vector<Site> frames)
     if (frames == common.highlightedFrames) return;
     common.highlightedFrames = std::move(frames);
     // The 3D picture is redrawn even while the viewer, not the 3D window, has the focus.
-    if (common.residueCount > 0) {
+    if (common.structure().residueCount > 0) {
         common.MakeInterTmp();
         common.stale3D = 1;
         common.ui.redraw3D();

@@ -121,7 +121,7 @@ void PaintAlignmentPicture(QPainter& painter, int width, int height, const DataC
         for (int i = 0; i < common.seqCount; ++i, y += kCellHeight)
             Row(painter, y, QString::fromStdString(common.seq[i].name), common.seq[i].aligned, first, last, kinds, common);
         if (!common.structSeq.empty()) {
-            Row(painter, y, QString::fromStdString(common.structName), common.structSeq, first, last, kinds, common);
+            Row(painter, y, QString::fromStdString(common.structure().name), common.structSeq, first, last, kinds, common);
             y += kCellHeight;
         }
         y += kCellHeight;

@@ -204,7 +204,7 @@ void T1D::paintFamily(QPainter& painter)
     const int H = std::max(dc.charHeight, 1);
     const int rowsEnd = nRowInWin + 2;    // first window row after the protein rows
     const int structureY = rowsEnd * H;   // top of the structure row
-    const bool structure = dc.residueCount > 0;
+    const bool structure = dc.structure().residueCount > 0;
 
     // Header, in the window's own font and plain colours.
     painter.setBackgroundMode(Qt::OpaqueMode);
@@ -232,7 +232,7 @@ void T1D::paintFamily(QPainter& painter)
         painter.drawText(posGr, y, i < dc.activeCount ? "1 " : "0 ");
     }
     painter.setBackground(ElementBackground(dc, kStructureNameElement));
-    painter.drawText(posNames, structureY + nameAscent, QString::fromStdString(dc.structName.substr(0, nameChars)));
+    painter.drawText(posNames, structureY + nameAscent, QString::fromStdString(dc.structure().name.substr(0, nameChars)));
     painter.setBackgroundMode(Qt::TransparentMode);
 
     // Alignment cells: only the visible columns, one glyph run per colour run and row.

@@ -40,7 +40,7 @@ void TTextStr::paintEvent(QPaintEvent*)
     iOrigin = 0;
 
     int x = 0;
-    if (dc.residueCount > 0) {
+    if (dc.structure().residueCount > 0) {
         cells_.setFont(FontFromLogFont(dc.seqFont), W, H);
         const int textY = (h - H) / 2 + 1;
         const int columns = r.width() / W + 1;

@@ -24,16 +24,16 @@ struct Point {
 void ResiduePoints(const DataCommon& dc, int r, int mode, std::vector<Point>& points)
 {
     points.clear();
-    points.push_back({dc.caX[r], dc.caY[r], dc.caZ[r]});
-    if (mode == kCAAtoms || dc.firstAtom.size() != static_cast<std::size_t>(dc.residueCount) + 1) return;
-    const int first = dc.firstAtom[r], end = std::min<int>(dc.firstAtom[r + 1], dc.atomX.size());
+    points.push_back({dc.structure().caX[r], dc.structure().caY[r], dc.structure().caZ[r]});
+    if (mode == kCAAtoms || dc.structure().firstAtom.size() != static_cast<std::size_t>(dc.structure().residueCount) + 1) return;
+    const int first = dc.structure().firstAtom[r], end = std::min<int>(dc.structure().firstAtom[r + 1], dc.structure().atomX.size());
     if (mode == kCAAndCBAtoms) {
         const int cb = first + kCBSlot;
-        if (cb < end) points.push_back({dc.atomX[cb], dc.atomY[cb], dc.atomZ[cb]});
+        if (cb < end) points.push_back({dc.structure().atomX[cb], dc.structure().atomY[cb], dc.structure().atomZ[cb]});
         return;
     }
     for (int a = first; a < end && static_cast<int>(points.size()) < kMaxResiduePoints; ++a)
-        points.push_back({dc.atomX[a], dc.atomY[a], dc.atomZ[a]});
+        points.push_back({dc.structure().atomX[a], dc.structure().atomY[a], dc.structure().atomZ[a]});
 }
 
 // True when the two residues have a pair of points within the cutoff. Each squared distance
@@ -68,7 +68,7 @@ void MarkNear(const DataCommon& dc, int begin, int end, int mode, std::vector<in
     // The frame's residues, from the first residue at or after its first column.
     std::vector<std::vector<Point>> frame;
     int w = dc.GetNumOnlyCA(begin);
-    for (int j = begin; j < end && w < dc.residueCount; ++j) {
+    for (int j = begin; j < end && w < dc.structure().residueCount; ++j) {
         if (dc.structSeq[j] == '-') continue;
         frame.emplace_back();
         ResiduePoints(dc, w++, mode, frame.back());
@@ -86,7 +86,7 @@ void MarkNear(const DataCommon& dc, int begin, int end, int mode, std::vector<in
         }
         if (flags[i]) continue;
         const int r = i - gaps;
-        if (r >= dc.residueCount) break;
+        if (r >= dc.structure().residueCount) break;
         ResiduePoints(dc, r, mode, points);
         for (const auto& framePoints : frame) {
             if (Near(points, framePoints, cutoff, giveUp)) {

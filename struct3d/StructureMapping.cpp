@@ -19,7 +19,7 @@ int DataCommon::Load3DStructure()
     // The old column ranges no longer mean the same residues.
     DropAllSites();
     familyChanged = 1;
-    const int ok = structureFile.empty() ? 0 : StructInMemory(1);
+    const int ok = structure_.file.empty() ? 0 : StructInMemory(1);
     CompleteSeq();
     MakeInterTmp();
     stale3D = 1;
@@ -30,8 +30,8 @@ void DataCommon::Close3DStructure()
 {
     Free3DBuf();
     familyChanged = seqCount > 0 ? 1 : 0;
-    structureFile.clear();
-    structName.clear();
+    structure_.file.clear();
+    structure_.name.clear();
     structSeq.clear();
     CutGap();
     CutFragments();
@@ -40,8 +40,8 @@ void DataCommon::Close3DStructure()
 
 void DataCommon::MakeInterTmp()
 {
-    residueClass.assign(static_cast<std::size_t>(std::max(residueCount, 0)), 0);
-    if (residueCount <= 0) return;
+    residueClass.assign(static_cast<std::size_t>(std::max(structure_.residueCount, 0)), 0);
+    if (structure_.residueCount <= 0) return;
     SetDistanceBounds();
     if (currentSite < 0) currentSite = 0;
     MakeInter();
@@ -49,7 +49,7 @@ void DataCommon::MakeInterTmp()
 
     const bool hasCurrent = currentSite < siteCount;
     const int columns = std::min(alignLength, static_cast<int>(structSeq.size()));
-    const int residues = std::min(residueCount, static_cast<int>(residueClass.size()));
+    const int residues = std::min(structure_.residueCount, static_cast<int>(residueClass.size()));
     int gaps = 0;
     for (int c = 0; c < columns; ++c) {
         if (structSeq[c] == '-') {

@@ -1,6 +1,7 @@
 #pragma once
 // Records of the structure model held by the workspace.
 
+#include <array>
 #include <string>
 
 // One subunit (chain) of a structure file: a run of atom lines with one chain identifier
@@ -15,6 +16,7 @@ struct StructureSubunit {
 
 // Subunits beyond the last choice entry share that entry's choice.
 constexpr int kSubunitChoices = 8;
+constexpr std::array<int, kSubunitChoices> kEverySubunit{1, 1, 1, 1, 1, 1, 1, 1};
 constexpr int SubunitChoice(int subunit)
 {
     return subunit < kSubunitChoices ? subunit : kSubunitChoices - 1;

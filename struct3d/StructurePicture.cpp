@@ -150,19 +150,19 @@ int StructurePicture::StereoOrigin(const DataCommon& dc)
 
 bool StructurePicture::HasAtoms(const DataCommon& dc)
 {
-    const std::size_t n = dc.residueCount;
-    return dc.firstAtom.size() == n + 1 && dc.atomY.size() == static_cast<std::size_t>(dc.atomCount) &&
-           dc.atomZ.size() == dc.atomY.size() && dc.atomCount == dc.firstAtom[n];
+    const std::size_t n = dc.structure().residueCount;
+    return dc.structure().firstAtom.size() == n + 1 && dc.structure().atomY.size() == static_cast<std::size_t>(dc.structure().atomCount) &&
+           dc.structure().atomZ.size() == dc.structure().atomY.size() && dc.structure().atomCount == dc.structure().firstAtom[n];
 }
 
 void StructurePicture::DrawSimple(const std::vector<double>& x, int origin)
 {
     canvas.SetOrigin(origin, dc.viewCentre);
     canvas.SelectTrace();
-    for (int i = 1; i < dc.residueCount; ++i) {
-        if (!dc.linkedToPrevious[i]) continue;
-        canvas.MoveTo(Pixel(x[i - 1]), Pixel(dc.caY[i - 1]));
-        canvas.LineTo(Pixel(x[i]), Pixel(dc.caY[i]));
+    for (int i = 1; i < dc.structure().residueCount; ++i) {
+        if (!dc.structure().linkedToPrevious[i]) continue;
+        canvas.MoveTo(Pixel(x[i - 1]), Pixel(dc.structure().caY[i - 1]));
+        canvas.LineTo(Pixel(x[i]), Pixel(dc.structure().caY[i]));
     }
     canvas.SetOrigin(0, 0);
 }
@@ -170,15 +170,15 @@ void StructurePicture::DrawSimple(const std::vector<double>& x, int origin)
 void StructurePicture::Draw(const std::vector<double>& x, int origin)
 {
     canvas.SetOrigin(origin, dc.viewCentre);
-    for (int k = 0; k < dc.residueCount; ++k) {
-        const int r = dc.drawOrder[k];
+    for (int k = 0; k < dc.structure().residueCount; ++k) {
+        const int r = dc.structure().drawOrder[k];
         const int c = ClassOf(dc, r);
         canvas.SelectBackbone(c);
         const int radius = dc.drawingObjects.classes[c].caRadius;
-        if (radius > 0) canvas.Circle(Pixel(x[r]), Pixel(dc.caY[r]), radius);
-        if (r > 0 && dc.linkedToPrevious[r]) {
-            canvas.MoveTo(Pixel(x[r - 1]), Pixel(dc.caY[r - 1]));
-            canvas.LineTo(Pixel(x[r]), Pixel(dc.caY[r]));
+        if (radius > 0) canvas.Circle(Pixel(x[r]), Pixel(dc.structure().caY[r]), radius);
+        if (r > 0 && dc.structure().linkedToPrevious[r]) {
+            canvas.MoveTo(Pixel(x[r - 1]), Pixel(dc.structure().caY[r - 1]));
+            canvas.LineTo(Pixel(x[r]), Pixel(dc.structure().caY[r]));
         }
     }
     canvas.SetOrigin(0, 0);
@@ -188,25 +188,25 @@ void StructurePicture::DrawAll(const std::vector<double>& caX, const std::vector
 {
     canvas.SetOrigin(origin, dc.viewCentre);
     AtomPoint atoms[kMaxSlots];
-    for (int k = 0; k < dc.residueCount; ++k) {
-        const int r = dc.drawOrder[k];
+    for (int k = 0; k < dc.structure().residueCount; ++k) {
+        const int r = dc.structure().drawOrder[k];
         const int c = ClassOf(dc, r);
-        const int first = dc.firstAtom[r];
-        const int slots = std::min(dc.firstAtom[r + 1] - first, kMaxSlots);
+        const int first = dc.structure().firstAtom[r];
+        const int slots = std::min(dc.structure().firstAtom[r + 1] - first, kMaxSlots);
         for (int s = 0; s < slots; ++s)
-            atoms[s] = {Pixel(atomX[first + s]), Pixel(dc.atomY[first + s]), Pixel(dc.atomZ[first + s])};
-        const AtomPoint ca{Pixel(caX[r]), Pixel(dc.caY[r]), Pixel(dc.caZ[r])};
+            atoms[s] = {Pixel(atomX[first + s]), Pixel(dc.structure().atomY[first + s]), Pixel(dc.structure().atomZ[first + s])};
+        const AtomPoint ca{Pixel(caX[r]), Pixel(dc.structure().caY[r]), Pixel(dc.structure().caZ[r])};
 
         canvas.SelectBackbone(c);
         dc.DrawChainCA(canvas, dc.drawingObjects.classes[c].caRadius, ca, atoms[0], atoms[1], atoms[2]);
-        if (r > 0 && dc.linkedToPrevious[r]) {
-            const int previousC = dc.firstAtom[r - 1] + 1;
+        if (r > 0 && dc.structure().linkedToPrevious[r]) {
+            const int previousC = dc.structure().firstAtom[r - 1] + 1;
             canvas.MoveTo(atoms[0].x, atoms[0].y);
-            canvas.LineTo(Pixel(atomX[previousC]), Pixel(dc.atomY[previousC]));
+            canvas.LineTo(Pixel(atomX[previousC]), Pixel(dc.structure().atomY[previousC]));
         }
         canvas.SelectSideChain(c);
         canvas.MoveTo(ca.x, ca.y);
-        dc.DrawResid(canvas, dc.residueLetter[r], atoms, dc.showAtoms);
+        dc.DrawResid(canvas, dc.structure().residueLetter[r], atoms, dc.showAtoms);
     }
     canvas.SetOrigin(0, 0);
 }
@@ -217,13 +217,13 @@ void StructurePicture::DrawFrame(bool dragging)
     const int second = StereoOrigin(dc);
     const bool stereo = dc.stereo != 0;
     if (dragging) {
-        DrawSimple(dc.caX, first);
-        if (stereo) DrawSimple(dc.caXStereo, second);
+        DrawSimple(dc.structure().caX, first);
+        if (stereo) DrawSimple(dc.structure().caXStereo, second);
     } else if (dc.readResidues != 0 && dc.showAtoms != 1 && HasAtoms(dc)) {
-        DrawAll(dc.caX, dc.atomX, first);
-        if (stereo) DrawAll(dc.caXStereo, dc.atomXStereo, second);
+        DrawAll(dc.structure().caX, dc.structure().atomX, first);
+        if (stereo) DrawAll(dc.structure().caXStereo, dc.structure().atomXStereo, second);
     } else {
-        Draw(dc.caX, first);
-        if (stereo) Draw(dc.caXStereo, second);
+        Draw(dc.structure().caX, first);
+        if (stereo) Draw(dc.structure().caXStereo, second);
     }
 }

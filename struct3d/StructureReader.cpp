@@ -29,7 +29,7 @@ std::string Trimmed(const std::string& text)
 
 class StructureReader {
 public:
-    StructureReader(DataCommon& dc, int interactive) : dc(dc), interactive(interactive) {}
+    StructureReader(DataCommon& dc, StructurePart& model, int interactive) : dc(dc), model(model), interactive(interactive) {}
 
     // 1 on success, kStructureDeclined when the user kept the family's row; otherwise 0 and
     // `failure` holds the text for the user.
@@ -47,6 +47,7 @@ private:
     void CentreAndScale();
 
     DataCommon& dc;
+    StructurePart& model; // the workspace's, filled as the file is read
     const int interactive;
     bool allAtoms = false;
     std::vector<StructureSubunit> subunits;
@@ -57,7 +58,7 @@ private:
 
 int StructureReader::Read()
 {
-    const std::string& path = dc.structureFile;
+    const std::string& path = model.file;
     std::optional<StructureFileContent> content = ReadStructureFile(dc.StructurePath());
     if (!content) {
         failure = "Invalid path " + path;
@@ -79,27 +80,27 @@ int StructureReader::Read()
         const StructureResidue& residue = content->residues[i];
         const StructureAtom* ca = CAOf(residue);
         if (ca && !ca->position && notes.unusableResidues++ == 0) notes.firstUnusable = Trimmed(residue.label);
-        if (residueSubunit[i] >= 0 && dc.branchFlags[SubunitChoice(residueSubunit[i])] != 0) chosen.push_back(&residue);
+        if (residueSubunit[i] >= 0 && model.branchFlags[SubunitChoice(residueSubunit[i])] != 0) chosen.push_back(&residue);
     }
     // Up to here the workspace is untouched: a user who keeps the family's row keeps it all.
     if (!interactive && !RowMayBeLaid(chosen, notes)) return kStructureDeclined;
 
     dc.Free3DBuf();
-    dc.structName = StructureName(path);
+    model.name = StructureName(path);
     if (caOnlyFile) {
         dc.readResidues = 0;
         dc.showAtoms = 1;
     }
     const std::size_t n = chosen.size();
-    dc.caX.reserve(n);
-    dc.caY.reserve(n);
-    dc.caZ.reserve(n);
-    dc.residueLetter.reserve(n);
-    dc.residueLabel.reserve(n);
-    dc.linkedToPrevious.reserve(n);
+    model.caX.reserve(n);
+    model.caY.reserve(n);
+    model.caZ.reserve(n);
+    model.residueLetter.reserve(n);
+    model.residueLabel.reserve(n);
+    model.linkedToPrevious.reserve(n);
     for (std::size_t i = 0; i < content->residues.size(); ++i) {
         const int subunit = residueSubunit[i];
-        if (subunit < 0 || dc.branchFlags[SubunitChoice(subunit)] == 0) continue;
+        if (subunit < 0 || model.branchFlags[SubunitChoice(subunit)] == 0) continue;
         StructureSubunit& part = subunits[subunit];
         if (part.residueCount++ == 0) part.firstResidue = stored;
         Store(content->residues[i], *CAOf(content->residues[i])->position);
@@ -110,16 +111,16 @@ int StructureReader::Read()
         failure = "Invalid 3D Structure " + path;
         return 0;
     }
-    dc.residueCount = stored;
-    dc.caXStereo.assign(stored, 0.0);
-    dc.drawOrder.resize(stored);
-    for (int r = 0; r < stored; ++r) dc.drawOrder[r] = r;
+    model.residueCount = stored;
+    model.caXStereo.assign(stored, 0.0);
+    model.drawOrder.resize(stored);
+    for (int r = 0; r < stored; ++r) model.drawOrder[r] = r;
     if (allAtoms) {
-        dc.atomCount = static_cast<int>(dc.atomX.size());
-        dc.firstAtom.push_back(dc.atomCount);
-        dc.atomXStereo.assign(dc.atomX.size(), 0.0);
+        model.atomCount = static_cast<int>(model.atomX.size());
+        model.firstAtom.push_back(model.atomCount);
+        model.atomXStereo.assign(model.atomX.size(), 0.0);
     }
-    dc.subunits = std::move(subunits);
+    model.subunits = std::move(subunits);
     dc.structureNotes = notes;
     PlaceRow();
 
@@ -172,13 +173,13 @@ void StructureReader::ChooseSubunits()
         entries[entry] += subunits[k].sequence;
     }
     const std::vector<bool> checked =
-        dc.ui.chooseSubunits(dc.structureFile, static_cast<int>(subunits.size()), entries);
+        dc.ui.chooseSubunits(model.file, static_cast<int>(subunits.size()), entries);
     bool any = false;
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        dc.branchFlags[k] = (k < checked.size() && checked[k]) ? 1 : 0;
-        any = any || dc.branchFlags[k];
+        model.branchFlags[k] = (k < checked.size() && checked[k]) ? 1 : 0;
+        any = any || model.branchFlags[k];
     }
-    if (!any) dc.branchFlags[0] = 1;
+    if (!any) model.branchFlags[0] = 1;
 }
 
 void StructureReader::Store(const StructureResidue& residue, const AtomPosition& ca)
@@ -186,20 +187,20 @@ void StructureReader::Store(const StructureResidue& residue, const AtomPosition&
     const char letter = TypeLetter(residue.type);
     int linked = 0;
     if (stored > 0) {
-        const AtomPosition before{dc.caX.back(), dc.caY.back(), dc.caZ.back()};
+        const AtomPosition before{model.caX.back(), model.caY.back(), model.caZ.back()};
         linked = SquaredDistance(ca, before) < kLinkDistance * kLinkDistance;
     }
-    dc.residueLetter.push_back(letter);
-    dc.residueLabel.push_back(residue.label);
-    dc.linkedToPrevious.push_back(linked);
-    dc.caX.push_back(ca.x);
-    dc.caY.push_back(ca.y);
-    dc.caZ.push_back(ca.z);
+    model.residueLetter.push_back(letter);
+    model.residueLabel.push_back(residue.label);
+    model.linkedToPrevious.push_back(linked);
+    model.caX.push_back(ca.x);
+    model.caY.push_back(ca.y);
+    model.caZ.push_back(ca.z);
     sum.x += ca.x;
     sum.y += ca.y;
     sum.z += ca.z;
     if (allAtoms) {
-        dc.firstAtom.push_back(static_cast<int>(dc.atomX.size()));
+        model.firstAtom.push_back(static_cast<int>(model.atomX.size()));
         FillAtomSlots(residue, letter, ca);
     }
     ++stored;
@@ -208,7 +209,7 @@ void StructureReader::Store(const StructureResidue& residue, const AtomPosition&
 // Every slot of the residue gets a position: its atom's, or that of the slot it hangs on.
 void StructureReader::FillAtomSlots(const StructureResidue& residue, char letter, const AtomPosition& ca)
 {
-    const std::size_t first = dc.atomX.size();
+    const std::size_t first = model.atomX.size();
     for (const AtomSlot& slot : AtomSlots(letter)) {
         std::optional<AtomPosition> position;
         for (const StructureAtom& atom : residue.atoms) {
@@ -219,12 +220,12 @@ void StructureReader::FillAtomSlots(const StructureResidue& residue, char letter
         if (!position) {
             position = slot.parent == kAtCA
                            ? ca
-                           : AtomPosition{dc.atomX[first + slot.parent], dc.atomY[first + slot.parent],
-                                          dc.atomZ[first + slot.parent]};
+                           : AtomPosition{model.atomX[first + slot.parent], model.atomY[first + slot.parent],
+                                          model.atomZ[first + slot.parent]};
         }
-        dc.atomX.push_back(position->x);
-        dc.atomY.push_back(position->y);
-        dc.atomZ.push_back(position->z);
+        model.atomX.push_back(position->x);
+        model.atomY.push_back(position->y);
+        model.atomZ.push_back(position->z);
     }
 }
 
@@ -244,7 +245,7 @@ bool StructureReader::RowMayBeLaid(const std::vector<const StructureResidue*>& c
         inFile == letters.end() ? std::string("no residue")
                                 : std::string(TypeName(*inFile)) + " " + Trimmed(chosen[r]->label);
     const std::string rowHolds = inRow == rowResidues.end() ? std::string("no residue") : std::string(1, *inRow);
-    notes.rowLaidAgain = "The structure " + dc.structureFile +
+    notes.rowLaidAgain = "The structure " + model.file +
                          " no longer matches the structure row stored in the family: residue " + std::to_string(r + 1) +
                          " of the file is " + fileHolds + ", the row holds " + rowHolds +
                          ". The row is laid again from column 0; Cancel leaves the family as it was.";
@@ -257,8 +258,8 @@ void StructureReader::PlaceRow()
 {
     std::string rowResidues = dc.structSeq;
     std::erase(rowResidues, '-');
-    if (!interactive && rowResidues == dc.residueLetter) return;
-    dc.structSeq = dc.residueLetter;
+    if (!interactive && rowResidues == model.residueLetter) return;
+    dc.structSeq = model.residueLetter;
     if (!interactive) dc.CompleteSeq();
 }
 
@@ -269,26 +270,26 @@ void StructureReader::CentreAndScale()
     const AtomPosition mean{sum.x / stored, sum.y / stored, sum.z / stored};
     double radiusSquared = 0.0;
     for (int i = 0; i < stored; ++i)
-        radiusSquared = std::max(radiusSquared, SquaredDistance({dc.caX[i], dc.caY[i], dc.caZ[i]}, mean));
+        radiusSquared = std::max(radiusSquared, SquaredDistance({model.caX[i], model.caY[i], model.caZ[i]}, mean));
     // All CA atoms at one point (a single residue): the farthest atom sets the size, else 1 Å.
     if (radiusSquared == 0.0)
-        for (std::size_t a = 0; a < dc.atomX.size(); ++a)
-            radiusSquared = std::max(radiusSquared, SquaredDistance({dc.atomX[a], dc.atomY[a], dc.atomZ[a]}, mean));
+        for (std::size_t a = 0; a < model.atomX.size(); ++a)
+            radiusSquared = std::max(radiusSquared, SquaredDistance({model.atomX[a], model.atomY[a], model.atomZ[a]}, mean));
     if (radiusSquared == 0.0) radiusSquared = 1.0;
     radiusSquared += radiusSquared / 10;
     // Without a display size (headless use) one view unit is one ångström.
     const double centre = dc.viewCentre > 0 ? dc.viewCentre : 1.0;
-    dc.viewScale = centre / std::sqrt(radiusSquared);
+    model.viewScale = centre / std::sqrt(radiusSquared);
 
     for (int i = 0; i < stored; ++i) {
-        dc.caX[i] = (dc.caX[i] - mean.x) * dc.viewScale;
-        dc.caY[i] = (dc.caY[i] - mean.y) * dc.viewScale;
-        dc.caZ[i] = (dc.caZ[i] - mean.z) * dc.viewScale;
+        model.caX[i] = (model.caX[i] - mean.x) * model.viewScale;
+        model.caY[i] = (model.caY[i] - mean.y) * model.viewScale;
+        model.caZ[i] = (model.caZ[i] - mean.z) * model.viewScale;
     }
-    for (std::size_t a = 0; a < dc.atomX.size(); ++a) {
-        dc.atomX[a] = (dc.atomX[a] - mean.x) * dc.viewScale;
-        dc.atomY[a] = (dc.atomY[a] - mean.y) * dc.viewScale;
-        dc.atomZ[a] = (dc.atomZ[a] - mean.z) * dc.viewScale;
+    for (std::size_t a = 0; a < model.atomX.size(); ++a) {
+        model.atomX[a] = (model.atomX[a] - mean.x) * model.viewScale;
+        model.atomY[a] = (model.atomY[a] - mean.y) * model.viewScale;
+        model.atomZ[a] = (model.atomZ[a] - mean.z) * model.viewScale;
     }
     dc.SetDistanceBounds();
 }
@@ -310,64 +311,71 @@ std::string StructureNotesText(const StructureReadNotes& notes)
 
 int DataCommon::StructInMemory(int interactive)
 {
-    if (interactive) branchFlags.fill(1);
+    if (interactive) structure_.branchFlags.fill(1);
 
-    StructureReader reader(*this, interactive);
+    StructureReader reader(*this, structure_, interactive);
     int ok = 0;
     try {
         ok = reader.Read();
     } catch (const std::bad_alloc&) {
-        reader.failure = "Memory error " + structureFile;
+        reader.failure = "Memory error " + structure_.file;
     } catch (const std::exception& error) {
         // Damaged or unreadable content; the reason is said after the file.
-        reader.failure = "Invalid 3D Structure " + structureFile + "\n" + error.what();
+        reader.failure = "Invalid 3D Structure " + structure_.file + "\n" + error.what();
     }
     if (ok == 1) return 1;
     if (ok == kStructureDeclined) return kStructureDeclined;
 
     if (interactive) ui.messageBox("Error", reader.failure, MsgIcon::Warning, MsgButtons::Ok);
     Free3DBuf();
-    structureFile.clear();
-    structName.clear();
+    structure_.file.clear();
+    structure_.name.clear();
     structSeq.clear();
     return 0;
 }
 
 void DataCommon::Free3DBuf()
 {
-    for (auto* column : {&caX, &caXStereo, &caY, &caZ, &atomX, &atomXStereo, &atomY, &atomZ}) {
+    for (auto* column : {&structure_.caX, &structure_.caXStereo, &structure_.caY, &structure_.caZ, &structure_.atomX, &structure_.atomXStereo, &structure_.atomY, &structure_.atomZ}) {
         column->clear();
         column->shrink_to_fit();
     }
-    residueLetter.clear();
-    residueLabel.clear();
-    firstAtom.clear();
-    linkedToPrevious.clear();
-    drawOrder.clear();
-    subunits.clear();
+    structure_.residueLetter.clear();
+    structure_.residueLabel.clear();
+    structure_.firstAtom.clear();
+    structure_.linkedToPrevious.clear();
+    structure_.drawOrder.clear();
+    structure_.subunits.clear();
     structureNotes = {};
-    residueCount = 0;
-    atomCount = 0;
+    structure_.residueCount = 0;
+    structure_.atomCount = 0;
+}
+
+void DataCommon::PutStructure(StructurePart model)
+{
+    structure_ = std::move(model);
+    SetDistanceBounds();
+    stale3D = 1;
 }
 
 int DataCommon::Lock3D() const
 {
-    const std::size_t n = residueCount > 0 ? static_cast<std::size_t>(residueCount) : 0;
-    return n > 0 && caX.size() == n && caXStereo.size() == n && caY.size() == n && caZ.size() == n &&
-           drawOrder.size() == n;
+    const std::size_t n = structure_.residueCount > 0 ? static_cast<std::size_t>(structure_.residueCount) : 0;
+    return n > 0 && structure_.caX.size() == n && structure_.caXStereo.size() == n && structure_.caY.size() == n && structure_.caZ.size() == n &&
+           structure_.drawOrder.size() == n;
 }
 
 void DataCommon::SortCA()
 {
     // As an insertion sort that moves each entry before every earlier one at its depth or
     // deeper: ascending depth, entries of equal depth in the reverse of their previous order.
-    const std::size_t n = std::min<std::size_t>(std::max(residueCount, 0), drawOrder.size());
-    std::reverse(drawOrder.begin(), drawOrder.begin() + n);
-    std::stable_sort(drawOrder.begin(), drawOrder.begin() + n, [this](int a, int b) { return caZ[a] < caZ[b]; });
+    const std::size_t n = std::min<std::size_t>(std::max(structure_.residueCount, 0), structure_.drawOrder.size());
+    std::reverse(structure_.drawOrder.begin(), structure_.drawOrder.begin() + n);
+    std::stable_sort(structure_.drawOrder.begin(), structure_.drawOrder.begin() + n, [this](int a, int b) { return structure_.caZ[a] < structure_.caZ[b]; });
 }
 
 void DataCommon::SetDistanceBounds()
 {
-    cutoffSquared = std::pow(cutoffRadius * viewScale, 2);
-    contactSquared = std::pow(kContactDistance * viewScale, 2);
+    cutoffSquared = std::pow(cutoffRadius * structure_.viewScale, 2);
+    contactSquared = std::pow(kContactDistance * structure_.viewScale, 2);
 }

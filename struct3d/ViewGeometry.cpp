@@ -55,11 +55,11 @@ void StereoX(const std::vector<double>& x, const std::vector<double>& z, std::ve
 
 void DataCommon::TurnAll(int ax, int ay, int az)
 {
-    TurnPoints(caX, caY, caZ, ax, ay, az);
-    TurnPoints(atomX, atomY, atomZ, ax, ay, az);
+    TurnPoints(structure_.caX, structure_.caY, structure_.caZ, ax, ay, az);
+    TurnPoints(structure_.atomX, structure_.atomY, structure_.atomZ, ax, ay, az);
     if (stereo == 1) {
-        StereoX(caX, caZ, caXStereo, stereoAngle);
-        StereoX(atomX, atomZ, atomXStereo, stereoAngle);
+        StereoX(structure_.caX, structure_.caZ, structure_.caXStereo, stereoAngle);
+        StereoX(structure_.atomX, structure_.atomZ, structure_.atomXStereo, stereoAngle);
     }
     // While a drag goes on only the CA trace is drawn; the depth order waits for its end.
     if (!ui.dragIn3D() && (ax != 0 || ay != 0)) SortCA();
@@ -67,19 +67,19 @@ void DataCommon::TurnAll(int ax, int ay, int az)
 
 void DataCommon::Multi(double factor)
 {
-    viewScale *= factor;
+    structure_.viewScale *= factor;
     SetDistanceBounds();
     if (!Lock3D()) return;
-    for (auto* column : {&caX, &caXStereo, &caY, &caZ, &atomX, &atomXStereo, &atomY, &atomZ})
+    for (auto* column : {&structure_.caX, &structure_.caXStereo, &structure_.caY, &structure_.caZ, &structure_.atomX, &structure_.atomXStereo, &structure_.atomY, &structure_.atomZ})
         for (double& value : *column) value *= factor;
 }
 
 void DataCommon::Smesh(int dx, int dy)
 {
     if (!Lock3D()) return;
-    for (auto* column : {&caX, &caXStereo, &atomX, &atomXStereo})
+    for (auto* column : {&structure_.caX, &structure_.caXStereo, &structure_.atomX, &structure_.atomXStereo})
         for (double& value : *column) value += dx;
-    for (auto* column : {&caY, &atomY})
+    for (auto* column : {&structure_.caY, &structure_.atomY})
         for (double& value : *column) value += dy;
 }
 

@@ -29,13 +29,13 @@ int RunStructure(const std::vector<std::string>& args)
 
     if (!workspace->readStructure(workspace->path(files[0]), caOnly)) return kExitFailed;
 
-    for (const StructureSubunit& subunit : data.subunits) {
+    for (const StructureSubunit& subunit : data.structure().subunits) {
         std::cout << "subunit " << (subunit.chain == ' ' ? '_' : subunit.chain) << ' ' << subunit.residueCount;
         if (subunit.residueCount > 0)
-            std::cout << ' ' << data.residueLetter.substr(subunit.firstResidue, subunit.residueCount);
+            std::cout << ' ' << data.structure().residueLetter.substr(subunit.firstResidue, subunit.residueCount);
         std::cout << '\n';
     }
-    std::cout << "atoms " << data.atomCount << '\n';
+    std::cout << "atoms " << data.structure().atomCount << '\n';
     const StructureReadNotes& notes = data.structureNotes;
     if (notes.modelsLeftOut > 0) std::cout << "models left out " << notes.modelsLeftOut << '\n';
     if (notes.unusableResidues > 0)

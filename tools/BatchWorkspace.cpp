@@ -146,7 +146,7 @@ bool BatchWorkspace::readFamily(const std::string& familyPath)
 bool BatchWorkspace::readStructure(const std::string& structurePath, bool caOnly)
 {
     DataCommon& data = *data_;
-    data.structureFile = structurePath;
+    data.SetStructureFile(structurePath);
     data.readResidues = caOnly ? 0 : 1;
     return data.Load3DStructure() != 0;
 }

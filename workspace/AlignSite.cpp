@@ -85,7 +85,7 @@ int alignAndSplice(DataCommon& common, int begin, int width, const Aligner& alig
     // The active proteins, then the structure's row.
     std::vector<std::string*> rows;
     for (int i = 0; i < common.activeCount; ++i) rows.push_back(&common.seq[i].aligned);
-    if (common.residueCount > 0) rows.push_back(&common.structSeq);
+    if (common.structure().residueCount > 0) rows.push_back(&common.structSeq);
 
     std::vector<Entry> entries;
     std::vector<std::string> given;

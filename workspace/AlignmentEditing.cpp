@@ -37,7 +37,7 @@ std::string* EditedRow(DataCommon& dc, int row, int target)
     std::string* text = nullptr;
     if (target == 1) {
         if (row >= 0 && row < dc.seqCount) text = &dc.seq[row].aligned;
-    } else if (dc.residueCount > 0) {
+    } else if (dc.structure().residueCount > 0) {
         text = &dc.structSeq;
     }
     if (text && static_cast<int>(text->size()) < dc.alignLength) return nullptr;
@@ -82,7 +82,7 @@ void DataCommon::InsertGap(int column, int row, int target)
         } else {
             if (t[alignLength - 1] != '-') {
                 for (int i = 0; i < seqCount; ++i) AppendGapColumn(seq[i].aligned, alignLength);
-                if (proteinRow && residueCount > 0 && static_cast<int>(structSeq.size()) >= alignLength)
+                if (proteinRow && structure_.residueCount > 0 && static_cast<int>(structSeq.size()) >= alignLength)
                     AppendGapColumn(structSeq, alignLength);
                 ++alignLength;
                 // The structure row gets its new column from the shift below.
@@ -130,13 +130,13 @@ void DataCommon::CutGap()
         int c = alignLength - 1;
         for (int i = 0; i < seqCount; ++i)
             if (!IsGapAt(seq[i].aligned, c)) return false;
-        return residueCount <= 0 || IsGapAt(structSeq, c);
+        return structure_.residueCount <= 0 || IsGapAt(structSeq, c);
     };
     while (alignLength > 0 && lastColumnEmpty()) --alignLength;
     // Only gap columns lie beyond the new length: dropping them keeps each row alignLength long.
     for (int i = 0; i < seqCount; ++i)
         if (static_cast<int>(seq[i].aligned.size()) > alignLength) seq[i].aligned.resize(alignLength);
-    if (residueCount > 0 && static_cast<int>(structSeq.size()) > alignLength) structSeq.resize(alignLength);
+    if (structure_.residueCount > 0 && static_cast<int>(structSeq.size()) > alignLength) structSeq.resize(alignLength);
 }
 
 void DataCommon::CompleteSeq()

@@ -46,14 +46,14 @@ MsgAnswer DataCommon::Message(int stringId, const std::string& caption, MsgIcon 
 void DataCommon::OpenProjectData()
 {
     familyFile.clear();
-    structureFile.clear();
+    structure_.file.clear();
     propertyFile.clear();
     resultFile.clear();
-    structName.clear();
+    structure_.name.clear();
     findPattern.clear();
     resultCount = 0;
     currentSite = 0;
-    residueCount = 0;
+    structure_.residueCount = 0;
     propertyCount = 0;
     seqCount = 0;
     alignLength = 0;
@@ -100,14 +100,14 @@ std::string DataCommon::InputPath(const std::string& name) const
 
 std::string DataCommon::StructurePath() const
 {
-    const std::filesystem::path named(structureFile);
-    if (named.empty() || named.is_absolute()) return structureFile;
+    const std::filesystem::path named(structure_.file);
+    if (named.empty() || named.is_absolute()) return structure_.file;
     if (!familyFile.empty()) {
         const std::filesystem::path beside = std::filesystem::path(familyFile).parent_path() / named;
         std::error_code error;
         if (std::filesystem::is_regular_file(beside, error)) return beside.string();
     }
-    return InputPath(structureFile);
+    return InputPath(structure_.file);
 }
 
 void DataCommon::CloseProjectData()

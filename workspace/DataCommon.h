@@ -19,6 +19,7 @@
 #include "workspace/EditHistory.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
+#include "workspace/WorkspaceParts.h"
 
 class DataCommon {
 public:
@@ -194,6 +195,14 @@ public:
     int DoDLLLibrary(int add);
 
     // ---- Structure model, mapping and view geometry (struct3d/)
+    const StructurePart& structure() const { return structure_; }
+    // The file StructInMemory reads next (named by a family, a project or a command).
+    void SetStructureFile(const std::string& path) { structure_.file = path; }
+    // The subunits (by choice entry) a read that offers no choice takes.
+    void SetSubunitChoice(const std::array<int, kSubunitChoices>& choice) { structure_.branchFlags = choice; }
+    // Puts back a structure model kept aside (a step of the edit history, a failed read) or
+    // built by hand; the view's bounds follow its scale and the picture is drawn again.
+    void PutStructure(StructurePart model);
     // Reads `structureFile`. interactive = 1 (the 3D window's load command): every subunit is
     // offered for choice, the structure row is rebuilt and failures are reported; 0 (a family
     // or project file): the subunit choice and the structure row stay as read while the row
@@ -345,7 +354,6 @@ public:
 
     // ---- Fields
     int stale3D = 0;
-    std::array<int, 8> branchFlags{};
     std::vector<int> residueClass;   // per structure residue: its drawing class (sized by MakeInterTmp)
     std::vector<int> neighbourFlags; // per column: non-zero = spatial neighbour of the current site (sized by MakeInter)
 
@@ -371,7 +379,6 @@ public:
     std::string propertyFile;
     std::string resultFile;
     std::string familyFile;
-    std::string structureFile;
     // The directory relative names of input files are taken in (a project's own directory);
     // empty for the current directory.
     std::string inputDir;
@@ -429,8 +436,6 @@ public:
 
     // Structure row: the structure's residues laid on the alignment ('-' gap); empty without one.
     std::string structSeq;
-    std::string structName;
-    int residueCount = 0;
 
     int resultCount = 0;
     int currentSite = 0;
@@ -446,21 +451,8 @@ public:
     int familyFilterIndex = 0;                 // filter of the family open dialog, kept for the run
     int pluginChoiceMode = 0;                  // InitGetSeq mode: 0 the user chooses, 2 every entry
 
-    // ---- Fields of the structure model (struct3d/)
-    // Per stored residue (residueCount entries), in view units: ångströms minus the
-    // structure's centre, times viewScale. caXStereo is x as the second eye of the stereo pair sees it.
-    std::vector<double> caX, caXStereo, caY, caZ;
-    // Per stored atom other than CA (atomCount entries, all-atom reading only), in slot order.
-    std::vector<double> atomX, atomXStereo, atomY, atomZ;
-    std::string residueLetter;             // one-letter code of each stored residue
-    std::vector<int> firstAtom;            // residueCount + 1 entries when all atoms are read
-    std::vector<std::string> residueLabel; // columns 22-28 of the residue's first atom line
-    std::vector<int> linkedToPrevious;     // 1 when residue i is chained to residue i - 1
-    std::vector<int> drawOrder;            // residue indexes by ascending caZ
-    std::vector<StructureSubunit> subunits; // subunits of the file last read
-    StructureReadNotes structureNotes;      // what the last read left out
-    int atomCount = 0;
-    double viewScale = 1.0;      // view units per ångström
+    // ---- Fields of the structure view (struct3d/)
+    StructureReadNotes structureNotes; // what the last read left out
     double cutoffSquared = 0.0;  // (cutoffRadius * viewScale)^2
     double contactSquared = 0.0; // (12 * viewScale)^2
     int viewCentre = 0;          // pixel offset of the picture centre
@@ -498,6 +490,8 @@ public:
     ResultRecord res; // the result set up by Prepare1Res
 
 private:
+    StructurePart structure_;
+
     // Removes the sites for which `removed(index)` holds; no site is current afterwards.
     void RemoveSites(const std::function<bool(int)>& removed);
     void FillPalette();

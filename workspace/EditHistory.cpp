@@ -86,7 +86,7 @@ EditState EditState::Capture(DataCommon& dc, WorkspacePart parts)
     state.siteCount = dc.siteCount;
     state.currentSite = dc.currentSite;
     state.factorSets = dc.factorSet;
-    if (Touches(parts, WorkspacePart::Structure)) state.structure = StructurePart::Capture(dc);
+    if (Touches(parts, WorkspacePart::Structure)) state.structure = dc.structure();
     if (Touches(parts, WorkspacePart::Properties)) state.properties = PropertyTablePart::Capture(dc);
     return state;
 }
@@ -108,7 +108,7 @@ void EditState::Apply(DataCommon& dc) const
     dc.siteCount = siteCount;
     dc.currentSite = currentSite;
     dc.factorSet = factorSets;
-    if (structure) structure->Apply(dc);
+    if (structure) dc.PutStructure(*structure);
     if (properties) properties->Apply(dc);
 }
 
@@ -134,7 +134,7 @@ void EditHistory::Begin(DataCommon& dc, const std::string& label, WorkspacePart 
         // An inner change may touch more parts than the outer one named.
         if (untracked_) return;
         if (Touches(parts, WorkspacePart::Structure) && !pending_.before.structure)
-            pending_.before.structure = StructurePart::Capture(dc);
+            pending_.before.structure = dc.structure();
         if (Touches(parts, WorkspacePart::Properties) && !pending_.before.properties)
             pending_.before.properties = PropertyTablePart::Capture(dc);
         pendingParts_ = pendingParts_ | parts;

@@ -1,6 +1,6 @@
 #pragma once
 // What reading a family may change before it fails, kept so that a failed read costs the
-// user nothing: the family, its sites with the factor sets on them, and the structure row.
+// user nothing: the family, its sites with the factor sets on them, the structure row and its model.
 
 #include <array>
 #include <string>
@@ -12,8 +12,7 @@ struct FamilySnapshot {
         : seq(dc.seq), seqCount(dc.seqCount), alignLength(dc.alignLength), activeCount(dc.activeCount),
           siteCount(dc.siteCount), currentSite(dc.currentSite), familyChanged(dc.familyChanged), site(dc.site),
           factorSet(dc.factorSet),
-          familyFile(dc.familyFile), structureFile(dc.structureFile), structSeq(dc.structSeq),
-          residueCount(dc.residueCount), branchFlags(dc.branchFlags)
+          familyFile(dc.familyFile), structSeq(dc.structSeq), structure(dc.structure())
     {
     }
     void restore(DataCommon& dc) const
@@ -28,17 +27,14 @@ struct FamilySnapshot {
         dc.factorSet = factorSet;
         dc.familyChanged = familyChanged;
         dc.familyFile = familyFile;
-        dc.structureFile = structureFile;
         dc.structSeq = structSeq;
-        dc.residueCount = residueCount;
-        dc.branchFlags = branchFlags;
+        dc.PutStructure(structure);
     }
 
     decltype(DataCommon::seq) seq;
     int seqCount, alignLength, activeCount, siteCount, currentSite, familyChanged;
     decltype(DataCommon::site) site;
     decltype(DataCommon::factorSet) factorSet;
-    std::string familyFile, structureFile, structSeq;
-    int residueCount;
-    std::array<int, 8> branchFlags;
+    std::string familyFile, structSeq;
+    StructurePart structure;
 };

@@ -19,6 +19,6 @@ std::string SiteResiduesText(DataCommon& dc)
     const TotalModeScope total(dc);
     std::string text;
     for (int i = 0; i < dc.seqCount; ++i) text += dc.seq[i].name + '\t' + slice(dc.seq[i].aligned) + '\n';
-    if (dc.residueCount > 0) text += dc.structName + '\t' + slice(dc.structSeq) + '\n';
+    if (dc.structure().residueCount > 0) text += dc.structure().name + '\t' + slice(dc.structSeq) + '\n';
     return text;
 }

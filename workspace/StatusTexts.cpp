@@ -28,10 +28,10 @@ std::string PropertyText(const DataCommon& dc, char residue)
 // "pdb" and the residue's label (chain, number, insertion code; seven columns at least), then its name.
 std::string StructureLabelText(const DataCommon& dc, int residue)
 {
-    if (residue < 0 || residue >= static_cast<int>(dc.residueLabel.size())) return {};
-    const std::string& label = dc.residueLabel[residue];
+    if (residue < 0 || residue >= static_cast<int>(dc.structure().residueLabel.size())) return {};
+    const std::string& label = dc.structure().residueLabel[residue];
     return "pdb " + label + std::string(label.size() < 7 ? 7 - label.size() : 0, ' ') +
-           std::string(TypeName(dc.residueLetter[residue]));
+           std::string(TypeName(dc.structure().residueLetter[residue]));
 }
 
 char CharAt(const std::string& row, int column)
@@ -50,7 +50,7 @@ void DataCommon::SetStatus(int view, int column, int row)
 
     const bool structureView = view == 3;
     const bool outside = column < 0 || column >= alignLength ||
-                         (structureView ? residueCount <= 0 : row < 0 || row >= seqCount);
+                         (structureView ? structure_.residueCount <= 0 : row < 0 || row >= seqCount);
     if (!outside) {
         parts[kAlignColumn] = "aa ali " + std::to_string(column + 1);
         if (!structureView) {

@@ -98,7 +98,7 @@ bool DataCommon::LoadStructure(const std::string& path)
             return false;
     }
     const EditScope edit(*this, "Load structure", WorkspacePart::Structure);
-    structureFile = path;
+    structure_.file = path;
     ui.setWaitCursor(true);
     const int loaded = Load3DStructure();
     ui.setWaitCursor(false);

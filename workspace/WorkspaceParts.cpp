@@ -12,39 +12,6 @@ std::size_t VectorBytes(const std::vector<T>& v)
 
 } // namespace
 
-StructurePart StructurePart::Capture(const DataCommon& dc)
-{
-    return {dc.structureFile, dc.structName, dc.residueCount, dc.atomCount, dc.caX, dc.caXStereo, dc.caY, dc.caZ,
-            dc.atomX, dc.atomXStereo, dc.atomY, dc.atomZ, dc.residueLetter, dc.firstAtom, dc.residueLabel,
-            dc.linkedToPrevious, dc.drawOrder, dc.subunits, dc.branchFlags, dc.viewScale};
-}
-
-void StructurePart::Apply(DataCommon& dc) const
-{
-    dc.structureFile = file;
-    dc.structName = name;
-    dc.residueCount = residueCount;
-    dc.atomCount = atomCount;
-    dc.caX = caX;
-    dc.caXStereo = caXStereo;
-    dc.caY = caY;
-    dc.caZ = caZ;
-    dc.atomX = atomX;
-    dc.atomXStereo = atomXStereo;
-    dc.atomY = atomY;
-    dc.atomZ = atomZ;
-    dc.residueLetter = residueLetter;
-    dc.firstAtom = firstAtom;
-    dc.residueLabel = residueLabel;
-    dc.linkedToPrevious = linkedToPrevious;
-    dc.drawOrder = drawOrder;
-    dc.subunits = subunits;
-    dc.branchFlags = branchFlags;
-    dc.viewScale = viewScale;
-    dc.SetDistanceBounds();
-    dc.stale3D = 1;
-}
-
 std::size_t StructurePart::Bytes() const
 {
     std::size_t bytes = sizeof(StructurePart) + residueLetter.capacity() + VectorBytes(firstAtom) +

@@ -26,24 +26,26 @@ constexpr bool Touches(WorkspacePart parts, WorkspacePart part)
     return (static_cast<unsigned>(parts) & static_cast<unsigned>(part)) != 0;
 }
 
-// The structure model as read, in view units.
+// The structure model as read, with its file and name (the structure row belongs to the
+// family). Coordinates are in view units: ångströms minus the structure's centre, times viewScale.
 struct StructurePart {
     std::string file, name;
     int residueCount = 0;
     int atomCount = 0;
+    // Per stored residue (residueCount entries); caXStereo is x as the second eye of the
+    // stereo pair sees it.
     std::vector<double> caX, caXStereo, caY, caZ;
+    // Per stored atom other than CA (atomCount entries, all-atom reading only), in slot order.
     std::vector<double> atomX, atomXStereo, atomY, atomZ;
-    std::string residueLetter;
-    std::vector<int> firstAtom;
-    std::vector<std::string> residueLabel;
-    std::vector<int> linkedToPrevious;
-    std::vector<int> drawOrder;
-    std::vector<StructureSubunit> subunits;
-    std::array<int, 8> branchFlags{};
-    double viewScale = 1.0;
+    std::string residueLetter;             // one-letter code of each stored residue
+    std::vector<int> firstAtom;            // residueCount + 1 entries when all atoms are read
+    std::vector<std::string> residueLabel; // columns 22-28 of the residue's first atom line
+    std::vector<int> linkedToPrevious;     // 1 when residue i is chained to residue i - 1
+    std::vector<int> drawOrder;            // residue indexes by ascending caZ
+    std::vector<StructureSubunit> subunits; // subunits of the file last read
+    std::array<int, kSubunitChoices> branchFlags{}; // the subunits chosen, by choice entry
+    double viewScale = 1.0; // view units per ångström
 
-    static StructurePart Capture(const DataCommon& dc);
-    void Apply(DataCommon& dc) const;
     std::size_t Bytes() const;
     bool operator==(const StructurePart&) const = default;
 };

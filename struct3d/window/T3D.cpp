@@ -93,7 +93,7 @@ bool T3D::FocusOnPalette() const
 
 void T3D::MyBeginScr()
 {
-    const std::string name = StructureName(common_.structureFile);
+    const std::string name = StructureName(common_.structure().file);
     setWindowTitle("3D structure: " + QString::fromStdString(name));
     iCurCol = iFirstCol = 0;
     NotifyStrip();
@@ -136,7 +136,7 @@ void T3D::resizeEvent(QResizeEvent* event)
     WMSize();
     // The molecule keeps its place in the middle; a fitted one is fitted again.
     if (fitted_) FitToWindow();
-    if (common_.residueCount > 0) common_.stale3D = 1;
+    if (common_.structure().residueCount > 0) common_.stale3D = 1;
 }
 
 QPoint T3D::PictureOrigin() const
@@ -156,7 +156,7 @@ void T3D::FitToWindow()
 {
     pan_ = QPoint();
     fitted_ = true;
-    if (common_.residueCount <= 0 || !common_.Lock3D()) {
+    if (common_.structure().residueCount <= 0 || !common_.Lock3D()) {
         UpdateScrollBars();
         return;
     }
@@ -168,8 +168,8 @@ void T3D::FitToWindow()
         for (std::size_t i = 0; i < x.size() && i < y.size() && i < z.size(); ++i)
             radius = std::max(radius, std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]));
     };
-    reach(common_.caX, common_.caY, common_.caZ);
-    reach(common_.atomX, common_.atomY, common_.atomZ);
+    reach(common_.structure().caX, common_.structure().caY, common_.structure().caZ);
+    reach(common_.structure().atomX, common_.structure().atomY, common_.structure().atomZ);
     int room = std::min(rcClient.width(), rcClient.height()) / 2;
     if (common_.stereo) room = std::min(room, rcClient.width() / 4);
     room -= kCaretSize;
@@ -201,7 +201,7 @@ void T3D::RedrawPicture()
 void T3D::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    if (common_.residueCount <= 0) {
+    if (common_.structure().residueCount <= 0) {
         painter.fillRect(rcClient, QColorOfRef(common_.drawingObjects.background));
         return;
     }
@@ -228,12 +228,12 @@ void T3D::InvalidateCaret()
 
 void T3D::SetCaret()
 {
-    if (common_.residueCount <= 0 || !common_.Lock3D()) return;
+    if (common_.structure().residueCount <= 0 || !common_.Lock3D()) return;
     const int r = common_.GetNumOnlyCA(iCurCol);
-    if (r >= common_.residueCount) return;
+    if (r >= common_.structure().residueCount) return;
     const int half = kCaretSize / 2;
-    const QPoint p = PictureOrigin() + QPoint(static_cast<int>(common_.caX[r] - half),
-                                              static_cast<int>(common_.caY[r] - half));
+    const QPoint p = PictureOrigin() + QPoint(static_cast<int>(common_.structure().caX[r] - half),
+                                              static_cast<int>(common_.structure().caY[r] - half));
     const QRect palette = tool_->geometry();
     const bool onPalette = palette.contains(p) || palette.contains(p + QPoint(kCaretSize, kCaretSize));
     if (prCaretShown && p == caretPos && !onPalette) return;
@@ -338,15 +338,15 @@ void T3D::mouseReleaseEvent(QMouseEvent* event)
 int T3D::ResidueAt(const QPoint& at) const
 {
     constexpr int kReach = 8; // pixels from the CA a click still takes
-    if (common_.residueCount <= 0 || !common_.Lock3D()) return -1;
+    if (common_.structure().residueCount <= 0 || !common_.Lock3D()) return -1;
     const QPoint origin = PictureOrigin();
     int found = -1;
     double nearest = kReach * kReach + 1;
     // In drawing order: of two residues equally near, the one in front wins.
-    for (int k = 0; k < common_.residueCount; ++k) {
-        const int r = common_.drawOrder[k];
-        const double dx = origin.x() + common_.caX[r] - at.x();
-        const double dy = origin.y() + common_.caY[r] - at.y();
+    for (int k = 0; k < common_.structure().residueCount; ++k) {
+        const int r = common_.structure().drawOrder[k];
+        const double dx = origin.x() + common_.structure().caX[r] - at.x();
+        const double dy = origin.y() + common_.structure().caY[r] - at.y();
         const double squared = dx * dx + dy * dy;
         if (squared <= nearest) {
             nearest = squared;
@@ -374,13 +374,13 @@ void T3D::SelectResidue(int residue)
 void T3D::wheelEvent(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y();
-    if (delta == 0 || common_.residueCount <= 0) return;
+    if (delta == 0 || common_.structure().residueCount <= 0) return;
     // The point under the cursor stays where it is.
     const QPoint at = event->position().toPoint();
     const QPoint origin = PictureOrigin();
-    const double before = common_.viewScale;
+    const double before = common_.structure().viewScale;
     WMScale(delta > 0 ? ViewZoom::kZoomIn : ViewZoom::kZoomOut);
-    const double factor = before > 0 ? common_.viewScale / before : 1.0;
+    const double factor = before > 0 ? common_.structure().viewScale / before : 1.0;
     pan_ += ((at - origin) * (1 - factor));
     FocusInTool = false;
     common_.stale3D = 1;

@@ -190,7 +190,7 @@ void T3D::CM3DOpen()
     if (!ConfirmStructureFitsFamily(common_, chosen)) return;
     // Refused, or a failed read that put everything back: shown as it is all the same.
     const std::string leftOut = common_.LoadStructure(chosen) ? StructureNotesText(common_.structureNotes) : "";
-    if (!leftOut.empty()) ui_.statusNotice(common_.structName + ": " + leftOut);
+    if (!leftOut.empty()) ui_.statusNotice(common_.structure().name + ": " + leftOut);
     MyBeginScr();
     emit structureChanged();
 }

@@ -169,7 +169,7 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             p.gapMode = gapMode;
             std::mt19937 rng(static_cast<unsigned>(5 + gapMode));
             MakeRandomProject(dc, rng, p);
-            dc.structureFile = TestDataDirectory() + "/struct3d/3al1.pdb";
+            dc.SetStructureFile(TestDataDirectory() + "/struct3d/3al1.pdb");
             ASSERT_EQ(dc.Load3DStructure(), 1);
             ASSERT_EQ(dc.alignLength, 28);
             DefineRandomSets(dc, p); // loading a structure drops the sites

@@ -210,17 +210,18 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     // so the spatial site falls into three runs of columns.
     const double x[] = {40, 100, 200, 300, 40, 50, 500, 53};
     const double y[] = {3, 0, 0, 0, 0, 0, 0, 0};
-    dc.structureFile = dir.file("lysozyme.pdb");
+    StructurePart model;
+    model.file = dir.file("lysozyme.pdb");
+    model.residueCount = 8;
+    model.caX.assign(x, x + 8);
+    model.caXStereo = model.caX;
+    model.caY.assign(y, y + 8);
+    model.caZ.assign(8, 0.0);
+    model.drawOrder.assign(8, 0);
+    model.viewScale = 1;
     dc.structSeq = "MKVFGRCE";
-    dc.residueCount = 8;
-    dc.caX.assign(x, x + 8);
-    dc.caXStereo = dc.caX;
-    dc.caY.assign(y, y + 8);
-    dc.caZ.assign(8, 0.0);
-    dc.drawOrder.assign(8, 0);
-    dc.viewScale = 1;
     dc.cutoffRadius = 5;
-    dc.SetDistanceBounds();
+    dc.PutStructure(model);
     dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
     dc.neighbourFlags[2] = 1; // the 3D window's own marks must survive the report
     const std::vector<int> viewMarks = dc.neighbourFlags;
@@ -246,7 +247,7 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     dc.showAtoms = 0;
     EXPECT_NE(dc.OneResultReport("x.res", options, when).find("Filter: All atoms\nSpatial site for 2 factor:\n"),
               std::string::npos);
-    dc.residueCount = 0;
+    dc.PutStructure({});
     EXPECT_EQ(dc.OneResultReport("x.res", options, when).find("Cutoff radius"), std::string::npos);
 }
 

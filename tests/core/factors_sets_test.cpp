@@ -30,7 +30,7 @@ protected:
         dc.siteCount = 2;
         dc.site[0] = {1, 4};
         dc.site[1] = {5, 9};
-        dc.residueCount = 0;
+        dc.PutStructure({});
     }
 
     // A ready set on site 1 with one sequence function and one property; tag tells sets apart.
@@ -113,7 +113,9 @@ TEST_F(FactorSets, ValidationDropsWhatIsNotOnOfferAndCopiesTheSite)
     EXPECT_EQ(v.siteEnd, 9);
 
     // With a structure loaded the spatial functions stay.
-    dc.residueCount = 40;
+    StructurePart model;
+    model.residueCount = 40;
+    dc.PutStructure(model);
     dc.factorSet[1] = t;
     ASSERT_EQ(dc.IsTrueFactor(1), 1);
     EXPECT_EQ(dc.factorSet[1].functionCount, 5);

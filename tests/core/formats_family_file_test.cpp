@@ -74,8 +74,8 @@ TEST_F(FamilyFileTest, ReadsRecordsAndPutsGrayedProteinsBehind)
     EXPECT_EQ(dc.alignLength, 5);
     EXPECT_EQ(dc.seq[0].fileOrder, 1);
     EXPECT_EQ(dc.seq[3].fileOrder, 2);
-    EXPECT_TRUE(dc.structureFile.empty());
-    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_TRUE(dc.structure().file.empty());
+    EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -141,12 +141,12 @@ TEST_F(FamilyFileTest, PadsShortRowsCutsLongOnesAndSkipsComments)
 TEST_F(FamilyFileTest, StructureLinesAreReadAndWrittenBack)
 {
     ASSERT_EQ(Load(DataFile("structure_family.nsa")), 1);
-    EXPECT_EQ(dc.structureFile, "pdb/1ABC.pdb");
-    EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(dc.structure().file, "pdb/1ABC.pdb");
+    EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(dc.structSeq.size(), 75u);
     EXPECT_EQ(dc.alignLength, 75);
     // The structure beside the family file is read with chain A only, the row kept as stored.
-    EXPECT_EQ(dc.residueCount, 66);
+    EXPECT_EQ(dc.structure().residueCount, 66);
 
     ASSERT_EQ(dc.SaveSequencesAs(dir.file("with-structure.nsa")), 1);
     EXPECT_EQ(ReadFile(dir.file("with-structure.nsa")), ReadFile(DataFile("structure_family.nsa")));
@@ -157,7 +157,7 @@ TEST_F(FamilyFileTest, BranchFlagsMissingFromTheLineAreZero)
     dir.write("1abc.pdb", PdbText().backbone("ALA", 'A', 1, 0, 0, 0).backbone("CYS", 'A', 2, 3.8, 0, 0).text);
     dir.write("flags.nsa", "//Kelmor data format\n1abc.pdb\n3 4\n-AC\n");
     ASSERT_EQ(Load(dir.file("flags.nsa")), 1);
-    EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{3, 4, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{3, 4, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(dc.structSeq, "-AC");
     EXPECT_EQ(dc.seqCount, 0); // header and structure lines only: no proteins
 }
@@ -176,7 +176,7 @@ TEST_F(FamilyFileTest, ExportFormatFollowsTheExtension)
         {"out.Aln", "structure_family.aln", "out.nsa"},
         {"plain", "structure_family.nsa", "plain.nsa"},
     };
-    ASSERT_EQ(dc.residueCount, 66);
+    ASSERT_EQ(dc.structure().residueCount, 66);
     for (const Case& c : cases) {
         ASSERT_EQ(dc.SaveSequencesAs(dir.file(c.name)), 1) << c.name;
         EXPECT_EQ(ReadFile(dir.file(c.name)), ReadFile(DataFile(c.expected))) << c.name;

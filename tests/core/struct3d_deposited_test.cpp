@@ -32,14 +32,14 @@ TEST(DepositedStructures, EnsemblesGiveTheirFirstModel)
         SCOPED_TRACE(name);
         const LoadedStructure ensemble(StructureTestData(name));
         ASSERT_EQ(ensemble.ok, 1) << ensemble.message();
-        EXPECT_EQ(ensemble.dc.residueLetter, kChainA);
+        EXPECT_EQ(ensemble.dc.structure().residueLetter, kChainA);
         EXPECT_EQ(ensemble.dc.structSeq, kChainA);
-        EXPECT_EQ(ensemble.dc.subunits.size(), 1u);
+        EXPECT_EQ(ensemble.dc.structure().subunits.size(), 1u);
         EXPECT_EQ(ensemble.dc.structureNotes.modelsLeftOut, 2);
         EXPECT_EQ(StructureNotesText(ensemble.dc.structureNotes), "first model read, 2 further models left out");
         // The first model stands where the single chain stands, not at the mean of the models.
         for (int r = 0; r < 12; ++r) EXPECT_NEAR(ensemble.caX(r) - ensemble.caX(0), single.caX(r) - single.caX(0), 1e-9);
-        EXPECT_NEAR(ensemble.dc.caX[0], single.dc.caX[0], 1e-9);
+        EXPECT_NEAR(ensemble.dc.structure().caX[0], single.dc.structure().caX[0], 1e-9);
     }
     EXPECT_EQ(single.dc.structureNotes.modelsLeftOut, 0);
     EXPECT_EQ(StructureNotesText(single.dc.structureNotes), "");
@@ -53,15 +53,15 @@ TEST(DepositedStructures, ModifiedResiduesReadAsTheirParent)
     const LoadedStructure cif(StructureTestData("3al1-semet.cif"));
     for (const LoadedStructure* loaded : {&pdb, &cif}) {
         ASSERT_EQ(loaded->ok, 1) << loaded->message();
-        EXPECT_EQ(loaded->dc.residueLetter, semet);
-        ASSERT_EQ(loaded->dc.subunits.size(), 1u);
-        EXPECT_EQ(loaded->dc.subunits[0].sequence, semet);
-        EXPECT_EQ(loaded->dc.residueLabel.size(), semet.size());
-        EXPECT_EQ(loaded->dc.caX.size(), semet.size());
+        EXPECT_EQ(loaded->dc.structure().residueLetter, semet);
+        ASSERT_EQ(loaded->dc.structure().subunits.size(), 1u);
+        EXPECT_EQ(loaded->dc.structure().subunits[0].sequence, semet);
+        EXPECT_EQ(loaded->dc.structure().residueLabel.size(), semet.size());
+        EXPECT_EQ(loaded->dc.structure().caX.size(), semet.size());
         // Methionine's slots: the selenium is not a sulphur, so SD sits on CG, CE is found.
-        EXPECT_EQ(loaded->dc.firstAtom[3] - loaded->dc.firstAtom[2], static_cast<int>(AtomSlots('M').size()));
+        EXPECT_EQ(loaded->dc.structure().firstAtom[3] - loaded->dc.structure().firstAtom[2], static_cast<int>(AtomSlots('M').size()));
     }
-    EXPECT_EQ(cif.dc.atomX, pdb.dc.atomX);
+    EXPECT_EQ(cif.dc.structure().atomX, pdb.dc.structure().atomX);
 
     struct Case {
         const char* name;
@@ -79,10 +79,10 @@ TEST(DepositedStructures, ResidueNumbersOfAnySizeStayDistinct)
 {
     const LoadedStructure cif(StructureTestData("3al1-numbering.cif"));
     ASSERT_EQ(cif.ok, 1) << cif.message();
-    EXPECT_EQ(cif.dc.residueLetter, kChainA);
+    EXPECT_EQ(cif.dc.structure().residueLetter, kChainA);
     const std::vector<std::string> first{"A10005  ", "A20005  ", "A30005  ", "A-1000  ",
                                          "A1000  ",  "A1000A ",  "A1000AB ", "A-1000A "};
-    EXPECT_EQ(std::vector<std::string>(cif.dc.residueLabel.begin(), cif.dc.residueLabel.begin() + 8), first);
+    EXPECT_EQ(std::vector<std::string>(cif.dc.structure().residueLabel.begin(), cif.dc.structure().residueLabel.begin() + 8), first);
 }
 
 TEST(DepositedStructures, OverflowingNumbersAreRefusedWithTheLine)
@@ -90,7 +90,7 @@ TEST(DepositedStructures, OverflowingNumbersAreRefusedWithTheLine)
     const std::string path = StructureTestData("3al1-overflow.cif");
     const LoadedStructure cif(path);
     EXPECT_EQ(cif.ok, 0);
-    EXPECT_EQ(cif.dc.residueCount, 0);
+    EXPECT_EQ(cif.dc.structure().residueCount, 0);
     const std::string message = cif.message();
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find("residue number 4294967297"), std::string::npos) << message;
@@ -104,15 +104,15 @@ TEST(DepositedStructures, ResiduesWithoutUsableCoordinatesAreCountedAndNamed)
     // CA of 103 '?', of 105 nan, of 107 1e7; CB of 108 inf.
     const LoadedStructure cif(StructureTestData("3al1-bad-coordinates.cif"));
     ASSERT_EQ(cif.ok, 1) << cif.message();
-    EXPECT_EQ(cif.dc.residueLetter, "ELKLEELKG");
+    EXPECT_EQ(cif.dc.structure().residueLetter, "ELKLEELKG");
     EXPECT_EQ(cif.dc.structureNotes.unusableResidues, 3);
     EXPECT_EQ(cif.dc.structureNotes.firstUnusable, "A 103");
     EXPECT_EQ(StructureNotesText(cif.dc.structureNotes), "3 residues without usable coordinates left out, the first A 103");
     // The CB without a number takes its CA's place, like a missing atom.
     const int glu108 = 4;
-    const int cb = cif.dc.firstAtom[glu108] + kCBSlot;
-    EXPECT_EQ(cif.dc.atomX[cb], cif.dc.caX[glu108]);
-    for (double x : cif.dc.atomX) ASSERT_TRUE(std::isfinite(x));
+    const int cb = cif.dc.structure().firstAtom[glu108] + kCBSlot;
+    EXPECT_EQ(cif.dc.structure().atomX[cb], cif.dc.structure().caX[glu108]);
+    for (double x : cif.dc.structure().atomX) ASSERT_TRUE(std::isfinite(x));
 
     // A fixed-column file: a CA of 10 km, one without a number, one written as an exponent.
     std::string pdb;
@@ -127,7 +127,7 @@ TEST(DepositedStructures, ResiduesWithoutUsableCoordinatesAreCountedAndNamed)
     dir.write("bad.pdb", pdb);
     const LoadedStructure fixed(dir.file("bad.pdb"));
     ASSERT_EQ(fixed.ok, 1) << fixed.message();
-    EXPECT_EQ(fixed.dc.residueCount, 2);
+    EXPECT_EQ(fixed.dc.structure().residueCount, 2);
     EXPECT_EQ(fixed.dc.structureNotes.unusableResidues, 3);
     EXPECT_EQ(fixed.dc.structureNotes.firstUnusable, "A   2");
 }
@@ -143,8 +143,8 @@ TEST(DepositedStructures, CarriageReturnLineEndsReadLikeLineFeeds)
         dir.write(name, text);
         const LoadedStructure cr(dir.file(name));
         ASSERT_EQ(cr.ok, 1) << cr.message();
-        EXPECT_EQ(cr.dc.residueLetter, lf.dc.residueLetter);
-        EXPECT_EQ(cr.dc.atomX, lf.dc.atomX);
+        EXPECT_EQ(cr.dc.structure().residueLetter, lf.dc.structure().residueLetter);
+        EXPECT_EQ(cr.dc.structure().atomX, lf.dc.structure().atomX);
     }
 }
 
@@ -192,21 +192,21 @@ protected:
 TEST_F(ChangedStructure, CancelKeepsTheWorkspaceAsItWas)
 {
     // The workspace holds another structure already, laid on no family.
-    dc.structureFile = StructureTestData("3al1-semet.pdb");
+    dc.SetStructureFile(StructureTestData("3al1-semet.pdb"));
     ASSERT_EQ(dc.StructInMemory(1), 1);
-    const std::string keptFile = dc.structureFile;
+    const std::string keptFile = dc.structure().file;
     dc.familyFile = dir.file("family.nsa");
 
     ui.answers.push_back(MsgAnswer::Cancel);
     ASSERT_TRUE(dc.IsValidFile(0));
     EXPECT_EQ(dc.FamInMem(), 0);
     EXPECT_EQ(dc.seqCount, 0);
-    EXPECT_EQ(dc.residueCount, 12);
+    EXPECT_EQ(dc.structure().residueCount, 12);
     EXPECT_EQ(dc.Lock3D(), 1);
-    EXPECT_EQ(dc.residueLetter, "ELMKKLLEELKG");
+    EXPECT_EQ(dc.structure().residueLetter, "ELMKKLLEELKG");
     EXPECT_EQ(dc.structSeq, "ELMKKLLEELKG");
-    EXPECT_EQ(dc.structureFile, keptFile);
-    EXPECT_EQ(dc.structName, "3al1-semet");
+    EXPECT_EQ(dc.structure().file, keptFile);
+    EXPECT_EQ(dc.structure().name, "3al1-semet");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(ui.messages[0].text,
@@ -220,7 +220,7 @@ TEST_F(ChangedStructure, AgreeingLaysTheRowAgain)
     ASSERT_TRUE(dc.IsValidFile(0));
     ASSERT_EQ(dc.FamInMem(), 1);
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(dc.residueCount, 11);
+    EXPECT_EQ(dc.structure().residueCount, 11);
     EXPECT_EQ(dc.structSeq.substr(0, 11), "ELLKKLEELKG");
 }
 

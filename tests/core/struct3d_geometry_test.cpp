@@ -27,14 +27,14 @@ protected:
             .backbone("GLY", 'A', 3, 6.0, 3.0, -2)
             .backbone("SER", 'A', 4, 5.0, 6.5, -1);
         dir.write("view.pdb", pdb.text);
-        dc.structureFile = dir.file("view.pdb");
+        dc.SetStructureFile(dir.file("view.pdb"));
         dc.readResidues = 1;
         ASSERT_EQ(dc.StructInMemory(1), 1);
     }
 
     std::vector<std::vector<double>> snapshot() const
     {
-        return {dc.caX, dc.caXStereo, dc.caY, dc.caZ, dc.atomX, dc.atomXStereo, dc.atomY, dc.atomZ};
+        return {dc.structure().caX, dc.structure().caXStereo, dc.structure().caY, dc.structure().caZ, dc.structure().atomX, dc.structure().atomXStereo, dc.structure().atomY, dc.structure().atomZ};
     }
     static double MaxDifference(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
     {
@@ -45,7 +45,7 @@ protected:
     }
     double caDistance(int a, int b) const
     {
-        return std::hypot(dc.caX[a] - dc.caX[b], dc.caY[a] - dc.caY[b], dc.caZ[a] - dc.caZ[b]);
+        return std::hypot(dc.structure().caX[a] - dc.structure().caX[b], dc.structure().caY[a] - dc.structure().caY[b], dc.structure().caZ[a] - dc.structure().caZ[b]);
     }
 };
 
@@ -78,18 +78,18 @@ TEST_F(ViewGeometry, FullCirclesOfTurnsComeBack)
 
 TEST_F(ViewGeometry, TurnDirectionsAndTheirOrder)
 {
-    const double x = dc.caX[1], y = dc.caY[1], z = dc.caZ[1];
+    const double x = dc.structure().caX[1], y = dc.structure().caY[1], z = dc.structure().caZ[1];
     dc.TurnAll(0, 0, 90); // x' = -y, y' = x
-    EXPECT_NEAR(dc.caX[1], -y, 1e-9);
-    EXPECT_NEAR(dc.caY[1], x, 1e-9);
+    EXPECT_NEAR(dc.structure().caX[1], -y, 1e-9);
+    EXPECT_NEAR(dc.structure().caY[1], x, 1e-9);
     dc.TurnAll(0, 0, 270);
     dc.TurnAll(0, 90, 0); // z' = -x, x' = z
-    EXPECT_NEAR(dc.caZ[1], -x, 1e-9);
-    EXPECT_NEAR(dc.caX[1], z, 1e-9);
+    EXPECT_NEAR(dc.structure().caZ[1], -x, 1e-9);
+    EXPECT_NEAR(dc.structure().caX[1], z, 1e-9);
     dc.TurnAll(0, 270, 0);
     dc.TurnAll(90, 0, 0); // y' = -z, z' = y
-    EXPECT_NEAR(dc.caY[1], -z, 1e-9);
-    EXPECT_NEAR(dc.caZ[1], y, 1e-9);
+    EXPECT_NEAR(dc.structure().caY[1], -z, 1e-9);
+    EXPECT_NEAR(dc.structure().caZ[1], y, 1e-9);
     dc.TurnAll(270, 0, 0);
 
     // One call turns about z, then y, then x.
@@ -112,36 +112,36 @@ TEST_F(ViewGeometry, StereoArraysAndDepthOrder)
     dc.stereoAngle = 3;
     dc.TurnAll(0, 0, 40);
     const double a = 3 * std::acos(-1.0) / 180;
-    for (int r = 0; r < dc.residueCount; ++r)
-        EXPECT_NEAR(dc.caXStereo[r], dc.caZ[r] * std::sin(a) + dc.caX[r] * std::cos(a), 1e-9);
-    for (std::size_t i = 0; i < dc.atomX.size(); ++i)
-        EXPECT_NEAR(dc.atomXStereo[i], dc.atomZ[i] * std::sin(a) + dc.atomX[i] * std::cos(a), 1e-9);
+    for (int r = 0; r < dc.structure().residueCount; ++r)
+        EXPECT_NEAR(dc.structure().caXStereo[r], dc.structure().caZ[r] * std::sin(a) + dc.structure().caX[r] * std::cos(a), 1e-9);
+    for (std::size_t i = 0; i < dc.structure().atomX.size(); ++i)
+        EXPECT_NEAR(dc.structure().atomXStereo[i], dc.structure().atomZ[i] * std::sin(a) + dc.structure().atomX[i] * std::cos(a), 1e-9);
 
     // A turn about z keeps the depth order; one about x re-sorts it, except during a drag.
-    const std::vector<int> order = dc.drawOrder;
+    const std::vector<int> order = dc.structure().drawOrder;
     dc.TurnAll(0, 0, 120);
-    EXPECT_EQ(dc.drawOrder, order);
+    EXPECT_EQ(dc.structure().drawOrder, order);
     ui.drag3D = true;
     dc.TurnAll(180, 0, 0);
-    EXPECT_EQ(dc.drawOrder, order);
+    EXPECT_EQ(dc.structure().drawOrder, order);
     ui.drag3D = false;
     dc.TurnAll(0, 0, 0);
-    EXPECT_EQ(dc.drawOrder, order);
+    EXPECT_EQ(dc.structure().drawOrder, order);
     dc.TurnAll(360, 0, 0);
     std::vector<int> reversed(order.rbegin(), order.rend());
-    EXPECT_EQ(dc.drawOrder, reversed);
+    EXPECT_EQ(dc.structure().drawOrder, reversed);
 }
 
 TEST_F(ViewGeometry, ScalingAndMovingKeepDistancesInAngstroms)
 {
-    const double angstroms = caDistance(0, 2) / dc.viewScale;
-    const double scale = dc.viewScale;
+    const double angstroms = caDistance(0, 2) / dc.structure().viewScale;
+    const double scale = dc.structure().viewScale;
     dc.cutoffRadius = 7;
     dc.Multi(1.3);
-    EXPECT_NEAR(dc.viewScale, scale * 1.3, 1e-12);
-    EXPECT_NEAR(caDistance(0, 2) / dc.viewScale, angstroms, 1e-9);
-    EXPECT_NEAR(dc.cutoffSquared, std::pow(7 * dc.viewScale, 2), 1e-9);
-    EXPECT_NEAR(dc.contactSquared, std::pow(12 * dc.viewScale, 2), 1e-9);
+    EXPECT_NEAR(dc.structure().viewScale, scale * 1.3, 1e-12);
+    EXPECT_NEAR(caDistance(0, 2) / dc.structure().viewScale, angstroms, 1e-9);
+    EXPECT_NEAR(dc.cutoffSquared, std::pow(7 * dc.structure().viewScale, 2), 1e-9);
+    EXPECT_NEAR(dc.contactSquared, std::pow(12 * dc.structure().viewScale, 2), 1e-9);
 
     const auto before = snapshot();
     dc.Smesh(5, -3);
@@ -179,12 +179,12 @@ TEST_F(ViewGeometry, PendingTurns)
     }
 
     // The paint applies the pending turn once.
-    const double x = dc.caX[1], y = dc.caY[1];
+    const double x = dc.structure().caX[1], y = dc.structure().caY[1];
     dc.RequestTurn(0, 0, 90);
     dc.stale3D = 0;
     ASSERT_EQ(dc.ApplyPendingTurn(), 1);
-    EXPECT_NEAR(dc.caX[1], -y, 1e-9);
-    EXPECT_NEAR(dc.caY[1], x, 1e-9);
+    EXPECT_NEAR(dc.structure().caX[1], -y, 1e-9);
+    EXPECT_NEAR(dc.structure().caY[1], x, 1e-9);
     EXPECT_EQ(dc.rebuildView, 0);
     EXPECT_EQ(dc.pendingTurnZ, 0);
     EXPECT_EQ(dc.stale3D, 1);
@@ -213,12 +213,12 @@ TEST_F(ViewGeometry, ZoomLevelsAndScrolling)
 {
     ViewZoom zoom;
     const auto start = snapshot();
-    const double scale = dc.viewScale;
+    const double scale = dc.structure().viewScale;
 
     zoom.Zoom(dc, ViewZoom::kZoomIn);
     zoom.Zoom(dc, ViewZoom::kZoomIn);
     EXPECT_NEAR(zoom.Level(dc.scaleStep), 1.6, 1e-12);
-    EXPECT_NEAR(dc.viewScale, scale * 1.69, 1e-9);
+    EXPECT_NEAR(dc.structure().viewScale, scale * 1.69, 1e-9);
     const int centred = static_cast<int>(dc.viewCentre * 0.6);
     EXPECT_EQ(zoom.scrollX, centred);
     EXPECT_EQ(zoom.ScrollMax(dc), static_cast<int>(dc.viewCentre * 1.2));
@@ -233,7 +233,7 @@ TEST_F(ViewGeometry, ZoomLevelsAndScrolling)
     // Back to level 1: the size and the position after reading, the bars hidden.
     zoom.Zoom(dc, ViewZoom::kZoomReset);
     EXPECT_EQ(zoom.Level(dc.scaleStep), 1);
-    EXPECT_NEAR(dc.viewScale, scale, 1e-12);
+    EXPECT_NEAR(dc.structure().viewScale, scale, 1e-12);
     EXPECT_LT(MaxDifference(snapshot(), start), 1e-9);
     EXPECT_EQ(zoom.scrollX, 0);
     EXPECT_EQ(zoom.scrollY, 0);
@@ -243,7 +243,7 @@ TEST_F(ViewGeometry, ZoomLevelsAndScrolling)
     // Zooming out stops before level 0: with 1.3 three times (0.7, 0.4, 0.1).
     for (int i = 0; i < 5; ++i) zoom.Zoom(dc, ViewZoom::kZoomOut);
     EXPECT_NEAR(zoom.Level(dc.scaleStep), 0.1, 1e-12);
-    EXPECT_NEAR(dc.viewScale, scale / std::pow(1.3, 3), 1e-12);
+    EXPECT_NEAR(dc.structure().viewScale, scale / std::pow(1.3, 3), 1e-12);
     EXPECT_EQ(zoom.ScrollMax(dc), 0);
     zoom.Zoom(dc, ViewZoom::kZoomReset);
     EXPECT_LT(MaxDifference(snapshot(), start), 1e-9);
@@ -253,7 +253,7 @@ TEST_F(ViewGeometry, ZoomLevelsAndScrolling)
     for (int i = 0; i < 7; ++i) zoom.Zoom(dc, ViewZoom::kZoomIn);
     for (int i = 0; i < 4; ++i) zoom.Zoom(dc, ViewZoom::kZoomOut);
     zoom.Zoom(dc, ViewZoom::kZoomReset);
-    EXPECT_NEAR(dc.viewScale, scale, 1e-12);
+    EXPECT_NEAR(dc.structure().viewScale, scale, 1e-12);
     EXPECT_LT(MaxDifference(snapshot(), start), 1e-9);
 }
 

@@ -48,7 +48,7 @@ protected:
     {
         std::string letters = dc.structSeq;
         std::erase(letters, '-');
-        EXPECT_EQ(letters, dc.residueLetter);
+        EXPECT_EQ(letters, dc.structure().residueLetter);
         EXPECT_EQ(static_cast<int>(dc.structSeq.size()), dc.alignLength);
     }
 };
@@ -58,7 +58,7 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     family({"ACD", "A-D"});
     dc.siteCount = 1;
     dc.site[0] = {0, 2};
-    dc.structureFile = chain("GAS");
+    dc.SetStructureFile(chain("GAS"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
     EXPECT_EQ(dc.structSeq, "GAS");
     EXPECT_EQ(dc.siteCount, 0);
@@ -67,7 +67,7 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     expectRowHoldsTheResidues();
 
     // A longer structure lengthens every sequence with gaps.
-    dc.structureFile = chain("GASKE");
+    dc.SetStructureFile(chain("GASKE"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
     EXPECT_EQ(dc.alignLength, 5);
     EXPECT_EQ(rows(), (std::vector<std::string>{"ACD--", "A-D--"}));
@@ -80,9 +80,9 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     dc.currentSite = 0;
     dc.familyChanged = 0;
     dc.Close3DStructure();
-    EXPECT_EQ(dc.residueCount, 0);
-    EXPECT_TRUE(dc.structureFile.empty());
-    EXPECT_TRUE(dc.structName.empty());
+    EXPECT_EQ(dc.structure().residueCount, 0);
+    EXPECT_TRUE(dc.structure().file.empty());
+    EXPECT_TRUE(dc.structure().name.empty());
     EXPECT_TRUE(dc.structSeq.empty());
     EXPECT_EQ(dc.alignLength, 3);
     EXPECT_EQ(rows(), (std::vector<std::string>{"ACD", "A-D"}));
@@ -93,14 +93,14 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
 TEST_F(StructureMapping, AShorterStructureIsPaddedAndAFailedLoadLeavesNoRow)
 {
     family({"ACDEKG"});
-    dc.structureFile = chain("GA");
+    dc.SetStructureFile(chain("GA"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
     EXPECT_EQ(dc.structSeq, "GA----");
     expectRowHoldsTheResidues();
 
-    dc.structureFile = dir.file("none.pdb");
+    dc.SetStructureFile(dir.file("none.pdb"));
     EXPECT_EQ(dc.Load3DStructure(), 0);
-    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_TRUE(dc.structSeq.empty());
     EXPECT_EQ(dc.alignLength, 6);
 
@@ -122,7 +122,7 @@ TEST_F(StructureMapping, DisplayClasses)
         .backbone("GLU", 'A', 4, 90, 0, 0)
         .backbone("GLY", 'A', 5, 60, 4, 0);
     dir.write("classes.pdb", pdb.text);
-    dc.structureFile = dir.file("classes.pdb");
+    dc.SetStructureFile(dir.file("classes.pdb"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
     dc.structSeq = "AC-DEG";
     dc.cutoffRadius = 5;
@@ -175,7 +175,7 @@ TEST_F(StructureMapping, DisplayClasses)
 TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesUnlessA3DDragIsOn)
 {
     family({"GAS"});
-    dc.structureFile = chain("GAS");
+    dc.SetStructureFile(chain("GAS"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
     dc.siteCount = 1;
     dc.site[0] = {0, 2};
@@ -230,7 +230,7 @@ TEST_F(StructureMapping, AFamilyRowThatNoLongerMatchesIsRebuilt)
         dc.FreeSeqMem();
         ASSERT_EQ(dc.IsValidFile(0), 1);
         ASSERT_EQ(dc.FamInMem(), 1);
-        EXPECT_EQ(dc.residueCount, 3) << c.row;
+        EXPECT_EQ(dc.structure().residueCount, 3) << c.row;
         EXPECT_EQ(dc.structSeq, c.expected) << c.row;
         expectRowHoldsTheResidues();
     }

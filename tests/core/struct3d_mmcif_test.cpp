@@ -17,11 +17,13 @@ namespace {
 
 // Everything the reader stores, compared between two reads; `sameChainNames` false where the
 // mmCIF file has author identifiers longer than the one column a PDB file holds.
-void ExpectSameModel(const DataCommon& pdb, const DataCommon& other, bool sameChainNames)
+void ExpectSameModel(const DataCommon& pdbWorkspace, const DataCommon& otherWorkspace, bool sameChainNames)
 {
+    EXPECT_EQ(otherWorkspace.structSeq, pdbWorkspace.structSeq);
+    const StructurePart& pdb = pdbWorkspace.structure();
+    const StructurePart& other = otherWorkspace.structure();
     EXPECT_EQ(other.residueCount, pdb.residueCount);
     EXPECT_EQ(other.residueLetter, pdb.residueLetter);
-    EXPECT_EQ(other.structSeq, pdb.structSeq);
     EXPECT_EQ(other.atomCount, pdb.atomCount);
     EXPECT_EQ(other.firstAtom, pdb.firstAtom);
     EXPECT_EQ(other.linkedToPrevious, pdb.linkedToPrevious);
@@ -78,7 +80,7 @@ TEST(StructureForms, MmcifAndGzipGiveThePdbModel)
         ExpectSameModel(pdb.dc, other.dc, c.sameChainNames);
         ASSERT_EQ(other.ui.subunitRequests.size(), 1u);
         EXPECT_EQ(other.ui.subunitRequests[0].entrySequences, pdb.ui.subunitRequests[0].entrySequences);
-        EXPECT_EQ(other.dc.structName, c.name);
+        EXPECT_EQ(other.dc.structure().name, c.name);
     }
 }
 
@@ -87,7 +89,7 @@ TEST(StructureForms, LongChainIdentifiersGetDistinctLetters)
     const LoadedStructure cif(StructureTestData("1tii-long-chains.cif.gz"));
     ASSERT_EQ(cif.ok, 1);
     std::string letters;
-    for (const StructureSubunit& subunit : cif.dc.subunits) letters += subunit.chain;
+    for (const StructureSubunit& subunit : cif.dc.structure().subunits) letters += subunit.chain;
     EXPECT_EQ(letters, "ABCDEFG");
 }
 
@@ -122,10 +124,10 @@ TEST(StructureForms, MmcifKeepsFirstModelInsertionCodesAndAuthorChains)
         SCOPED_TRACE(name);
         const LoadedStructure cif(dir.file(name));
         ASSERT_EQ(cif.ok, 1) << cif.message();
-        EXPECT_EQ(cif.dc.residueLetter, "GAS");
-        EXPECT_EQ(cif.dc.residueLabel, (std::vector<std::string>{"P  10  ", "P  10A ", "P  12  "}));
-        ASSERT_EQ(cif.dc.subunits.size(), 1u);
-        EXPECT_EQ(cif.dc.subunits[0].chain, 'P');
+        EXPECT_EQ(cif.dc.structure().residueLetter, "GAS");
+        EXPECT_EQ(cif.dc.structure().residueLabel, (std::vector<std::string>{"P  10  ", "P  10A ", "P  12  "}));
+        ASSERT_EQ(cif.dc.structure().subunits.size(), 1u);
+        EXPECT_EQ(cif.dc.structure().subunits[0].chain, 'P');
     }
 }
 
@@ -149,8 +151,8 @@ TEST(StructureForms, DamagedFilesAreRefusedAndLeaveNothing)
         dir.write(c.name, c.content);
         const LoadedStructure loaded(dir.file(c.name));
         EXPECT_EQ(loaded.ok, 0);
-        EXPECT_EQ(loaded.dc.residueCount, 0);
-        EXPECT_TRUE(loaded.dc.structureFile.empty());
+        EXPECT_EQ(loaded.dc.structure().residueCount, 0);
+        EXPECT_TRUE(loaded.dc.structure().file.empty());
         EXPECT_EQ(loaded.message().rfind("Invalid 3D Structure " + dir.file(c.name), 0), 0u) << loaded.message();
     }
 }
@@ -164,8 +166,8 @@ TEST(StructureForms, FamilyFileNamingAnMmcifStructureLoadsIt)
     DataCommon dc{ui};
     dc.familyFile = dir.file("family.nsa");
     ASSERT_TRUE(dc.IsValidFile(0) && dc.FamInMem());
-    EXPECT_EQ(dc.residueCount, 24);
-    EXPECT_EQ(dc.structName, "3al1");
+    EXPECT_EQ(dc.structure().residueCount, 24);
+    EXPECT_EQ(dc.structure().name, "3al1");
 }
 
 TEST(StructureForms, NameDropsTheCompressionExtension)

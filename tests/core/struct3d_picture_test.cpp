@@ -76,23 +76,23 @@ protected:
 // recorded as slot numbers and checked against the geometry of a real structure.
 TEST_F(Picture, SideChainStrokesAreExactlyTheBondsOfRealResidues)
 {
-    dc.structureFile = TestData("1tii.pdb");
+    dc.SetStructureFile(TestData("1tii.pdb"));
     dc.readResidues = 1;
-    dc.branchFlags.fill(1);
+    dc.SetSubunitChoice(kEverySubunit);
     ASSERT_EQ(dc.StructInMemory(0), 1);
     constexpr int kCA = -1;
     std::set<char> checked;
-    for (int r = 0; r < dc.residueCount; ++r) {
-        const char letter = dc.residueLetter[r];
-        const int first = dc.firstAtom[r];
-        const int slots = dc.firstAtom[r + 1] - first;
+    for (int r = 0; r < dc.structure().residueCount; ++r) {
+        const char letter = dc.structure().residueLetter[r];
+        const int first = dc.structure().firstAtom[r];
+        const int slots = dc.structure().firstAtom[r + 1] - first;
         auto position = [&](int slot) {
-            if (slot == kCA) return std::array<double, 3>{dc.caX[r], dc.caY[r], dc.caZ[r]};
-            return std::array<double, 3>{dc.atomX[first + slot], dc.atomY[first + slot], dc.atomZ[first + slot]};
+            if (slot == kCA) return std::array<double, 3>{dc.structure().caX[r], dc.structure().caY[r], dc.structure().caZ[r]};
+            return std::array<double, 3>{dc.structure().atomX[first + slot], dc.structure().atomY[first + slot], dc.structure().atomZ[first + slot]};
         };
         auto angstroms = [&](int a, int b) {
             const auto p = position(a), q = position(b);
-            return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) / dc.viewScale;
+            return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) / dc.structure().viewScale;
         };
         // Side-chain atoms with CA, and N for proline's ring.
         std::vector<int> atoms = {kCA};
@@ -164,7 +164,7 @@ TEST_F(Picture, KindOfPictureAndTheStereoPair)
     pdb.backbone("ALA", 'A', 1, 0, 0, 0).backbone("SER", 'A', 2, 3.8, 0, 1).backbone("GLY", 'A', 3, 7.6, 0, -1);
     pdb.backbone("LEU", 'A', 4, 20, 0, 0); // too far to be chained
     dir.write("four.pdb", pdb.text);
-    dc.structureFile = dir.file("four.pdb");
+    dc.SetStructureFile(dir.file("four.pdb"));
     dc.readResidues = 1;
     ASSERT_EQ(dc.StructInMemory(1), 1);
     dc.style3D[kCAElement].size = 3;

@@ -47,7 +47,7 @@ protected:
     }
     int readFile(const std::string& path, int interactive = 1, int allAtoms = 1)
     {
-        dc.structureFile = path;
+        dc.SetStructureFile(path);
         dc.readResidues = allAtoms;
         return dc.StructInMemory(interactive);
     }
@@ -55,23 +55,23 @@ protected:
     // Positions in ångströms, relative to the CA of residue 0 (the view is centred and scaled).
     Vec ca(int r) const
     {
-        return {(dc.caX[r] - dc.caX[0]) / dc.viewScale, (dc.caY[r] - dc.caY[0]) / dc.viewScale,
-                (dc.caZ[r] - dc.caZ[0]) / dc.viewScale};
+        return {(dc.structure().caX[r] - dc.structure().caX[0]) / dc.structure().viewScale, (dc.structure().caY[r] - dc.structure().caY[0]) / dc.structure().viewScale,
+                (dc.structure().caZ[r] - dc.structure().caZ[0]) / dc.structure().viewScale};
     }
     Vec atom(int r, int slot) const
     {
-        const int a = dc.firstAtom[r] + slot;
-        return {(dc.atomX[a] - dc.caX[0]) / dc.viewScale, (dc.atomY[a] - dc.caY[0]) / dc.viewScale,
-                (dc.atomZ[a] - dc.caZ[0]) / dc.viewScale};
+        const int a = dc.structure().firstAtom[r] + slot;
+        return {(dc.structure().atomX[a] - dc.structure().caX[0]) / dc.structure().viewScale, (dc.structure().atomY[a] - dc.structure().caY[0]) / dc.structure().viewScale,
+                (dc.structure().atomZ[a] - dc.structure().caZ[0]) / dc.structure().viewScale};
     }
     static Vec Minus(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
     double caDistance(int a, int b) const { return Length(Minus(ca(a), ca(b))); }
 
     void expectNoStructure(const std::string& message)
     {
-        EXPECT_EQ(dc.residueCount, 0);
+        EXPECT_EQ(dc.structure().residueCount, 0);
         EXPECT_EQ(dc.Lock3D(), 0);
-        EXPECT_TRUE(dc.structureFile.empty());
+        EXPECT_TRUE(dc.structure().file.empty());
         EXPECT_TRUE(dc.structSeq.empty());
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().text, message);
@@ -112,19 +112,19 @@ TEST_F(StructureReading, RealTwoChainPeptideWithHydrogensAndAlternateAtoms)
     ASSERT_EQ(ui.subunitRequests.size(), 1u);
     EXPECT_EQ(ui.subunitRequests[0].subunitCount, 2);
     EXPECT_EQ(ui.subunitRequests[0].entrySequences, (std::vector<std::string>{"ELLKKLLEELKG", "ELLKKLLEELKG"}));
-    EXPECT_EQ(dc.residueCount, 24);
+    EXPECT_EQ(dc.structure().residueCount, 24);
     EXPECT_EQ(dc.structSeq, "ELLKKLLEELKGELLKKLLEELKG");
-    EXPECT_EQ(dc.structName, "3al1");
-    ASSERT_EQ(dc.subunits.size(), 2u);
-    EXPECT_EQ(dc.subunits[1].chain, 'B');
-    EXPECT_EQ(dc.subunits[1].firstResidue, 12);
-    EXPECT_EQ(dc.subunits[1].residueCount, 12);
-    EXPECT_EQ(dc.residueLabel[12], "B 201  ");
+    EXPECT_EQ(dc.structure().name, "3al1");
+    ASSERT_EQ(dc.structure().subunits.size(), 2u);
+    EXPECT_EQ(dc.structure().subunits[1].chain, 'B');
+    EXPECT_EQ(dc.structure().subunits[1].firstResidue, 12);
+    EXPECT_EQ(dc.structure().subunits[1].residueCount, 12);
+    EXPECT_EQ(dc.structure().residueLabel[12], "B 201  ");
     EXPECT_EQ(dc.readResidues, 1);
 
     // Hydrogens take no slot: E, K 8 slots, L 7, G 3 -> 86 per chain.
-    EXPECT_EQ(dc.atomCount, 2 * 86);
-    EXPECT_EQ(dc.firstAtom[24], dc.atomCount);
+    EXPECT_EQ(dc.structure().atomCount, 2 * 86);
+    EXPECT_EQ(dc.structure().firstAtom[24], dc.structure().atomCount);
 
     // Distances in ångströms survive centring and scaling; the chain break is not linked.
     const auto file = FileResidues(path);
@@ -132,9 +132,9 @@ TEST_F(StructureReading, RealTwoChainPeptideWithHydrogensAndAlternateAtoms)
     for (int r = 1; r < 24; ++r) {
         const double expected = Length(Minus(file[r].ca, file[r - 1].ca));
         EXPECT_NEAR(caDistance(r, r - 1), expected, 1e-9) << r;
-        EXPECT_EQ(dc.linkedToPrevious[r], expected < 4.5 ? 1 : 0) << r;
+        EXPECT_EQ(dc.structure().linkedToPrevious[r], expected < 4.5 ? 1 : 0) << r;
     }
-    EXPECT_EQ(dc.linkedToPrevious[12], 0);
+    EXPECT_EQ(dc.structure().linkedToPrevious[12], 0);
     // The first alternate position of the CB of LYS A 104 (residue 3) is taken.
     const Vec cb = Minus(atom(3, kCBSlot), ca(3));
     EXPECT_NEAR(Length(cb), Length(Vec{-7.707 + 8.452, -4.265 + 4.230, -4.705 + 6.045}), 1e-9);
@@ -152,14 +152,14 @@ TEST_F(StructureReading, RealSevenSubunitEntryWithAChosenPair)
     const std::vector<std::size_t> lengths{98, 98, 98, 98, 98, 186, 36};
     for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(entries[k].size(), lengths[k]) << k;
 
-    EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{0, 0, 0, 0, 0, 1, 1, 1}));
-    EXPECT_EQ(dc.residueCount, 186 + 36);
+    EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{0, 0, 0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(dc.structure().residueCount, 186 + 36);
     EXPECT_EQ(dc.structSeq, entries[5] + entries[6]);
     EXPECT_EQ(entries[6], "TTCASLTNKLSQHDLADFKKYIKRKFTLMTLLSINN");
-    EXPECT_EQ(dc.subunits[5].chain, 'A');
-    EXPECT_EQ(dc.subunits[5].residueCount, 186);
-    EXPECT_EQ(dc.subunits[0].residueCount, 0);
-    EXPECT_EQ(dc.residueLabel[0].substr(0, 1), "A");
+    EXPECT_EQ(dc.structure().subunits[5].chain, 'A');
+    EXPECT_EQ(dc.structure().subunits[5].residueCount, 186);
+    EXPECT_EQ(dc.structure().subunits[0].residueCount, 0);
+    EXPECT_EQ(dc.structure().residueLabel[0].substr(0, 1), "A");
 }
 
 TEST_F(StructureReading, ResidueTypes)
@@ -176,7 +176,7 @@ TEST_F(StructureReading, ResidueTypes)
     pdb.backbone("HID", 'A', 1, 0, 0, 0).atom(" CG ", "HID", 'A', 1, 0, -3, 0);
     ASSERT_EQ(read(pdb.text), 1);
     EXPECT_EQ(dc.structSeq, "H");
-    EXPECT_EQ(dc.atomCount, 9);
+    EXPECT_EQ(dc.structure().atomCount, 9);
 }
 
 TEST_F(StructureReading, CAOnlyFileSwitchesTheAtomMode)
@@ -188,9 +188,9 @@ TEST_F(StructureReading, CAOnlyFileSwitchesTheAtomMode)
     ASSERT_EQ(read(pdb.text, 1, 1), 1);
     EXPECT_EQ(dc.readResidues, 0);
     EXPECT_EQ(dc.showAtoms, 1);
-    EXPECT_EQ(dc.atomCount, 0);
-    EXPECT_TRUE(dc.firstAtom.empty());
-    EXPECT_EQ(dc.residueCount, 4);
+    EXPECT_EQ(dc.structure().atomCount, 0);
+    EXPECT_TRUE(dc.structure().firstAtom.empty());
+    EXPECT_EQ(dc.structure().residueCount, 4);
     EXPECT_NEAR(caDistance(3, 0), 3 * 3.8, 1e-9);
 }
 
@@ -210,8 +210,8 @@ TEST_F(StructureReading, MissingAtomsSitAtTheirParentSlot)
         .atom(" H  ", "ALA", 'A', 2, 9, 9, 9)
         .atom(" OXT", "ALA", 'A', 2, 6, 1, 0);
     ASSERT_EQ(read(pdb.text), 1);
-    ASSERT_EQ(dc.residueCount, 2);
-    ASSERT_EQ(dc.firstAtom, (std::vector<int>{0, 10, 14}));
+    ASSERT_EQ(dc.structure().residueCount, 2);
+    ASSERT_EQ(dc.structure().firstAtom, (std::vector<int>{0, 10, 14}));
     auto expectAt = [&](int r, int slot, Vec where) {
         const Vec v = atom(r, slot);
         EXPECT_NEAR(v.x, where.x, 1e-9) << r << "/" << slot;
@@ -253,8 +253,8 @@ TEST_F(StructureReading, UnknownOrCALessResiduesAreLeftOutAndTheLinkageSpansThem
             .backbone("SER", 'A', 4, 2 * c.spacing, 0, 0);
         ASSERT_EQ(read(pdb.text), 1);
         EXPECT_EQ(dc.structSeq, "GS");
-        EXPECT_EQ(dc.linkedToPrevious[1], c.linked) << c.spacing;
-        EXPECT_EQ(dc.residueLabel[1], "A   4  ");
+        EXPECT_EQ(dc.structure().linkedToPrevious[1], c.linked) << c.spacing;
+        EXPECT_EQ(dc.structure().residueLabel[1], "A   4  ");
     }
 }
 
@@ -272,21 +272,21 @@ TEST_F(StructureReading, SubunitChoice)
     ui.subunitAnswers = {{false, false, false}};
     ASSERT_EQ(read(three.text), 1);
     EXPECT_EQ(dc.structSeq, "G");
-    EXPECT_EQ(dc.branchFlags[0], 1);
+    EXPECT_EQ(dc.structure().branchFlags[0], 1);
 
     ui.subunitAnswers = {{false, true, true}};
     ASSERT_EQ(read(three.text), 1);
     EXPECT_EQ(dc.structSeq, "AS");
-    EXPECT_EQ(dc.linkedToPrevious[1], 0);
+    EXPECT_EQ(dc.structure().linkedToPrevious[1], 0);
 
     // From a family file: the stored choice and row are kept, nothing is asked.
-    dc.branchFlags = {1, 0, 1, 0, 0, 0, 0, 0};
+    dc.SetSubunitChoice({1, 0, 1, 0, 0, 0, 0, 0});
     dc.structSeq = "G--S";
     ASSERT_EQ(read(three.text, 0), 1);
     EXPECT_EQ(ui.subunitRequests.size(), 2u);
-    EXPECT_EQ(dc.residueLetter, "GS");
+    EXPECT_EQ(dc.structure().residueLetter, "GS");
     EXPECT_EQ(dc.structSeq, "G--S");
-    EXPECT_EQ(dc.branchFlags, (std::array<int, 8>{1, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{1, 0, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(StructureReading, MoreThanEightSubunitsShareTheLastChoice)
@@ -301,14 +301,14 @@ TEST_F(StructureReading, MoreThanEightSubunitsShareTheLastChoice)
     EXPECT_EQ(ui.subunitRequests[0].subunitCount, 10);
     EXPECT_EQ(ui.subunitRequests[0].entrySequences.size(), 8u);
     EXPECT_EQ(ui.subunitRequests[0].entrySequences[7], "AAA");
-    EXPECT_EQ(dc.residueCount, 7);
-    EXPECT_EQ(dc.subunits.size(), 10u);
-    EXPECT_EQ(dc.residueLabel[6].substr(0, 1), "G");
+    EXPECT_EQ(dc.structure().residueCount, 7);
+    EXPECT_EQ(dc.structure().subunits.size(), 10u);
+    EXPECT_EQ(dc.structure().residueLabel[6].substr(0, 1), "G");
 
     // Read again from a family file with the eighth choice on: the last three come back.
-    dc.branchFlags.fill(1);
+    dc.SetSubunitChoice(kEverySubunit);
     ASSERT_EQ(read(pdb.text, 0), 1);
-    EXPECT_EQ(dc.residueCount, 10);
+    EXPECT_EQ(dc.structure().residueCount, 10);
 }
 
 TEST_F(StructureReading, NoFixedSizeLimit)
@@ -320,9 +320,9 @@ TEST_F(StructureReading, NoFixedSizeLimit)
         return pdb.text;
     };
     ASSERT_EQ(read(chain(9000), 1, 0), 1);
-    EXPECT_EQ(dc.residueCount, 9000);
+    EXPECT_EQ(dc.structure().residueCount, 9000);
     EXPECT_EQ(dc.structSeq.size(), 9000u);
-    EXPECT_EQ(dc.residueLabel.back(), "I 999  ");
+    EXPECT_EQ(dc.structure().residueLabel.back(), "I 999  ");
 }
 
 TEST_F(StructureReading, AResidueWithMoreThanSixtyAtomLines)
@@ -350,18 +350,18 @@ TEST_F(StructureReading, DegenerateStructures)
     PdbText single;
     single.backbone("ALA", 'A', 1, 5, 5, 5);
     ASSERT_EQ(read(single.text), 1);
-    EXPECT_TRUE(std::isfinite(dc.viewScale));
-    EXPECT_GT(dc.viewScale, 0);
-    EXPECT_NEAR(dc.caX[0], 0, 1e-12);
+    EXPECT_TRUE(std::isfinite(dc.structure().viewScale));
+    EXPECT_GT(dc.structure().viewScale, 0);
+    EXPECT_NEAR(dc.structure().caX[0], 0, 1e-12);
     EXPECT_NEAR(Length(Minus(atom(0, 3), ca(0))), 1.5, 1e-9);
-    for (double v : dc.atomX) EXPECT_LE(std::abs(v), dc.viewCentre);
+    for (double v : dc.structure().atomX) EXPECT_LE(std::abs(v), dc.viewCentre);
 
     // A single CA: every point coincides; one ångström is the radius.
     PdbText lone;
     lone.atom(" CA ", "GLY", 'A', 1, 1, 2, 3).atom(" CA ", "GLY", 'A', 1, 7, 7, 7);
     ASSERT_EQ(read(lone.text, 1, 0), 1);
-    EXPECT_EQ(dc.residueCount, 1);
-    EXPECT_NEAR(dc.viewScale, dc.viewCentre / std::sqrt(1.1), 1e-9);
+    EXPECT_EQ(dc.structure().residueCount, 1);
+    EXPECT_NEAR(dc.structure().viewScale, dc.viewCentre / std::sqrt(1.1), 1e-9);
     EXPECT_TRUE(std::isfinite(dc.cutoffSquared));
 }
 
@@ -405,7 +405,7 @@ TEST_F(StructureReading, DamagedFiles)
         } else {
             ASSERT_EQ(ok, 1);
             EXPECT_EQ(dc.structSeq, c.sequence);
-            for (double v : dc.caY) EXPECT_TRUE(std::isfinite(v));
+            for (double v : dc.structure().caY) EXPECT_TRUE(std::isfinite(v));
         }
     }
     // The damaged CB takes the CA position.
@@ -437,7 +437,7 @@ TEST_F(StructureReading, BinaryAndHugeFiles)
     for (int i = 0; i < 1000000; ++i) huge += (i % 2) ? hydrogen : std::string("REMARK\n");
     ASSERT_EQ(read(huge), 1);
     EXPECT_EQ(dc.structSeq, "GA");
-    EXPECT_EQ(dc.atomCount, 3 + 4);
+    EXPECT_EQ(dc.structure().atomCount, 3 + 4);
 }
 
 TEST_F(StructureReading, FailureInAFamilyReadIsSilent)
@@ -445,8 +445,8 @@ TEST_F(StructureReading, FailureInAFamilyReadIsSilent)
     dc.structSeq = "G-A";
     EXPECT_EQ(readFile(dir.file("gone.pdb"), 0), 0);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(dc.residueCount, 0);
-    EXPECT_TRUE(dc.structureFile.empty());
+    EXPECT_EQ(dc.structure().residueCount, 0);
+    EXPECT_TRUE(dc.structure().file.empty());
     EXPECT_TRUE(dc.structSeq.empty());
 }
 
@@ -457,7 +457,7 @@ TEST_F(StructureReading, DepthOrder)
     for (int i = 0; i < 5; ++i) pdb.atom(" CA ", "GLY", 'A', i + 1, 3.8 * i, 0, z[i]);
     ASSERT_EQ(read(pdb.text, 1, 0), 1);
     // Ascending depth; of the two equal depths the later residue comes first.
-    EXPECT_EQ(dc.drawOrder, (std::vector<int>{4, 1, 3, 2, 0}));
+    EXPECT_EQ(dc.structure().drawOrder, (std::vector<int>{4, 1, 3, 2, 0}));
 }
 
 } // namespace

@@ -30,34 +30,37 @@ protected:
     {
         dc.structSeq = row;
         dc.alignLength = static_cast<int>(row.size());
-        dc.residueCount = static_cast<int>(cas.size());
-        dc.caX.clear(), dc.caY.clear(), dc.caZ.clear();
+        StructurePart model;
+        model.residueCount = static_cast<int>(cas.size());
         for (const Point& p : cas) {
-            dc.caX.push_back(p.x);
-            dc.caY.push_back(p.y);
-            dc.caZ.push_back(p.z);
+            model.caX.push_back(p.x);
+            model.caY.push_back(p.y);
+            model.caZ.push_back(p.z);
         }
-        dc.caXStereo = dc.caX;
-        dc.residueLetter.assign(cas.size(), 'A');
-        dc.drawOrder.assign(cas.size(), 0);
-        dc.viewScale = 1;
+        model.caXStereo = model.caX;
+        model.residueLetter.assign(cas.size(), 'A');
+        model.drawOrder.assign(cas.size(), 0);
+        model.viewScale = 1;
+        dc.PutStructure(model);
         cutoff(5);
     }
     // Atoms of every residue, in slot order (N, C, O, CB, ...).
     void atoms(const std::vector<std::vector<Point>>& perResidue)
     {
-        dc.firstAtom = {0};
-        dc.atomX.clear(), dc.atomY.clear(), dc.atomZ.clear();
+        StructurePart model = dc.structure();
+        model.firstAtom = {0};
+        model.atomX.clear(), model.atomY.clear(), model.atomZ.clear();
         for (const auto& residue : perResidue) {
             for (const Point& p : residue) {
-                dc.atomX.push_back(p.x);
-                dc.atomY.push_back(p.y);
-                dc.atomZ.push_back(p.z);
+                model.atomX.push_back(p.x);
+                model.atomY.push_back(p.y);
+                model.atomZ.push_back(p.z);
             }
-            dc.firstAtom.push_back(static_cast<int>(dc.atomX.size()));
+            model.firstAtom.push_back(static_cast<int>(model.atomX.size()));
         }
-        dc.atomXStereo = dc.atomX;
-        dc.atomCount = static_cast<int>(dc.atomX.size());
+        model.atomXStereo = model.atomX;
+        model.atomCount = static_cast<int>(model.atomX.size());
+        dc.PutStructure(model);
     }
     void cutoff(int radius)
     {
@@ -132,8 +135,10 @@ TEST_F(SpatialSites, CBAndAllAtomSearch)
     EXPECT_EQ(ui.waitCursorDepth, 0);
 
     // A structure read with CA atoms only: the CB and all-atom modes compare CA atoms.
-    dc.firstAtom.clear();
-    dc.atomX.clear(), dc.atomY.clear(), dc.atomZ.clear();
+    StructurePart caOnly = dc.structure();
+    caOnly.firstAtom.clear();
+    caOnly.atomX.clear(), caOnly.atomY.clear(), caOnly.atomZ.clear();
+    dc.PutStructure(caOnly);
     EXPECT_EQ(spatialSite(0, 1, 2), "x..");
     EXPECT_EQ(spatialSite(0, 1, 0), "x..");
 }

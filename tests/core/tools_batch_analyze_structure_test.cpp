@@ -88,7 +88,7 @@ protected:
         dc.configPath = dir.file("helix.cfg");
         dc.OpenProjectData();
         dc.configPath = ownSettings;
-        EXPECT_EQ(dc.residueCount, 12);
+        EXPECT_EQ(dc.structure().residueCount, 12);
         std::string text;
         EXPECT_EQ(dc.InitCalc(text), 1) << text;
         long long combinations = 1;

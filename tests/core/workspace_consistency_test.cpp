@@ -121,7 +121,7 @@ protected:
     {
         const TotalModeScope total(dc);
         return {std::vector<SequenceRecord>(dc.seq.begin(), dc.seq.begin() + dc.seqCount), dc.structSeq,
-                dc.residueLetter, dc.propertyValues, dc.gapMode};
+                dc.structure().residueLetter, dc.propertyValues, dc.gapMode};
     }
     std::vector<std::string> Rows() const
     {
@@ -141,11 +141,11 @@ protected:
         SCOPED_TRACE(step);
         const TotalModeScope total(dc);
         for (int i = 0; i < dc.seqCount; ++i) ASSERT_EQ(static_cast<int>(dc.seq[i].aligned.size()), dc.alignLength);
-        if (dc.residueCount > 0) {
+        if (dc.structure().residueCount > 0) {
             ASSERT_EQ(static_cast<int>(dc.structSeq.size()), dc.alignLength) << "structure row as long as the alignment";
             std::string letters = dc.structSeq;
             std::erase(letters, '-');
-            ASSERT_EQ(letters, dc.residueLetter) << "structure row holds the structure's residues";
+            ASSERT_EQ(letters, dc.structure().residueLetter) << "structure row holds the structure's residues";
         } else {
             ASSERT_TRUE(dc.structSeq.empty()) << "no structure row without a structure";
         }
@@ -176,7 +176,7 @@ TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogethe
     ASSERT_TRUE(dc.TypeResidue('K', 2, 0));
     const auto typed = Rows();
     ASSERT_TRUE(dc.LoadStructure(Structure("s.pdb", "ACKEFGHIKL")));
-    ASSERT_EQ(dc.residueCount, 10);
+    ASSERT_EQ(dc.structure().residueCount, 10);
     EXPECT_EQ(dc.siteCount, 0);
     ExpectConsistent("loaded");
     const auto loadedRows = Rows();
@@ -184,7 +184,7 @@ TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogethe
     EXPECT_EQ(dc.history.UndoLabel(), "Load structure");
     ASSERT_TRUE(dc.UndoChange());
     ExpectConsistent("load undone");
-    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_EQ(Rows(), typed);
     EXPECT_EQ(dc.siteCount, 1) << "the site the load removed is back";
     ASSERT_TRUE(dc.UndoChange());
@@ -194,7 +194,7 @@ TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogethe
     ASSERT_TRUE(dc.RedoChange());
     ASSERT_TRUE(dc.RedoChange());
     ExpectConsistent("load redone");
-    EXPECT_EQ(dc.residueCount, 10);
+    EXPECT_EQ(dc.structure().residueCount, 10);
     EXPECT_EQ(Rows(), loadedRows);
 
     // Closing is a step too; undoing it brings the structure and its row back.
@@ -202,7 +202,7 @@ TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogethe
     ExpectConsistent("closed");
     ASSERT_TRUE(dc.UndoChange());
     ExpectConsistent("close undone");
-    EXPECT_EQ(dc.residueCount, 10);
+    EXPECT_EQ(dc.structure().residueCount, 10);
 }
 
 TEST_F(WorkspaceConsistency, UndoAcrossAPropertyTableBringsTheTableBackWithItsSets)
@@ -246,8 +246,8 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
 
     dir.write("bad.pdb", "not a structure\n");
     EXPECT_FALSE(dc.LoadStructure(dir.file("bad.pdb")));
-    EXPECT_EQ(dc.residueCount, 8);
-    EXPECT_EQ(dc.structureFile, structure);
+    EXPECT_EQ(dc.structure().residueCount, 8);
+    EXPECT_EQ(dc.structure().file, structure);
     EXPECT_EQ(dc.siteCount, 1);
     EXPECT_EQ(dc.factorSet, sets);
     EXPECT_EQ(Rows(), rows);
@@ -275,7 +275,7 @@ TEST_F(WorkspaceConsistency, StructureLoadNamesTheSitesItRemovesAndCanBeCancelle
     EXPECT_EQ(ui.messages[0].text, "Loading the structure removes the 2 sites 2-4, 6-7 and the factor sets defined "
                                    "on them.\nLoad the structure?");
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
-    EXPECT_EQ(dc.residueCount, 0);
+    EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_EQ(dc.siteCount, 2);
 
     ASSERT_TRUE(dc.LoadStructure(structure));

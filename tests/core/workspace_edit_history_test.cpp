@@ -237,7 +237,9 @@ TEST_F(EditHistoryTest, DiscardedChangesAreNotWrittenWhenTheProjectCloses)
 
 TEST_F(EditHistoryTest, SiteResiduesAsTextInTotalDisplay)
 {
-    dc->structName = "1ABC";
+    StructurePart model = dc->structure();
+    model.name = "1ABC";
+    dc->PutStructure(model);
     dc->differMode = 1;
     dc->SequMode(1);
     EXPECT_EQ(SiteResiduesText(*dc), "P0\tCDEF\nP1\tLMNP\nP2\tCDEF\n1ABC\tCDEF\n");

@@ -299,8 +299,10 @@ TEST_F(StatusTexts, StructureViewCountsResiduesOfTheStructureRow)
 {
     SetFamily({"KKKKK"});
     SetStructureRow("-AC-D");
-    dc->residueLetter = "ACD";
-    dc->residueLabel = {"A   1  ", "A   2  ", "B  10A "};
+    StructurePart model = dc->structure();
+    model.residueLetter = "ACD";
+    model.residueLabel = {"A   1  ", "A   2  ", "B  10A "};
+    dc->PutStructure(model);
     SetProperties();
     dc->SetStatus(3, 3, 0); // a gap: the next residue is the third
     EXPECT_EQ(ui.statusTexts[0], "aa ali 4");

@@ -40,7 +40,9 @@ protected:
     void SetStructureRow(const std::string& row)
     {
         dc->structSeq = row;
-        dc->residueCount = static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '-'; }));
+        StructurePart model;
+        model.residueCount = static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '-'; }));
+        dc->PutStructure(model);
     }
     // One site, current.
     void SetSite(int begin, int end)

@@ -20,10 +20,10 @@ struct LoadedStructure {
 
     explicit LoadedStructure(const std::string& path)
     {
-        dc.structureFile = path;
+        dc.SetStructureFile(path);
         dc.readResidues = 1;
         ok = dc.StructInMemory(1);
     }
     std::string message() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
-    double caX(int r) const { return dc.caX[r] / dc.viewScale; }
+    double caX(int r) const { return dc.structure().caX[r] / dc.structure().viewScale; }
 };

@@ -62,8 +62,10 @@ public:
     void setStructure(const std::string& row, const std::string& name = "1ABC")
     {
         dc->structSeq = row;
-        dc->structName = name;
-        dc->residueCount = static_cast<int>(row.size());
+        StructurePart model;
+        model.name = name;
+        model.residueCount = static_cast<int>(row.size());
+        dc->PutStructure(model);
     }
 
     QImage render() const

@@ -57,10 +57,10 @@ public:
     // Reads every subunit of a structure file and makes one protein of its residues.
     void load(const std::string& file, int readAll = 1)
     {
-        dc->structureFile = StructureTestData(file);
+        dc->SetStructureFile(StructureTestData(file));
         dc->readResidues = readAll;
         dc->showAtoms = readAll ? 0 : 1;
-        dc->branchFlags.fill(1);
+        dc->SetSubunitChoice(kEverySubunit);
         QVERIFY(dc->StructInMemory(0) == 1);
         dc->seqCount = dc->activeCount = 1;
         dc->seq.resize(static_cast<std::size_t>(dc->seqCount));

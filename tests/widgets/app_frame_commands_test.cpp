@@ -136,7 +136,9 @@ private slots:
         QCOMPARE(common().showNeighbours, 0);
         QCOMPARE(common().stale3D, 0);
 
-        common().residueCount = 4;
+        StructurePart model;
+        model.residueCount = 4;
+        common().PutStructure(model);
         common().structSeq = "ACDE";
         common().currentSite = 1; // a new site, not an existing one
         frame().Dispatch(CmSpatialEnvironment);

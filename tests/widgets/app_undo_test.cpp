@@ -63,7 +63,9 @@ private slots:
             dc.seq[i] = SequenceRecord{"P" + std::to_string(i), 3.0 - i, rows[i], 1, i};
         }
         dc.structSeq = "ACDEFGHI";
-        dc.structName = "1ABC";
+        StructurePart model;
+        model.name = "1ABC";
+        dc.PutStructure(model);
         dc.site[0] = {1, 5};
         dc.siteCount = 1;
         dc.currentSite = 0;

@@ -281,7 +281,9 @@ private slots:
         dc->readResidues = 1;
         dc->showAtoms = 2;
         dc->cutoffRadius = 5;
-        dc->viewScale = 2.5;
+        StructurePart model;
+        model.viewScale = 2.5;
+        dc->PutStructure(model);
         TCutoff dialog(*dc, nullptr);
         QVERIFY(dialog.caCbButton()->isChecked());
         QCOMPARE(dialog.radiusEdit()->text(), QString("5"));
@@ -298,9 +300,9 @@ private slots:
     void cutoffOkFindsTheNeighboursOfTheCurrentSiteOnce()
     {
         // One protein laid on both chains of a real structure; the current site is two residues.
-        dc->structureFile = StructureTestData("3al1.pdb");
+        dc->SetStructureFile(StructureTestData("3al1.pdb"));
         dc->readResidues = 1;
-        dc->branchFlags.fill(1);
+        dc->SetSubunitChoice(kEverySubunit);
         QCOMPARE(dc->StructInMemory(0), 1);
         dc->seqCount = dc->activeCount = 1;
         dc->seq.resize(static_cast<std::size_t>(dc->seqCount));

@@ -127,10 +127,10 @@ private slots:
         View3DFixture f;
         f.load("3al1.pdb", 0);
         DataCommon& dc = *f.dc;
-        const double fitted = dc.viewScale;
+        const double fitted = dc.structure().viewScale;
         f.view->WMScale(ViewZoom::kZoomIn);
         f.view->WMScale(ViewZoom::kZoomIn);
-        QVERIFY(dc.viewScale > fitted * 1.5);
+        QVERIFY(dc.structure().viewScale > fitted * 1.5);
 
         TStep refused(dc, [&] { f.view->WMScale(ViewZoom::kZoomReset); }, f.view.get());
         refused.scaleEdit()->setText("3.5");
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(accepted.result(), int(QDialog::Accepted));
         QCOMPARE(dc.scaleStep, 2.5);
         QCOMPARE(dc.turnStep, 359);
-        QVERIFY(std::abs(dc.viewScale - fitted) < 1e-9 * fitted);
+        QVERIFY(std::abs(dc.structure().viewScale - fitted) < 1e-9 * fitted);
         QCOMPARE(f.view->zoom.Level(dc.scaleStep), 1.0);
     }
 

@@ -66,7 +66,7 @@ private slots:
             frame().Dispatch(CmLoadStructure);
             QCOMPARE(bothChains.seen(), 1);
         }
-        QCOMPARE(common.residueCount, 24);
+        QCOMPARE(common.structure().residueCount, 24);
         QCOMPARE(view.windowTitle(), QString("3D structure: 3al1"));
 
         frame().activateWindow();
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(view.iCurCol, 15);
 
         frame().Dispatch(CmCloseStructure);
-        QCOMPARE(common.residueCount, 0);
+        QCOMPARE(common.structure().residueCount, 0);
         QCOMPARE(view.windowTitle(), QString("3D structure: "));
     }
 

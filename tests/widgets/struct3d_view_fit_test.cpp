@@ -33,7 +33,7 @@ QRect DrawnBox(const T3D& view, const DataCommon& dc)
 
 QPointF ResiduePixel(const T3D& view, const DataCommon& dc, int r)
 {
-    return QPointF(view.PictureOrigin()) + QPointF(dc.caX[r], dc.caY[r]);
+    return QPointF(view.PictureOrigin()) + QPointF(dc.structure().caX[r], dc.structure().caY[r]);
 }
 
 void Wheel(QWidget* area, QPoint at, int delta)
@@ -87,14 +87,14 @@ private slots:
         View3DFixture f;
         f.load("3al1.pdb", 0);
         T3D& v = *f.view;
-        const std::vector<double> fitted = f.dc->caX;
-        const double scale = f.dc->viewScale;
+        const std::vector<double> fitted = f.dc->structure().caX;
+        const double scale = f.dc->structure().viewScale;
         const QPointF residue = ResiduePixel(v, *f.dc, 5);
         const QPointF other = ResiduePixel(v, *f.dc, 20);
         const QPoint at = residue.toPoint();
 
         Wheel(v.viewport(), at, 120);
-        QVERIFY(f.dc->viewScale > scale);
+        QVERIFY(f.dc->structure().viewScale > scale);
         const QPointF afterIn = ResiduePixel(v, *f.dc, 5);
         QVERIFY(std::hypot(afterIn.x() - at.x(), afterIn.y() - at.y()) < 2.0);
         const QPointF otherAfter = ResiduePixel(v, *f.dc, 20);
@@ -102,16 +102,16 @@ private slots:
                 std::hypot(other.x() - at.x(), other.y() - at.y()));
 
         Wheel(v.viewport(), at, -120);
-        QVERIFY(std::abs(f.dc->viewScale - scale) < 1e-9 * scale);
+        QVERIFY(std::abs(f.dc->structure().viewScale - scale) < 1e-9 * scale);
         const QPointF back = ResiduePixel(v, *f.dc, 5);
         QVERIFY(std::hypot(back.x() - residue.x(), back.y() - residue.y()) < 2.0);
 
         // Zoomed and moved, the Fit key brings back the fitted picture.
         Wheel(v.viewport(), QPoint(10, 10), 120);
         QTest::keyClick(&v, Qt::Key_F);
-        QVERIFY(std::abs(f.dc->viewScale - scale) < 1e-9 * scale);
+        QVERIFY(std::abs(f.dc->structure().viewScale - scale) < 1e-9 * scale);
         QCOMPARE(v.PictureOrigin(), v.rcClient.center());
-        for (std::size_t i = 0; i < fitted.size(); ++i) QVERIFY(std::abs(f.dc->caX[i] - fitted[i]) < 1e-6);
+        for (std::size_t i = 0; i < fitted.size(); ++i) QVERIFY(std::abs(f.dc->structure().caX[i] - fitted[i]) < 1e-6);
     }
 
     void clickingAResidueMakesItTheCurrentColumn()
@@ -142,7 +142,7 @@ private slots:
         f.load("3al1.pdb", 0); // the family: the peptide's own residues
         f.dc->siteCount = 1;
         f.dc->site[0] = {2, 5};
-        const std::string file = f.dc->structureFile;
+        const std::string file = f.dc->structure().file;
         const int columns = f.dc->alignLength;
         f.ui.fileAnswers = {FileDialogAnswer{StructureTestData("1tii.pdb"), 0}};
         WhenModal<TReadError> read([](TReadError* d) { d->accept(); });
@@ -151,8 +151,8 @@ private slots:
         QCOMPARE(read.seen(), 1);
         QCOMPARE(question.seen(), 1);
         QVERIFY2(question.text.contains(" % identity"), qPrintable(question.text));
-        QCOMPARE(f.dc->structureFile, file);
-        QCOMPARE(f.dc->residueCount, 24);
+        QCOMPARE(f.dc->structure().file, file);
+        QCOMPARE(f.dc->structure().residueCount, 24);
         QCOMPARE(f.dc->alignLength, columns);
         QCOMPARE(f.dc->siteCount, 1);
     }

@@ -27,13 +27,13 @@ struct Snapshot {
 
 Snapshot Coordinates(const DataCommon& dc)
 {
-    return {dc.caX, dc.caY, dc.caZ};
+    return {dc.structure().caX, dc.structure().caY, dc.structure().caZ};
 }
 
 double Largest(const DataCommon& dc)
 {
     double r = 0;
-    for (int i = 0; i < dc.residueCount; ++i) r = std::max({r, std::abs(dc.caX[i]), std::abs(dc.caY[i])});
+    for (int i = 0; i < dc.structure().residueCount; ++i) r = std::max({r, std::abs(dc.structure().caX[i]), std::abs(dc.structure().caY[i])});
     return r;
 }
 
@@ -116,8 +116,8 @@ private slots:
         f.load("3al1.pdb", 0);
         T3D& v = *f.view;
         for (int i = 0; i < 5; ++i) QTest::keyClick(&v, Qt::Key_Right);
-        const QPoint onResidue5 = v.PictureOrigin() + QPoint(static_cast<int>(f.dc->caX[5] - 5),
-                                                             static_cast<int>(f.dc->caY[5] - 5));
+        const QPoint onResidue5 = v.PictureOrigin() + QPoint(static_cast<int>(f.dc->structure().caX[5] - 5),
+                                                             static_cast<int>(f.dc->structure().caY[5] - 5));
         QCOMPARE(v.caretPos, onResidue5);
         QTest::keyClick(&v, Qt::Key_End);
         QCOMPARE(v.iCurCol, f.dc->alignLength);
@@ -235,9 +235,9 @@ private slots:
         QVERIFY(bar->maximum() > 0);
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(bar->value(), bar->maximum() / 2);
-        const double x = f.dc->caX[0];
+        const double x = f.dc->structure().caX[0];
         bar->setValue(bar->value() + 7);
-        QCOMPARE(f.dc->caX[0], x - 7);
+        QCOMPARE(f.dc->structure().caX[0], x - 7);
         QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(bar->maximum(), 0);
         QTRY_VERIFY(!bar->isVisible());
@@ -252,10 +252,10 @@ private slots:
         QTRY_VERIFY(f.view->hasFocus());
         f.paint();
         const double a = f.dc->turnStep * M_PI / 180;
-        for (int i = 0; i < f.dc->residueCount; ++i) {
-            QCOMPARE(f.dc->caX[i], before.x[i]);
-            QVERIFY(std::abs(f.dc->caY[i] - (before.y[i] * std::cos(a) - before.z[i] * std::sin(a))) < 1e-9);
-            QVERIFY(std::abs(f.dc->caZ[i] - (before.y[i] * std::sin(a) + before.z[i] * std::cos(a))) < 1e-9);
+        for (int i = 0; i < f.dc->structure().residueCount; ++i) {
+            QCOMPARE(f.dc->structure().caX[i], before.x[i]);
+            QVERIFY(std::abs(f.dc->structure().caY[i] - (before.y[i] * std::cos(a) - before.z[i] * std::sin(a))) < 1e-9);
+            QVERIFY(std::abs(f.dc->structure().caZ[i] - (before.y[i] * std::sin(a) + before.z[i] * std::cos(a))) < 1e-9);
         }
     }
 
@@ -269,14 +269,14 @@ private slots:
             f.paint();
         }
         const double tolerance = 1e-9 * Largest(*f.dc);
-        for (int i = 0; i < f.dc->residueCount; ++i) {
-            QVERIFY(std::abs(f.dc->caX[i] - before.x[i]) < tolerance);
-            QVERIFY(std::abs(f.dc->caZ[i] - before.z[i]) < tolerance);
+        for (int i = 0; i < f.dc->structure().residueCount; ++i) {
+            QVERIFY(std::abs(f.dc->structure().caX[i] - before.x[i]) < tolerance);
+            QVERIFY(std::abs(f.dc->structure().caZ[i] - before.z[i]) < tolerance);
         }
         // One click turned, or the test above would prove nothing.
         Click(f.view->tool()->button(808));
         f.paint();
-        QVERIFY(std::abs(f.dc->caX[0] - before.x[0]) > 1e-3);
+        QVERIFY(std::abs(f.dc->structure().caX[0] - before.x[0]) > 1e-3);
     }
 
     void dragShowsOnlyTheGreyTrace()
@@ -314,10 +314,10 @@ private slots:
         QVERIFY(GreenPixels(f.view->picture()) > 50);
 
         // A click changes nothing.
-        const std::vector<double> x = f.dc->caX;
+        const std::vector<double> x = f.dc->structure().caX;
         QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100, 100));
         f.paint();
-        QCOMPARE(f.dc->caX, x);
+        QCOMPARE(f.dc->structure().caX, x);
     }
 
     void noStructureShowsThePlainBackground()
@@ -340,7 +340,7 @@ private slots:
         f.load("3al1.pdb", 1);
         f.dc->siteCount = 1;
         f.dc->site[0] = {2, 5};
-        const std::string file = f.dc->structureFile;
+        const std::string file = f.dc->structure().file;
         f.view->CM3DOpen(); // the file choice cancelled
         {
             f.ui.fileAnswers = {FileDialogAnswer{StructureTestData("1tii.pdb"), 0}};
@@ -348,8 +348,8 @@ private slots:
             f.view->CM3DOpen();
             QCOMPARE(cancel.seen(), 1);
         }
-        QCOMPARE(f.dc->structureFile, file);
-        QCOMPARE(f.dc->residueCount, 24);
+        QCOMPARE(f.dc->structure().file, file);
+        QCOMPARE(f.dc->structure().residueCount, 24);
         QCOMPARE(f.dc->siteCount, 1);
     }
 
@@ -376,15 +376,15 @@ private slots:
         QCOMPARE(questions.texts.size(), 2);
         QVERIFY2(questions.texts[1].contains("removes the site 3-5"), qPrintable(questions.texts[1]));
         QCOMPARE(firstChain.seen(), 1);
-        QCOMPARE(f.dc->residueCount, 12);
+        QCOMPARE(f.dc->structure().residueCount, 12);
         QCOMPARE(f.dc->readResidues, 1);
         QCOMPARE(f.dc->siteCount, 0);
         QCOMPARE(f.view->windowTitle(), QString("3D structure: 3al1"));
 
         f.view->CM3DClose();
-        QCOMPARE(f.dc->residueCount, 0);
+        QCOMPARE(f.dc->structure().residueCount, 0);
         QVERIFY(f.dc->structSeq.empty());
-        QVERIFY(f.dc->structureFile.empty());
+        QVERIFY(f.dc->structure().file.empty());
         QCOMPARE(f.view->windowTitle(), QString("3D structure: "));
     }
 };
