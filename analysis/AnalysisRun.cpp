@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "analysis/FitFingerprint.h"
 #include "analysis/Regression.h"
 #include "resources/StringTable.h"
 #include "workspace/DataCommon.h"
@@ -37,6 +38,7 @@ int DataCommon::GetMemoryForRes()
             results.assign(static_cast<std::size_t>(capacity), ResultRecord{});
             nMaxRes = capacity;
         }
+        equivalentFits.assign(static_cast<std::size_t>(capacity), {});
         fitted.assign(nSeq + 1, 0.0);
         dRealAct.assign(nSeq + 1, 0.0);
         missing.assign(kMaxFactors * nSeq, 0);
@@ -61,6 +63,7 @@ int DataCommon::LockMemoryForRes() const
 void DataCommon::FreeMemoryForRes()
 {
     results = {};
+    equivalentFits = {};
     nMaxRes = 0;
     resultCount = 0;
     permutationTest = {};
@@ -123,6 +126,21 @@ void DataCommon::BuildRegressionRows(int k)
     }
 }
 
+std::uint64_t DataCommon::FingerprintOfRows(int k) const
+{
+    FitFingerprint fingerprint(k);
+    std::array<double, kMaxFactors> values{};
+    for (int i = 0, row = 0; i < activeCount; ++i) {
+        bool complete = true;
+        for (int j = 0; j < k; ++j) complete = complete && missing[j * seqCount + i] == 0;
+        if (!complete) continue;
+        for (int j = 0; j < k; ++j) values[j] = regX[j * seqCount + row];
+        fingerprint.AddRow(i, values.data());
+        ++row;
+    }
+    return fingerprint.Value();
+}
+
 int DataCommon::FitRegression(int k)
 {
     std::array<const double*, kMaxFactors> columns{};
@@ -177,7 +195,8 @@ int DataCommon::MainCalc(std::string& text)
             record.set[j] = slotSet[j];
         }
         RateFit(k, rowCount - k - 1, dFisher, record);
-        KeepResult(results, resultCount, record);
+        record.fingerprint = FingerprintOfRows(k);
+        KeepResult(results, resultCount, equivalentFits, record);
     }
     if (!NextCombination()) return 0;
     AppendSetNumbers(text, "  %1d ", slotSet, iCurNumberFactor);

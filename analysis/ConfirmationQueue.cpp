@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/FitFingerprint.h"
+
 ConfirmationQueue::ConfirmationQueue(FastRun& run, std::size_t limit)
     : run_(run), limit_(std::max<std::size_t>(limit, 1)), reference_(run.Columns().Stride())
 {
@@ -62,6 +64,17 @@ double ConfirmationQueue::LikelyCut(const FoundFits& found)
     return *nth;
 }
 
+std::uint64_t ConfirmationQueue::Fingerprint(int k) const
+{
+    FitFingerprint fingerprint(k);
+    std::array<double, kMaxFactors> values{};
+    rows_.ForEach([&](int i) {
+        for (int j = 0; j < k; ++j) values[static_cast<std::size_t>(j)] = views_[static_cast<std::size_t>(j)].values[i];
+        fingerprint.AddRow(i, values.data());
+    });
+    return fingerprint.Value();
+}
+
 void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch)
 {
     w.done = true;
@@ -84,7 +97,9 @@ void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& thre
     CombinationChunk chunk;
     chunk.factors = k;
     chunk.sets = w.sets;
-    if (!found.Offer({run_.Record(chunk, w.factors, rating), w.index}) || !found.Full()) return;
+    ResultRecord record = run_.Record(chunk, w.factors, rating);
+    record.fingerprint = Fingerprint(k);
+    if (!found.Offer({record, w.index}) || !found.Full()) return;
     tiesEnter_.Raise(found.Worst());
     threshold.Raise(found.Worst());
 }

@@ -51,6 +51,8 @@ private:
     double LikelyCut(const FoundFits& found);
     // Confirms w unless the table already rules it out, and offers it.
     void Offer(Waiting& w, FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch);
+    // FitFingerprint of the k columns in views_ on rows_.
+    std::uint64_t Fingerprint(int k) const;
 
     FastRun& run_;
     std::size_t limit_;

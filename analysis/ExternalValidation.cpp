@@ -16,16 +16,11 @@ std::vector<GrayedPrediction> GrayedPredictions(const DataCommon& dc)
     if (!RefitResultInHand(dc, fit)) return {};
     const int n = fit.n;
     const int k = fit.k;
-    const RegressionWork& work = fit.work;
     std::vector<GrayedPrediction> predictions;
     for (int sequence : PredictableGrayedSequences(dc)) {
-        std::array<double, kMaxFactors + 1> x{};
-        x[0] = 1;
-        for (int j = 0; j < k; ++j) x[j + 1] = dc.factorValues[static_cast<std::size_t>(j) * dc.seqCount + sequence];
-        double leverage = 0;
-        for (int i = 0; i <= k; ++i)
-            for (int j = 0; j <= k; ++j)
-                leverage += x[i] * x[j] * work.packed[i <= j ? PackedIndex(i + 1, j + 1) : PackedIndex(j + 1, i + 1)];
+        std::array<double, kMaxFactors> x{};
+        for (int j = 0; j < k; ++j) x[j] = dc.factorValues[static_cast<std::size_t>(j) * dc.seqCount + sequence];
+        const double leverage = LeverageOf(fit, x.data());
         GrayedPrediction p;
         p.sequence = sequence;
         p.predicted = CalculatedActivity(dc, sequence);

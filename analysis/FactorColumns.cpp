@@ -16,14 +16,14 @@ constexpr std::size_t kBytesPerSlot = sizeof(FactorSlot);
 
 } // namespace
 
-bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryLimit)
+bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryLimit, std::span<const double> activities)
 {
     dc_ = &dc;
     rows_ = std::max(dc.activeCount, 0);
     stride_ = StrideFor(rows_);
 
     activities_.assign(static_cast<std::size_t>(stride_), 0.0);
-    for (int i = 0; i < rows_; ++i) activities_[i] = dc.seq[i].activity;
+    for (int i = 0; i < rows_; ++i) activities_[i] = activities.empty() ? dc.seq[i].activity : activities[i];
     double mean = 0;
     for (int i = 0; i < rows_; ++i) mean += activities_[i];
     mean = rows_ > 0 ? mean / rows_ : 0.0;

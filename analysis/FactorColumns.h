@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "analysis/RowMask.h"
@@ -65,9 +66,10 @@ class FactorColumns {
 public:
     // Lists the factors of the first setCount sets of the run (site bounds from the
     // workspace's setSiteBegin and setSiteEnd) and takes the activities of the active
-    // proteins. False when the lists would take more than memoryLimit bytes. The workspace
-    // must stay unchanged while the columns are in use.
-    bool List(const DataCommon& dc, int setCount, std::size_t memoryLimit);
+    // proteins: `activities` in their order, or the workspace's when empty. False when the
+    // lists would take more than memoryLimit bytes. The workspace must stay unchanged while
+    // the columns are in use.
+    bool List(const DataCommon& dc, int setCount, std::size_t memoryLimit, std::span<const double> activities = {});
     // Computes and keeps the columns of whole sets, in the given order of preference, as
     // long as everything kept stays within memoryLimit bytes, on `threads` threads; the
     // other sets are recomputed when needed.

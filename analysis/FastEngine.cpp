@@ -136,9 +136,19 @@ void FastEngine::Finish()
     for (const auto& w : workers_) tables.push_back(&w->Found());
     const std::vector<FoundFit> merged = FoundFits::Merge(tables, run_->Capacity());
     resultPositions_.clear();
+    equivalentPositions_.clear();
+    const auto position = [this](const VisitIndex& index) {
+        return run_->ChunkPosition(index.chunk) + static_cast<std::uint64_t>(index.offset);
+    };
     for (std::size_t r = 0; r < merged.size(); ++r) {
         dc_.results[r] = merged[r].record;
-        resultPositions_.push_back(run_->ChunkPosition(merged[r].index.chunk) + static_cast<std::uint64_t>(merged[r].index.offset));
+        resultPositions_.push_back(position(merged[r].index));
+        dc_.equivalentFits[r].clear();
+        equivalentPositions_.emplace_back();
+        for (const FoundFit& other : merged[r].equivalents) {
+            dc_.equivalentFits[r].push_back(other.record);
+            equivalentPositions_.back().push_back(position(other.index));
+        }
     }
     dc_.resultCount = static_cast<int>(merged.size());
     counts_ = LiveCounts();

@@ -92,6 +92,8 @@ public:
     // For each result that Finish put into the table, its place in the visiting order of
     // the whole run.
     const std::vector<std::uint64_t>& ResultPositions() const { return resultPositions_; }
+    // Likewise for the equivalent fits of each result (DataCommon::equivalentFits).
+    const std::vector<std::vector<std::uint64_t>>& EquivalentPositions() const { return equivalentPositions_; }
     // Called on the run's own thread once Finished() is true (complete, cancelled or out of
     // memory), so that a waiting caller need not keep looking. Set before Start.
     void NotifyWhenFinished(std::function<void()> notice) { onFinished_ = std::move(notice); }
@@ -113,6 +115,7 @@ private:
     FastEngineCounts counts_; // of the last finished run
     std::uint64_t total_ = 0;
     std::vector<std::uint64_t> resultPositions_;
+    std::vector<std::vector<std::uint64_t>> equivalentPositions_;
 };
 
 // A whole run, waiting for its end. Returns 1 with the results in the workspace, or 0 with

@@ -27,9 +27,10 @@ std::string SetNumbers(const CombinationChunk& chunk)
 
 } // namespace
 
-FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks, RangeSource ranges)
+FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks, RangeSource ranges,
+                 std::vector<double> activities)
     : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit),
-      useBlocks_(gramBlocks), ranges_(std::move(ranges))
+      useBlocks_(gramBlocks), ranges_(std::move(ranges)), activities_(std::move(activities))
 {
 }
 
@@ -38,7 +39,7 @@ bool FastRun::Prepare(std::size_t perWorker, bool fewerForShortRuns)
     const std::size_t reserved = static_cast<std::size_t>(threads_) * perWorker;
     reserved_ = reserved;
     if (reserved >= memoryLimit_) return false;
-    if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved)) return false;
+    if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved, activities_)) return false;
     std::vector<std::int64_t> counts;
     for (int s = 0; s < columns_.SetCount(); ++s) counts.push_back(columns_.FactorCount(s));
     cursor_ = std::make_unique<CombinationCursor>(counts, dc_.minFactors, dc_.maxFactors);

@@ -22,9 +22,11 @@ class DataCommon;
 class FastRun {
 public:
     // For a run that InitCalc has started in the workspace.
-    // ranges, when set, hands out the parts of the visiting order the run takes.
+    // ranges, when set, hands out the parts of the visiting order the run takes;
+    // activities, when given, are fitted in place of the active proteins' own.
     using RangeSource = std::function<bool(std::uint64_t& begin, std::uint64_t& end)>;
-    FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks = true, RangeSource ranges = {});
+    FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks = true, RangeSource ranges = {},
+            std::vector<double> activities = {});
 
     // Lists the factors of the run's sets, keeping `perWorker` bytes of the limit for each
     // worker; false when that does not fit. With fewerForShortRuns a run of few
@@ -73,6 +75,7 @@ private:
     mutable std::mutex cursorLock_;
     std::string currentSets_;
     RangeSource ranges_;
+    std::vector<double> activities_;
     std::uint64_t rangeEnd_ = 0;
     std::vector<std::uint64_t> chunkPositions_; // by chunk sequence
     std::atomic<bool> exhausted_{false};

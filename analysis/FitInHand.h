@@ -20,3 +20,10 @@ struct FitInHand {
 // Fits the factor columns of the result in hand (dc.regX, dc.rowCount rows) to its activities
 // as the step-by-step run does. False when the fit has no solution.
 bool RefitResultInHand(const DataCommon& dc, FitInHand& fit);
+
+// x₀ᵀ(XᵀX)⁻¹x₀ of a protein with the fit's k factor values (x₀ = 1, values) against the
+// fit's design: its leverage had it been in the fit, its prediction's variance factor if not.
+double LeverageOf(const FitInHand& fit, const double* factorValues);
+
+// The fit's prediction for the k factor values.
+double PredictionOf(const FitInHand& fit, const double* factorValues);

@@ -4,9 +4,15 @@
 // the whole run is the same selection over the fits of all workers, which is what the
 // step-by-step run keeps. A fit enters in time logarithmic in the table's size, so that a
 // table of thousands costs about as little as one of dozens.
+//
+// Fits that are one fit under different names (SameFit) take one place, which the first
+// of them in table order holds; the others join it before the table is counted, so a full
+// table still holds `capacity` different fits.
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/CombinationCursor.h"
@@ -15,6 +21,8 @@
 struct FoundFit {
     ResultRecord record;
     VisitIndex index;
+    // The same fit under other names, in table order; the table reorders nothing by them.
+    mutable std::vector<FoundFit> equivalents{};
 };
 
 // Table order, then visiting order: no two found fits are equal.
@@ -30,7 +38,8 @@ public:
     // Bytes of a full table of `capacity` fits.
     static std::size_t Bytes(int capacity);
 
-    // Keeps the fit when it belongs among the `capacity` best; true when it was kept.
+    // Keeps the fit when it is the same fit as a kept one or belongs among the `capacity`
+    // best; true when it was kept.
     bool Offer(const FoundFit& fit);
     bool Full() const { return Count() >= capacity_; }
     int Capacity() const { return capacity_; }
@@ -43,6 +52,12 @@ public:
     static std::vector<FoundFit> Merge(const std::vector<const FoundFits*>& tables, int capacity);
 
 private:
+    // Adds the fit to a kept one that is the same fit; false when there is none.
+    bool Join(const FoundFit& fit);
+    void Insert(Table::node_type node);
+    void Remember(Table::iterator kept);
+
     int capacity_;
     Table fits_;
+    std::unordered_multimap<std::uint64_t, Table::iterator> byFingerprint_;
 };

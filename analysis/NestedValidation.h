@@ -95,6 +95,7 @@ private:
     std::vector<SequenceRecord> sequences_;
     int activeCount_;
     std::vector<ResultRecord> results_;
+    EquivalentFits equivalents_;
     int maxResults_;
     int resultCount_;
     std::int64_t evaluatedCount_;

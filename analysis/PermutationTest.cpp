@@ -2,13 +2,32 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
-#include "analysis/SeededDraw.h"
+#include "analysis/MemoryBudget.h"
+#include "analysis/PermutationSearch.h"
 #include "workspace/DataCommon.h"
 
+namespace {
+
+// A whole number below `bound`, every one equally likely, from the generator's raw draws
+// only, so that a seed gives the same permutations with any standard library.
+std::uint64_t Below(std::mt19937_64& random, std::uint64_t bound)
+{
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
+    std::uint64_t draw = 0;
+    do draw = random();
+    while (draw >= limit);
+    return draw % bound;
+}
+
+} // namespace
+
 PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads)
-    : dc_(dc), permutations_(std::max(permutations, 0)), threads_(threads), random_(seed),
-      results_(dc.results), maxResults_(dc.nMaxRes), resultCount_(dc.resultCount), evaluatedCount_(dc.evaluatedCount),
+    : dc_(dc), permutations_(std::max(permutations, 0)),
+      threads_(threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+      random_(seed), bestLogP_(static_cast<std::size_t>(permutations_), std::numeric_limits<double>::quiet_NaN()),
+      results_(dc.results), equivalents_(dc.equivalentFits), maxResults_(dc.nMaxRes), resultCount_(dc.resultCount), evaluatedCount_(dc.evaluatedCount),
       summary_(dc.permutationTest)
 {
     for (int i = 0; i < dc.activeCount; ++i) activities_.push_back(dc.seq[i].activity);
@@ -17,67 +36,145 @@ PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t
 PermutationTest::~PermutationTest()
 {
     Cancel();
-    if (engine_) engine_->Finish();
-    Restore();
+    Finish();
 }
 
-bool PermutationTest::StartNext(std::string& text)
+void PermutationTest::SearchOnly(int first, int every)
 {
-    if (engine_ || Done() >= permutations_) return false;
-    const std::vector<double> shuffled = NextOrder();
-    for (std::size_t i = 0; i < shuffled.size(); ++i) dc_.seq[i].activity = shuffled[i];
-    engine_ = std::make_unique<FastEngine>(dc_, FastEngineOptions{.threads = threads_});
-    if (onFinished_) engine_->NotifyWhenFinished(onFinished_);
-    if (engine_->Start(text) != 1) {
-        engine_.reset();
+    every_ = std::max(every, 1);
+    first_ = std::clamp(first, 0, every_ - 1);
+}
+
+bool PermutationTest::Start(std::string& text)
+{
+    if (calculating_) return false;
+    if (dc_.InitCalc(text) != 1) {
         Restore();
         return false;
     }
+    calculating_ = true;
+    memoryLimit_ = DefaultMemoryBudget();
+    runner_ = std::thread([this] { SearchAll(); });
     return true;
 }
 
-bool PermutationTest::SkipNext()
+void PermutationTest::SearchAll()
 {
-    if (engine_ || Done() >= permutations_) return false;
-    NextOrder();
-    bestLogP_.push_back(std::numeric_limits<double>::quiet_NaN());
-    return true;
+    std::size_t bytesAlone = 0;
+    if (SearchNext(threads_, memoryLimit_, &bytesAlone)) {
+        const int lanes = bytesAlone > 0 ? static_cast<int>(std::clamp<std::size_t>(memoryLimit_ / bytesAlone, 1, threads_)) : 1;
+        std::vector<std::thread> searches;
+        for (int lane = 0; lane < lanes; ++lane) {
+            const int threads = threads_ / lanes + (lane < threads_ % lanes ? 1 : 0);
+            searches.emplace_back([this, threads, memory = memoryLimit_ / lanes] {
+                while (SearchNext(threads, memory)) {
+                }
+            });
+        }
+        for (std::thread& search : searches) search.join();
+    }
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        finished_ = true;
+    }
+    progressed_.notify_all();
+    if (onFinished_) onFinished_();
+}
+
+bool PermutationTest::SearchNext(int threads, std::size_t memoryLimit, std::size_t* bytesAlone)
+{
+    int index = -1;
+    std::unique_ptr<PermutationSearch> search;
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (cancelled_ || incomplete_) return false;
+        // Every permutation is drawn in order, also those that other processes search.
+        std::vector<double> activities;
+        while (index < 0 && drawn_ < permutations_) {
+            activities = NextOrder();
+            if (drawn_ % every_ == first_) index = drawn_;
+            ++drawn_;
+        }
+        if (index < 0) return false;
+        search = std::make_unique<PermutationSearch>(dc_, std::move(activities), threads, memoryLimit);
+        running_.push_back(search.get());
+    }
+    const bool complete = search->Run();
+    if (bytesAlone) *bytesAlone = search->BytesKeepingEverything();
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        running_.erase(std::find(running_.begin(), running_.end(), search.get()));
+        calculated_ += search->Calculated();
+        if (complete) {
+            bestLogP_[static_cast<std::size_t>(index)] = search->BestLogP();
+            ++done_;
+        } else {
+            incomplete_ = true;
+        }
+    }
+    progressed_.notify_all();
+    if (onFinished_) onFinished_();
+    return complete;
 }
 
 std::vector<double> PermutationTest::NextOrder()
 {
     // Fisher–Yates over the active proteins; grayed ones keep theirs.
     std::vector<double> shuffled = activities_;
-    SeededShuffle(shuffled, random_);
+    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[Below(random_, i)]);
     return shuffled;
-}
-
-bool PermutationTest::FinishCurrent()
-{
-    if (!engine_) return false;
-    engine_->Finish();
-    const bool complete = engine_->Counts().complete;
-    engine_.reset();
-    if (complete) {
-        // No fit at all is as good as a p-value of 1.
-        double best = 0;
-        for (int r = 0; r < dc_.resultCount; ++r) best = std::min(best, dc_.results[r].logP);
-        bestLogP_.push_back(best);
-    }
-    Restore();
-    return complete;
 }
 
 void PermutationTest::Cancel()
 {
-    if (engine_) engine_->Cancel();
+    const std::lock_guard<std::mutex> guard(lock_);
     cancelled_ = true;
-    permutations_ = std::min(permutations_, Done());
+    for (PermutationSearch* search : running_) search->Cancel();
+}
+
+bool PermutationTest::Finished() const
+{
+    const std::lock_guard<std::mutex> guard(lock_);
+    return finished_;
+}
+
+int PermutationTest::Done() const
+{
+    const std::lock_guard<std::mutex> guard(lock_);
+    return done_;
+}
+
+std::uint64_t PermutationTest::Calculated() const
+{
+    const std::lock_guard<std::mutex> guard(lock_);
+    std::uint64_t calculated = calculated_;
+    for (const PermutationSearch* search : running_) calculated += search->Calculated();
+    return calculated;
+}
+
+int PermutationTest::WaitForMore(int done) const
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    progressed_.wait(guard, [&] { return done_ > done || finished_; });
+    return done_;
+}
+
+bool PermutationTest::Finish()
+{
+    if (runner_.joinable()) runner_.join();
+    if (calculating_) {
+        dc_.OutFromCalc();
+        calculating_ = false;
+        Restore();
+    }
+    const std::lock_guard<std::mutex> guard(lock_);
+    const int mine = (permutations_ - first_ + every_ - 1) / every_;
+    return finished_ && !cancelled_ && !incomplete_ && done_ == mine;
 }
 
 bool PermutationTest::Conclude()
 {
-    if (cancelled_ || permutations_ == 0 || Done() < permutations_) return false;
+    if (!Finish() || every_ != 1 || permutations_ == 0) return false;
     summary_.bestLogP = bestLogP_;
     dc_.permutationTest = summary_;
     return true;
@@ -85,8 +182,8 @@ bool PermutationTest::Conclude()
 
 void PermutationTest::Restore()
 {
-    for (std::size_t i = 0; i < activities_.size(); ++i) dc_.seq[i].activity = activities_[i];
     dc_.results = results_;
+    dc_.equivalentFits = equivalents_;
     dc_.nMaxRes = maxResults_;
     dc_.resultCount = resultCount_;
     dc_.evaluatedCount = evaluatedCount_;
@@ -97,14 +194,13 @@ bool RunPermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, in
                         const std::function<void(int done, int total)>& progress)
 {
     PermutationTest test(dc, permutations, seed, threads);
-    while (test.Done() < test.Permutations()) {
-        if (!test.StartNext(text)) return false;
-        // FinishCurrent waits for the workers: no polling between permutations.
-        if (!test.FinishCurrent()) {
-            text = "The search on a permutation did not get through every combination.";
-            return false;
-        }
-        if (progress) progress(test.Done(), test.Permutations());
+    if (!test.Start(text)) return false;
+    // Woken as permutations finish: no polling.
+    for (int heard = 0, done = 0; (done = test.WaitForMore(heard)) > heard; heard = done)
+        if (progress) progress(done, test.Permutations());
+    if (!test.Finish()) {
+        text = "The search on a permutation did not get through every combination.";
+        return false;
     }
     return test.Conclude();
 }

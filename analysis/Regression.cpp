@@ -282,12 +282,18 @@ void Means(int n, const double* const* given, int count, double* means, double* 
     Fold([given](int t, int r, double most) { return std::max(most, std::fabs(given[t][r])); }, count, 0, n, largest);
 }
 
-// FisherFit's last step, for k factors on n rows. An exact fit, up to rounding, leaves F
-// undefined: code 1 with `fisher` untouched, so the caller's 0 marks it as not fitted.
+// FisherFit's last step, for k factors on n rows. An exact fit, up to rounding, leaves
+// nothing unexplained: F is infinite, and the fit ranks above every other. Activities
+// without spread leave nothing to explain: code 1 with `fisher` untouched, so the
+// caller's 0 marks it as not fitted.
 int FisherFromSquares(int n, int k, const SquareSums& squares, double& fisher)
 {
     const double rootN = std::sqrt(static_cast<double>(n));
-    if (!(std::sqrt(squares.residual) > kRoundingUnits * kEpsilon * rootN * std::sqrt(squares.total))) return 1;
+    if (!(std::sqrt(squares.residual) > kRoundingUnits * kEpsilon * rootN * std::sqrt(squares.total))) {
+        if (!(squares.total > 0) || !(squares.added > 0)) return 1;
+        fisher = std::numeric_limits<double>::infinity();
+        return 2;
+    }
     const double f = squares.added / squares.residual * (n - k - 1) / k;
     fisher = f;
     return f <= 0 ? 1 : 2;
@@ -339,6 +345,10 @@ int LeastSquares(int n, int m, const double* x, const double* y, double* b, doub
 
 int FisherConfidence(int k, int nu2, double f, double& confidence)
 {
+    if (std::isinf(f) && f > 0) {
+        confidence = 1;
+        return 0;
+    }
     double a = k / 2.0;
     const double b = nu2 / 2.0 < 0.5 ? 0.5 : nu2 / 2.0;
     if (a < 0.5) a = 0.5;
@@ -501,6 +511,15 @@ int er(int n, int k, double level, const std::array<const double*, kMaxFactors>&
     const int m = k + 1;
     const int nu2 = n - m;
     if (FisherConfidence(k, nu2, fisher, confidence) != 0) return 1;
+    if (IsExactFit(fisher)) {
+        // Every coefficient is known without error.
+        for (int j = 0; j < m; ++j) {
+            coefLow[j] = coefHigh[j] = coef[j];
+            student[j] = std::numeric_limits<double>::infinity();
+            coefConfidence[j] = 1;
+        }
+        return 1;
+    }
 
     const double s = work.s;
     const double halfWidth = s * StudentQuantile(nu2, level == 0.95 ? 0.975 : 0.995);

@@ -11,6 +11,7 @@
 // 1-based i ≤ j, element (i, j) sits at 0-based index j(j−1)/2 + i − 1.
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "workspace/Limits.h"
@@ -28,6 +29,9 @@ int LeastSquares(int n, int m, const double* x, const double* y, double* b, doub
 // the F(k, nu2) distribution function at f, as er computes it. Returns the code of the
 // incomplete beta function; confidence is written only with code 0 or 6.
 int FisherConfidence(int k, int nu2, double f, double& confidence);
+
+// A fit that leaves nothing unexplained, up to rounding: its F is infinite.
+inline bool IsExactFit(double fisher) { return fisher == std::numeric_limits<double>::infinity(); }
 
 // The work blocks of one fit: the centred design, the factorisation, the packed inverse of
 // the design's cross-products and the residual standard error; reused from fit to fit by

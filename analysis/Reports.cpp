@@ -218,7 +218,7 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
         ResultStatistics s;
         if (!StatisticsOfResult(dc, r, s)) break;
         std::string familywise, external, rmsep, equivalent;
-        if (s.equivalentFits > 0) equivalent = std::to_string(s.equivalentFits);
+        if (s.equivalentFits > 1) equivalent = std::to_string(s.equivalentFits);
         if (s.permutations > 0) Printf(familywise, "%.4f", s.familywiseP);
         if (s.externalCount > 0) {
             Printf(external, "%.3f", s.q2External);
@@ -230,6 +230,9 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
                s.Influential() ? " (above 1)" : "");
     }
     Printf(out, "Combinations tried : %lld\n", static_cast<long long>(CombinationsTried(dc)));
+    const std::int64_t distinct = DistinctFitsTried(dc);
+    if (distinct < CombinationsTried(dc))
+        Printf(out, "Distinct fits counted by the Bonferroni p-value : %lld\n", static_cast<long long>(distinct));
     const std::string random = PermutationText(dc.permutationTest);
     if (!random.empty()) out += random + "\n";
     const std::string nested = NestedValidationText(dc.nestedValidation);
@@ -300,7 +303,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
         const ResultRecord& result = results[r];
         if (result.confidence < options.minimalProbability) break;
         if (options.number) Printf(out, " %3d ", r + 1);
-        if (options.fisher) Printf(out, " %7.3f ", result.fisher);
+        if (options.fisher) Printf(out, " %s ", FisherText(result.fisher, 7, 3).c_str());
         if (options.probability) Printf(out, " %5.3f ", result.confidence);
         for (int j = 0; j <= result.lastFactor; ++j) {
             const FactorSlot& s = result.slot[j];
@@ -310,6 +313,9 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
             if (options.property && namesAvailable) Printf(out, " %17s ", PropertyName(*this, s.property).c_str());
             out += "\n";
         }
+        // The same fit under other names takes no row of its own.
+        for (const ResultRecord& other : EquivalentsOf(*this, result))
+            Printf(out, "      equivalent: %s\n", FactorNames(*this, other).c_str());
     }
     if (options.statistics) AppendStatisticsTable(*this, out, options.minimalProbability);
     out += "\n\n\n";
@@ -357,7 +363,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
     }
     AppendSpatialSites(*this, out);
 
-    if (options.fisher) Printf(out, "\nFisher's statistic :%8.4f\n", dFisher);
+    if (options.fisher) Printf(out, "\nFisher's statistic :%s\n", FisherText(dFisher, 8, 4).c_str());
     if (options.probability) Printf(out, "Significance level :%5.3f\n", dTrust);
     if (options.correlation) {
         out += "Coefficient of determination R² :" + GetCorr() + "\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/ExternalValidation.h"
+#include "analysis/FactorNames.h"
 #include "analysis/Regression.h"
 #include "analysis/ResultRows.h"
 #include "workspace/DataCommon.h"
@@ -39,7 +40,23 @@ std::int64_t CombinationsTried(const DataCommon& dc)
     return dc.evaluatedCount + 1;
 }
 
-ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations)
+std::int64_t DistinctFitsTried(const DataCommon& dc)
+{
+    std::int64_t repeats = 0;
+    for (int r = 0; r < dc.resultCount && r < static_cast<int>(dc.equivalentFits.size()); ++r)
+        repeats += static_cast<std::int64_t>(dc.equivalentFits[static_cast<std::size_t>(r)].size());
+    return std::max<std::int64_t>(CombinationsTried(dc) - repeats, 1);
+}
+
+const std::vector<ResultRecord>& EquivalentsOf(const DataCommon& dc, const ResultRecord& result)
+{
+    static const std::vector<ResultRecord> none;
+    for (int r = 0; r < dc.resultCount && r < static_cast<int>(dc.equivalentFits.size()); ++r)
+        if (dc.results[static_cast<std::size_t>(r)] == result) return dc.equivalentFits[static_cast<std::size_t>(r)];
+    return none;
+}
+
+ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations, std::int64_t distinctFits)
 {
     ResultStatistics s;
     const int n = dc.rowCount;
@@ -53,7 +70,8 @@ ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations)
     s.logP = rating.logP;
     s.pValue = std::exp(s.logP);
     s.combinations = combinations;
-    const double tried = static_cast<double>(std::max<std::int64_t>(combinations, 1));
+    s.distinctFits = distinctFits;
+    const double tried = static_cast<double>(std::max<std::int64_t>(distinctFits, 1));
     s.logBonferroniP = std::min(0.0, s.logP + std::log(tried));
     s.bonferroniP = std::exp(s.logBonferroniP);
     const ExternalValidation external = ValidateOnGrayed(dc);
@@ -94,7 +112,9 @@ ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations)
 
 ResultStatistics StatisticsOfFitInHand(const DataCommon& dc)
 {
-    ResultStatistics statistics = DescribeFit(dc, CombinationsTried(dc));
+    ResultStatistics statistics = DescribeFit(dc, CombinationsTried(dc), DistinctFitsTried(dc));
+    for (const ResultRecord& other : EquivalentsOf(dc, dc.res)) statistics.equivalents.push_back(FactorNames(dc, other));
+    statistics.equivalentFits = 1 + static_cast<int>(statistics.equivalents.size());
     statistics.permutations = dc.permutationTest.Permutations();
     if (statistics.permutations > 0) statistics.familywiseP = dc.permutationTest.FamilywiseP(statistics.logP);
     return statistics;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ResultTable.h"
+
 class DataCommon;
 
 struct ResultStatistics {
@@ -18,7 +20,8 @@ struct ResultStatistics {
     double logP = 0.0;       // natural logarithm of the exact p-value of F
     double pValue = 1.0;     // exp(logP); 0 only where it underflows
     std::int64_t combinations = 0; // combinations the run tried
-    double bonferroniP = 1.0;      // the p-value times the combinations tried, at most 1
+    std::int64_t distinctFits = 0; // the combinations less those known to repeat a kept fit
+    double bonferroniP = 1.0;      // the p-value times the distinct fits, at most 1
     double logBonferroniP = 0.0;   // its natural logarithm, which never underflows
     // From a permutation test of K permutations: (1 + permutations whose best p-value is
     // at most this one's) / (K + 1); NaN without a test.
@@ -36,9 +39,9 @@ struct ResultStatistics {
     double q2External = 0.0;
     double rmsep = 0.0;
     int externalCount = 0;
-    // Factor choices the row stands for: itself and the equivalent fits merged into it;
-    // 0 where equivalent fits are not looked for.
-    int equivalentFits = 0;
+    // Factor choices the row stands for: itself and the equivalent fits merged into it.
+    int equivalentFits = 1;
+    std::vector<std::string> equivalents; // the factors of each equivalent fit, as FactorNames gives them
     bool complete = true; // the run went through every combination
     // A protein with Cook's distance above 1 moves the fit by itself.
     bool Influential() const { return maxCooksDistance > 1; }
@@ -56,13 +59,23 @@ RowInfluence RowInfluences(const DataCommon& dc);
 // The combinations a run of the workspace tried, counted from its steps.
 std::int64_t CombinationsTried(const DataCommon& dc);
 
+// What the Bonferroni p-value counts: the combinations tried less the equivalent fits of
+// the kept results. Each of those repeats a fit counted already; repeats among fits that
+// were not kept are not known (finding them would fingerprint every combination), so the
+// count may stay above the number of different fits, which only keeps the bound safe.
+std::int64_t DistinctFitsTried(const DataCommon& dc);
+
 // The statistics of the result that Prepare1Res set up, in a run that tried `combinations`
-// combinations; the family-wise p-value is left to the caller.
-ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations);
+// combinations, `distinctFits` of them counted by the Bonferroni p-value; the family-wise
+// p-value and the equivalent fits are left to the caller.
+ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations, std::int64_t distinctFits);
 
 // DescribeFit of the result in hand with the workspace's combinations and the family-wise
 // p-value of its permutation test, if any.
 ResultStatistics StatisticsOfFitInHand(const DataCommon& dc);
+
+// The equivalent fits of a kept result (none for a record not in the table).
+const std::vector<ResultRecord>& EquivalentsOf(const DataCommon& dc, const ResultRecord& result);
 
 // Prepare1Res(r), then StatisticsOfFitInHand. False, with nothing computed, when there is
 // no result r.

@@ -37,6 +37,16 @@ std::string CsvField(const std::string& text)
     return quoted + "\"";
 }
 
+std::string EquivalentFitsField(const std::vector<std::string>& equivalents)
+{
+    std::string field;
+    for (const std::string& names : equivalents) {
+        if (!field.empty()) field += " | ";
+        field += names;
+    }
+    return field;
+}
+
 std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string& factors)
 {
     const double log10 = std::log(10.0);
@@ -47,7 +57,7 @@ std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string
                                   CsvNumber(s.maxCooksDistance), std::to_string(s.n), std::to_string(s.k),
                                   CsvField(factors), CsvNumber(s.logP / log10),
                                   CsvNumber(s.logBonferroniP / log10),
-                                  s.equivalentFits > 0 ? std::to_string(s.equivalentFits) : std::string(),
+                                  CsvField(EquivalentFitsField(s.equivalents)),
                                   CsvNumber(s.q2External), CsvNumber(s.rmsep), std::to_string(s.externalCount),
                                   s.complete ? "true" : "false"};
     // Appended piece by piece: GCC 12 takes "," + text for an overlapping copy (its bug 105329).

@@ -5,6 +5,7 @@
 // an empty field.
 
 #include <string>
+#include <vector>
 
 #include "analysis/PermutationSummary.h"
 #include "analysis/ResultStatistics.h"
@@ -15,6 +16,9 @@ class DataCommon;
 std::string CsvNumber(double value);
 // A field in quotes, inner quotes doubled, when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& text);
+
+// The equivalent fits of a row, each as FactorNames writes it, separated by " | ".
+std::string EquivalentFitsField(const std::vector<std::string>& equivalents);
 
 // The header line, without its line end.
 extern const char* const kResultsCsvHeader;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/Regression.h"
+
 namespace {
 
 std::string Formatted(const char* format, double value)
@@ -30,12 +32,24 @@ std::string PValueText(double logP)
     return buffer;
 }
 
+std::string FisherText(double fisher, int width, int decimals)
+{
+    char buffer[64];
+    if (IsExactFit(fisher)) std::snprintf(buffer, sizeof buffer, "%*s", width, "exact");
+    else std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, fisher);
+    return buffer;
+}
+
 std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStatistics& s)
 {
     std::vector<std::pair<std::string, std::string>> texts;
+    if (IsExactFit(s.fisher))
+        texts.emplace_back("Exact fit", "the factors reproduce every activity (no residual): F is infinite");
     texts.emplace_back("Exact p-value", PValueText(s.logP));
-    texts.emplace_back("Bonferroni p-value", PValueText(s.logBonferroniP) + " (" + std::to_string(s.combinations)
-                                                 + " combinations tried)");
+    const std::string counted = s.distinctFits < s.combinations
+                                    ? std::to_string(s.distinctFits) + " distinct fits of " + std::to_string(s.combinations)
+                                    : std::to_string(s.combinations);
+    texts.emplace_back("Bonferroni p-value", PValueText(s.logBonferroniP) + " (" + counted + " combinations tried)");
     if (s.permutations > 0)
         texts.emplace_back("Family-wise p-value",
                            Formatted("%.4f", s.familywiseP) + " (" + std::to_string(s.permutations) + " permutations)");
@@ -51,9 +65,11 @@ std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStat
                                                      : Formatted("%.3f", s.q2External))
                                + ", RMSEP " + Formatted("%.4g", s.rmsep) + " (" + std::to_string(s.externalCount)
                                + (s.externalCount == 1 ? " protein)" : " proteins)"));
-    if (s.equivalentFits > 1)
+    if (s.equivalentFits > 1) {
         texts.emplace_back("Equivalent fits", std::to_string(s.equivalentFits)
                                                   + " choices of factors give these same columns");
+        for (const std::string& other : s.equivalents) texts.emplace_back("Equivalent to", other);
+    }
     return texts;
 }
 

@@ -12,6 +12,10 @@
 // A p-value given by its natural logarithm, like "3.2e-12", also where it underflows a double.
 std::string PValueText(double logP);
 
+// F as printf's "%<width>.<decimals>f" prints it; an exact fit, whose F is infinite, shows
+// "exact" in the same width.
+std::string FisherText(double fisher, int width, int decimals);
+
 // Label and value of each statistic beyond F, the confidence level and R², in the order shown.
 std::vector<std::pair<std::string, std::string>> StatisticTexts(const ResultStatistics& statistics);
 

@@ -161,6 +161,13 @@ void QtUserInterface::selectProtein(int protein)
     if (onSelectProtein) onSelectProtein(protein);
 }
 
+void QtUserInterface::selectCell(int column, int protein)
+{
+    // The sequence window last, so that the status bar describes its caret.
+    if (onShowColumnIn3D) onShowColumnIn3D(column);
+    if (onSelectCell) onSelectCell(column, protein);
+}
+
 void QtUserInterface::closeFrame()
 {
     if (onCloseFrame) onCloseFrame();
@@ -183,6 +190,8 @@ void QtUserInterface::DetachWindows()
     onRedrawStructureStrip = nullptr;
     onRedraw3D = nullptr;
     onSelectProtein = nullptr;
+    onSelectCell = nullptr;
+    onShowColumnIn3D = nullptr;
     isFocusOn3D = nullptr;
     isDragIn3D = nullptr;
     onChangeMenu = nullptr;

@@ -21,6 +21,8 @@ public:
     std::function<void(MenuChange, int)> onChangeMenu;
     std::function<void(int)> onChangeFocus;
     std::function<void(int)> onSelectProtein;
+    std::function<void(int, int)> onSelectCell;
+    std::function<void(int)> onShowColumnIn3D;
     std::function<void()> onCloseFrame;
     std::function<void(const std::array<std::string, 5>&)> onShowStatusTexts;
     std::function<void(const std::string&)> onStatusNotice;
@@ -57,4 +59,5 @@ public:
     void showStatusTexts(const std::array<std::string, 5>& parts) override;
     void* ownerWindow() override { return owner; }
     void selectProtein(int protein) override;
+    void selectCell(int column, int protein) override;
 };

@@ -1,10 +1,12 @@
 // Reading a large complex: 200,000 residues in 20 chains of two-character names (N, CA, C, O,
-// CB of alanine, a million atom rows) as mmCIF, plain and gzip-compressed. Each step runs in
-// a child process of its own, so that its peak memory is its own: gemmi's CIF parse alone, our
-// reading of the file, and the whole read into the workspace with the structure row laid on
-// the alignment. Side by side on one chain of 20,000 residues: gemmi's structure builder
-// against our walk of the atom table (the builder looks every new residue up among those of
-// its chain). Prints seconds and peak resident megabytes per step.
+// CB of alanine, a million atom rows, 70 MB) as mmCIF, plain and gzip-compressed. Each step
+// runs in a child process of its own, so that its peak memory is its own (the first step
+// shows what every child starts with: the texts this program made). Side by side on the same
+// text: gemmi's CIF document parse, which our reader no longer uses, against our walk of the
+// text; then our reading of the files and the whole read into the workspace with the structure
+// row laid on the alignment. On one chain of 20,000 residues: gemmi's structure builder (it
+// looks every new residue up among those of its chain) against our reader. Prints seconds and
+// peak resident megabytes per step.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -115,10 +117,13 @@ int main()
     WriteGzip(dir.file("complex.cif.gz"), complex);
     std::printf("200,000 residues: %zu MB of mmCIF text\n", complex.size() >> 20);
 
-    Measure("gemmi CIF parse of the text", [&] {
-        std::string text = complex;
-        const gemmi::cif::Document document = gemmi::cif::read_memory(text.data(), text.size(), "complex");
+    Measure("nothing: what each step starts with", [] { return std::string(); });
+    Measure("gemmi CIF document parse of the text", [&] {
+        const gemmi::cif::Document document = gemmi::cif::read_memory(complex.data(), complex.size(), "complex");
         return std::to_string(document.blocks.size()) + " block";
+    });
+    Measure("ReadMmcifText of the text", [&] {
+        return std::to_string(ReadMmcifText(complex, "complex").residues.size()) + " residues";
     });
     Measure("ReadStructureFile complex.cif", [&] {
         const auto content = ReadStructureFile(dir.file("complex.cif"));
@@ -129,14 +134,10 @@ int main()
 
     std::printf("one chain of 20,000 residues, side by side:\n");
     Measure("gemmi make_structure", [&] {
-        std::string text = chain;
         const gemmi::Structure structure =
-            gemmi::make_structure(gemmi::cif::read_memory(text.data(), text.size(), "chain"));
+            gemmi::make_structure(gemmi::cif::read_memory(chain.data(), chain.size(), "chain"));
         return std::to_string(structure.models.front().chains.front().residues.size()) + " residues";
     });
-    Measure("ReadMmcifText", [&] {
-        std::string text = chain;
-        return std::to_string(ReadMmcifText(text, "chain").residues.size()) + " residues";
-    });
+    Measure("ReadMmcifText", [&] { return std::to_string(ReadMmcifText(chain, "chain").residues.size()) + " residues"; });
     return 0;
 }

@@ -73,9 +73,7 @@ public:
         outcome.complete = counts.complete;
         outcome.calculated = counts.combinations;
         if (!outcome.complete) outcome.error = "the run ended early (out of memory)";
-        const std::vector<std::uint64_t>& positions = engine_.ResultPositions();
-        for (int r = 0; r < data.resultCount; ++r)
-            outcome.fits.push_back({data.results[static_cast<std::size_t>(r)], positions[static_cast<std::size_t>(r)]});
+        outcome.fits = PlacedFits(data, engine_);
         return outcome;
     }
 
@@ -213,11 +211,28 @@ bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std
         fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
     }
     if (!complete) return false;
-    const std::vector<ResultRecord> table = MergeRankFits(std::move(fits), std::max(data.nMaxRes - 1, 0));
-    std::copy(table.begin(), table.end(), data.results.begin());
-    data.resultCount = static_cast<int>(table.size());
+    MergedTable table = MergeRankFits(std::move(fits), std::max(data.nMaxRes - 1, 0));
+    std::copy(table.records.begin(), table.records.end(), data.results.begin());
+    std::move(table.equivalents.begin(), table.equivalents.end(), data.equivalentFits.begin());
+    data.resultCount = static_cast<int>(table.records.size());
     // As the step-by-step run counts: every step but the last finds a next combination.
     data.evaluatedCount = static_cast<std::int64_t>(std::min<std::uint64_t>(combinations > 0 ? combinations - 1 : 0, INT64_MAX));
+    return true;
+}
+
+bool MpiAnalysisRunner::SearchFolds(NestedValidation& validation, int folds, std::string& text) const
+{
+    for (int fold = 0; fold < folds; ++fold) {
+        if (fold % size_ != rank_) {
+            validation.SkipNext();
+            continue;
+        }
+        if (!validation.StartNext(text)) return false;
+        if (!validation.FinishCurrent()) {
+            text = "the search without a fold did not get through every combination";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -244,7 +259,14 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     bool ok = false;
     {
         PermutationTest test(data, permutations, options.seed, options.threads);
-        ok = SearchShare(test, permutations, text);
+        test.SearchOnly(rank_, size_);
+        if (!test.Start(text)) {
+            ok = false;
+        } else if (!test.Finish()) {
+            text = "the search on a permutation did not get through every combination";
+        } else {
+            ok = true;
+        }
         mine = test.BestLogP();
     }
     mine.resize(static_cast<std::size_t>(permutations), std::numeric_limits<double>::quiet_NaN());
@@ -269,7 +291,7 @@ bool MpiAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& op
     bool ok = false;
     {
         NestedValidation validation(data, options.crossValidate, options.seed, options.threads);
-        ok = SearchShare(validation, options.crossValidate, text);
+        ok = SearchFolds(validation, options.crossValidate, text);
         mine = validation.Predictions();
         measured = validation.Measured();
     }

@@ -12,6 +12,8 @@
 
 #include "tools/AnalyzeCommand.h"
 
+class NestedValidation;
+
 class MpiAnalysisRunner : public AnalysisRunner {
 public:
     explicit MpiAnalysisRunner(MPI_Comm comm);
@@ -25,25 +27,9 @@ public:
     bool Writes() const override { return rank_ == 0; }
 
 private:
-    // This process's share of searches dealt out in turn (the permutations of a test, the
-    // folds of a cross-validation): every R-th one searched whole, the others passed over.
-    // False with the reason in text.
-    template <typename Searches>
-    bool SearchShare(Searches& searches, int count, std::string& text) const
-    {
-        for (int i = 0; i < count; ++i) {
-            if (i % size_ != rank_) {
-                searches.SkipNext();
-                continue;
-            }
-            if (!searches.StartNext(text)) return false;
-            if (!searches.FinishCurrent()) {
-                text = "a search did not get through every combination";
-                return false;
-            }
-        }
-        return true;
-    }
+    // This process's folds of a cross-validation: every R-th one searched whole, the others
+    // passed over. False with the reason in text.
+    bool SearchFolds(NestedValidation& validation, int folds, std::string& text) const;
     // Whether every process searched its share; a process that did not says why.
     bool EveryoneSearched(bool searched, const std::string& text);
 

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "analysis/FastEngine.h"
+#include "workspace/DataCommon.h"
+
 namespace {
 
 static_assert(std::is_trivially_copyable_v<PlacedResult>);
@@ -24,6 +27,19 @@ void Put(std::vector<char>& bytes, const T* items, std::size_t count)
 }
 
 } // namespace
+
+std::vector<PlacedResult> PlacedFits(const DataCommon& data, const FastEngine& engine)
+{
+    std::vector<PlacedResult> fits;
+    const std::vector<std::uint64_t>& positions = engine.ResultPositions();
+    const std::vector<std::vector<std::uint64_t>>& equivalentPositions = engine.EquivalentPositions();
+    for (std::size_t r = 0; r < static_cast<std::size_t>(data.resultCount); ++r) {
+        fits.push_back({data.results[r], positions[r]});
+        for (std::size_t e = 0; e < equivalentPositions[r].size(); ++e)
+            fits.push_back({data.equivalentFits[r][e], equivalentPositions[r][e]});
+    }
+    return fits;
+}
 
 std::vector<char> PackOutcome(const RankOutcome& outcome)
 {
@@ -53,13 +69,15 @@ bool UnpackOutcome(const std::vector<char>& bytes, RankOutcome& outcome)
     return true;
 }
 
-std::vector<ResultRecord> MergeRankFits(std::vector<PlacedResult> fits, int capacity)
+MergedTable MergeRankFits(std::vector<PlacedResult> fits, int capacity)
 {
     std::sort(fits.begin(), fits.end(),
               [](const PlacedResult& a, const PlacedResult& b) { return a.position < b.position; });
-    std::vector<ResultRecord> table(static_cast<std::size_t>(std::max(capacity, 0)) + 1);
+    const std::size_t room = static_cast<std::size_t>(std::max(capacity, 0)) + 1;
+    MergedTable table{std::vector<ResultRecord>(room), EquivalentFits(room)};
     int count = 0;
-    for (const PlacedResult& fit : fits) KeepResult(table, count, fit.record);
-    table.resize(static_cast<std::size_t>(count));
+    for (const PlacedResult& fit : fits) KeepResult(table.records, count, table.equivalents, fit.record);
+    table.records.resize(static_cast<std::size_t>(count));
+    table.equivalents.resize(static_cast<std::size_t>(count));
     return table;
 }

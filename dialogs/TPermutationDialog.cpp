@@ -1,5 +1,7 @@
 #include "dialogs/TPermutationDialog.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -74,7 +76,7 @@ void TPermutationDialog::Start()
     test_ = std::make_unique<PermutationTest>(common_, permutations_->value(),
                                               static_cast<std::uint64_t>(seed_->value()));
     std::string text;
-    if (!test_->StartNext(text)) {
+    if (!test_->Start(text)) {
         Stop(QString::fromStdString(text));
         return;
     }
@@ -84,16 +86,16 @@ void TPermutationDialog::Start()
 
 void TPermutationDialog::Poll()
 {
-    if (!test_ || !test_->CurrentFinished()) return;
-    if (!test_->FinishCurrent()) {
-        Stop("The search on a permutation did not get through every combination.");
+    if (!test_) return;
+    // The searches go on by themselves: the timer only shows how far they got.
+    const int done = test_->Done();
+    progress_->setValue(done);
+    if (!test_->Finished()) {
+        state_->setText(QString("Permutation %1 of %2").arg(std::min(done + 1, test_->Permutations())).arg(test_->Permutations()));
         return;
     }
-    progress_->setValue(test_->Done());
-    std::string text;
-    if (test_->Done() < test_->Permutations()) {
-        if (!test_->StartNext(text)) Stop(QString::fromStdString(text));
-        else state_->setText(QString("Permutation %1 of %2").arg(test_->Done() + 1).arg(test_->Permutations()));
+    if (!test_->Finish()) {
+        Stop("The search on a permutation did not get through every combination.");
         return;
     }
     timer_->stop();

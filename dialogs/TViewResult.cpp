@@ -14,6 +14,7 @@
 #include "analysis/Coefficients.h"
 #include "analysis/FullDisplayScope.h"
 #include "analysis/ResultStatistics.h"
+#include "analysis/Regression.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
 #include "results/ResultCsvFiles.h"
@@ -97,8 +98,11 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
                                          "not a p-value; it reaches 1.000 long before p stops falling");
     header->setToolTip(PValueColumn, "Exact p-value of F for this one fit, as if no other had been tried; "
                                      "shown exactly also below the smallest double");
-    header->setToolTip(BonferroniColumn, "The p-value times the number of combinations tried (at most 1): "
-                                         "a bound on the chance that the best of the search fits this well by luck");
+    header->setToolTip(BonferroniColumn, "The p-value times the number of distinct fits tried (at most 1): "
+                                         "a bound on the chance that the best of the search fits this well by luck. "
+                                         "Counted: the combinations tried less the equivalent fits listed in the "
+                                         "table; repeats among fits not kept are not known, which keeps the "
+                                         "bound on the safe side");
     header->setToolTip(FamilywiseColumn, "From the permutation test: (b + 1) / (K + 1), where b of the K "
                                          "permutations of the activities had a best fit at least as good");
     header->setToolTip(AdjustedR2Column, "R\u00b2 corrected for the number of factors: "
@@ -109,7 +113,9 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
                                          "1 \u2212 \u03a3(y \u2212 \u0177)\u00b2 / \u03a3(y \u2212 \u0233)\u00b2 "
                                          "with \u0233 the mean of the fit's proteins");
     header->setToolTip(CooksColumn, "Largest Cook's distance; above 1 one protein moves the fit by itself");
-    header->setToolTip(FactorsColumn, "The factors of the fit: set, frame, function and property");
+    header->setToolTip(FactorsColumn, "The factors of the fit: set, frame, function and property. Choices of "
+                                      "factors whose columns are the same on the same proteins are one fit: it "
+                                      "takes one row, which counts its equivalents and lists them in its tip");
     table_->setRootIsDecorated(false);
     table_->setUniformRowHeights(true);
     table_->setAlternatingRowColors(true);
@@ -205,7 +211,9 @@ bool TViewResult::WMInitDialog()
         auto* item = new ResultItem(table_);
         item->setText(RankColumn, QString::number(r + 1));
         item->setData(RankColumn, kSortRole, r);
-        item->setText(FisherColumn, Number(result.fisher, 3));
+        item->setText(FisherColumn, QString::fromStdString(FisherText(result.fisher, 0, 3)));
+        if (IsExactFit(result.fisher))
+            item->setToolTip(FisherColumn, "An exact fit: the factors reproduce every activity, F is infinite");
         item->setData(FisherColumn, kSortRole, result.fisher);
         item->setText(ConfidenceColumn, Number(result.confidence, 3));
         item->setData(ConfidenceColumn, kSortRole, result.confidence);
@@ -217,7 +225,13 @@ bool TViewResult::WMInitDialog()
             compact << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.propertyNames));
             full << QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames));
         }
-        item->setText(FactorsColumn, compact.join("   "));
+        QString factors = compact.join("   ");
+        const std::vector<ResultRecord>& equivalents = EquivalentsOf(common_, result);
+        if (!equivalents.empty()) {
+            factors += QString("   (+%1 equivalent)").arg(equivalents.size());
+            full << "Equivalent fits:" << EquivalentTexts(equivalents);
+        }
+        item->setText(FactorsColumn, factors);
         item->setToolTip(FactorsColumn, full.join("\n"));
         for (int c : {RankColumn, FisherColumn, ConfidenceColumn}) item->setTextAlignment(c, Qt::AlignRight);
     }
@@ -230,6 +244,18 @@ bool TViewResult::WMInitDialog()
     if (common_.resultCount > 0) selectResult(0);
     SelectionChanged();
     return true;
+}
+
+QStringList TViewResult::EquivalentTexts(const std::vector<ResultRecord>& equivalents) const
+{
+    QStringList texts;
+    for (const ResultRecord& other : equivalents) {
+        QStringList factors;
+        for (int j = 0; j <= other.lastFactor && j < kMaxFactors; ++j)
+            factors << QString::fromStdString(FactorCompactText(other.set[j], other.slot[j], common_.propertyNames));
+        texts << "  " + factors.join("   ");
+    }
+    return texts;
 }
 
 void TViewResult::done(int result)
@@ -262,11 +288,16 @@ void TViewResult::SelectionChanged()
     }
     const ResultRecord& result = common_.results[r];
     QStringList lines;
-    lines << QString("Result %1:  F = %2,  P = %3").arg(r + 1).arg(Number(result.fisher, 4)).arg(Number(result.confidence, 3));
+    lines << QString("Result %1:  F = %2,  P = %3")
+                 .arg(r + 1)
+                 .arg(IsExactFit(result.fisher) ? QString("infinite (an exact fit)") : Number(result.fisher, 4))
+                 .arg(Number(result.confidence, 3));
     for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j)
         lines << QString("X%1 = set %2")
                      .arg(j + 1)
                      .arg(QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.propertyNames)));
+    const std::vector<ResultRecord>& equivalents = EquivalentsOf(common_, result);
+    if (!equivalents.empty()) lines << "The same fit as:" << EquivalentTexts(equivalents);
     // Every digit of the coefficients, so that the fit can be reproduced from the pane.
     if (common_.Prepare1Res(r) >= 0) {
         const std::vector<CoefficientStatistics> coefficients = CoefficientsOfFitInHand(common_);

@@ -4,8 +4,12 @@
 // The selected result's frames are highlighted in the sequence and 3D windows.
 
 #include <memory>
+#include <vector>
 
 #include <QDialog>
+#include <QStringList>
+
+#include "analysis/ResultTable.h"
 
 class DataCommon;
 class FullDisplayScope;
@@ -68,6 +72,8 @@ private:
     void ShowPlots(int mode);
     // The detail pane and the highlighted frames follow the selection.
     void SelectionChanged();
+    // One line per equivalent fit: its factors as the table shows them.
+    QStringList EquivalentTexts(const std::vector<ResultRecord>& equivalents) const;
 
     DataCommon& common_;
     QTreeWidget* table_;

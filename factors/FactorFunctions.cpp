@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "factors/FactorColumn.h"
@@ -108,10 +109,36 @@ const PropertyRow* RowOf(const DataCommon& dc, int property)
     return &dc.propertyValues[static_cast<std::size_t>(property)];
 }
 
-// Walks the columns (ascending) in every sequence of the family, into values and missing
-// (one entry per sequence). Residues are numbered from 1 in walking order; gaps skipped in
-// gap mode 0 take no number, and in gap mode 1 any gap leaves the sequence without a
-// value. A fresh accumulator serves each sequence. Reads the workspace only.
+// Walks the columns (ascending) of one aligned text. Residues are numbered from 1 in
+// walking order; gaps skipped in gap mode 0 take no number, and in gap mode 1 any gap
+// leaves the text without a value. A fresh accumulator serves each text. Empty when the
+// text has no value: a gap in gap mode 1, or no residue at all.
+template <typename Columns, typename Accumulator>
+std::optional<double> ValueOfText(const PropertyRow& row, int gapMode, const Columns& columns, const std::string& text,
+                                  const Accumulator& fresh)
+{
+    Accumulator acc = fresh;
+    int walked = 0;
+    int gaps = 0;
+    for (const int c : columns) {
+        ++walked;
+        const bool inText = c >= 0 && c < static_cast<int>(text.size());
+        const int a = inText ? NumberAA(text[static_cast<std::size_t>(c)]) : kGapIndex;
+        // Only letters have a property value; anything else counts as a gap.
+        if (a >= kPropertyColumns) {
+            if (gapMode != 0) return std::nullopt;
+            ++gaps;
+            continue;
+        }
+        acc.fold(row[static_cast<std::size_t>(a)], walked - gaps);
+    }
+    const int residues = walked - gaps;
+    if (residues <= 0) return std::nullopt;
+    return acc.value(residues);
+}
+
+// The same for every sequence of the family, into values and missing (one entry per
+// sequence). Reads the workspace only.
 template <typename Columns, typename Accumulator>
 void FillColumns(const DataCommon& dc, int property, const Columns& columns, double* values, int* missing,
                  const Accumulator& fresh)
@@ -122,36 +149,10 @@ void FillColumns(const DataCommon& dc, int property, const Columns& columns, dou
         std::fill(missing, missing + nSeq, 1);
         return;
     }
-    const PropertyRow& row = *found;
-
     for (std::size_t i = 0; i < nSeq; ++i) {
-        const std::string& text = dc.seq[i].aligned;
-        Accumulator acc = fresh;
-        int walked = 0;
-        int gaps = 0;
-        bool dropped = false;
-        for (const int c : columns) {
-            ++walked;
-            const bool inText = c >= 0 && c < static_cast<int>(text.size());
-            const int a = inText ? NumberAA(text[static_cast<std::size_t>(c)]) : kGapIndex;
-            // Only letters have a property value; anything else counts as a gap.
-            if (a >= kPropertyColumns) {
-                if (dc.gapMode != 0) {
-                    dropped = true;
-                    break;
-                }
-                ++gaps;
-                continue;
-            }
-            acc.fold(row[static_cast<std::size_t>(a)], walked - gaps);
-        }
-        const int residues = walked - gaps;
-        if (dropped || residues <= 0) {
-            missing[i] = 1;
-        } else {
-            missing[i] = 0;
-            values[i] = acc.value(residues);
-        }
+        const std::optional<double> value = ValueOfText(*found, dc.gapMode, columns, dc.seq[i].aligned, fresh);
+        missing[i] = value ? 0 : 1;
+        if (value) values[i] = *value;
     }
 }
 
@@ -208,30 +209,63 @@ void DataCommon::CalcDisper(int k, int period)
     FillSlot(*this, k, Moment(period));
 }
 
+namespace {
+
+// Calls use(accumulator) with a fresh accumulator of the function code (0 to 14; the
+// spatial codes as their simple function); false for codes without a function.
+template <typename Use>
+bool WithAccumulator(int code, Use&& use)
+{
+    const bool spatial = code >= kFunctionFirstSpatial && code < kFunctionCount;
+    switch (spatial ? code - kFunctionFirstSpatial : code) {
+    case kFunctionAverage: use(Average{}); return true;
+    case kFunctionMinimum: use(Minimum{}); return true;
+    case kFunctionMaximum: use(Maximum{}); return true;
+    case kFunctionAmplitude: use(Amplitude{}); return true;
+    case kFunctionSum: use(Sum{}); return true;
+    default:
+        if (spatial || code < kFunctionFirstMoment || code > kFunctionLastMoment) return false;
+        use(Moment(code - kFunctionFirstMoment));
+        return true;
+    }
+}
+
+bool IsSpatial(int code) { return code >= kFunctionFirstSpatial && code < kFunctionCount; }
+
+} // namespace
+
 bool ComputeFactor(const DataCommon& dc, const FactorSlot& slot, double* values, int* missing,
                    std::vector<int>& siteFlags)
 {
-    const int code = slot.function;
-    const bool spatial = code >= kFunctionFirstSpatial && code < kFunctionCount;
-    auto fill = [&](const auto& fresh) {
-        if (!spatial) {
+    return WithAccumulator(slot.function, [&](const auto& fresh) {
+        if (!IsSpatial(slot.function)) {
             FillColumn(dc, slot, values, missing, fresh);
             return;
         }
         siteFlags.resize(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));
         FillColumns(dc, slot.property, SpatialSiteColumns(dc, slot, siteFlags), values, missing, fresh);
-    };
-    switch (spatial ? code - kFunctionFirstSpatial : code) {
-    case kFunctionAverage: fill(Average{}); return true;
-    case kFunctionMinimum: fill(Minimum{}); return true;
-    case kFunctionMaximum: fill(Maximum{}); return true;
-    case kFunctionAmplitude: fill(Amplitude{}); return true;
-    case kFunctionSum: fill(Sum{}); return true;
-    default:
-        if (spatial || code < kFunctionFirstMoment || code > kFunctionLastMoment) return false;
-        fill(Moment(code - kFunctionFirstMoment));
-        return true;
+    });
+}
+
+FactorOfText::FactorOfText(const DataCommon& dc, const FactorSlot& slot)
+    : row_(RowOf(dc, slot.property)), gapMode_(dc.gapMode), function_(slot.function)
+{
+    if (IsSpatial(slot.function)) {
+        std::vector<int> siteFlags(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));
+        columns_ = SpatialSiteColumns(dc, slot, siteFlags);
+    } else {
+        const int end = std::max(slot.frameBegin, FrameEnd(dc, slot));
+        columns_.resize(static_cast<std::size_t>(end - slot.frameBegin));
+        std::iota(columns_.begin(), columns_.end(), slot.frameBegin);
     }
+}
+
+std::optional<double> FactorOfText::Value(const std::string& aligned) const
+{
+    std::optional<double> value;
+    if (!row_) return value;
+    WithAccumulator(function_, [&](const auto& fresh) { value = ValueOfText(*row_, gapMode_, columns_, aligned, fresh); });
+    return value;
 }
 
 void DataCommon::CalcFactor(int k)

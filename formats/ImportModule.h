@@ -4,6 +4,8 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ImportModule {
 public:
@@ -36,3 +38,6 @@ void SetModuleDirectory(const std::string& directory);
 // A module keeps one reading per process: whoever reads through a module holds this for
 // the whole reading, so that workspaces on different threads read families at once.
 std::mutex& ImportModuleReading();
+
+// The filters of the dialogs that open a family: every pattern together first, then each format.
+extern const std::vector<std::pair<std::string, std::string>> kFamilyFilters;

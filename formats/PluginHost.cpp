@@ -39,19 +39,6 @@ constexpr FileType kFileTypes[] = {
     {"KELMOR files", kNativeModule},
 };
 
-// Every pattern together first, so that any family shows whatever filter the user had before.
-const std::vector<std::pair<std::string, std::string>> kFamilyFilters = {
-    {"All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir;*.sto;*.stk"},
-    {"Kelmor families", "*.nsa"},
-    {"Internal 1 files", "*.seq"},
-    {"FASTA/Pearson files", "*.fa;*.fasta;*.faa;*.ssq"},
-    {"ClustalV alignments", "*.aln"},
-    {"SWISS-PROT/EMBL files", "*.ref"},
-    {"IntelliGenetics files", "*.ig"},
-    {"NBRF/PIR files", "*.pir"},
-    {"Stockholm alignments", "*.sto;*.stk"},
-    {"All files", "*"},
-};
 
 // "description|pattern|description|pattern" as pairs.
 std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter)
@@ -164,6 +151,20 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
 }
 
 } // namespace
+
+// Every pattern together first, so that any family shows whatever filter the user had before.
+const std::vector<std::pair<std::string, std::string>> kFamilyFilters = {
+    {"All sequence files", "*.nsa;*.seq;*.fa;*.fasta;*.faa;*.ssq;*.aln;*.ref;*.ig;*.pir;*.sto;*.stk"},
+    {"Kelmor families", "*.nsa"},
+    {"Internal 1 files", "*.seq"},
+    {"FASTA/Pearson files", "*.fa;*.fasta;*.faa;*.ssq"},
+    {"ClustalV alignments", "*.aln"},
+    {"SWISS-PROT/EMBL files", "*.ref"},
+    {"IntelliGenetics files", "*.ig"},
+    {"NBRF/PIR files", "*.pir"},
+    {"Stockholm alignments", "*.sto;*.stk"},
+    {"All files", "*"},
+};
 
 void DataCommon::FillFileTypes()
 {

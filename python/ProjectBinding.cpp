@@ -1,8 +1,8 @@
 // Projects and their analysis runs. A run goes on the engine's threads while the calling
 // thread, without the interpreter lock, waits for it to finish and wakes a few times a
 // second to report progress and to notice Ctrl+C; a permutation test runs the same search
-// again on permuted activities, and a cross-validation of the search once without each fold,
-// the next one started as soon as one finishes.
+// again on permuted activities, several at once, and a cross-validation of the search once
+// without each fold, the next fold started as soon as one finishes.
 
 #include <pybind11/stl.h>
 
@@ -88,45 +88,49 @@ struct RunWatch {
     }
 };
 
-// Searches run one after another on the workspace (the permutations of a test, the folds of
-// a cross-validation), each watched as the run is; `done` tells the combinations calculated
-// in the whole call. The summary goes into the workspace unless the watch cancels.
-template <typename Searches, typename Done>
-void WatchSearches(Searches& searches, int count, RunWatch& watch, const Done& done)
-{
-    searches.NotifyWhenFinished(watch.notice());
-    std::string text;
-    while (!watch.cancelled && searches.Done() < count) {
-        if (!searches.StartNext(text)) throw KelmorError(text);
-        if (!watch.wait([&searches] { return searches.CurrentFinished(); }, done)) searches.Cancel();
-        bool complete = false;
-        {
-            py::gil_scoped_release unlocked;
-            complete = searches.FinishCurrent();
-        }
-        watch.raiseFailure();
-        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
-    }
-    if (!watch.cancelled) searches.Conclude();
-}
-
-// The guard against chance on the table in the workspace.
+// The guard against chance on the table in the workspace; its summary goes into the
+// workspace unless the watch cancels it.
 void RunPermutations(DataCommon& data, int permutations, std::uint64_t seed, int threads, RunWatch& watch,
                      std::uint64_t combinations)
 {
     PermutationTest test(data, permutations, seed, threads);
-    WatchSearches(test, test.Permutations(), watch, [&test, combinations] {
-        return combinations * static_cast<std::uint64_t>(1 + test.Done()) + test.CurrentProgress();
-    });
+    test.NotifyWhenFinished(watch.notice());
+    std::string text;
+    if (!test.Start(text)) throw KelmorError(text);
+    if (!watch.wait([&test] { return test.Finished(); }, [&test, combinations] { return combinations + test.Calculated(); }))
+        test.Cancel();
+    bool complete = false;
+    {
+        py::gil_scoped_release unlocked;
+        complete = test.Finish();
+    }
+    watch.raiseFailure();
+    if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    if (!watch.cancelled) test.Conclude();
 }
 
-// The cross-validation of the whole search, after `before` combinations of the call.
+// The cross-validation of the whole search, after `before` combinations of the call; its
+// summary goes into the workspace unless the watch cancels it.
 void RunCrossValidation(DataCommon& data, int folds, std::uint64_t seed, int threads, RunWatch& watch,
                         std::uint64_t before)
 {
     NestedValidation validation(data, folds, seed, threads);
-    WatchSearches(validation, validation.Folds(), watch,
-                  [&validation, before] { return before + validation.Calculated(); });
+    validation.NotifyWhenFinished(watch.notice());
+    std::string text;
+    while (!watch.cancelled && validation.Done() < validation.Folds()) {
+        if (!validation.StartNext(text)) throw KelmorError(text);
+        if (!watch.wait([&validation] { return validation.CurrentFinished(); },
+                        [&validation, before] { return before + validation.Calculated(); }))
+            validation.Cancel();
+        bool complete = false;
+        {
+            py::gil_scoped_release unlocked;
+            complete = validation.FinishCurrent();
+        }
+        watch.raiseFailure();
+        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    }
+    if (!watch.cancelled) validation.Conclude();
 }
 
 } // namespace
@@ -185,6 +189,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->permutationTest = data.permutationTest;
     table->nestedValidation = data.nestedValidation;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
+    table->equivalents.assign(data.equivalentFits.begin(), data.equivalentFits.begin() + data.resultCount);
     if (table->complete) ReportProgress(progress, static_cast<std::uint64_t>(watch.total), watch.total);
     return table;
 }

@@ -5,6 +5,8 @@
 
 #include "analysis/Coefficients.h"
 #include "analysis/FactorNames.h"
+#include "analysis/MutationScan.h"
+#include "analysis/Prediction.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultsCsv.h"
 #include "results/FactorMatrixCsv.h"
@@ -58,6 +60,22 @@ std::vector<std::string> FactorNamesOf(RunTable& table, int index)
     return names;
 }
 
+// The equivalent fits of a result, each as a list of its factors' names.
+std::vector<std::vector<std::string>> EquivalentNamesOf(RunTable& table, int index)
+{
+    Record(table, index);
+    InstalledTable installed(table);
+    std::vector<std::vector<std::string>> fits;
+    for (const ResultRecord& other : table.equivalents[static_cast<std::size_t>(index)]) {
+        std::vector<std::string>& names = fits.emplace_back();
+        for (int j = 0; j <= other.lastFactor; ++j) {
+            const auto slot = static_cast<std::size_t>(j);
+            names.push_back(FactorName(table.project->data(), other.set[slot], other.slot[slot]));
+        }
+    }
+    return fits;
+}
+
 // The factor matrix of a result as the viewer's "Save as CSV..." writes it.
 std::string FactorMatrixCsvOf(RunTable& table, int index)
 {
@@ -76,6 +94,38 @@ std::string CoefficientsCsvOf(RunTable& table, int index)
     DataCommon& data = table.project->data();
     data.Prepare1Res(index);
     return std::string(kCoefficientsCsvHeader) + "\r\n" + CoefficientsCsvRows(data, index + 1);
+}
+
+// What a result predicts for the proteins, as kelmor-batch predict writes it, with the
+// reason of each protein left without a prediction (empty for the others).
+std::pair<std::string, std::vector<std::string>> PredictionsOf(RunTable& table, int index,
+                                                               const std::vector<std::string>& names,
+                                                               const std::vector<std::string>& sequences)
+{
+    Record(table, index);
+    InstalledTable installed(table);
+    DataCommon& data = table.project->data();
+    data.Prepare1Res(index);
+    const ProteinsToPredict proteins{names, sequences};
+    std::vector<Prediction> predictions;
+    std::string why;
+    if (!PredictProteins(data, proteins, predictions, why)) throw KelmorError(why);
+    std::vector<std::string> reasons;
+    for (const Prediction& p : predictions) reasons.push_back(p.reason);
+    return {PredictionCsv(proteins, predictions), reasons};
+}
+
+// The mutation scan of a protein of the project's family, as kelmor-batch scan writes it.
+std::string MutationScanOf(RunTable& table, int index, const std::string& name)
+{
+    Record(table, index);
+    InstalledTable installed(table);
+    DataCommon& data = table.project->data();
+    data.Prepare1Res(index);
+    MutationScan scan;
+    std::string why;
+    if (!ScanMutations(data, name, scan, why)) throw KelmorError(why);
+    return MutationScanCsv(scan);
 }
 
 // Appends the reports of the run, opened by its provenance; KelmorError when not written.
@@ -112,11 +162,14 @@ void BindResults(py::module_& m)
         .def("confidence", [](const RunTable& t, int i) { return Record(t, i).confidence; })
         .def("descriptions", &Descriptions)
         .def("factor_names", &FactorNamesOf)
+        .def("equivalent_names", &EquivalentNamesOf)
         .def("csv", &Csv)
         // Without the interpreter lock while writing: a FIFO's reader may be a Python thread.
         .def("write_csv", &WriteCsv, py::arg("path"), py::call_guard<py::gil_scoped_release>())
         .def("factor_matrix_csv", &FactorMatrixCsvOf)
         .def("coefficients_csv", &CoefficientsCsvOf)
+        .def("predictions_csv", &PredictionsOf)
+        .def("mutation_scan_csv", &MutationScanOf)
         .def("append_reports", &AppendReports, py::arg("path"), py::arg("details"),
              py::call_guard<py::gil_scoped_release>());
 }

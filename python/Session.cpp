@@ -113,12 +113,15 @@ ProjectSession::Use::~Use()
 }
 
 InstalledTable::InstalledTable(RunTable& table)
-    : use_(*table.project), data_(table.project->data()), saved_(data_.results), savedCount_(data_.resultCount),
-      savedEvaluated_(data_.evaluatedCount), savedNote_(data_.lastRunNote), savedPermutations_(data_.permutationTest), savedValidation_(data_.nestedValidation)
+    : use_(*table.project), data_(table.project->data()), saved_(data_.results), savedEquivalents_(data_.equivalentFits), savedCount_(data_.resultCount),
+      savedEvaluated_(data_.evaluatedCount), savedNote_(data_.lastRunNote), savedPermutations_(data_.permutationTest),
+      savedValidation_(data_.nestedValidation)
 {
     data_.lastRunNote = table.runNote;
     for (std::size_t r = 0; r < table.records.size(); ++r) data_.results[r] = table.records[r];
     data_.resultCount = static_cast<int>(table.records.size());
+    data_.equivalentFits = table.equivalents;
+    data_.equivalentFits.resize(data_.results.size());
     data_.evaluatedCount = table.evaluatedCount;
     data_.permutationTest = table.permutationTest;
     data_.nestedValidation = table.nestedValidation;
@@ -127,6 +130,7 @@ InstalledTable::InstalledTable(RunTable& table)
 InstalledTable::~InstalledTable()
 {
     data_.results = std::move(saved_);
+    data_.equivalentFits = std::move(savedEquivalents_);
     data_.resultCount = savedCount_;
     data_.evaluatedCount = savedEvaluated_;
     data_.lastRunNote = std::move(savedNote_);

@@ -69,6 +69,7 @@ private:
 struct RunTable {
     std::shared_ptr<ProjectSession> project;
     std::vector<ResultRecord> records;
+    EquivalentFits equivalents; // of each record
     std::uint64_t combinations = 0; // combinations calculated
     std::int64_t evaluatedCount = 0; // the workspace's count of the run's steps
     PermutationSummary permutationTest; // empty without a test
@@ -93,6 +94,7 @@ private:
     ProjectSession::Use use_;
     DataCommon& data_;
     std::vector<ResultRecord> saved_;
+    EquivalentFits savedEquivalents_;
     int savedCount_;
     std::int64_t savedEvaluated_;
     std::string savedNote_;

@@ -6,6 +6,8 @@
 builds the module with CMake from the repository around this directory (Debian's build
 dependencies, scripts/setup.sh), or, with KELMOR_BUILD_DIR=build, takes the package an
 existing build made (build/python/kelmor: the module, its import modules, __init__.py).
+A relative KELMOR_BUILD_DIR is taken in the repository: pip runs this file in a directory
+of its own choosing.
 """
 
 import os
@@ -34,7 +36,7 @@ class BuildWithCMake(build_py):
     def run(self):
         build = os.environ.get("KELMOR_BUILD_DIR")
         if build:
-            build = os.path.abspath(build)
+            build = os.path.join(SOURCE, build)
         else:
             build = os.path.join(os.path.abspath(self.get_finalized_command("build").build_temp), "cmake")
             subprocess.check_call(["cmake", "-S", SOURCE, "-B", build, "-DCMAKE_BUILD_TYPE=Release"])

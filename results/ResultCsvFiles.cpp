@@ -60,6 +60,12 @@ void SaveResultTableAs(DataCommon& common)
     if (path && !WriteResultsCsv(common, *path)) ReportUnwritten(common, *path);
 }
 
+void SaveCsvAs(DataCommon& common, const std::string& title, const std::string& csv)
+{
+    const std::optional<std::string> path = AskCsvPath(common, title);
+    if (path && !WriteOutputFile(*path, csv)) ReportUnwritten(common, *path);
+}
+
 std::string ResultMatrixPath(const std::string& reportPath, int number)
 {
     return std::filesystem::path(reportPath).replace_extension().string() + "-" + std::to_string(number) + ".csv";

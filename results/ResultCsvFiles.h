@@ -16,6 +16,10 @@ void SaveFactorMatrixAs(DataCommon& common, int result);
 // Asks for a file name and writes the table of results with their statistics there.
 void SaveResultTableAs(DataCommon& common);
 
+// Asks for a file name (".csv" added when it has none) and writes the CSV text there; a
+// failure is reported.
+void SaveCsvAs(DataCommon& common, const std::string& title, const std::string& csv);
+
 // REPORT-N.csv, the factor matrix of kept result N (1-based), REPORT being the report's
 // path without its extension.
 std::string ResultMatrixPath(const std::string& reportPath, int number);

@@ -73,6 +73,7 @@ T1D::T1D(DataCommon& common, QtUserInterface& ui, QWidget* parent)
     }
     ui_.onRedrawSequenceView = [this] { viewport()->update(); };
     ui_.onSelectProtein = [this](int protein) { SelectProtein(protein); };
+    ui_.onSelectCell = [this](int column, int protein) { SelectCell(column, protein); };
     askPattern = [this] {
         TFindDialog dialog(common_, this);
         return dialog.exec() == QDialog::Accepted;
@@ -88,6 +89,7 @@ T1D::~T1D()
 {
     ui_.onRedrawSequenceView = nullptr;
     ui_.onSelectProtein = nullptr;
+    ui_.onSelectCell = nullptr;
 }
 
 // ---- Geometry
@@ -648,6 +650,15 @@ void T1D::SelectProtein(int protein)
 {
     if (protein < 0 || protein >= common_.seqCount) return;
     moveCaretTo(caretColumn(), protein);
+    setStatus();
+    viewport()->update();
+}
+
+void T1D::SelectCell(int column, int protein)
+{
+    if (protein < 0 || protein >= common_.seqCount || column < 0 || column >= common_.alignLength) return;
+    moveCaretTo(column, protein);
+    updateScrollBars();
     setStatus();
     viewport()->update();
 }

@@ -56,6 +56,8 @@ public:
 
     // Puts the caret on protein i, keeping its column, and shows it.
     void SelectProtein(int protein);
+    // Puts the caret on protein i at a column, and shows it.
+    void SelectCell(int column, int protein);
     // Writes the whole alignment with its sites and result frames as a picture file.
     void ExportAlignmentPicture();
 

@@ -1,25 +1,26 @@
-// The atom table of an mmCIF text, read through gemmi's CIF parser. The rows are walked here
-// rather than through gemmi's structure builder, which looks every new residue up among all
-// residues of its chain: hours for a chain of a few hundred thousand residues.
+// The atom table of an mmCIF text, read row by row as the text is walked. Neither a document
+// of every value nor gemmi's structure builder is used: the first holds each value as a string
+// of its own (a gigabyte for a large complex), the second looks every new residue up among all
+// residues of its chain (hours for a chain of a few hundred thousand residues).
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
-#include <climits>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
-#include <gemmi/cif.hpp>
-
+#include "struct3d/CifText.h"
 #include "struct3d/ResidueTypes.h"
 #include "struct3d/StructureSource.h"
 
 namespace {
 
-namespace cif = gemmi::cif;
-
-// Columns of the atom table, in the order of Tags(); gemmi wants a required one first.
+// Columns of the atom table; the first four are required.
 enum Column {
     kX,
     kY,
@@ -35,67 +36,39 @@ enum Column {
     kAuthChain,
     kInsertion,
     kModel,
+    kColumns
 };
+constexpr int kRequiredColumns = 4;
 
-const std::vector<std::string>& Tags()
-{
-    static const std::vector<std::string> tags{
-        "Cartn_x",        "Cartn_y",        "Cartn_z",        "auth_seq_id",        "?group_PDB",
-        "?type_symbol",   "?label_atom_id", "?auth_atom_id",  "?label_comp_id",     "?auth_comp_id",
-        "?label_asym_id", "?auth_asym_id",  "?pdbx_PDB_ins_code", "?pdbx_PDB_model_num",
-    };
-    return tags;
-}
-
-// Lone CR line ends (old Macintosh files) become LF; gemmi's parser knows only LF and CR LF.
-void NormaliseLineEnds(std::string& text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
-}
-
-std::string Value(const cif::Table::Row& row, int column)
-{
-    return row.has(column) ? cif::as_string(row[column]) : std::string();
-}
-
-std::string ValueOf(const cif::Table::Row& row, int preferred, int other)
-{
-    return row.has2(preferred) ? cif::as_string(row[preferred]) : Value(row, other);
-}
-
-// The row as the file holds it, every column in the file's order.
-std::string RowText(cif::Table& table, const cif::Table::Row& row)
-{
-    const cif::Loop* loop = table.get_loop();
-    if (!loop) return {};
-    const std::size_t width = loop->width();
-    std::string text;
-    for (std::size_t c = 0; c < width; ++c)
-        text += (c == 0 ? "" : " ") + loop->values[static_cast<std::size_t>(row.row_index) * width + c];
-    return text;
-}
+constexpr std::array<std::string_view, kColumns> kTags{
+    "_atom_site.Cartn_x",       "_atom_site.Cartn_y",          "_atom_site.Cartn_z",
+    "_atom_site.auth_seq_id",   "_atom_site.group_PDB",        "_atom_site.type_symbol",
+    "_atom_site.label_atom_id", "_atom_site.auth_atom_id",     "_atom_site.label_comp_id",
+    "_atom_site.auth_comp_id",  "_atom_site.label_asym_id",    "_atom_site.auth_asym_id",
+    "_atom_site.pdbx_PDB_ins_code", "_atom_site.pdbx_PDB_model_num",
+};
 
 // The residue number as an int; old files append the insertion code to it ("15A").
 struct ResidueNumber {
     int number = 0;
-    std::string insertion;
+    std::string_view insertion;
 };
 
-std::optional<ResidueNumber> ParseResidueNumber(const std::string& text)
+std::optional<ResidueNumber> ParseResidueNumber(std::string_view text)
 {
     ResidueNumber parsed;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, parsed.number);
     if (error != std::errc() || stop == text.data()) return std::nullopt;
-    parsed.insertion.assign(stop, end);
+    parsed.insertion = std::string_view(stop, static_cast<std::size_t>(end - stop));
     if (!std::all_of(parsed.insertion.begin(), parsed.insertion.end(),
                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
         return std::nullopt;
     return parsed;
 }
 
-double Number(const std::string& text)
+// The whole value as a number, as the file writes it (a quoted value is text); NaN otherwise.
+double Number(std::string_view text)
 {
     double value = std::numeric_limits<double>::quiet_NaN();
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -105,9 +78,9 @@ double Number(const std::string& text)
 
 // Columns 13-16 as Protein Data Bank files align names: a shorter name starts in column 14
 // when its element has one letter, unless it starts with a digit ("1HB").
-std::array<char, 4> AtomName(const std::string& atom, const std::string& element)
+std::array<char, 4> AtomName(std::string_view atom, std::string_view element)
 {
-    std::string name = atom.substr(0, 4);
+    std::string name(atom.substr(0, 4));
     const bool digitFirst = !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]));
     if (name.size() < 4 && !digitFirst && element.size() < 2) name.insert(0, 1, ' ');
     std::array<char, 4> columns{' ', ' ', ' ', ' '};
@@ -115,7 +88,7 @@ std::array<char, 4> AtomName(const std::string& atom, const std::string& element
     return columns;
 }
 
-bool IsHydrogen(const std::string& element)
+bool IsHydrogen(std::string_view element)
 {
     return element == "H" || element == "D" || element == "h" || element == "d";
 }
@@ -124,11 +97,7 @@ bool IsHydrogen(const std::string& element)
 // a character no chain uses yet, once every character is taken never the previous chain's.
 class ChainLetters {
 public:
-    explicit ChainLetters(const std::vector<std::string>& names)
-    {
-        for (const std::string& name : names)
-            if (name.size() == 1) used_.insert(name[0]);
-    }
+    explicit ChainLetters(std::set<char> used) : used_(std::move(used)) {}
     char letterOf(const std::string& name)
     {
         if (name.size() <= 1) return previous_ = name.empty() ? ' ' : name[0];
@@ -153,79 +122,160 @@ private:
     char previous_ = 0;
 };
 
-} // namespace
+// The rows of the first model become residues as they come; the rows of later models are
+// only counted by model.
+class AtomTable : public CifItemHandler {
+public:
+    explicit AtomTable(const std::string& source) : source_(source) { positions_.fill(kAbsent); }
 
-StructureFileContent ReadMmcifText(std::string& mmcif, const std::string& name)
-{
-    NormaliseLineEnds(mmcif);
-    cif::Document document;
-    try {
-        document = cif::read_memory(mmcif.data(), mmcif.size(), name.c_str());
-    } catch (const std::exception& error) {
-        throw StructureFormatError(error.what());
+    bool wantsLoop(const std::vector<std::string_view>& tags, std::size_t line) override
+    {
+        if (decided_) return false;
+        std::array<int, kColumns> positions;
+        positions.fill(kAbsent);
+        for (std::size_t t = 0; t < tags.size(); ++t)
+            for (int c = 0; c < kColumns; ++c)
+                if (SameCifTag(tags[t], kTags[c])) positions[c] = static_cast<int>(t);
+        if (positions[kX] == kAbsent) return false;
+        // The loop of the coordinates is the atom table, whether it is whole or not.
+        decided_ = true;
+        loopLine_ = line;
+        if (std::any_of(positions.begin(), positions.begin() + kRequiredColumns, [](int p) { return p == kAbsent; }))
+            return false;
+        positions_ = positions;
+        return true;
     }
-    // The parsed document holds copies of every value: the text is no longer needed.
-    std::string().swap(mmcif);
-    StructureFileContent content;
-    if (document.blocks.empty()) return content;
-    cif::Table table = document.blocks.front().find("_atom_site.", Tags());
-    if (!table.ok() || table.length() == 0) return content;
-    if (!table.has_column(kLabelAtom) && !table.has_column(kAuthAtom))
-        throw StructureFormatError(name + ": the atom table names no atoms");
 
-    // Chain runs of the first model, for their one-character names.
-    const std::string firstModel = Value(table[0], kModel);
-    std::vector<std::string> chainNames;
-    for (auto row : table) {
-        if (Value(row, kModel) != firstModel) break;
-        std::string chain = ValueOf(row, kAuthChain, kLabelChain);
-        if (chainNames.empty() || chainNames.back() != chain) chainNames.push_back(std::move(chain));
+    void row(const std::vector<CifValue>& values) override
+    {
+        if (positions_[kLabelAtom] == kAbsent && positions_[kAuthAtom] == kAbsent)
+            throw StructureFormatError(CifLineMessage(source_, loopLine_, "the atom table names no atoms"));
+        std::array<CifValue, kColumns> row;
+        for (int c = 0; c < kColumns; ++c)
+            if (positions_[c] != kAbsent) row[c] = values[static_cast<std::size_t>(positions_[c])];
+        add(row, values);
     }
-    ChainLetters letters(chainNames);
 
-    std::set<std::string> models{firstModel};
-    std::string heldKey;
-    char chainLetter = ' ';
-    std::string heldChain;
-    bool inFirstModel = true;
-    for (auto row : table) {
-        std::string model = Value(row, kModel);
-        if (model != firstModel) {
-            inFirstModel = false;
-            models.insert(std::move(model));
-            continue;
+    // An atom table of a single atom is written as pairs.
+    void pair(std::string_view tag, const CifValue& value) override
+    {
+        for (int c = 0; c < kColumns; ++c)
+            if (SameCifTag(tag, kTags[c])) pairs_[c] = value;
+    }
+
+    StructureFileContent finish()
+    {
+        const bool pairsHoldAnAtom =
+            std::all_of(pairs_.begin(), pairs_.begin() + kRequiredColumns, [](const auto& p) { return p.has_value(); });
+        if (!decided_ && pairsHoldAnAtom) {
+            std::vector<CifValue> values;
+            for (int c = 0; c < kColumns; ++c) {
+                if (!pairs_[c]) continue;
+                positions_[c] = static_cast<int>(values.size());
+                values.push_back(*pairs_[c]);
+            }
+            loopLine_ = values.front().line;
+            row(values);
         }
-        if (!inFirstModel) continue;
+        nameChains();
+        content_.modelsLeftOut = models_.empty() ? 0 : static_cast<int>(models_.size()) - 1;
+        return std::move(content_);
+    }
 
-        const std::string numberText = Value(row, kNumber);
+private:
+    static constexpr int kAbsent = -1;
+
+    // The value of a column; empty when the table lacks it or the value is null.
+    static std::string_view Value(const std::array<CifValue, kColumns>& row, int column) { return row[column].text(); }
+    static std::string_view ValueOf(const std::array<CifValue, kColumns>& row, int preferred, int other)
+    {
+        return row[preferred].raw.empty() || row[preferred].isNull() ? Value(row, other) : Value(row, preferred);
+    }
+
+    void add(const std::array<CifValue, kColumns>& row, const std::vector<CifValue>& values)
+    {
+        const std::string_view model = Value(row, kModel);
+        if (models_.empty()) models_.emplace(firstModel_ = model);
+        if (model != firstModel_) {
+            inFirstModel_ = false;
+            if (models_.find(model) == models_.end()) models_.emplace(model);
+            return;
+        }
+        if (!inFirstModel_) return;
+
+        const std::string_view chain = ValueOf(row, kAuthChain, kLabelChain);
+        if (chain.size() == 1) singleLetterChains_.insert(chain[0]);
+        const std::string_view numberText = Value(row, kNumber);
         const std::optional<ResidueNumber> number = ParseResidueNumber(numberText);
-        if (!number)
-            throw StructureFormatError(name + ": residue number " + numberText + " out of range or unreadable in the line\n" +
-                                       RowText(table, row));
-        const std::string residueName = ValueOf(row, kAuthResidue, kLabelResidue);
+        if (!number) {
+            std::string what = "residue number ";
+            what.append(numberText).append(" out of range or unreadable in the row\n");
+            for (std::size_t v = 0; v < values.size(); ++v) what.append(v == 0 ? "" : " ").append(values[v].raw);
+            throw StructureFormatError(CifLineMessage(source_, row[kNumber].line, what));
+        }
+        const std::string_view residueName = ValueOf(row, kAuthResidue, kLabelResidue);
         // Of the other groups only modified amino acids belong to the chain; not water, not ligands.
-        if (Value(row, kGroup) == "HETATM" && !IsModifiedAminoAcid(residueName)) continue;
-        const int type = ResidueType(residueName);
+        if (Value(row, kGroup) == "HETATM" && !IsModifiedAminoAcid(residueName)) return;
 
-        const std::string chain = ValueOf(row, kAuthChain, kLabelChain);
-        const std::string insertion = number->insertion + Value(row, kInsertion);
-        const std::string key = chain + '\n' + residueName + '\n' + numberText + '\n' + insertion;
-        if (content.residues.empty() || key != heldKey) {
-            if (content.residues.empty() || chain != heldChain) chainLetter = letters.letterOf(chain);
-            heldChain = chain;
-            heldKey = key;
+        std::string insertion(number->insertion);
+        insertion += Value(row, kInsertion);
+        if (content_.residues.empty() || chain != held_.chain || residueName != held_.name ||
+            numberText != held_.number || insertion != held_.insertion) {
+            if (content_.residues.empty() || chain != held_.chain)
+                chainRuns_.push_back({content_.residues.size(), std::string(chain)});
+            held_ = {std::string(chain), std::string(residueName), std::string(numberText), insertion};
             std::string shown = std::to_string(number->number);
             if (shown.size() < 4) shown.insert(0, 4 - shown.size(), ' ');
-            content.residues.push_back({chainLetter, chain + shown + (insertion.empty() ? " " : insertion) + ' ', type, {}, {}});
+            content_.residues.push_back(
+                {' ', held_.chain + shown + (insertion.empty() ? " " : insertion) + ' ', ResidueType(residueName), {}, {}});
         }
-        StructureResidue& residue = content.residues.back();
-        const std::string element = Value(row, kElement);
-        if (residue.type == kUnknownResidueType || IsHydrogen(element)) continue;
+        StructureResidue& residue = content_.residues.back();
+        const std::string_view element = Value(row, kElement);
+        if (residue.type == kUnknownResidueType || IsHydrogen(element)) return;
         StructureAtom atom;
         atom.name = AtomName(ValueOf(row, kAuthAtom, kLabelAtom), element);
-        atom.position = UsablePosition(Number(row[kX]), Number(row[kY]), Number(row[kZ]));
-        AddAtom(content, residue, atom);
+        atom.position = UsablePosition(Number(row[kX].raw), Number(row[kY].raw), Number(row[kZ].raw));
+        AddAtom(content_, residue, atom);
     }
-    content.modelsLeftOut = static_cast<int>(models.size()) - 1;
-    return content;
+
+    // Chain letters are given once every one-character name of the first model is known.
+    void nameChains()
+    {
+        ChainLetters letters(singleLetterChains_);
+        for (std::size_t run = 0; run < chainRuns_.size(); ++run) {
+            const char letter = letters.letterOf(chainRuns_[run].chain);
+            const std::size_t end = run + 1 < chainRuns_.size() ? chainRuns_[run + 1].first : content_.residues.size();
+            for (std::size_t r = chainRuns_[run].first; r < end; ++r) content_.residues[r].chain = letter;
+        }
+    }
+
+    const std::string& source_;
+    StructureFileContent content_;
+    bool decided_ = false; // the coordinates' loop was seen
+    std::size_t loopLine_ = 0;
+    std::array<int, kColumns> positions_;
+    std::array<std::optional<CifValue>, kColumns> pairs_;
+
+    std::string firstModel_;
+    std::set<std::string, std::less<>> models_;
+    bool inFirstModel_ = true;
+
+    struct HeldResidue {
+        std::string chain, name, number, insertion;
+    } held_;
+    struct ChainRun {
+        std::size_t first; // residue index
+        std::string chain;
+    };
+    std::vector<ChainRun> chainRuns_;
+    std::set<char> singleLetterChains_;
+};
+
+} // namespace
+
+StructureFileContent ReadMmcifText(std::string_view mmcif, const std::string& name)
+{
+    AtomTable table(name);
+    WalkCifText(mmcif, name, table);
+    return table.finish();
 }

@@ -125,8 +125,7 @@ std::optional<StructureFileContent> ReadStructureFile(const std::filesystem::pat
     plain.clear();
     plain.seekg(0);
     if (!IsMmcif(head)) return ReadPdbText(plain);
-    std::string text = WholeFile(plain, file);
-    return ReadMmcifText(text, file.string());
+    return ReadMmcifText(WholeFile(plain, file), file.string());
 }
 
 std::string StructureName(const std::string& path)

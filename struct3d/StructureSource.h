@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "struct3d/ResidueTypes.h"
@@ -73,10 +74,10 @@ std::optional<StructureFileContent> ReadStructureFile(const std::filesystem::pat
 // amino acids.
 StructureFileContent ReadPdbText(std::istream& in);
 
-// The first model of an mmCIF text, which is consumed (emptied once parsed).
+// The first model of an mmCIF text (the atom table of its first data block).
 // Chains keep their author identifiers where they have one character; a longer identifier is
 // given a free one-character name. `name` names the file in messages.
-StructureFileContent ReadMmcifText(std::string& mmcif, const std::string& name);
+StructureFileContent ReadMmcifText(std::string_view mmcif, const std::string& name);
 
 // The name a structure is shown by: the file name without its extension, and without ".gz"
 // before that.

@@ -90,8 +90,8 @@ void PrintResults(DataCommon& data, std::uint64_t combinations)
         ResultStatistics s;
         if (!StatisticsOfResult(data, r, s)) break;
         const ResultRecord& result = data.results[r];
-        std::printf(" %3d %10.3f  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, result.fisher, result.confidence,
-                    PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
+        std::printf(" %3d %s  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, FisherText(result.fisher, 10, 3).c_str(),
+                    result.confidence, PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
         for (int j = 0; j <= result.lastFactor; ++j) {
             if (j > 0) std::printf("%*s", kFactorsIndent, "");
             std::fputs(data.FactorDescription(result.slot[j]).c_str(), stdout);

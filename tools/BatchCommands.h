@@ -22,3 +22,13 @@ int RunAnalyze(const std::vector<std::string>& args);
 // structure FILE [--ca-only]: reads a structure as the 3D window does, every subunit chosen,
 // and prints each subunit's stored residues and the number of atoms.
 int RunStructure(const std::vector<std::string>& args);
+
+// predict PROJECT.cfg --result N --family FILE [--out FILE.csv] and scan PROJECT.cfg
+// --result N --protein NAME [--out FILE.csv], with analyze's run options: what kept result
+// N predicts for the proteins of a family, or for every substitution of one protein.
+int RunPredict(const std::vector<std::string>& args);
+int RunScan(const std::vector<std::string>& args);
+extern const char* const kPredictSynopsis;
+extern const char* const kPredictDescription;
+extern const char* const kScanSynopsis;
+extern const char* const kScanDescription;

@@ -28,6 +28,8 @@ const Command kCommands[] = {
      "writes the native format to standard output",
      RunConvert},
     {"analyze", kAnalyzeSynopsis, kAnalyzeDescription, RunAnalyze},
+    {"predict", kPredictSynopsis, kPredictDescription, RunPredict},
+    {"scan", kScanSynopsis, kScanDescription, RunScan},
     {"structure", "structure FILE [--ca-only]", "list the subunits of a protein structure file", RunStructure},
 };
 

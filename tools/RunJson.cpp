@@ -50,6 +50,19 @@ std::string JsonList(const std::string& joined, char separator)
     return list + "]";
 }
 
+// The equivalent fits of a row: a list of factor lists.
+std::string JsonFitLists(const std::string& joined)
+{
+    static const std::string kBetweenFits = " | ";
+    std::string list = "[";
+    for (std::size_t start = 0; !joined.empty() && start <= joined.size();) {
+        const std::size_t stop = std::min(joined.find(kBetweenFits, start), joined.size());
+        list += (list.size() > 1 ? ", " : "") + JsonList(joined.substr(start, stop - start), ';');
+        start = stop + kBetweenFits.size();
+    }
+    return list + "]";
+}
+
 // The kept results, one object a line, from the CSV table of the workspace.
 std::string ResultsArray(DataCommon& data)
 {
@@ -67,7 +80,9 @@ std::string ResultsArray(DataCommon& data)
         for (std::size_t c = 0; c < lines[0].size() && c < lines[r].size(); ++c) {
             const std::string& name = lines[0][c];
             array += (c > 0 ? ", " : "") + JsonString(name) + ": " +
-                     (name == "factors" ? JsonList(lines[r][c], ';') : JsonValue(lines[r][c]));
+                     (name == "factors"           ? JsonList(lines[r][c], ';')
+                      : name == "equivalent_fits" ? JsonFitLists(lines[r][c])
+                                                  : JsonValue(lines[r][c]));
         }
         array += "}";
     }

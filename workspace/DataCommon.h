@@ -325,6 +325,8 @@ public:
     // NextCombination advances the slots like an odometer and returns 0 after the last.
     void BuildRegressionRows(int k);
     int FitRegression(int k);
+    // FitFingerprint of the rows BuildRegressionRows filled.
+    std::uint64_t FingerprintOfRows(int k) const;
     int NextCombination();
     // Recomputes result r of the table (factor columns, rows, regression); returns its
     // number of factors minus one, or -1 when there is no such result.
@@ -467,6 +469,7 @@ public:
 
     // ---- Fields of the analysis (analysis/)
     std::vector<ResultRecord> results; // nMaxRes = maxResults + 1 records once allocated; resultCount are kept
+    EquivalentFits equivalentFits;     // by place in results: the same fit under other names
     int nMaxRes = 0;
     std::int64_t evaluatedCount = 0; // steps of the run that found a next combination
     std::string lastRunNote; // why the last run's table is partial; empty when it went through

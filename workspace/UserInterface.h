@@ -93,4 +93,7 @@ public:
     virtual void* ownerWindow() { return nullptr; }
     // Puts the sequence window's caret on protein i (a click on its point in a plot).
     virtual void selectProtein(int /*protein*/) {}
+    // Puts the sequence window's caret on protein i at alignment column c, and the 3D
+    // window's on the column (a cell clicked in the mutation heat map).
+    virtual void selectCell(int /*column*/, int /*protein*/) {}
 };

@@ -566,10 +566,12 @@ class Result:
     permutation test), r2, adj_r2, q2_loo, residual_mean_square, max_cooks_distance, n
     (proteins in the fit), k (factors), factors (list of 'set:begin-end:function:property'),
     log10_p and log10_bonferroni_p (exact where the p-values underflow to 0),
-    equivalent_fits (choices of factors merged into this row), q2_ext, rmsep and n_ext (the
+    equivalent_fits (the same fit under other names, merged into this row: a list of
+    factor lists like factors, empty for most rows), q2_ext, rmsep and n_ext (the
     prediction of the grayed proteins; NaN and 0 without them) and complete (False when the
-    run was cut short); descriptions gives the factors as the reports write them and
-    coefficients the coefficients with their statistics."""
+    run was cut short); descriptions gives the factors as the reports write them,
+    coefficients the coefficients with their statistics, predict(family) what the result
+    predicts for new proteins and mutation_scan(name) for every substitution of one."""
 
     def __init__(self, results, index):
         self._results = results
@@ -588,6 +590,12 @@ class Result:
         return self._results._table.descriptions(self._index)
 
     @property
+    def exact(self):
+        """True for an exact fit: the factors reproduce every activity, F is inf and
+        p_value 0. Exact fits come first in the table."""
+        return self.F == float("inf")
+
+    @property
     def coefficients(self):
         """The coefficients as a DataFrame, the intercept first, with the columns of
         `kelmor-batch analyze --coefficients`: rank, term, estimate, std_error, t, p_value,
@@ -604,6 +612,44 @@ class Result:
         import io
         import pandas as pd
         return pd.read_csv(io.StringIO(self._results._table.factor_matrix_csv(self._index)))
+
+    def predict(self, family):
+        """What this result predicts for every protein of a family (a Family, or the name of
+        a family file in any format Kelmor reads) aligned to the project's alignment, as a
+        DataFrame in the family's order with the columns of `kelmor-batch predict`: name,
+        predicted, lower and upper (the 95% prediction interval), leverage and in_domain
+        (leverage at most 3(k+1)/n and every factor within the fit's range), and reason: why
+        a protein has no prediction (a gap where a factor needs a residue; its numbers are
+        NaN), empty otherwise. Spatial factors use the project's structure. kelmor.Error
+        when a protein is not of the alignment's length."""
+        import io
+        import pandas as pd
+        if not isinstance(family, Family):
+            family = read_family(family)
+        csv, reasons = self._results._table.predictions_csv(self._index, family.names, family.sequences)
+        frame = pd.read_csv(io.StringIO(csv), dtype={"name": "object"}, float_precision="round_trip",
+                            keep_default_na=False, na_values={c: [""] for c in ("predicted", "lower", "upper", "leverage", "in_domain")})
+        frame["in_domain"] = frame["in_domain"].map({True: True, False: False, "true": True, "false": False})
+        frame["reason"] = reasons
+        return frame
+
+    def mutation_scan(self, name):
+        """Every substitution by one of the 20 standard amino acids of the project's
+        protein `name` at each column the result's factors read (the frames, and for a
+        spatial factor its neighbours in the structure), as a DataFrame with the columns of
+        `kelmor-batch scan`: column (1-based), residue (the protein's own), variant,
+        predicted, delta (the change from the protein's own prediction; 0 for its own
+        residue) and in_domain. kelmor.Error when the family has no such protein."""
+        import io
+        import pandas as pd
+        if not isinstance(name, str):
+            raise TypeError("mutation_scan takes a protein's name, not {}".format(type(name).__name__))
+        csv = self._results._table.mutation_scan_csv(self._index, name)
+        frame = pd.read_csv(io.StringIO(csv), dtype={"residue": "object", "variant": "object"},
+                            float_precision="round_trip", keep_default_na=False,
+                            na_values={c: [""] for c in ("predicted", "delta", "in_domain")})
+        frame["in_domain"] = frame["in_domain"].map({True: True, False: False, "true": True, "false": False})
+        return frame
 
     def __repr__(self):
         return "<kelmor.Result {}: F={:.3f} confidence={:.3f} r2={:.3f}, {} factors: {}>".format(
@@ -628,10 +674,11 @@ class Results:
             import io
             import pandas as pd
             whole = {"rank": "int64", "n": "int64", "k": "int64", "factors": "object",
-                     "n_ext": "int64", "complete": "bool"}
+                     "equivalent_fits": "object", "n_ext": "int64", "complete": "bool"}
             frame = pd.read_csv(io.StringIO(self._table.csv()),
                                 dtype={c: whole.get(c, "float64") for c in _COLUMNS})
             frame["factors"] = [self._table.factor_names(i) for i in range(len(self))]
+            frame["equivalent_fits"] = [self._table.equivalent_names(i) for i in range(len(self))]
             self._table_frame = frame
         return self._table_frame
 
@@ -642,6 +689,7 @@ class Results:
         q2_ext, rmsep, n_ext, complete); factors holds a list of factor names per row."""
         frame = self._frame().copy()
         frame["factors"] = [list(names) for names in frame["factors"]]
+        frame["equivalent_fits"] = [[list(names) for names in fits] for fits in frame["equivalent_fits"]]
         return frame
 
     def to_csv(self, path):

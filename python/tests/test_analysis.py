@@ -63,6 +63,8 @@ def test_the_project_gives_the_batch_tools_table(sample_dir, sample_project, per
     expected = pd.read_csv(sample_dir / "batch.csv")
     assert list(frame.columns) == list(expected.columns)
     expected["factors"] = expected["factors"].str.split(";")
+    expected["equivalent_fits"] = [[fit.split(";") for fit in fits.split(" | ")] if isinstance(fits, str) else []
+                                   for fits in expected["equivalent_fits"]]
     pd.testing.assert_frame_equal(frame, expected, check_dtype=False)
     assert frame["familywise_p"].isna().all() == (permutations == 0)
     assert results[0].p_value == frame["p_value"][0] and results[0].factors == frame["factors"][0]

@@ -22,6 +22,7 @@ def test_json_on_standard_output_is_the_run_with_every_statistic(sample_dir):
     assert list(run["results"][0]) == list(table.columns)
     frame = pd.DataFrame(run["results"])
     frame["factors"] = frame["factors"].str.join(";")
+    frame["equivalent_fits"] = [" | ".join(";".join(fit) for fit in fits) or None for fits in frame["equivalent_fits"]]
     pd.testing.assert_frame_equal(frame, table, check_dtype=False)
 
     provenance = run["provenance"]

@@ -68,6 +68,8 @@ def test_a_structure_gives_subunits_ca_atoms_in_angstroms_and_labels(tmp_path):
     ("3al1-ensemble.cif", "ELLKKLLEELKG", 2, 0),
     ("3al1-semet.pdb", "ELMKKLLEELKG", 0, 0),
     ("3al1-semet.cif", "ELMKKLLEELKG", 0, 0),
+    ("3al1-ensemble-gemmi.cif", "ELLKKLLEELKG", 2, 0),
+    ("3al1-semet-gemmi.cif", "ELMKKLLEELKG", 0, 0),
     ("3al1-bad-coordinates.cif", "ELKLEELKG", 0, 3),
 ])
 def test_deposited_structures_give_one_entry_per_residue(name, residues, models, unusable):
@@ -94,6 +96,7 @@ def test_a_project_whose_structure_lost_a_residue_warns(tmp_path):
     (kelmor.read_family, "this is not a family\n", "no family read from"),
     (kelmor.read_structure, None, "Invalid path"),
     (kelmor.read_structure, "HEADER    nothing here\n", "Invalid 3D Structure"),
+    (kelmor.read_structure, "data_x\n_a.b 'x\n", r"input\.txt, line 2: value opened by ' is not closed"),
     (kelmor.load_project, None, "cannot read"),
 ])
 def test_bad_files_raise_the_programs_message(reader, content, message, tmp_path):

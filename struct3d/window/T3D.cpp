@@ -65,6 +65,7 @@ T3D::T3D(DataCommon& common, QtUserInterface& ui, QWidget* parent)
         viewport()->update();
     };
     ui_.onRedrawStructureStrip = [this] { strip_->update(); };
+    ui_.onShowColumnIn3D = [this](int column) { ShowColumn(column); };
     ui_.isFocusOn3D = [this] { return hasFocus() || FocusOnPalette(); };
     ui_.isDragIn3D = [this] { return prDown; };
     ui_.onChooseSubunits = [this](const std::string& path, int count, const std::vector<std::string>& entries) {
@@ -80,6 +81,7 @@ T3D::~T3D()
 {
     ui_.onRedraw3D = nullptr;
     ui_.onRedrawStructureStrip = nullptr;
+    ui_.onShowColumnIn3D = nullptr;
     ui_.isFocusOn3D = nullptr;
     ui_.isDragIn3D = nullptr;
     ui_.onChooseSubunits = nullptr;
@@ -354,6 +356,14 @@ int T3D::ResidueAt(const QPoint& at) const
         }
     }
     return found;
+}
+
+void T3D::ShowColumn(int column)
+{
+    if (column < 0 || column >= common_.alignLength) return;
+    iCurCol = column;
+    FollowCurrentColumn();
+    viewport()->update();
 }
 
 void T3D::SelectResidue(int residue)

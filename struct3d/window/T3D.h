@@ -61,6 +61,8 @@ public:
     void CMFind(int mode);
     // Puts the caret on the CA of the residue at or right of the current column.
     void SetCaret();
+    // Makes a column current (a cell chosen elsewhere), the caret on its residue.
+    void ShowColumn(int column);
     // The palette hands the keyboard back after a click.
     void TakeFocusFromTool();
     // The character cell of the sequence font changed: the strip and the columns it holds follow.

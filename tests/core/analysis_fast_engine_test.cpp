@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <ctime>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +20,8 @@
 #include "analysis/FastWorker.h"
 #include "analysis/IncrementalFit.h"
 #include "analysis/Regression.h"
+#include "analysis/ResultsCsv.h"
+#include "analysis/StatisticTexts.h"
 #include "support/RandomAnalysisProject.h"
 #include "support/AnalysisTables.h"
 #include "support/ScriptedUserInterface.h"
@@ -141,11 +145,53 @@ TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
                 int threads;
                 std::size_t queue;
             };
-            for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{2, 1}, Engine{5, 3}, Engine{1, 40}})
+            for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{2, 1}, Engine{5, 3}, Engine{8, 7}, Engine{1, 40}})
                 EXPECT_EQ(Difference(expected, Fast(dc, e.threads, e.queue)), "")
                     << c.name << " seed " << seed << ", " << e.threads << " threads, queues of " << e.queue;
         }
     }
+}
+
+TEST(AnalysisFastEngine, AnExactFitIsKeptFirstAndMarkedByEveryEngine)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    std::mt19937 rng(4);
+    MakeRandomProject(dc, rng, Cases()[0].project);
+    // The activities a straight line of the first factor of the run, on its proteins.
+    std::string text;
+    ASSERT_EQ(dc.InitCalc(text), 1) << text;
+    dc.BuildRegressionRows(1);
+    const FactorSlot chosen = dc.factorSlot[0];
+    for (int i = 0, row = 0; i < dc.activeCount; ++i)
+        if (dc.missing[i] == 0) dc.seq[i].activity = 1.0 + 3.0 * dc.regX[row++];
+    dc.OutFromCalc();
+
+    const Table expected = StepByStep(dc);
+    ASSERT_FALSE(expected.records.empty());
+    const ResultRecord& first = expected.records[0];
+    EXPECT_TRUE(IsExactFit(first.fisher));
+    EXPECT_EQ(first.confidence, 1.0);
+    EXPECT_EQ(first.logP, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(first.lastFactor, 0);
+    EXPECT_EQ(first.set[0], 0);
+    EXPECT_EQ(first.slot[0], chosen);
+    // Every fit with that factor is exact too; none of them is dropped, and they come first.
+    const auto exact = std::count_if(expected.records.begin(), expected.records.end(),
+                                     [](const ResultRecord& r) { return IsExactFit(r.fisher); });
+    EXPECT_GT(exact, 1);
+    for (std::size_t r = 0; r < expected.records.size(); ++r)
+        EXPECT_EQ(IsExactFit(expected.records[r].fisher), static_cast<std::ptrdiff_t>(r) < exact) << r;
+    for (int threads : {1, 8}) EXPECT_EQ(Difference(expected, Fast(dc, threads)), "") << threads << " threads";
+
+    ResultStatistics s;
+    ASSERT_TRUE(StatisticsOfResult(dc, 0, s));
+    EXPECT_EQ(s.pValue, 0.0);
+    EXPECT_NEAR(s.r2, 1.0, 1e-12);
+    EXPECT_EQ(StatisticTexts(s).front().first, "Exact fit");
+    EXPECT_EQ(ResultsCsv(dc).substr(std::string(kResultsCsvHeader).size() + 2, 8), "1,inf,1,");
+    EXPECT_NE(dc.TableReport("t.res", {}, std::tm{}).find("   1    exact "), std::string::npos);
 }
 
 TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
@@ -295,15 +341,18 @@ TEST(AnalysisFastEngine, RecomputesColumnsBeyondTheMemoryLimit)
     const std::size_t everything = unbounded.Counts().memoryBytes;
 
     // Less and less room: fewer sets are kept, down to the lists of factors alone (steps
-    // smaller than the smallest set's columns, so no count is stepped over).
+    // smaller than the smallest set's columns, so no count is stepped over). What a run keeps
+    // follows from its limit alone, so every limit down to what it took keeps the same: the
+    // next run takes less than that.
     std::vector<int> stored;
-    for (std::size_t limit = everything; limit > 4096; limit -= 512) {
+    for (std::size_t limit = everything; limit > 4096;) {
         FastEngine engine(dc, {2, limit});
         if (engine.Start(text) != 1) break;
         engine.Finish();
         EXPECT_LE(engine.Counts().memoryBytes, limit);
         EXPECT_EQ(Difference(expected, CurrentTable(dc)), "") << limit;
         stored.push_back(engine.Counts().storedSets);
+        limit = std::min(limit - 512, engine.Counts().memoryBytes - 1);
     }
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored.front(), 3);

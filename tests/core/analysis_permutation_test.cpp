@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis/FastEngine.h"
@@ -48,7 +48,8 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
     std::string text;
     int heard = 0;
     ASSERT_TRUE(RunPermutationTest(dc, 7, 42, 2, text, [&](int done, int total) {
-        EXPECT_EQ(done, ++heard);
+        EXPECT_GT(done, heard);
+        heard = done;
         EXPECT_EQ(total, 7);
     })) << text;
     EXPECT_EQ(heard, 7);
@@ -59,10 +60,44 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
     ASSERT_EQ(first.size(), 7u);
     for (double v : first) EXPECT_LE(v, 0.0);
 
-    ASSERT_TRUE(RunPermutationTest(dc, 7, 42, 1, text));
-    EXPECT_EQ(dc.permutationTest.bestLogP, first); // any number of threads
     ASSERT_TRUE(RunPermutationTest(dc, 7, 43, 2, text));
     EXPECT_NE(dc.permutationTest.bestLogP, first);
+}
+
+// One thread searches the permutations one after another; more search several at once,
+// more permutations than threads or fewer, finishing in another order.
+TEST_F(PermutationTestRun, TheSummaryIsTheSameOnAnyNumberOfThreads)
+{
+    std::string text;
+    ASSERT_TRUE(RunPermutationTest(dc, 19, 5, 1, text)) << text;
+    const std::vector<double> oneByOne = dc.permutationTest.bestLogP;
+    ASSERT_EQ(oneByOne.size(), 19u);
+    for (int threads : {2, 3, 8, 32}) {
+        ASSERT_TRUE(RunPermutationTest(dc, 19, 5, threads, text)) << text;
+        EXPECT_EQ(dc.permutationTest.bestLogP, oneByOne) << threads;
+    }
+}
+
+// Processes sharing a test each search every so many of the same draws.
+TEST_F(PermutationTestRun, SharesOfATestMakeUpTheWholeTest)
+{
+    std::string text;
+    ASSERT_TRUE(RunPermutationTest(dc, 8, 11, 2, text)) << text;
+    const std::vector<double> whole = dc.permutationTest.bestLogP;
+    std::vector<double> joined(whole.size());
+    for (int first = 0; first < 3; ++first) {
+        PermutationTest share(dc, 8, 11, 2);
+        share.SearchOnly(first, 3);
+        ASSERT_TRUE(share.Start(text)) << text;
+        ASSERT_TRUE(share.Finish());
+        EXPECT_FALSE(share.Conclude()); // a share alone is no test
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (static_cast<int>(i) % 3 == first) joined[i] = share.BestLogP()[i];
+            else EXPECT_TRUE(std::isnan(share.BestLogP()[i])) << i;
+        }
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(dc.permutationTest.bestLogP, whole);
 }
 
 TEST_F(PermutationTestRun, ACancelledTestKeepsTheSummaryBefore)
@@ -72,13 +107,12 @@ TEST_F(PermutationTestRun, ACancelledTestKeepsTheSummaryBefore)
     const std::vector<double> before = dc.permutationTest.bestLogP;
     const std::vector<double> activities = Activities();
     {
-        PermutationTest test(dc, 5, 9, 2);
-        ASSERT_TRUE(test.StartNext(text));
-        EXPECT_NE(Activities(), activities); // the search runs on permuted activities
+        PermutationTest test(dc, 50, 9, 2);
+        ASSERT_TRUE(test.Start(text));
         test.Cancel();
-        while (!test.CurrentFinished()) std::this_thread::yield();
-        test.FinishCurrent();
-        EXPECT_FALSE(test.StartNext(text));
+        EXPECT_FALSE(test.Finish());
+        EXPECT_TRUE(test.Finished());
+        EXPECT_LT(test.Done(), 50);
         EXPECT_FALSE(test.Conclude());
     }
     EXPECT_EQ(dc.permutationTest.bestLogP, before);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -171,18 +172,32 @@ TEST(Regression, AZeroFactorColumnStopsTheFitWithoutAStatistic)
     }
 }
 
-TEST(Regression, AnExactFitIsNotReportedAsAStatistic)
+TEST(Regression, AnExactFitHasAnInfiniteFAndCoefficientsWithoutError)
 {
-    // Residual sum of squares exactly zero: F is undefined and stays at the caller's 0.
-    // (XᵀX has an exact Cholesky factor here, so every step is exact.)
+    // Residual sum of squares exactly zero: nothing is left unexplained. (XᵀX has an exact
+    // Cholesky factor here, so every step is exact.)
     std::vector<double> x = {0, 0, 1, 1}, y = {1, 1, 3, 3};
     std::array<const double*, kMaxFactors> columns{x.data()};
     Outputs o;
     EXPECT_EQ(er(4, 1, 0.95, columns, y.data(), o.fitted.data(), o.coef.data(), o.low.data(),
                  o.high.data(), o.student.data(), o.confidence.data(), o.fisher, o.fisherConfidence),
               1);
-    EXPECT_EQ(o.fisher, 0.0);
-    EXPECT_EQ(o.fisherConfidence, -7.0);
+    EXPECT_TRUE(IsExactFit(o.fisher));
+    EXPECT_EQ(o.fisherConfidence, 1.0);
+    EXPECT_EQ(LogFisherPValue(1, 2, o.fisher), -std::numeric_limits<double>::infinity());
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_DOUBLE_EQ(o.coef[j], j == 0 ? 1.0 : 2.0);
+        EXPECT_EQ(o.low[j], o.coef[j]);
+        EXPECT_EQ(o.high[j], o.coef[j]);
+        EXPECT_TRUE(std::isinf(o.student[j]));
+    }
+
+    // Activities without spread leave nothing to explain: no fit, F stays at the caller's 0.
+    std::vector<double> flat = {2, 2, 2, 2};
+    Outputs none;
+    er(4, 1, 0.95, columns, flat.data(), none.fitted.data(), none.coef.data(), none.low.data(), none.high.data(),
+       none.student.data(), none.confidence.data(), none.fisher, none.fisherConfidence);
+    EXPECT_EQ(none.fisher, 0.0);
 }
 
 TEST(Regression, NinetyNinePercentIntervalsUseTheWiderTable)

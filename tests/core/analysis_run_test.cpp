@@ -208,10 +208,13 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
     for (const int capacity : {kDefaultMaxResults, 4, 5000}) {
         dc.maxResults = capacity;
 
-        // Every fit of the run as the steps meet them.
+        // Every fit of the run as the steps meet them, with its proteins and its columns on
+        // them in sorted order: fits that share both are one fit under several names.
         struct Fit {
             ResultRecord rating;
             Combination combination;
+            std::vector<int> proteins;
+            std::vector<std::vector<double>> columns;
         };
         std::vector<Fit> fits;
         std::string text;
@@ -225,32 +228,57 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
                 ResultRecord rating;
                 RateFit(k, dc.rowCount - k - 1, dc.dFisher, rating);
                 EXPECT_EQ(rating.confidence, dc.dTrust);
-                fits.push_back({rating, c});
+                Fit fit{rating, c, {}, std::vector<std::vector<double>>(static_cast<std::size_t>(k))};
+                for (int i = 0; i < dc.activeCount; ++i) {
+                    bool present = true;
+                    for (int j = 0; j < k; ++j) present = present && dc.missing[j * dc.seqCount + i] == 0;
+                    if (present) fit.proteins.push_back(i);
+                }
+                for (int j = 0; j < k; ++j)
+                    fit.columns[j].assign(dc.regX.begin() + j * dc.seqCount, dc.regX.begin() + j * dc.seqCount + dc.rowCount);
+                std::sort(fit.columns.begin(), fit.columns.end());
+                fits.push_back(std::move(fit));
             }
             more = dc.MainCalc(text);
         }
         dc.OutFromCalc();
         EXPECT_EQ(steps, 120 + 30 + 120 * 30);
-        ASSERT_GT(fits.size(), static_cast<std::size_t>(kDefaultMaxResults));
-        const int expected = std::min(capacity, static_cast<int>(fits.size()));
 
+        // Each group in table order, the first of its fits standing for it.
         std::stable_sort(fits.begin(), fits.end(),
                          [](const Fit& a, const Fit& b) { return RanksAbove(a.rating, b.rating); });
+        std::vector<std::vector<const Fit*>> groups;
+        for (const Fit& fit : fits) {
+            auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+                return g[0]->proteins == fit.proteins && g[0]->columns == fit.columns;
+            });
+            if (same == groups.end()) groups.push_back({&fit});
+            else same->push_back(&fit);
+        }
+        ASSERT_GT(groups.size(), static_cast<std::size_t>(kDefaultMaxResults));
+        ASSERT_LT(groups.size(), fits.size()) << "the averages and minima over one column are one factor";
+        const int expected = std::min(capacity, static_cast<int>(groups.size()));
+        auto sameChoice = [](const ResultRecord& kept, const Fit& fit) {
+            if (kept.lastFactor + 1 != static_cast<int>(fit.combination.size())) return false;
+            for (int j = 0; j <= kept.lastFactor; ++j) {
+                const auto& [set, function, property, begin, size, value] = fit.combination[j];
+                if (kept.set[j] != set || kept.slot[j].function != function || kept.slot[j].property != property
+                    || kept.slot[j].frameBegin != begin || kept.slot[j].frameSize != size)
+                    return false;
+            }
+            return true;
+        };
         ASSERT_EQ(dc.resultCount, expected) << capacity;
         for (int r = 0; r < expected; ++r) {
             const ResultRecord& kept = dc.results[r];
-            EXPECT_EQ(kept.confidence, fits[r].rating.confidence) << r;
-            EXPECT_EQ(kept.fisher, fits[r].rating.fisher) << r;
-            EXPECT_EQ(kept.logP, fits[r].rating.logP) << r;
-            ASSERT_EQ(kept.lastFactor + 1, static_cast<int>(fits[r].combination.size())) << r;
-            for (int j = 0; j <= kept.lastFactor; ++j) {
-                const auto& [set, function, property, begin, size, value] = fits[r].combination[j];
-                EXPECT_EQ(kept.set[j], set);
-                EXPECT_EQ(kept.slot[j].function, function);
-                EXPECT_EQ(kept.slot[j].property, property);
-                EXPECT_EQ(kept.slot[j].frameBegin, begin);
-                EXPECT_EQ(kept.slot[j].frameSize, size);
-            }
+            const std::vector<const Fit*>& group = groups[r];
+            EXPECT_EQ(kept.confidence, group[0]->rating.confidence) << r;
+            EXPECT_EQ(kept.fisher, group[0]->rating.fisher) << r;
+            EXPECT_EQ(kept.logP, group[0]->rating.logP) << r;
+            EXPECT_TRUE(sameChoice(kept, *group[0])) << r;
+            const std::vector<ResultRecord>& others = dc.equivalentFits[r];
+            ASSERT_EQ(others.size() + 1, group.size()) << r;
+            for (std::size_t e = 0; e < others.size(); ++e) EXPECT_TRUE(sameChoice(others[e], *group[e + 1])) << r;
         }
 
         // Every kept result is recomputed exactly, with intervals centred on the coefficients.
@@ -269,6 +297,7 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
 TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound)
 {
     std::vector<ResultRecord> table(kDefaultMaxResults + 1);
+    EquivalentFits equivalents(table.size());
     int count = 0;
     auto record = [](double confidence, double id) {
         ResultRecord r;
@@ -277,7 +306,7 @@ TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound
         return r;
     };
     // Confidences 0.50, 0.51, ... with every value twice; ids in the order found.
-    for (int i = 0; i < kDefaultMaxResults; ++i) KeepResult(table, count, record(0.50 + 0.01 * (i / 2), i));
+    for (int i = 0; i < kDefaultMaxResults; ++i) KeepResult(table, count, equivalents, record(0.50 + 0.01 * (i / 2), i));
     ASSERT_EQ(count, kDefaultMaxResults);
     for (int r = 1; r < count; ++r) {
         EXPECT_GE(table[r - 1].confidence, table[r].confidence);
@@ -289,19 +318,19 @@ TEST(ResultTable, KeepsAtMostFortyNineInDescendingConfidenceWithTiesInOrderFound
     EXPECT_EQ(last, 0.50);
 
     const std::vector<ResultRecord> before(table.begin(), table.begin() + count);
-    EXPECT_EQ(KeepResult(table, count, record(last, 100)), -1);
-    EXPECT_EQ(KeepResult(table, count, record(0.1, 101)), -1);
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(last, 100)), -1);
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(0.1, 101)), -1);
     EXPECT_EQ(std::vector<ResultRecord>(table.begin(), table.begin() + count), before);
 
     // A more confident one goes after the equal ones already kept; the last falls out.
     const double tie = table[10].confidence;
-    const int place = KeepResult(table, count, record(tie, 102));
+    const int place = KeepResult(table, count, equivalents, record(tie, 102));
     EXPECT_EQ(count, kDefaultMaxResults);
     EXPECT_EQ(table[place].fisher, 102);
     EXPECT_EQ(table[place - 1].confidence, tie);
     EXPECT_LT(table[place + 1].confidence, tie);
     EXPECT_EQ(table[kDefaultMaxResults - 1].fisher, before[kDefaultMaxResults - 2].fisher);
-    const int top = KeepResult(table, count, record(0.999, 103));
+    const int top = KeepResult(table, count, equivalents, record(0.999, 103));
     EXPECT_EQ(top, 0);
     EXPECT_EQ(table[1].fisher, before[0].fisher);
 }
@@ -311,6 +340,7 @@ TEST(ResultTable, EqualConfidenceLevelsAreOrderedByTheExactPValue)
     // Strong fits all show confidence 1; their p-values still tell them apart, while a
     // higher confidence level always goes first.
     std::vector<ResultRecord> table(kDefaultMaxResults + 1);
+    EquivalentFits equivalents(table.size());
     int count = 0;
     auto record = [](double confidence, double logP, double id) {
         ResultRecord r;
@@ -319,16 +349,54 @@ TEST(ResultTable, EqualConfidenceLevelsAreOrderedByTheExactPValue)
         r.fisher = id;
         return r;
     };
-    for (int i = 0; i < kDefaultMaxResults; ++i) KeepResult(table, count, record(1.0, -40.0 - (i * 5) % kDefaultMaxResults, i));
+    for (int i = 0; i < kDefaultMaxResults; ++i) KeepResult(table, count, equivalents, record(1.0, -40.0 - (i * 5) % kDefaultMaxResults, i));
     for (int r = 1; r < count; ++r) EXPECT_LT(table[r - 1].logP, table[r].logP) << r;
     EXPECT_EQ(table[count - 1].logP, -40.0);
 
     // A saturated fit better than the last enters; an equal one comes later and stays out.
-    EXPECT_EQ(KeepResult(table, count, record(1.0, -40.0, 200)), -1);
-    EXPECT_EQ(KeepResult(table, count, record(1.0, -60.5, 201)), 28);
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(1.0, -40.0, 200)), -1);
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(1.0, -60.5, 201)), 28);
     EXPECT_EQ(table[count - 1].logP, -41.0);
     // Confidence first: a lower level stays out whatever its p-value.
-    EXPECT_EQ(KeepResult(table, count, record(0.99, -1000.0, 202)), -1);
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(0.99, -1000.0, 202)), -1);
+}
+
+TEST(ResultTable, TheSameFitUnderOtherNamesJoinsTheKeptOneBeforeTheTableIsCounted)
+{
+    std::vector<ResultRecord> table(3 + 1);
+    EquivalentFits equivalents(table.size());
+    int count = 0;
+    auto record = [](double logP, std::uint64_t fingerprint, int set) {
+        ResultRecord r;
+        r.confidence = 1.0;
+        r.logP = logP;
+        r.fisher = -logP;
+        r.fingerprint = fingerprint;
+        r.set[0] = set;
+        return r;
+    };
+    for (double logP : {-30.0, -20.0, -10.0}) KeepResult(table, count, equivalents, record(logP, 100 - static_cast<int>(logP), 0));
+    ASSERT_EQ(count, 3);
+    // A full table: the twin of the last joins it and pushes nothing out.
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(-10.0, 110, 1)), 2);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(equivalents[2].size(), 1u);
+    EXPECT_EQ(equivalents[2][0].set[0], 1);
+    // A different fingerprint of the same rank is another fit: it comes later and stays out.
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(-10.0, 111, 2)), -1);
+    // Same fingerprint but a different F: two fits that only share a hash stay apart.
+    EXPECT_EQ(KeepResult(table, count, equivalents, record(-10.5, 110, 3)), 2);
+    EXPECT_EQ(table[2].set[0], 3);
+    EXPECT_TRUE(equivalents[2].empty());
+    // A twin that ranks above the kept one stands for the group, with the old one first among
+    // the others; the group moves with it.
+    ResultRecord better = record(-20.0, 120, 4);
+    better.logP = -20.0 - 1e-12; // rounding of another column order
+    EXPECT_EQ(KeepResult(table, count, equivalents, better), 1);
+    EXPECT_EQ(table[1].set[0], 4);
+    ASSERT_EQ(equivalents[1].size(), 1u);
+    EXPECT_EQ(equivalents[1][0].set[0], 0);
+    EXPECT_EQ(table[0].logP, -30.0);
 }
 
 } // namespace

@@ -20,13 +20,14 @@ namespace {
 
 using Range = std::pair<std::uint64_t, std::uint64_t>;
 
-std::vector<ResultRecord> StepByStepTable(DataCommon& dc)
+MergedTable StepByStepTable(DataCommon& dc)
 {
     std::string text;
     EXPECT_EQ(dc.InitCalc(text), 1) << text;
     while (dc.MainCalc(text) == 1) text.clear();
     dc.OutFromCalc();
-    return {dc.results.begin(), dc.results.begin() + dc.resultCount};
+    const auto kept = static_cast<std::ptrdiff_t>(dc.resultCount);
+    return {{dc.results.begin(), dc.results.begin() + kept}, {dc.equivalentFits.begin(), dc.equivalentFits.begin() + kept}};
 }
 
 // One process's part: the engine over the given ranges, its fits with their places.
@@ -45,8 +46,7 @@ RankOutcome RunPart(DataCommon& dc, const std::vector<Range>& ranges, int thread
     RankOutcome outcome;
     outcome.complete = engine.Counts().complete;
     outcome.calculated = engine.Counts().combinations;
-    for (int r = 0; r < dc.resultCount; ++r)
-        outcome.fits.push_back({dc.results[static_cast<std::size_t>(r)], engine.ResultPositions()[static_cast<std::size_t>(r)]});
+    outcome.fits = PlacedFits(dc, engine);
     return outcome;
 }
 
@@ -86,8 +86,12 @@ TEST(ClusterSharedRun, PartsMergedByPlaceGiveTheStepByStepTable)
     for (unsigned seed = 1; seed <= 3; ++seed) {
         std::mt19937 rng(seed);
         MakeRandomProject(dc, rng, ThreeSetsWithTies());
-        const std::vector<ResultRecord> expected = StepByStepTable(dc);
-        ASSERT_EQ(static_cast<int>(expected.size()), kDefaultMaxResults) << "seed " << seed;
+        const MergedTable expected = StepByStepTable(dc);
+        ASSERT_EQ(static_cast<int>(expected.records.size()), kDefaultMaxResults) << "seed " << seed;
+        // Averages, minima and maxima over one-column frames: the same fit under several names.
+        std::size_t equivalents = 0;
+        for (const auto& others : expected.equivalents) equivalents += others.size();
+        EXPECT_GT(equivalents, 0u) << "seed " << seed;
         const std::uint64_t total = Total(dc);
         for (int processes : {1, 2, 3}) {
             // Ranges of random lengths, so that they start and end inside turns of the last set.

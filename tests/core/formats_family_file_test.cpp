@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/resource.h>
 
+#include "support/JoinedText.h"
 #include "support/PdbLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -37,7 +38,7 @@ std::ostream& operator<<(std::ostream& out, const Protein& p)
 std::string NativeFamily(int count, int length)
 {
     std::string text = "//Kelmor data format\n\n\n\n";
-    for (int i = 0; i < count; ++i) text += "p" + std::to_string(i) + "\n" + std::string(length, 'A') + "\n1\n1\n";
+    for (int i = 0; i < count; ++i) text += Joined("p", std::to_string(i), "\n", std::string(length, 'A'), "\n1\n1\n");
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "support/JoinedText.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -104,7 +105,7 @@ TEST_F(OutOfMemory, APropertyTableTooLargeForMemoryKeepsTheLoadedOne)
     dc.statusProperty = 1;
 
     std::string many;
-    for (int i = 0; i < 20000; ++i) many += "p" + std::to_string(i) + "\nletters\n1\n2\n";
+    for (int i = 0; i < 20000; ++i) many += Joined("p", std::to_string(i), "\nletters\n1\n2\n");
     dir.write("many.ppt", many);
     dc.propertyFile = dir.file("many.ppt");
     {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/JoinedText.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
@@ -119,7 +120,7 @@ TEST_F(PropertyFileTest, RecordsThatDoNotFitAreRefusedWithTheLine)
 TEST_F(PropertyFileTest, PropertiesPastTheOnceLimitOf99AreLoaded)
 {
     std::string text;
-    for (int i = 0; i < 101; ++i) text += "p" + std::to_string(i) + "\nletters\n" + std::to_string(i) + "\n0\n";
+    for (int i = 0; i < 101; ++i) text += Joined("p", std::to_string(i), "\nletters\n", std::to_string(i), "\n0\n");
     LoadText(text);
     ASSERT_EQ(dc.propertyCount, 101);
     EXPECT_EQ(dc.propertyNames[100], "p100");

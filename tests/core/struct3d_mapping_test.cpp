@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/JoinedText.h"
 #include "support/PdbLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -24,7 +25,7 @@ protected:
         dc.seqCount = dc.activeCount = static_cast<int>(rows.size());
         dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
         dc.alignLength = static_cast<int>(rows[0].size());
-        for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i] = SequenceRecord{"p" + std::to_string(i), 1.0, rows[i], 1, static_cast<int>(i)};
+        for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i] = SequenceRecord{Joined("p", std::to_string(i)), 1.0, rows[i], 1, static_cast<int>(i)};
     }
     // A CA chain along x with the residues' one-letter codes; neighbours 3.8 Å apart.
     std::string chain(const std::string& letters, double spacing = 3.8)

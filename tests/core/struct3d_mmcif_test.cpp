@@ -66,10 +66,16 @@ TEST(StructureForms, MmcifAndGzipGiveThePdbModel)
     };
     // 3al1: hydrogens, alternate atoms, a HETATM cap; 1tii: seven chains, here with
     // two-character author identifiers ("DD") and label identifiers that differ from them.
+    // The "-gemmi" files are gemmi's own output, whole: no group column (waters and ligands
+    // are rows like any other), quoted values with blanks, categories apart by '#' or, when
+    // sorted, the atom table's columns in alphabetical order.
     const Case cases[] = {
         {"3al1.pdb", "3al1.cif", true, "3al1"},
         {"3al1.pdb", "3al1.pdb.gz", true, "3al1"},
         {"1tii.pdb", "1tii-long-chains.cif.gz", false, "1tii-long-chains"},
+        {"3al1.pdb", "3al1-gemmi-sorted.cif.gz", true, "3al1-gemmi-sorted"},
+        {"3al1-ensemble.pdb", "3al1-ensemble-gemmi.cif", true, "3al1-ensemble-gemmi"},
+        {"3al1-semet.pdb", "3al1-semet-gemmi.cif", true, "3al1-semet-gemmi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.other);
@@ -78,9 +84,12 @@ TEST(StructureForms, MmcifAndGzipGiveThePdbModel)
         ASSERT_EQ(pdb.ok, 1);
         ASSERT_EQ(other.ok, 1) << other.message();
         ExpectSameModel(pdb.dc, other.dc, c.sameChainNames);
-        ASSERT_EQ(other.ui.subunitRequests.size(), 1u);
-        EXPECT_EQ(other.ui.subunitRequests[0].entrySequences, pdb.ui.subunitRequests[0].entrySequences);
+        ASSERT_EQ(other.ui.subunitRequests.size(), pdb.ui.subunitRequests.size());
+        if (!pdb.ui.subunitRequests.empty()) {
+            EXPECT_EQ(other.ui.subunitRequests[0].entrySequences, pdb.ui.subunitRequests[0].entrySequences);
+        }
         EXPECT_EQ(other.dc.structure().name, c.name);
+        EXPECT_EQ(other.dc.structureNotes.modelsLeftOut, pdb.dc.structureNotes.modelsLeftOut);
     }
 }
 

@@ -12,8 +12,7 @@
 #include "analysis/ResultStatistics.h"
 #include "analysis/StatisticTexts.h"
 #include "support/BatchTool.h"
-#include "support/PdbLines.h"
-#include "support/SampleProject.h"
+#include "support/HelixProject.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -35,49 +34,9 @@ class BatchAnalyzeStructure : public ::testing::Test {
 protected:
     TempDir dir;
 
-    void SetUp() override
-    {
-        // An alpha helix of twelve residues: i and i+3, i+4 are spatial neighbours at 6.5 Å.
-        const char* names[] = {"ALA", "LEU", "LYS", "GLU", "ALA", "LEU", "LYS", "GLU", "ALA", "LEU", "LYS", "GLU"};
-        PdbText pdb;
-        for (int i = 0; i < 12; ++i) {
-            const double angle = i * 100.0 * M_PI / 180.0;
-            pdb.backbone(names[i], 'A', i + 1, 2.3 * std::cos(angle), 2.3 * std::sin(angle), 1.5 * i);
-        }
-        dir.write("helix.pdb", pdb.text);
-        // The same helix deposited again without Leu 6.
-        PdbText lost;
-        for (int i = 0; i < 12; ++i) {
-            const double angle = i * 100.0 * M_PI / 180.0;
-            if (i != 5) lost.backbone(names[i], 'A', i + 1, 2.3 * std::cos(angle), 2.3 * std::sin(angle), 1.5 * i);
-        }
-        dir.write("helix-lost.pdb", lost.text);
+    void SetUp() override { WriteHelixProject(dir); }
 
-        // Sixteen variants of the helix with activities that follow the charge near the middle.
-        std::string family = "//Kelmor data format\nhelix.pdb\n1 0 0 0 0 0 0 0\nALKEALKEALKE\n";
-        const char* variants[] = {"ALKEALKEALKE", "ALKKALKEALKE", "ALEEALKEALKE", "ALKEAEKEALKE",
-                                  "AKKEALKEALKE", "ALKEALEEALKE", "ALKEALKKALKE", "ALKDALKEALKE",
-                                  "ALKEALKEAKKE", "ALREALKEALKE", "ALKEALKEALEE", "ALKEAKKEALKE",
-                                  "ALKE-LKEALKE", "ALKEALKDALKE", "ALKEALRKALKE", "ALEKALKEALKE"};
-        for (int i = 0; i < 16; ++i) {
-            double activity = 1.0;
-            for (char c : std::string(variants[i]).substr(3, 6)) activity += c == 'K' || c == 'R' ? 0.7 : c == 'E' || c == 'D' ? -0.4 : 0.1;
-            char line[64];
-            std::snprintf(line, sizeof line, "v%02d\n%s\n%.4f\n1\n", i + 1, variants[i], activity + 0.05 * (i % 3));
-            family += line;
-        }
-        dir.write("helix.nsa", family);
-        fs::copy_file(SampleDirectory() / "aaindex.ppt", dir.path() / "scale.ppt");
-        WriteProject("");
-    }
-
-    void WriteProject(const std::string& moreStructureSettings)
-    {
-        dir.write("helix.cfg", "[COMMON]\nPropertyFile=scale.ppt\nFragments=[0;12]\nGapMode=0\nMaxFactor=2\nMinFactor=1\n"
-                               "[Factor1]\nprReady=1\nFunction=10,14,0\nProperty=0,1\nFrame=0\nMaxFrame=2\nMinFrame=1\n"
-                               "[3DSTRUCTURE]\nCutoffRadius=7\n" +
-                                   moreStructureSettings + "[FAMILY]\nFamilyFile=helix.nsa\n");
-    }
+    void WriteProject(const std::string& moreStructureSettings) { WriteHelixProjectFile(dir, moreStructureSettings); }
 
     // The workspace's own step-by-step run on the project, printed as kelmor-batch prints it.
     std::string ReferenceTable()

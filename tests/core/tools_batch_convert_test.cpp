@@ -6,6 +6,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "support/JoinedText.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -22,7 +23,7 @@ std::string DataFile(const std::string& name)
 int RunBatch(const std::string& arguments, const fs::path& errors)
 {
     const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "kelmor-batch";
-    const std::string command = "'" + tool.string() + "' " + arguments + " 2>'" + errors.string() + "'";
+    const std::string command = Joined("'", tool.string(), "' ", arguments, " 2>'", errors.string(), "'");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "support/JoinedText.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -19,7 +20,7 @@ int RunBatch(const std::string& arguments, const fs::path& out, const fs::path& 
 {
     const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "kelmor-batch";
     const std::string command =
-        "'" + tool.string() + "' " + arguments + " >'" + out.string() + "' 2>'" + errors.string() + "'";
+        Joined("'", tool.string(), "' ", arguments, " >'", out.string(), "' 2>'", errors.string(), "'");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -82,6 +83,8 @@ TEST(BatchStructure, LeftOutModelsAndResiduesAreTold)
         {"3al1-ensemble.pdb", "subunit A 12 ELLKKLLEELKG\n", "models left out 2\n"},
         {"3al1-ensemble.cif", "subunit A 12 ELLKKLLEELKG\n", "models left out 2\n"},
         {"3al1-semet.cif", "subunit A 12 ELMKKLLEELKG\n", ""},
+        {"3al1-ensemble-gemmi.cif", "subunit A 12 ELLKKLLEELKG\n", "models left out 2\n"},
+        {"3al1-semet-gemmi.cif", "subunit A 12 ELMKKLLEELKG\n", ""},
         {"3al1-bad-coordinates.cif", "subunit A 9 ELKLEELKG\n",
          "residues without usable coordinates 3, the first A 103\n"},
     };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "project/ProfileFile.h"
+#include "support/JoinedText.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -44,8 +45,8 @@ TEST_F(LargeData, AHundredThousandProteinsAreReadSortedAndGroupedWithoutLoss)
     for (int i = 0; i < kProteins; ++i) {
         std::snprintf(activity, sizeof activity, "%.2f", ScrambledActivity(i));
         // Every tenth protein is grayed; longer rows are cut to the first protein's length.
-        text += "p" + std::to_string(i) + "\nACDEFGHIKL" + std::string(i % 3, 'M') + "\n" + activity + "\n"
-                + (i % 10 == 9 ? "0" : "1") + "\n";
+        text += Joined("p", std::to_string(i), "\nACDEFGHIKL", std::string(i % 3, 'M'), "\n", activity, "\n",
+                       i % 10 == 9 ? "0" : "1", "\n");
     }
     dc.sortOrder = 0; // increasing activity
     ASSERT_EQ(Read("large.nsa", text), 1);
@@ -58,7 +59,7 @@ TEST_F(LargeData, AHundredThousandProteinsAreReadSortedAndGroupedWithoutLoss)
     for (int i = 0; i < dc.seqCount; ++i) {
         const SequenceRecord& s = dc.seq[i];
         const int order = s.fileOrder;
-        ASSERT_EQ(s.name, "p" + std::to_string(order));
+        ASSERT_EQ(s.name, Joined("p", std::to_string(order)));
         ++seen[order];
         EXPECT_EQ(s.group, i < dc.activeCount ? 1 : 0) << i;
         EXPECT_EQ(s.aligned, "ACDEFGHIKL") << i;

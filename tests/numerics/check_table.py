@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Checks `kelmor-batch analyze --table` on projects made here: a planted effect, nearly
-collinear factors on scales far from zero, and random activities.
+collinear factors on scales far from zero, random activities, and an exact fit.
 
 usage: check_table.py KELMOR_BATCH WORK_DIRECTORY
 
 Every column of every row is recomputed independently: the fits and the leave-one-out
 figures by refitting with numpy (poorly conditioned designs also in exact arithmetic), the
 distributions with scipy. Every combination of the project is fitted here as well, and the
-kept rows must be the best by exact p-value. A permutation test must find the planted
+kept rows must be the best distinct fits by exact p-value, each listing the combinations
+that give the same columns (averages and maxima over one column). A permutation test must find the planted
 effect and not the random one, and give the same table again for the same seed. The
 cross-validation of the whole search is redone here on small projects: its Q² must agree,
 be high on a planted effect and at most 0 on random activities.
@@ -141,22 +142,37 @@ def log_p(k, nu, f):
 
 
 def rank_all(project):
-    """ln p of every combination the project can fit."""
+    """ln p of every distinct fit the project can make, best first, each with the names of
+    every combination that gives it: combinations whose columns hold the same values (in
+    any order) are one fit."""
     y = project.activities[:project.active]
-    ranked = []
+    fits = {}
     for names in project.every_combination():
         x = np.column_stack([project.column(n) for n in names])
+        key = tuple(sorted(x[:, j].tobytes() for j in range(x.shape[1])))
+        if key in fits:
+            if fits[key] is not None:
+                fits[key][1].append(";".join(names))
+            continue
+        fits[key] = None
         centred = x - x.mean(axis=0)
         if np.min(np.linalg.svd(centred / np.maximum(np.linalg.norm(centred, axis=0), 1e-300),
                                 compute_uv=False)) < 1e-9:
             continue  # dependent up to rounding: never enters
         _, _, sse, sst, _ = fit(y, x)
         n, k = x.shape
+        if sse <= 1e-24 * sst:
+            fits[key] = [-math.inf, [";".join(names)]]  # exact: nothing left unexplained
+            continue
         f = (sst - sse) / k / (sse / (n - k - 1))
         if f > 1e-4:
-            ranked.append((log_p(k, n - k - 1, f), ";".join(names)))
-    ranked.sort()
-    return ranked
+            fits[key] = [log_p(k, n - k - 1, f), [";".join(names)]]
+    return sorted((lp, names) for lp, names in (v for v in fits.values() if v is not None))
+
+
+def equivalents(row):
+    """The other combinations merged into a row."""
+    return row["equivalent_fits"].split(" | ") if row["equivalent_fits"] else []
 
 
 def read_table(path):
@@ -289,6 +305,20 @@ def analyse(project, *options):
     return read_table(table), combinations
 
 
+def check_equivalents(project, rows, ranked):
+    """Each row is one distinct fit and lists every other combination that gives it."""
+    group_of = {name: set(names) for _, names in ranked for name in names}
+    seen = set()
+    for r, row in enumerate(rows):
+        members = {row["factors"], *equivalents(row)}
+        if members != group_of.get(row["factors"]):
+            failures.append("%s row %d: lists %s, the same fit is %s" % (project.name, r + 1, sorted(members),
+                                                                        sorted(group_of.get(row["factors"], []))))
+        if members & seen:
+            failures.append("%s row %d: the same fit as an earlier row" % (project.name, r + 1))
+        seen |= members
+
+
 def check_project(project):
     rows, combinations = analyse(project)
     ranked = rank_all(project)
@@ -297,17 +327,20 @@ def check_project(project):
                                                                 sum(1 for _ in project.every_combination())))
     if len(rows) != min(KEPT, len(ranked)):
         failures.append("%s: %d rows kept of %d fits" % (project.name, len(rows), len(ranked)))
+    check_equivalents(project, rows, ranked)
+    # Bonferroni counts the combinations less the repeats the table lists.
+    distinct = combinations - sum(len(equivalents(row)) for row in rows)
     for r, row in enumerate(rows):
         if int(row["rank"]) != r + 1:
             failures.append("%s: row %d has rank %s" % (project.name, r + 1, row["rank"]))
-        check_row(project, row, combinations, "%s row %d" % (project.name, r + 1))
+        check_row(project, row, distinct, "%s row %d" % (project.name, r + 1))
     # The kept rows are the best by exact p (up to the 1e-12 the confidence level may
     # decide by), in order.
     if rows:
-        kept = {row["factors"] for row in rows}
-        worst_kept = max(lp for lp, names in ranked if names in kept)
+        kept = {name for row in rows for name in (row["factors"], *equivalents(row))}
+        worst_kept = max(lp for lp, names in ranked if names[0] in kept)
         for lp, names in ranked:
-            if names not in kept and math.exp(lp) < math.exp(worst_kept) - 1e-12:
+            if names[0] not in kept and math.exp(lp) < math.exp(worst_kept) - 1e-12:
                 failures.append("%s: %s (p=%.3g) is better than a kept row" % (project.name, names, math.exp(lp)))
                 break
         ps = [float(row["p_value"]) for row in rows]
@@ -354,6 +387,23 @@ if not huge_rows or float(huge_rows[0]["p_value"]) != 0.0 or float(huge_rows[0][
     failures.append("huge: the top row should underflow p (%s)" % (huge_rows[:1],))
 
 
+def check_exact(project, planted):
+    """A factor that reproduces the activities exactly: its fit comes first, marked by an
+    infinite F and a p-value of 0, and every other exact fit comes before the rest."""
+    rows, _ = analyse(project)
+    ranked = rank_all(project)
+    exact = [names for lp, names in ranked if lp == -math.inf]
+    if not rows or rows[0]["F"] != "inf" or float(rows[0]["p_value"]) != 0 or rows[0]["log10_p"] != "-inf":
+        failures.append("%s: the first row is not marked exact: %s" % (project.name, rows[:1]))
+        return
+    if planted not in {rows[0]["factors"], *equivalents(rows[0])}:
+        failures.append("%s: the first row is %s, not %s" % (project.name, rows[0]["factors"], planted))
+    marked = [row["F"] == "inf" for row in rows]
+    if marked != sorted(marked, reverse=True) or sum(marked) != min(len(exact), KEPT):
+        failures.append("%s: %d rows marked exact, %d exact fits here" % (project.name, sum(marked), len(exact)))
+    check_equivalents(project, rows, ranked)
+
+
 def check_permutations(project, small):
     """The family-wise p-values of a seeded permutation test: steps of 1/(K+1), rising with
     p, the same again for the same seed; the top row's small only for a real effect."""
@@ -378,6 +428,12 @@ def check_permutations(project, small):
     if not small and top <= 0.1:
         failures.append("%s: random activities have family-wise p %g" % (project.name, top))
 
+
+# The activity a straight line of one factor, exact in the decimals the family file keeps.
+exact = Project("exact", rng, 30, 12, plain, lambda p: 1.5 + 2.0 * p.factor("Average for site", "Scale 1", 5, 5),
+                [((0, 6), ["Average for site", "Maximum for site"], ["Scale 1"], 1, 2),
+                 ((6, 12), ["Minimum for site"], ["Scale 2"], 1, 2)], (1, 2))
+check_exact(exact, "1:5-5:Average for site:Scale 1")
 
 check_permutations(planted, True)
 check_permutations(random, False)

@@ -9,12 +9,15 @@
 
 struct Table {
     std::vector<ResultRecord> records;
+    EquivalentFits equivalents;
     std::int64_t evaluated = 0;
 };
 
 inline Table CurrentTable(const DataCommon& dc)
 {
-    return {std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), dc.evaluatedCount};
+    const auto kept = static_cast<std::ptrdiff_t>(dc.resultCount);
+    return {std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + kept),
+            EquivalentFits(dc.equivalentFits.begin(), dc.equivalentFits.begin() + kept), dc.evaluatedCount};
 }
 
 inline Table StepByStep(DataCommon& dc)
@@ -40,6 +43,9 @@ inline std::string Difference(const Table& expected, const Table& actual)
             return "record " + std::to_string(r) + ": confidence " + std::to_string(e.confidence) + " F "
                    + std::to_string(e.fisher) + " vs confidence " + std::to_string(a.confidence) + " F "
                    + std::to_string(a.fisher);
+        if (expected.equivalents[r] != actual.equivalents[r])
+            return "record " + std::to_string(r) + ": " + std::to_string(expected.equivalents[r].size()) + " vs "
+                   + std::to_string(actual.equivalents[r].size()) + " equivalent fits, or others";
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/JoinedText.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -30,7 +31,7 @@ protected:
         dc->alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
         for (size_t i = 0; i < rows.size(); ++i) {
             SequenceRecord& r = dc->seq[i];
-            r.name = "P" + std::to_string(i);
+            r.name = Joined("P", std::to_string(i));
             r.aligned = rows[i];
             r.activity = static_cast<double>(i);
             r.group = 1;

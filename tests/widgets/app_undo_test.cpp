@@ -24,6 +24,7 @@
 #include "seqview/TGetAct.h"
 #include "seqview/TSort.h"
 #include "struct3d/window/T3D.h"
+#include "support/JoinedText.h"
 #include "support/TempDir.h"
 #include "support/WhenModal.h"
 #include "workspace/DataCommon.h"
@@ -60,7 +61,7 @@ private slots:
         dc.seq.resize(3);
         dc.alignLength = 8;
         for (int i = 0; i < 3; ++i) {
-            dc.seq[i] = SequenceRecord{"P" + std::to_string(i), 3.0 - i, rows[i], 1, i};
+            dc.seq[i] = SequenceRecord{Joined("P", std::to_string(i)), 3.0 - i, rows[i], 1, i};
         }
         dc.structSeq = "ACDEFGHI";
         StructurePart model;

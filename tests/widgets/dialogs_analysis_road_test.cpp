@@ -137,7 +137,13 @@ private slots:
                 const ResultRecord& kept = dc->results[r];
                 QCOMPARE(table->topLevelItem(r)->text(TViewResult::ConfidenceColumn),
                          QString::number(kept.confidence, 'f', 3));
-                QCOMPARE(table->topLevelItem(r)->toolTip(TViewResult::FactorsColumn).count('\n'), kept.lastFactor);
+                // One line per factor, then a title and a line for each equivalent fit.
+                const auto others = static_cast<int>(dc->equivalentFits[r].size());
+                QCOMPARE(table->topLevelItem(r)->toolTip(TViewResult::FactorsColumn).count('\n'),
+                         kept.lastFactor + (others > 0 ? others + 1 : 0));
+                QCOMPARE(table->topLevelItem(r)->text(TViewResult::FactorsColumn).endsWith(
+                             QString("(+%1 equivalent)").arg(others)),
+                         others > 0);
             }
             const int chosen = 3;
             viewer->selectResult(chosen);

@@ -10,6 +10,7 @@
 #include "seqview/TGetAct.h"
 #include "seqview/TScrDialog.h"
 #include "seqview/TSort.h"
+#include "support/JoinedText.h"
 #include "support/ScriptedQtUserInterface.h"
 #include "support/TempDir.h"
 #include "workspace/DataCommon.h"
@@ -28,7 +29,7 @@ struct Workspace {
         dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
         dc->alignLength = 3;
         for (std::size_t i = 0; i < activities.size(); ++i) {
-            dc->seq[i].name = "P" + std::to_string(i + 1);
+            dc->seq[i].name = Joined("P", std::to_string(i + 1));
             dc->seq[i].aligned = "ACD";
             dc->seq[i].activity = activities[i];
             dc->seq[i].group = 1;
