@@ -1,5 +1,6 @@
 #include "dialogs/TViewResult.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,8 @@
 #include "dialogs/TPredict.h"
 #include "results/ResultCsvFiles.h"
 #include "dialogs/GraphPrinting.h"
+#include "dialogs/NullHistogramView.h"
+#include "results/NullHistogram.h"
 #include "results/ResultFrames.h"
 #include "results/ResultTexts.h"
 #include "dialogs/TGraph.h"
@@ -33,6 +36,7 @@ constexpr int kHelpContext = 154;
 constexpr int kStringMemoryError = 112;
 constexpr int kStringSiteCreated = 88;
 constexpr int kSortRole = Qt::UserRole;
+constexpr int kHistogramBins = 20;
 
 // Sorts by the number kept under kSortRole, the text where there is none.
 class ResultItem : public QTreeWidgetItem {
@@ -159,6 +163,21 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
         chance->setObjectName("permutationSummary");
         chance->setWordWrap(true);
         notes_->addWidget(chance);
+        double observed = 0;
+        for (int r = 0; r < common_.resultCount; ++r) observed = std::min(observed, common_.results[r].logP);
+        auto* histogram = new NullHistogramView(
+            HistogramOfPermutations(common_.permutationTest, observed, kHistogramBins), this);
+        histogram->setObjectName("nullHistogram");
+        notes_->addWidget(histogram);
+    }
+    const std::string nested = NestedValidationText(common_.nestedValidation);
+    if (!nested.empty()) {
+        auto* validation = new QLabel(QString::fromStdString(nested), this);
+        validation->setObjectName("nestedValidation");
+        validation->setToolTip("The whole search redone without each fold of the proteins, the fold predicted by "
+                               "that search's best fit: 1 − PRESS/SS about the mean of every active protein. "
+                               "Unlike Q² (LOO), the choice among many fits cannot inflate it");
+        notes_->addWidget(validation);
     }
     // A run that stopped early says so under its table.
     if (!common_.lastRunNote.empty()) {

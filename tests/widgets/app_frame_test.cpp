@@ -135,6 +135,7 @@ private slots:
             " 1066 &Factors Definition...",
             " 1067 &Analysis...",
             " 1071 &Permutation test...",
+            " 1073 &Cross-validate search...",
             "1068 &Results",
             "&Windows",
             " 24337 &Cascade",
