@@ -201,7 +201,7 @@ bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& option
 // The cross-validation of the whole search on this process's threads.
 bool LocalAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& options)
 {
-    const double perFold = CombinationCount(data.factorSet, data.iNumFactor, data.minFactors, data.maxFactors);
+    const double perFold = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors);
     ProgressLine progress(perFold * options.crossValidate, "combinations of the folds",
                           ProgressLine::StyleFor(options.quiet));
     std::string text;
