@@ -67,6 +67,7 @@ void DataCommon::FreeMemoryForRes()
     nMaxRes = 0;
     resultCount = 0;
     permutationTest = {};
+    nestedValidation = {};
     fitted = {};
     dRealAct = {};
     missing = {};
@@ -80,6 +81,7 @@ int DataCommon::InitCalc(std::string& text)
     evaluatedCount = 0;
     resultCount = 0;
     permutationTest = {};
+    nestedValidation = {};
     iCurNumberFactor = minFactors - 1;
     if (!GetMemoryForRes()) {
         text = StringText(kStringMemoryError);

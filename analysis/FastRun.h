@@ -2,6 +2,7 @@
 // What the workers of one fast analysis run share: the factor columns, the combinations
 // still to hand out in visiting order, and the counters that the progress display reads.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -49,6 +50,13 @@ public:
     int Threads() const { return threads_; }
     int Capacity() const { return capacity_; } // results the table keeps
     std::size_t MemoryBytes() const { return columns_.BytesUsed() + blocks_.BytesUsed() + reserved_; }
+    // What the budget leaves once the columns and blocks are kept, shared by the workers for
+    // the sums over rows their prefixes lack.
+    std::size_t GapRoomPerWorker() const
+    {
+        const std::size_t used = MemoryBytes();
+        return used < memoryLimit_ ? (memoryLimit_ - used) / static_cast<std::size_t>(std::max(threads_, 1)) : 0;
+    }
     // Set numbers of the combinations handed out last, as the progress display shows them.
     std::string CurrentSets() const;
     // True once every combination was handed out.

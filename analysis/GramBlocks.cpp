@@ -3,6 +3,7 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <thread>
 
@@ -48,7 +49,7 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     }
 
     for (int s = 0; s < sets; ++s) {
-        const std::size_t bytes = static_cast<std::size_t>(counts_[s] + kPadding) * (4 * sizeof(double) + 1 + sizeof(std::int64_t));
+        const std::size_t bytes = static_cast<std::size_t>(counts_[s] + kPadding) * (6 * sizeof(double) + 1 + sizeof(std::int64_t) + sizeof(std::int32_t));
         if (!columns.Stored(s) || bytesUsed_ + bytes > memoryLimit) continue;
         bytesUsed_ += bytes;
         ComputeSums(columns, s);
@@ -121,6 +122,11 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
     out.squares.assign(count + kPadding, 0.0);
     out.activity.assign(count + kPadding, 0.0);
     out.mean.assign(count + kPadding, 0.0);
+    out.spread.assign(count + kPadding, 0.0);
+    out.ratio.assign(count + kPadding, 0.0);
+    // As the sweep works them out for a prefix on all rows, operation for operation.
+    const double inverseRows = 1.0 / columns.Rows();
+    const double rootRows = std::sqrt(static_cast<double>(columns.Rows()));
     out.special.assign(count + kPadding, 0);
     out.zeros = out.lacksRows = false;
     std::vector<double> shifted(static_cast<std::size_t>(stride));
@@ -140,6 +146,11 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
         out.sum[f] = sum;
         out.squares[f] = squares;
         out.activity[f] = activity;
+        const double spread = squares - sum * sum * inverseRows;
+        const double rawMean = column.stats->mean + sum * inverseRows;
+        const double root = spread > 0 ? std::sqrt(spread) : 0.0;
+        out.spread[f] = spread;
+        out.ratio[f] = spread + std::abs(rawMean) * rootRows * root + squares;
     }
     ChainSameRows(columns, set, out);
 }
@@ -148,21 +159,29 @@ void GramBlocks::ChainSameRows(const FactorColumns& columns, int set, ColumnSums
 {
     const std::size_t count = static_cast<std::size_t>(counts_[set]);
     out.sameRows.assign(count, -1);
-    // The last column of each distinct set of rows lacked, by frame: columns of one frame
-    // usually lack the same rows, those of other frames others.
-    std::map<std::pair<int, int>, std::vector<std::int64_t>> lastByFrame;
+    out.pattern.assign(count, 0);
+    out.patterns = 1;
+    // The last column of each distinct set of rows lacked, by frame, with its number:
+    // columns of one frame usually lack the same rows, those of other frames others.
+    struct Last {
+        std::int64_t column;
+        std::int32_t pattern;
+    };
+    std::map<std::pair<int, int>, std::vector<Last>> lastByFrame;
     for (std::size_t f = 0; f < count; ++f) {
         if (out.special[f] != kLacksRows) continue;
         const FactorSlot& slot = columns.Slot(set, static_cast<std::int64_t>(f));
-        std::vector<std::int64_t>& lasts = lastByFrame[{slot.frameBegin, slot.frameSize}];
+        std::vector<Last>& lasts = lastByFrame[{slot.frameBegin, slot.frameSize}];
         const RowMask& rows = *columns.StoredColumn(set, static_cast<std::int64_t>(f)).present;
-        auto same = std::find_if(lasts.begin(), lasts.end(), [&](std::int64_t c) { return *columns.StoredColumn(set, c).present == rows; });
+        auto same = std::find_if(lasts.begin(), lasts.end(), [&](const Last& l) { return *columns.StoredColumn(set, l.column).present == rows; });
         if (same == lasts.end()) {
-            lasts.push_back(static_cast<std::int64_t>(f));
+            lasts.push_back({static_cast<std::int64_t>(f), out.patterns});
+            out.pattern[f] = out.patterns++;
             continue;
         }
-        out.sameRows[static_cast<std::size_t>(*same)] = static_cast<std::int64_t>(f);
-        *same = static_cast<std::int64_t>(f);
+        out.sameRows[static_cast<std::size_t>(same->column)] = static_cast<std::int64_t>(f);
+        out.pattern[f] = same->pattern;
+        same->column = static_cast<std::int64_t>(f);
     }
 }
 

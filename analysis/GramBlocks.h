@@ -29,11 +29,17 @@ public:
     // Sums of each shifted column over all rows: of its values, their squares and their
     // products with the activities minus the activities' mean; and the mean it was shifted by.
     // Columns lacking rows are chained to the next column of the set that lacks the same
-    // rows (the factors of one frame, mostly), so that a sweep groups them without comparing rows.
+    // rows (the factors of one frame, mostly), so that a sweep groups them without comparing
+    // rows; and they are numbered by the rows they lack (by frame), so that sums over those
+    // rows are kept by number.
+    // The spread of each column over all rows and how far rounding may take the sweep's
+    // estimate there (its ratio) are the same for every prefix on all rows.
     struct ColumnSums {
-        std::vector<double> sum, squares, activity, mean;
+        std::vector<double> sum, squares, activity, mean, spread, ratio;
         std::vector<unsigned char> special; // per column, a Special
         std::vector<std::int64_t> sameRows; // per column lacking rows, the next such column, or -1
+        std::vector<std::int32_t> pattern;  // per column lacking rows, from 1; 0 for the others
+        std::int32_t patterns = 1;          // numbers given, 0 among them
         bool zeros = false, lacksRows = false; // whether some column is of that kind
     };
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "analysis/RowSums.h"
+
 // The vector lanes below never cross a call: every function that takes or returns them is
 // always inlined into the loop, so the note that their passing differs between the clones
 // is moot.
@@ -16,6 +18,10 @@ namespace {
 constexpr double kBlockErrorGrowth = 2.0;
 constexpr double kRoundoff = std::numeric_limits<double>::epsilon();
 constexpr double kTrustedShare = IncrementalFit::kTrustedShare;
+// Groups of last columns lacking the same rows whose prefix is kept for later tiles.
+constexpr std::size_t kGroupsKept = 64;
+// Room for the sums over lacked rows until the run gives its own.
+constexpr std::size_t kDefaultGapRoom = std::size_t{64} << 20;
 
 // How much a column's distance from zero costs the step-by-step solver in digits, as a factor
 // on the rounding error of a column near zero. The solver centres every column in two passes
@@ -68,10 +74,15 @@ FisherEstimate Finish(const GramSweep::Constants& c, int rows, const Parts& part
 // The parts of every column of a tile, four columns at a time, and whether its estimate
 // is sure and reaches the floor; no division, so the loop stays cheap. M fixed
 // columns, known at compile time so that the extension of the factor stays in registers.
-template <int M, bool Corrected, typename Tile>
+// Where the sums are over all rows, the spread and rounding ratio of each column are the
+// run's (Bounded); sums corrected for rows a prefix lacks, or over fewer rows, give their own.
+enum class Sums { kOwn, kCorrected, kBounded };
+
+template <int M, Sums Kind, typename Tile>
 inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& c, const Tile& t, int count,
                                                     const Parts& parts, unsigned char* __restrict state)
 {
+    constexpr bool Corrected = Kind == Sums::kCorrected;
     constexpr int kTile = GramSweep::kTile;
     const Lanes zero = {0.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < count; i += kLanes) {
@@ -82,7 +93,9 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
             squares -= Load(t.corrections + (M + 1) * kTile, i);
             activity -= Load(t.corrections + (M + 2) * kTile, i);
         }
-        const Lanes spread = squares - sum * sum * c.inverseRows;
+        Lanes spread;
+        if constexpr (Kind == Sums::kBounded) spread = Load(t.spread, i);
+        else spread = squares - sum * sum * c.inverseRows;
         const Mask spreadPositive = spread > 0;
         // The column is left at its length: every part below comes out times its spread,
         // which no ratio of parts sees, and the loop needs neither a division nor a root.
@@ -104,13 +117,18 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
         // Raw values far from 0 cost the step-by-step solver digits; sums over every row
         // cost the block digits when the rows hold a small part of the spread. The root is
         // off the loop's chain of dependences.
-        const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
-        const Lanes positiveSpread = spreadPositive ? spread : zero;
-        Lanes root;
-        for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(positiveSpread[l]);
-        const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * root;
-        const Lanes base = Load(t.squares, i); // 0 when the sums are over the rows alone
-        const Lanes ratio = spread + rawDistance + (base > squares ? base : squares);
+        Lanes ratio;
+        if constexpr (Kind == Sums::kBounded) {
+            ratio = Load(t.ratio, i);
+        } else {
+            const Lanes rawMean = Load(t.mean, i) + sum * c.inverseRows;
+            const Lanes positiveSpread = spreadPositive ? spread : zero;
+            Lanes root;
+            for (int l = 0; l < kLanes; ++l) root[l] = std::sqrt(positiveSpread[l]);
+            const Lanes rawDistance = (rawMean < 0 ? -rawMean : rawMean) * c.rootRows * root;
+            const Lanes base = Load(t.squares, i); // 0 when the sums are over the rows alone
+            ratio = spread + rawDistance + (base > squares ? base : squares);
+        }
         const Lanes bound = c.errorScale * (c.ratioSum * spread + ratio); // times the pivot
         const Mask sure = spreadPositive & (pivot > 0) & (unexplained > 0) & (bound < kTrustedShare * unexplained);
         // F + its error < floor, multiplied by the unexplained part squared (positive when sure).
@@ -126,19 +144,19 @@ inline __attribute__((always_inline)) void Estimate(const GramSweep::Constants& 
     }
 }
 
-template <bool Corrected, typename Tile>
+template <Sums Kind, typename Tile>
 inline __attribute__((always_inline)) void EstimateAny(const GramSweep::Constants& c, const Tile& t, int count,
                                                        const Parts& parts, unsigned char* state)
 {
     switch (c.fixed) {
-    case 0: Estimate<0, Corrected>(c, t, count, parts, state); break;
-    case 1: Estimate<1, Corrected>(c, t, count, parts, state); break;
-    case 2: Estimate<2, Corrected>(c, t, count, parts, state); break;
-    case 3: Estimate<3, Corrected>(c, t, count, parts, state); break;
-    case 4: Estimate<4, Corrected>(c, t, count, parts, state); break;
-    case 5: Estimate<5, Corrected>(c, t, count, parts, state); break;
-    case 6: Estimate<6, Corrected>(c, t, count, parts, state); break;
-    default: Estimate<7, Corrected>(c, t, count, parts, state); break;
+    case 0: Estimate<0, Kind>(c, t, count, parts, state); break;
+    case 1: Estimate<1, Kind>(c, t, count, parts, state); break;
+    case 2: Estimate<2, Kind>(c, t, count, parts, state); break;
+    case 3: Estimate<3, Kind>(c, t, count, parts, state); break;
+    case 4: Estimate<4, Kind>(c, t, count, parts, state); break;
+    case 5: Estimate<5, Kind>(c, t, count, parts, state); break;
+    case 6: Estimate<6, Kind>(c, t, count, parts, state); break;
+    default: Estimate<7, Kind>(c, t, count, parts, state); break;
     }
 }
 
@@ -154,39 +172,25 @@ template <typename Tile>
 KELMOR_VECTOR_CLONES void EstimateTile(const GramSweep::Constants& c, const Tile& t, int count, const Parts& parts,
                                        unsigned char* state)
 {
-    if (t.corrections) EstimateAny<true>(c, t, count, parts, state);
-    else EstimateAny<false>(c, t, count, parts, state);
-}
-
-// Adds weight times row to each of `lines` correction lines lying kTile apart.
-KELMOR_VECTOR_CLONES void AddWeighted(const double* row, const double* weights, int lines, int count,
-                                      double* corrections)
-{
-    for (int j = 0; j < lines; ++j) {
-        double* line = corrections + static_cast<std::size_t>(j) * GramSweep::kTile;
-        const double w = weights[j];
-        for (int i = 0; i < count; ++i) line[i] += w * row[i];
-    }
-}
-
-// Adds sign times the square of each value of row to squares.
-KELMOR_VECTOR_CLONES void AddSquares(const double* row, double sign, int count, double* squares)
-{
-    for (int i = 0; i < count; ++i) squares[i] += sign * row[i] * row[i];
+    if (t.corrections) EstimateAny<Sums::kCorrected>(c, t, count, parts, state);
+    else if (t.ratio) EstimateAny<Sums::kBounded>(c, t, count, parts, state);
+    else EstimateAny<Sums::kOwn>(c, t, count, parts, state);
 }
 
 } // namespace
 
 GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
     : columns_(columns), blocks_(blocks), allRows_(RowMask::FirstRows(columns.Rows())),
-      corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0),
+      gaps_(columns, blocks), corrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0),
       groupCorrections_(static_cast<std::size_t>(kMaxFactors + 3) * kTile, 0.0), walkedRow_(kTile, 0.0),
       zeros_(kTile, 0.0),
       gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), parts_(4 * kTile, 0.0),
       groupParts_(4 * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
       rows_(kTile, 0), state_(kTile, 0)
 {
+    gaps_.SetRoom(kDefaultGapRoom);
     members_.reserve(kTile);
+    groups_.resize(kGroupsKept);
     main_.walked.reserve(static_cast<std::size_t>(columns.Rows()));
     main_.walkedValues.reserve(static_cast<std::size_t>(columns.Rows()) * (kMaxFactors + 2));
 }
@@ -195,7 +199,8 @@ std::size_t GramSweep::Bytes(int stride)
 {
     return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
            + kTile * (1 + 2 * sizeof(int))
-           + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 2) * sizeof(double)); // main_'s walk
+           + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 2) * sizeof(double)) // main_'s walk
+           + kGroupsKept * (sizeof(Group) + static_cast<std::size_t>(stride) / 8); // and its groups' rows
 }
 
 GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, const std::int64_t* factors, int fixed,
@@ -216,16 +221,30 @@ GramSweep::Start GramSweep::SetPrefix(const ColumnView* views, const int* sets, 
             if (SameColumn(views[i], views[j], columns_.Rows())) return Start::kDead;
     }
     main_.constants.fixed = fixed;
-    group_.constants.fixed = fixed;
-    // Prefixes without gaps (most of them) take all rows as they are, without counting them.
-    if (complete) return Prepare(allRows_, columns_.Rows(), main_);
+    ++prefixNumber_;
+    gapsTaken_ = false;
+    // Prefixes without gaps (most of them) take all rows as they are, without counting them;
+    // one that differs from the last only in its turning column keeps the factor's earlier rows.
+    if (complete) {
+        const bool turned = fixed > 1 && kept_.complete && kept_.fixed == fixed
+                            && std::equal(sets, sets + fixed, kept_.sets.begin())
+                            && std::equal(factors, factors + fixed - 1, kept_.factors.begin());
+        const Start start = Prepare(allRows_, columns_.Rows(), main_, turned ? fixed - 1 : 0);
+        kept_.complete = start == Start::kReady;
+        kept_.fixed = fixed;
+        std::copy_n(sets, fixed, kept_.sets.begin());
+        std::copy_n(factors, fixed, kept_.factors.begin());
+        return start;
+    }
+    kept_.complete = false;
+    gapsTaken_ = gaps_.Take(views, sets, factors, fixed, lastSet);
     RowMask rows = allRows_;
     for (int j = 0; j < fixed; ++j)
         if (!views[j].stats->complete) rows &= *views[j].present;
-    return Prepare(rows, rows.Count(), main_);
+    return Prepare(rows, rows.Count(), main_, 0);
 }
 
-GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out) const
+GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out, int firstRow) const
 {
     const int m = out.constants.fixed;
     if (n <= m + 2) return Start::kDead; // no residual freedom once the last column joins
@@ -234,7 +253,9 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out) c
     // The sums over all rows less the rows left out, or over the rows themselves when they
     // are fewer: with the shifted values of each row walked.
     const double* activities = blocks_.ShiftedActivities();
-    out.direct = n < columns_.Rows() - n;
+    // Kept sums over the lacked rows make them free; the rows themselves are then walked
+    // only when they are few.
+    out.direct = gapsTaken_ ? n * 8 < columns_.Rows() : n < columns_.Rows() - n;
     out.walked.clear();
     out.walkedValues.clear();
     PrefixSums& a = out.sums;
@@ -268,7 +289,7 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out) c
     a.activityBase = out.direct ? a.activitySquares : blocks_.ActivitySquares();
     for (int j = 0; j < m; ++j)
         a.base[j] = out.direct ? a.products[j][j] : blocks_.Sums(sets_[j]).squares[static_cast<std::size_t>(factors_[j])];
-    return Factorise(out, n);
+    return Factorise(out, n, firstRow);
 }
 
 GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const
@@ -285,7 +306,7 @@ GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& r
         AddRow(a, r, -1.0, w);
         ++a.summed;
     });
-    return Factorise(out, n);
+    return Factorise(out, n, 0);
 }
 
 void GramSweep::AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const
@@ -303,33 +324,42 @@ void GramSweep::AddRow(PrefixSums& a, int r, double sign, std::array<double, kMa
     a.activitySquares += sign * activity * activity;
 }
 
-GramSweep::Start GramSweep::Factorise(Prepared& out, int n) const
+GramSweep::Start GramSweep::Factorise(Prepared& out, int n, int firstRow) const
 {
     Constants& c = out.constants;
     const PrefixSums& a = out.sums;
     const int m = c.fixed;
-    c.rows = n;
-    c.rootRows = std::sqrt(static_cast<double>(n));
-    c.inverseRows = 1.0 / n;
     // Centred on the rows and scaled to unit length; every bound of IncrementalFit's, and the
-    // block sums' rounding relative to what the rows hold.
-    const double activitySpread = a.activitySquares - a.activitySum * a.activitySum * c.inverseRows;
-    if (!(activitySpread > 0)) return Start::kDegenerate;
-    c.activityScale = 1 / std::sqrt(activitySpread);
-    c.activityShift = a.activitySum * c.inverseRows;
-    const double activityMean = blocks_.ActivityMean() + c.activityShift;
-    double ratioSum = OffsetRatio(n, activityMean, activitySpread) + 1 + a.activityBase / activitySpread;
-    std::array<double, kMaxFactors> spread{};
-    for (int j = 0; j < m; ++j) {
-        spread[j] = a.products[j][j] - a.sum[j] * a.sum[j] * c.inverseRows;
-        if (!(spread[j] > 0)) return Start::kDegenerate;
-        c.scale[j] = 1 / std::sqrt(spread[j]);
+    // block sums' rounding relative to what the rows hold. Rows before firstRow stay as the
+    // last prefix left them, with what they added up to.
+    double ratioSum = 0;
+    if (firstRow == 0) {
+        c.rows = n;
+        c.rootRows = std::sqrt(static_cast<double>(n));
+        c.inverseRows = 1.0 / n;
+        const double activitySpread = a.activitySquares - a.activitySum * a.activitySum * c.inverseRows;
+        if (!(activitySpread > 0)) return Start::kDegenerate;
+        c.activityScale = 1 / std::sqrt(activitySpread);
+        c.activityShift = a.activitySum * c.inverseRows;
+        const double activityMean = blocks_.ActivityMean() + c.activityShift;
+        ratioSum = OffsetRatio(n, activityMean, activitySpread) + 1 + a.activityBase / activitySpread;
+    } else {
+        ratioSum = out.ratioBefore[static_cast<std::size_t>(firstRow)];
+    }
+    for (int j = firstRow; j < m; ++j) {
+        out.ratioBefore[static_cast<std::size_t>(j)] = ratioSum;
+        const double spread = a.products[j][j] - a.sum[j] * a.sum[j] * c.inverseRows;
+        if (!(spread > 0)) return Start::kDegenerate;
+        c.scale[j] = 1 / std::sqrt(spread);
         c.shift[j] = a.sum[j] * c.inverseRows;
         const double mean = views_[j].stats->mean + c.shift[j];
-        ratioSum += OffsetRatio(n, mean, spread[j]) + 1 + a.base[j] / spread[j];
+        ratioSum += OffsetRatio(n, mean, spread) + 1 + a.base[j] / spread;
     }
-    double pivotGrowth = 1.0, explained = 0.0;
-    for (int i = 0; i < m; ++i) {
+    double pivotGrowth = firstRow == 0 ? 1.0 : out.growthBefore[static_cast<std::size_t>(firstRow)];
+    double explained = firstRow == 0 ? 0.0 : out.explainedBefore[static_cast<std::size_t>(firstRow)];
+    for (int i = firstRow; i < m; ++i) {
+        out.growthBefore[static_cast<std::size_t>(i)] = pivotGrowth;
+        out.explainedBefore[static_cast<std::size_t>(i)] = explained;
         for (int j = 0; j <= i; ++j) {
             double v = (a.products[j][i] - a.sum[i] * a.sum[j] * c.inverseRows) * c.scale[i] * c.scale[j];
             const double diagonal = v;
@@ -358,6 +388,11 @@ GramSweep::Start GramSweep::Factorise(Prepared& out, int n) const
 
 void GramSweep::Correct(const Prepared& p, std::int64_t begin, int count, Tile& tile)
 {
+    if (gapsTaken_ && !p.direct) {
+        gaps_.Write(begin, count, kTile, corrections_.data());
+        UseCorrections(p, corrections_.data(), tile);
+        return;
+    }
     const int fixed = p.constants.fixed;
     std::fill(corrections_.begin(), corrections_.end(), 0.0);
     double* squares = corrections_.data() + static_cast<std::size_t>(fixed + 1) * kTile;
@@ -369,9 +404,9 @@ void GramSweep::Correct(const Prepared& p, std::int64_t begin, int count, Tile& 
     // its squares.
     auto add = [&](const double* row, std::size_t l, int width, std::size_t first) {
         const double* weights = p.walkedValues.data() + l * weightsPerRow;
-        AddWeighted(row, weights, fixed + 1, width, corrections_.data() + first);
-        AddWeighted(row, weights + fixed + 1, 1, width, activity + first);
-        AddSquares(row, squaresSign, width, squares + first);
+        AddWeightedRow(row, weights, fixed + 1, width, kTile, corrections_.data() + first);
+        AddWeightedRow(row, weights + fixed + 1, 1, width, kTile, activity + first);
+        AddSquaredRow(row, squaresSign, width, squares + first);
     };
     if (const double* byRows = blocks_.ShiftedRows(lastSet_)) {
         // Kept row after row: the tile's values of a row lie side by side.
@@ -423,10 +458,26 @@ double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
     return threshold.Floor(k, static_cast<int>(p.constants.rows) - k - 1);
 }
 
+GramSweep::Group& GramSweep::GroupOf(std::int64_t factor)
+{
+    const std::int32_t pattern = blocks_.Sums(lastSet_).pattern[static_cast<std::size_t>(factor)];
+    Group& group = groups_[static_cast<std::size_t>(pattern) % groups_.size()];
+    if (group.pattern == pattern && group.prefix == prefixNumber_) return group;
+    group.pattern = pattern;
+    group.prefix = prefixNumber_;
+    const RowMask& present = *columns_.StoredColumn(lastSet_, factor).present;
+    group.within = main_.rows.Within(present);
+    if (group.within) return group;
+    group.prepared.constants.fixed = main_.constants.fixed;
+    RowMask rows = main_.rows;
+    rows &= present;
+    group.start = PrepareSubset(main_, rows, group.prepared);
+    return group;
+}
+
 void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold)
 {
     const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
-    const int fixed = main_.constants.fixed;
     // Each column not swept yet heads a group: the columns of the tile chained to it lack
     // the same rows, so their regressions have the same rows.
     for (int head = 0; head < count; ++head) {
@@ -434,50 +485,55 @@ void GramSweep::SweepByRows(std::int64_t begin, int count, const EntryThreshold&
         members_.clear();
         for (std::int64_t f = begin + head; f >= 0 && f < begin + count; f = sums.sameRows[static_cast<std::size_t>(f)])
             if (state_[static_cast<std::size_t>(f - begin)] == kByRows) members_.push_back(static_cast<int>(f - begin));
-        RowMask rows = main_.rows;
-        rows &= *columns_.StoredColumn(lastSet_, begin + head).present;
-        const Start start = PrepareSubset(main_, rows, group_);
-        if (start != Start::kReady) {
+        Group& group = GroupOf(begin + head);
+        if (group.start != Start::kReady) {
             for (int i : members_)
-                state_[static_cast<std::size_t>(i)] = start == Start::kDead ? kNotFitted : kByColumn;
+                state_[static_cast<std::size_t>(i)] = group.start == Start::kDead ? kNotFitted : kByColumn;
             continue;
         }
-        const int size = static_cast<int>(members_.size());
-        double* gathered = gathered_.data();
-        Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr};
-        for (int g = 0; g < size; ++g) {
-            const std::size_t f = static_cast<std::size_t>(begin + members_[static_cast<std::size_t>(g)]);
-            gathered[g] = sums.sum[f];
-            gathered[kTile + g] = sums.squares[f];
-            gathered[2 * kTile + g] = sums.activity[f];
-            gathered[3 * kTile + g] = sums.mean[f];
-            for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
-        }
-        for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
-        // The columns have no values on the rows left out: the sums over the prefix's rows
-        // are theirs.
-        if (!main_.walked.empty()) {
-            for (int line = 0; line < fixed + 3; ++line)
-                for (int g = 0; g < size; ++g)
-                    groupCorrections_[static_cast<std::size_t>(line * kTile + g)] =
-                        corrections_[static_cast<std::size_t>(line * kTile + members_[static_cast<std::size_t>(g)])];
-            UseCorrections(main_, groupCorrections_.data(), tile);
-        }
-        group_.constants.floor = Floor(group_, threshold);
-        unsigned char state[kTile];
-        double* p = groupParts_.data();
-        const Parts parts{p};
-        EstimateTile(group_.constants, tile, size, parts, state);
-        const int rowCount = static_cast<int>(group_.constants.rows);
-        for (int g = 0; g < size; ++g) {
-            const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
-            state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
-            rows_[i] = rowCount;
-            if (state[g] != kCandidate) continue;
-            const FisherEstimate e = Finish(group_.constants, rowCount, parts, g);
-            fisher_[i] = e.fisher;
-            error_[i] = e.error;
-        }
+        EstimateMembers(group.prepared, begin, threshold);
+    }
+}
+
+void GramSweep::EstimateMembers(Prepared& prepared, std::int64_t begin, const EntryThreshold& threshold)
+{
+    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    const int fixed = main_.constants.fixed;
+    const int size = static_cast<int>(members_.size());
+    double* gathered = gathered_.data();
+    Tile tile{gathered, gathered + kTile, gathered + 2 * kTile, gathered + 3 * kTile, {}, nullptr, nullptr, nullptr};
+    for (int g = 0; g < size; ++g) {
+        const std::size_t f = static_cast<std::size_t>(begin + members_[static_cast<std::size_t>(g)]);
+        gathered[g] = sums.sum[f];
+        gathered[kTile + g] = sums.squares[f];
+        gathered[2 * kTile + g] = sums.activity[f];
+        gathered[3 * kTile + g] = sums.mean[f];
+        for (int j = 0; j < fixed; ++j) gathered[(4 + j) * kTile + g] = gramRows_[j][f];
+    }
+    for (int j = 0; j < fixed; ++j) tile.gram[j] = gathered + (4 + j) * kTile;
+    // A group's columns have no values on the rows left out: the sums over the prefix's
+    // rows are theirs.
+    if (!main_.walked.empty()) {
+        for (int line = 0; line < fixed + 3; ++line)
+            for (int g = 0; g < size; ++g)
+                groupCorrections_[static_cast<std::size_t>(line * kTile + g)] =
+                    corrections_[static_cast<std::size_t>(line * kTile + members_[static_cast<std::size_t>(g)])];
+        UseCorrections(main_, groupCorrections_.data(), tile);
+    }
+    prepared.constants.floor = Floor(prepared, threshold);
+    unsigned char state[kTile];
+    double* p = groupParts_.data();
+    const Parts parts{p};
+    EstimateTile(prepared.constants, tile, size, parts, state);
+    const int rowCount = static_cast<int>(prepared.constants.rows);
+    for (int g = 0; g < size; ++g) {
+        const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
+        state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
+        rows_[i] = rowCount;
+        if (state[g] != kCandidate) continue;
+        const FisherEstimate e = Finish(prepared.constants, rowCount, parts, g);
+        fisher_[i] = e.fisher;
+        error_[i] = e.error;
     }
 }
 
@@ -489,35 +545,42 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     const int fixed = main_.constants.fixed;
     main_.constants.floor = Floor(main_, threshold);
     Tile tile{sums.sum.data() + first, sums.squares.data() + first, sums.activity.data() + first,
-              sums.mean.data() + first, {}, nullptr};
+              sums.mean.data() + first, {}, nullptr, sums.spread.data() + first, sums.ratio.data() + first};
     for (int j = 0; j < fixed; ++j) tile.gram[j] = gramRows_[j] + first;
     if (!main_.walked.empty()) Correct(main_, begin, count, tile);
+    // Columns lacking rows of the prefix have regressions on fewer rows: swept by their rows.
+    const unsigned char* special = sums.special.data() + first;
+    int byRowsCount = 0;
+    if (sums.lacksRows) {
+        for (int i = 0; i < count; ++i) {
+            const bool lacks = special[i] == GramBlocks::kLacksRows && !GroupOf(begin + i).within;
+            state_[static_cast<std::size_t>(i)] = lacks ? kByRows : kCandidate;
+            byRowsCount += lacks;
+        }
+    }
+    const bool byRows = byRowsCount > 0;
     double* p = parts_.data();
     const Parts parts{p};
-    EstimateTile(main_.constants, tile, count, parts, state_.data());
-    // Regressions on the prefix's rows, but for those of columns swept by their rows.
-    bool byRows = false;
-    const unsigned char* special = sums.special.data() + first;
+    if (byRows) std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
+    if (byRowsCount * 2 <= count) {
+        EstimateTile(main_.constants, tile, count, parts, state_.data());
+        if (byRows)
+            for (int i = 0; i < count; ++i)
+                if (special[i] == GramBlocks::kLacksRows && !GroupOf(begin + i).within) state_[static_cast<std::size_t>(i)] = kByRows;
+    } else {
+        // Most go by their rows: the others are gathered rather than the whole tile swept.
+        members_.clear();
+        for (int i = 0; i < count; ++i)
+            if (state_[static_cast<std::size_t>(i)] != kByRows) members_.push_back(i);
+        if (!members_.empty()) EstimateMembers(main_, begin, threshold);
+    }
     // A column of zeros stops the step-by-step solver: it stays out as surely as a low F.
     if (sums.zeros) {
         unsigned char* state = state_.data();
         for (int i = 0; i < count; ++i)
             state[i] = special[i] == GramBlocks::kZeroColumn ? static_cast<unsigned char>(kOut) : state[i];
     }
-    // One lacking rows of the prefix has a regression on fewer rows.
-    if (sums.lacksRows) {
-        for (int i = 0; i < count; ++i) {
-            if (special[i] != GramBlocks::kLacksRows || main_.rows.Within(*columns_.StoredColumn(lastSet_, begin + i).present))
-                continue;
-            state_[static_cast<std::size_t>(i)] = kByRows;
-            byRows = true;
-        }
-    }
-    if (byRows) {
-        // The rows of each regression, those of the columns swept by their rows set there.
-        std::fill_n(rows_.begin(), count, static_cast<int>(main_.constants.rows));
-        SweepByRows(begin, count, threshold);
-    }
+    if (byRows) SweepByRows(begin, count, threshold);
     const int mainRows = static_cast<int>(main_.constants.rows);
     // A last column equal to one of the prefix's (sets over one site) leaves no pivot: the
     // step-by-step solver finds the design dependent and fits none of them, whatever the

@@ -15,17 +15,21 @@
 
 #include "analysis/EntryThreshold.h"
 #include "analysis/FactorColumns.h"
+#include "analysis/GapCorrections.h"
 #include "analysis/GramBlocks.h"
 #include "analysis/IncrementalFit.h"
 
 class GramSweep {
 public:
     // Last factors handled by one call of Sweep.
-    static constexpr int kTile = 256;
+    static constexpr int kTile = 1024;
 
     GramSweep(const FactorColumns& columns, const GramBlocks& blocks);
     // Bytes of its working room for a column stride.
     static std::size_t Bytes(int stride);
+    // Bytes it may take beyond that for sums over the rows prefixes lack, kept from one
+    // prefix to the next.
+    void SetGapRoom(std::size_t bytes) { gaps_.SetRoom(bytes); }
 
     enum class Start {
         kReady,
@@ -77,6 +81,10 @@ private:
         RowMask rows;
         Constants constants;
         PrefixSums sums;
+        // What the factor's rows before each row added to the bound's ratios, the pivots'
+        // growth and the explained share: a prefix that changes only its last column
+        // starts from there.
+        std::array<double, kMaxFactors> ratioBefore{}, growthBefore{}, explainedBefore{};
         bool direct = false;
         std::vector<int> walked;
         std::vector<double> walkedValues;
@@ -89,18 +97,21 @@ private:
         const double* mean;
         std::array<const double*, kMaxFactors> gram;
         const double* corrections; // fixed columns, sum, squares, activities, kTile apart; or none
+        const double* spread; // of each column over all rows, with its rounding ratio; or none
+        const double* ratio;
     };
 
-    // The prefix on `rows`, n of them.
-    Start Prepare(const RowMask& rows, int n, Prepared& out) const;
+    // The prefix on `rows`, n of them; its factor from row firstRow on (the rows before
+    // are those of the last prefix).
+    Start Prepare(const RowMask& rows, int n, Prepared& out, int firstRow) const;
     // The prefix of `base` on fewer of its rows: its sums less those of the rows left out.
     // Walks no rows for the last columns, whose sums over `base`'s rows serve as they are
     // for columns without values on the rows left out.
     Start PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const;
     // Adds row r's shifted values of the fixed columns (into w) and activity, times sign, to a.
     void AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const;
-    // The constants of out on its n rows, from its sums.
-    Start Factorise(Prepared& out, int n) const;
+    // The constants of out on its n rows, from its sums, from row firstRow of the factor on.
+    Start Factorise(Prepared& out, int n, int firstRow) const;
     // The rows `p` walks, weighted, for the sums of the last set's columns begin ..
     // begin + count - 1, and the tile pointed at them.
     void Correct(const Prepared& p, std::int64_t begin, int count, Tile& tile);
@@ -120,7 +131,33 @@ private:
     std::array<int, kMaxFactors> sets_{};
     std::array<std::int64_t, kMaxFactors> factors_{};
     std::array<const double*, kMaxFactors> gramRows_{}; // of the fixed factors against the last set
-    Prepared main_, group_;
+    Prepared main_;
+    // The last prefix factorised on all rows, whose factor the next may keep but for its
+    // last row.
+    struct KeptFactor {
+        bool complete = false; // factorised on all rows and ready
+        int fixed = 0;
+        std::array<int, kMaxFactors> sets{};
+        std::array<std::int64_t, kMaxFactors> factors{};
+    };
+    KeptFactor kept_;
+    // The prefix on the rows of each group of last columns that lack the same rows, kept
+    // for the prefix's later tiles: by the number of the rows lacked, modulo their count.
+    struct Group {
+        std::int32_t pattern = -1;
+        std::uint64_t prefix = 0; // the prefix it was made for
+        bool within = false; // the columns have every row of the prefix
+        Start start = Start::kDead;
+        Prepared prepared;
+    };
+    // The prefix's group of a last column lacking rows.
+    Group& GroupOf(std::int64_t factor);
+    // Estimates the tile's columns in members_ on the rows of `prepared`, gathered.
+    void EstimateMembers(Prepared& prepared, std::int64_t begin, const EntryThreshold& threshold);
+    std::vector<Group> groups_;
+    std::uint64_t prefixNumber_ = 0;
+    GapCorrections gaps_;
+    bool gapsTaken_ = false; // gaps_ holds the sums over the rows main_ lacks
     // Per column of a tile.
     std::vector<double> corrections_, groupCorrections_; // of the tile, and gathered for a group of its columns
     std::vector<double> walkedRow_;

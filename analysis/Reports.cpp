@@ -235,6 +235,8 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
         Printf(out, "Distinct fits counted by the Bonferroni p-value : %lld\n", static_cast<long long>(distinct));
     const std::string random = PermutationText(dc.permutationTest);
     if (!random.empty()) out += random + "\n";
+    const std::string nested = NestedValidationText(dc.nestedValidation);
+    if (!nested.empty()) out += nested + "\n";
 }
 
 } // namespace

@@ -80,6 +80,15 @@ std::string ResultsCsv(DataCommon& dc)
     return text;
 }
 
+std::string NullDistributionCsv(const PermutationSummary& summary)
+{
+    std::string text = std::string("permutation,best_log10_p") + kLineEnd;
+    const double log10 = std::log(10.0);
+    for (std::size_t i = 0; i < summary.bestLogP.size(); ++i)
+        text += std::to_string(i + 1) + "," + CsvNumber(summary.bestLogP[i] / log10) + kLineEnd;
+    return text;
+}
+
 bool WriteResultsCsv(DataCommon& dc, const std::string& path, std::string* error)
 {
     // Without the results memory no row could be recomputed: no table rather than a short one.

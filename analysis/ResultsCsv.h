@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/PermutationSummary.h"
 #include "analysis/ResultStatistics.h"
 
 class DataCommon;
@@ -28,6 +29,10 @@ std::string ResultsCsvRow(int rank, const ResultStatistics& statistics, const st
 // The whole table of the workspace, every line ending in CRLF as RFC 4180 has it. Each
 // result is set up with Prepare1Res in turn.
 std::string ResultsCsv(DataCommon& dc);
+
+// The permutations' best p-values, one row per permutation in the order drawn: header
+// "permutation,best_log10_p", the permutation numbered from 1.
+std::string NullDistributionCsv(const PermutationSummary& summary);
 
 // Writes ResultsCsv to path atomically: the file is either the whole table or untouched.
 // False, with the reason in `error`, when it cannot be written or the results memory is gone.

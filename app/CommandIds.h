@@ -42,6 +42,7 @@ enum CommandId : int {
     CmHelpIndex = 1070,
     CmPermutationTest = 1071,
     CmFit3D = 1072,
+    CmCrossValidate = 1073,
     CmUndo = 1081,
     CmRedo = 1082,
     CmCopySiteText = 1083,

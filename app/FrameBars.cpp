@@ -116,7 +116,10 @@ void TFrame::ChangeFocus(int view)
 
 void TFrame::ShowStatusTexts(const std::array<std::string, 5>& parts)
 {
+    const bool changed = parts != shownParts_;
+    shownParts_ = parts;
     for (int part = 0; part < 5; ++part) statusParts_[part]->setText(QString::fromStdString(parts[part]));
-    // The parts replace the opening text, but not a menu help text on show.
-    if (!InMenuMode()) statusBar()->clearMessage();
+    // Changed parts replace the opening text or a notice, but not a menu help text on show. The
+    // same parts again (a window taking the focus back after a dialog) leave a notice standing.
+    if (changed && !InMenuMode()) statusBar()->clearMessage();
 }

@@ -96,6 +96,7 @@ void TFrame::RegisterCommands()
     commands_[CmAnalysis] = [this] { RunAnalysis(common, this); };
     commands_[CmResults] = [this] { RunResultsViewer(common, this); };
     commands_[CmPermutationTest] = [this] { RunPermutationDialog(common, this); };
+    commands_[CmCrossValidate] = [this] { RunCrossValidateDialog(common, this); };
     commands_[CmSaveResults] = [this] { RunSaveResults(common, this); };
     commands_[CmTile] = [this] { mdi_->tileSubWindows(); };
     commands_[CmCascade] = [this] { mdi_->cascadeSubWindows(); };

@@ -156,6 +156,7 @@ void TFrame::MakeMenus()
     AddItem(calculation, CmFactorsDefinition, "&Factors Definition...");
     AddItem(calculation, CmAnalysis, "&Analysis...");
     AddItem(calculation, CmPermutationTest, "&Permutation test...");
+    AddItem(calculation, CmCrossValidate, "&Cross-validate search...");
 
     QAction* results = AddItem(nullptr, CmResults, "&Results");
     results->setProperty(kHelpIdProperty, kPopupHelpBase + 6);

@@ -111,6 +111,7 @@ private:
     std::map<int, QAction*> toolActions_;
     QMenu* optionsMenu_ = nullptr;
     std::array<QLabel*, 5> statusParts_{};
+    std::array<std::string, 5> shownParts_; // what the parts last said
     QStyle* style_;
     bool shown_ = false;
     bool firstStart_ = false;

@@ -19,8 +19,9 @@
 // the two tables).
 //   bench_analysis [engine | threads | real | PROTEINS]: "engine" leaves out the step-by-step
 //   run and the peer; "threads" measures only the efficiency on every core; "real" only
-//   what real families cost; a number (149, 1000, 10000) prints only the cost per
-//   combination at that many proteins.
+//   what real families cost ("real PROTEINS" only the gapped families of that many
+//   proteins, "real bal8" only the eight factors); a number (149, 1000, 10000) prints only the cost per combination at that
+//   many proteins.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -471,12 +472,13 @@ struct RealData {
 
 // What real families ask of the engine: rows missing at 1, 10 and 30 % of the residues
 // (against the same family without gaps), eight factors from sets of equal size, and a
-// table of 10,000 results.
-RealData MeasureRealData(DataCommon& dc)
+// table of 10,000 results. Only the gapped families of `onlyProteins` proteins when given,
+// only the eight factors when it is -1.
+RealData MeasureRealData(DataCommon& dc, int onlyProteins)
 {
     RealData r;
-    std::printf("per combination, processor time of one worker, 3 factors, rows missing at a share of the residues:\n");
-    for (int proteins : {149, 1000, 10000}) {
+    if (onlyProteins >= 0) std::printf("per combination, processor time of one worker, 3 factors, rows missing at a share of the residues:\n");
+    for (int proteins : onlyProteins > 0 ? std::vector<int>{onlyProteins} : onlyProteins < 0 ? std::vector<int>{} : std::vector<int>{149, 1000, 10000}) {
         double gapFree = 0;
         for (double gaps : {0.0, 0.01, 0.10, 0.30}) {
             std::mt19937 rng(2024);
@@ -492,6 +494,7 @@ RealData MeasureRealData(DataCommon& dc)
             std::fflush(stdout);
         }
     }
+    if (onlyProteins > 0) return r;
 
     // Eight sets of 16 factors each (4 columns, 2 functions, 2 properties).
     {
@@ -506,6 +509,7 @@ RealData MeasureRealData(DataCommon& dc)
         r.balanced8 = Fastest(dc, 2);
         std::printf("  149 proteins, 8 sets of 16 factors: %.2f ns per combination\n", r.balanced8);
     }
+    if (onlyProteins < 0) return r;
 
     // The same run keeping 49 and 10,000 results.
     {
@@ -535,6 +539,7 @@ int main(int argc, char** argv)
     const int onlyProteins = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool threadsOnly = argc > 1 && std::string(argv[1]) == "threads";
     const bool realOnly = argc > 1 && std::string(argv[1]) == "real";
+    const int realProteins = !realOnly || argc <= 2 ? 0 : std::string(argv[2]) == "bal8" ? -1 : std::atoi(argv[2]);
     const bool engineOnly = onlyProteins > 0 || threadsOnly || realOnly || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
@@ -611,7 +616,7 @@ int main(int argc, char** argv)
         }
 
         if (onlyProteins == 0 && !realOnly) efficiency = MeasureThreads(dc);
-        if (onlyProteins == 0 && !threadsOnly) real = MeasureRealData(dc);
+        if (onlyProteins == 0 && !threadsOnly) real = MeasureRealData(dc, realProteins);
     }
 
     std::filesystem::current_path(std::filesystem::temp_directory_path());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "analysis/FastEngine.h"
+#include "analysis/NestedValidation.h"
 #include "analysis/PermutationTest.h"
 #include "analysis/StatisticTexts.h"
 #include "cluster/RangeQueue.h"
@@ -218,6 +220,31 @@ bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std
     return true;
 }
 
+bool MpiAnalysisRunner::SearchFolds(NestedValidation& validation, int folds, std::string& text) const
+{
+    for (int fold = 0; fold < folds; ++fold) {
+        if (fold % size_ != rank_) {
+            validation.SkipNext();
+            continue;
+        }
+        if (!validation.StartNext(text)) return false;
+        if (!validation.FinishCurrent()) {
+            text = "the search without a fold did not get through every combination";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MpiAnalysisRunner::EveryoneSearched(bool searched, const std::string& text)
+{
+    if (!searched) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << text << '\n';
+    const int mine = searched ? 1 : 0;
+    int everyone = 0;
+    MPI_Allreduce(&mine, &everyone, 1, MPI_INT, MPI_MIN, comm_);
+    return everyone == 1;
+}
+
 bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
 {
     // Only process 0 holds the run's whole table.
@@ -229,23 +256,21 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     const int permutations = options.permutations;
     std::vector<double> mine;
     std::string text;
-    int ok = 1;
+    bool ok = false;
     {
         PermutationTest test(data, permutations, options.seed, options.threads);
         test.SearchOnly(rank_, size_);
         if (!test.Start(text)) {
-            ok = 0;
+            ok = false;
         } else if (!test.Finish()) {
-            ok = 0;
             text = "the search on a permutation did not get through every combination";
+        } else {
+            ok = true;
         }
         mine = test.BestLogP();
     }
     mine.resize(static_cast<std::size_t>(permutations), std::numeric_limits<double>::quiet_NaN());
-    if (!ok) std::cerr << "kelmor-mpi: error: process " << rank_ << ": " << text << '\n';
-    int everyone = 0;
-    MPI_Allreduce(&ok, &everyone, 1, MPI_INT, MPI_MIN, comm_);
-    if (!everyone) return false;
+    if (!EveryoneSearched(ok, text)) return false;
 
     std::vector<double> all(rank_ == 0 ? mine.size() * static_cast<std::size_t>(size_) : 0);
     MPI_Gather(mine.data(), permutations, MPI_DOUBLE, all.data(), permutations, MPI_DOUBLE, 0, comm_);
@@ -255,5 +280,35 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
         summary.bestLogP.push_back(all[static_cast<std::size_t>(i % size_) * mine.size() + static_cast<std::size_t>(i)]);
     data.permutationTest = summary;
     if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    return true;
+}
+
+bool MpiAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& options)
+{
+    // Every process deals the same folds from the seed; each predicts the proteins of its own.
+    std::vector<double> mine, measured;
+    std::string text;
+    bool ok = false;
+    {
+        NestedValidation validation(data, options.crossValidate, options.seed, options.threads);
+        ok = SearchFolds(validation, options.crossValidate, text);
+        mine = validation.Predictions();
+        measured = validation.Measured();
+    }
+    if (!EveryoneSearched(ok, text)) return false;
+
+    const int proteins = static_cast<int>(mine.size());
+    std::vector<double> all(rank_ == 0 ? mine.size() * static_cast<std::size_t>(size_) : 0);
+    MPI_Gather(mine.data(), proteins, MPI_DOUBLE, all.data(), proteins, MPI_DOUBLE, 0, comm_);
+    if (rank_ != 0) return true;
+    // A protein's prediction comes from the one process that searched without its fold.
+    std::vector<double> predicted(mine.size());
+    for (int r = 0; r < size_; ++r)
+        for (int i = 0; i < proteins; ++i) {
+            const double value = all[static_cast<std::size_t>(r) * mine.size() + static_cast<std::size_t>(i)];
+            if (!std::isnan(value)) predicted[static_cast<std::size_t>(i)] = value;
+        }
+    data.nestedValidation = {.folds = options.crossValidate, .seed = options.seed, .q2 = PredictiveQ2(measured, predicted)};
+    if (options.PrintsResults()) std::printf("%s\n", NestedValidationText(data.nestedValidation).c_str());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "dialogs/TChoiceNumberFactorDialog.h"
 #include "dialogs/TCutoff.h"
 #include "dialogs/TGapDialog.h"
+#include "dialogs/TCrossValidateDialog.h"
 #include "dialogs/TPermutationDialog.h"
 #include "dialogs/TSaveTable.h"
 #include "dialogs/TViewResult.h"
@@ -70,6 +71,17 @@ void RunPermutationDialog(DataCommon& common, QWidget* frame)
         return;
     }
     TPermutationDialog dialog(common, frame);
+    dialog.exec();
+}
+
+void RunCrossValidateDialog(DataCommon& common, QWidget* frame)
+{
+    // It validates the search that made the table, and shows its figure beside it.
+    if (common.resultCount == 0) {
+        common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
+        return;
+    }
+    TCrossValidateDialog dialog(common, frame);
     dialog.exec();
 }
 

@@ -18,5 +18,7 @@ void RunAnalysis(DataCommon& common, QWidget* frame);
 void RunResultsViewer(DataCommon& common, QWidget* frame);
 // Permutation test: the kept results against the best fits of random activities.
 void RunPermutationDialog(DataCommon& common, QWidget* frame);
+// Cross-validate search: the whole search again without each fold of the proteins.
+void RunCrossValidateDialog(DataCommon& common, QWidget* frame);
 // Save Results: the table-of-results report.
 void RunSaveResults(DataCommon& common, QWidget* frame);

@@ -47,7 +47,7 @@ HeatMapFrame PaintMutationHeatMap(QPainter& painter, const QRectF& area, const M
     const PlotMargins margins{.left = metrics.horizontalAdvance("W") + 10,
                               .right = 8,
                               .top = line + 6,
-                              .bottom = 2 * line + 8 + line + 2 * line};
+                              .bottom = 5 * line + 16};
     const HeatMapFrame frame =
         MakeHeatMapFrame(map, {area.left(), area.top(), area.width(), area.height()}, margins,
                          metrics.horizontalAdvance("000") + 4);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/PermutationTest.h"
+#include "dialogs/DialogParts.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 constexpr int kDefaultPermutations = 99;
 constexpr int kMostPermutations = 100000;
 constexpr int kPollMilliseconds = 50;
+constexpr int kHelpContext = 171; // the statistics of the results
 
 } // namespace
 
@@ -32,8 +34,15 @@ TPermutationDialog::TPermutationDialog(DataCommon& common, QWidget* parent)
     seed_->setRange(0, 2147483647);
     seed_->setValue(1);
     state_->setWordWrap(true);
-    state_->setText("The search runs again on each permutation of the activities; a kept result's family-wise "
-                    "p-value is the share of permutations whose best fit is at least as good.");
+    state_->setText("The whole search runs again on each of K random permutations of the activities. If b of "
+                    "them have a best fit with a p-value at most a kept result's, its family-wise p-value is "
+                    "(b + 1)/(K + 1): the chance that random activities fit as well, the search taken into "
+                    "account (never below 1/(K + 1); 99 permutations can show 0.01). The exact p-value judges "
+                    "one fit as if no other had been tried; Bonferroni p multiplies it by the combinations "
+                    "tried, a cautious bound. The results window draws each permutation's best \u2212log10 p. "
+                    "A kept fit's Q\u00b2 LOO is optimistic after a search, as the search chose it on every "
+                    "protein; Calculation > Cross-validate search gives the nested Q\u00b2 of the search itself. "
+                    "Help explains every statistic, Q\u00b2 ext, RMSEP and the coefficients too.");
 
     auto* form = new QFormLayout;
     form->addRow("Permutations:", permutations_);
@@ -41,6 +50,7 @@ TPermutationDialog::TPermutationDialog(DataCommon& common, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     start_ = buttons->addButton("Start", QDialogButtonBox::AcceptRole);
     start_->setDefault(true);
+    AddHelpButton(buttons, kHelpContext);
     connect(start_, &QPushButton::clicked, this, &TPermutationDialog::Start);
     connect(buttons, &QDialogButtonBox::rejected, this, &TPermutationDialog::reject);
     connect(timer_, &QTimer::timeout, this, &TPermutationDialog::Poll);

@@ -1,5 +1,6 @@
 #include "dialogs/TViewResult.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,8 +17,12 @@
 #include "analysis/Regression.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/TMutationScan.h"
+#include "dialogs/TPredict.h"
 #include "results/ResultCsvFiles.h"
 #include "dialogs/GraphPrinting.h"
+#include "dialogs/NullHistogramView.h"
+#include "results/NullHistogram.h"
 #include "results/ResultFrames.h"
 #include "results/ResultTexts.h"
 #include "dialogs/TGraph.h"
@@ -31,6 +36,7 @@ constexpr int kHelpContext = 154;
 constexpr int kStringMemoryError = 112;
 constexpr int kStringSiteCreated = 88;
 constexpr int kSortRole = Qt::UserRole;
+constexpr int kHistogramBins = 20;
 
 // Sorts by the number kept under kSortRole, the text where there is none.
 class ResultItem : public QTreeWidgetItem {
@@ -140,6 +146,8 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     add("Save", &TViewResult::Save);
     add("Save table as CSV...", &TViewResult::SaveTable);
     add("Save result as CSV...", &TViewResult::SaveFactorMatrix);
+    add("Predict...", &TViewResult::Predict);
+    add("Mutation scan...", &TViewResult::ScanMutations);
     AddHelpButton(commands, kHelpContext);
     commands->addButton("Ok", QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(commands, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -155,6 +163,21 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
         chance->setObjectName("permutationSummary");
         chance->setWordWrap(true);
         notes_->addWidget(chance);
+        double observed = 0;
+        for (int r = 0; r < common_.resultCount; ++r) observed = std::min(observed, common_.results[r].logP);
+        auto* histogram = new NullHistogramView(
+            HistogramOfPermutations(common_.permutationTest, observed, kHistogramBins), this);
+        histogram->setObjectName("nullHistogram");
+        notes_->addWidget(histogram);
+    }
+    const std::string nested = NestedValidationText(common_.nestedValidation);
+    if (!nested.empty()) {
+        auto* validation = new QLabel(QString::fromStdString(nested), this);
+        validation->setObjectName("nestedValidation");
+        validation->setToolTip("The whole search redone without each fold of the proteins, the fold predicted by "
+                               "that search's best fit: 1 − PRESS/SS about the mean of every active protein. "
+                               "Unlike Q² (LOO), the choice among many fits cannot inflate it");
+        notes_->addWidget(validation);
     }
     // A run that stopped early says so under its table.
     if (!common_.lastRunNote.empty()) {
@@ -343,6 +366,16 @@ void TViewResult::Save()
 }
 
 void TViewResult::SaveTable() { SaveResultTableAs(common_); }
+
+void TViewResult::Predict() { PredictFamily(common_, Selected(), this); }
+
+void TViewResult::ScanMutations()
+{
+    const int r = Selected();
+    if (common_.Prepare1Res(r) < 0) return;
+    TMutationScan dialog(common_, r, this);
+    dialog.exec();
+}
 
 void TViewResult::SaveFactorMatrix()
 {

@@ -64,6 +64,9 @@ public:
     void SaveFactorMatrix();
     // The whole table with the statistics of every result.
     void SaveTable();
+    // What the selected result predicts for a family file, and its mutation scan of a protein.
+    void Predict();
+    void ScanMutations();
 
 private:
     // The selected result, the first one when none is selected.

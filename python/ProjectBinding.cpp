@@ -1,7 +1,8 @@
 // Projects and their analysis runs. A run goes on the engine's threads while the calling
 // thread, without the interpreter lock, waits for it to finish and wakes a few times a
 // second to report progress and to notice Ctrl+C; a permutation test runs the same search
-// again on permuted activities, several at once.
+// again on permuted activities, several at once, and a cross-validation of the search once
+// without each fold, the next fold started as soon as one finishes.
 
 #include <pybind11/stl.h>
 
@@ -13,6 +14,7 @@
 
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
+#include "analysis/NestedValidation.h"
 #include "analysis/PermutationTest.h"
 #include "analysis/AnalysisPreconditions.h"
 #include "resources/StringTable.h"
@@ -107,10 +109,34 @@ void RunPermutations(DataCommon& data, int permutations, std::uint64_t seed, int
     if (!watch.cancelled) test.Conclude();
 }
 
+// The cross-validation of the whole search, after `before` combinations of the call; its
+// summary goes into the workspace unless the watch cancels it.
+void RunCrossValidation(DataCommon& data, int folds, std::uint64_t seed, int threads, RunWatch& watch,
+                        std::uint64_t before)
+{
+    NestedValidation validation(data, folds, seed, threads);
+    validation.NotifyWhenFinished(watch.notice());
+    std::string text;
+    while (!watch.cancelled && validation.Done() < validation.Folds()) {
+        if (!validation.StartNext(text)) throw KelmorError(text);
+        if (!watch.wait([&validation] { return validation.CurrentFinished(); },
+                        [&validation, before] { return before + validation.Calculated(); }))
+            validation.Cancel();
+        bool complete = false;
+        {
+            py::gil_scoped_release unlocked;
+            complete = validation.FinishCurrent();
+        }
+        watch.raiseFailure();
+        if (!complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
+    }
+    if (!watch.cancelled) validation.Conclude();
+}
+
 } // namespace
 
 std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project, int threads, int permutations,
-                                  std::uint64_t seed, py::object progress, const std::string& call)
+                                  int crossValidate, std::uint64_t seed, py::object progress, const std::string& call)
 {
     if (threads < 0 || threads > kMostThreads)
         throw py::value_error("threads must be from 0 (every core) to " + std::to_string(kMostThreads));
@@ -119,6 +145,9 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     ProjectSession::Use use(*project);
     DataCommon& data = project->data();
     const std::size_t messagesBefore = project->workspace().ui().messages().size();
+    if (crossValidate < 0 || crossValidate == 1 || crossValidate > data.activeCount)
+        throw py::value_error("cross_validate must be 0 (none) or from 2 to " + std::to_string(data.activeCount)
+                              + " folds (the active proteins)");
     if (const int refusal = AnalysisRefusal(data)) throw KelmorError(StringText(refusal));
 
     auto table = std::make_shared<RunTable>();
@@ -135,7 +164,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->total = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors);
 
     watch.progress = progress;
-    watch.total = table->total * (1 + permutations);
+    watch.total = table->total * (1 + permutations + crossValidate);
     if (!watch.wait([&engine] { return engine.Finished(); }, [&engine] { return engine.Progress().calculated; }))
         engine.Cancel();
     {
@@ -149,12 +178,16 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->combinations = counts.combinations;
     if (counts.complete && permutations > 0 && data.resultCount > 0)
         RunPermutations(data, permutations, seed, threads, watch, counts.combinations);
+    if (counts.complete && crossValidate > 0 && !watch.cancelled)
+        RunCrossValidation(data, crossValidate, seed, threads, watch,
+                           counts.combinations * static_cast<std::uint64_t>(1 + permutations));
     table->complete = !watch.cancelled;
     table->interrupted = watch.interrupted;
     if (!counts.complete)
         table->runNote = IncompleteRunNote(false, true, counts.combinations, table->total);
     table->evaluatedCount = data.evaluatedCount;
     table->permutationTest = data.permutationTest;
+    table->nestedValidation = data.nestedValidation;
     table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
     table->equivalents.assign(data.equivalentFits.begin(), data.equivalentFits.begin() + data.resultCount);
     if (table->complete) ReportProgress(progress, static_cast<std::uint64_t>(watch.total), watch.total);
@@ -216,6 +249,6 @@ void BindProject(py::module_& m)
         .def_property_readonly("factor_sets", [](ProjectSession& p) { return FactorSetsOf(p.data()); })
         .def_property_readonly("factor_range",
                                [](ProjectSession& p) { return py::make_tuple(p.data().minFactors, p.data().maxFactors); })
-        .def("analyze", &Analyze, py::arg("threads"), py::arg("permutations"), py::arg("seed"), py::arg("progress"),
+        .def("analyze", &Analyze, py::arg("threads"), py::arg("permutations"), py::arg("cross_validate"), py::arg("seed"), py::arg("progress"),
              py::arg("call"));
 }

@@ -151,6 +151,12 @@ void BindResults(py::module_& m)
         .def_readonly("total", &RunTable::total)
         .def_readonly("complete", &RunTable::complete)
         .def_readonly("interrupted", &RunTable::interrupted)
+        .def_property_readonly("nested_q2",
+                               [](const RunTable& t) -> py::object {
+                                   if (!t.nestedValidation.Done()) return py::none();
+                                   return py::float_(t.nestedValidation.q2);
+                               })
+        .def_property_readonly("nested_folds", [](const RunTable& t) { return t.nestedValidation.folds; })
         .def_readonly("call", &RunTable::call)
         .def("fisher", [](const RunTable& t, int i) { return Record(t, i).fisher; })
         .def("confidence", [](const RunTable& t, int i) { return Record(t, i).confidence; })

@@ -114,7 +114,8 @@ ProjectSession::Use::~Use()
 
 InstalledTable::InstalledTable(RunTable& table)
     : use_(*table.project), data_(table.project->data()), saved_(data_.results), savedEquivalents_(data_.equivalentFits), savedCount_(data_.resultCount),
-      savedEvaluated_(data_.evaluatedCount), savedNote_(data_.lastRunNote), savedPermutations_(data_.permutationTest)
+      savedEvaluated_(data_.evaluatedCount), savedNote_(data_.lastRunNote), savedPermutations_(data_.permutationTest),
+      savedValidation_(data_.nestedValidation)
 {
     data_.lastRunNote = table.runNote;
     for (std::size_t r = 0; r < table.records.size(); ++r) data_.results[r] = table.records[r];
@@ -123,6 +124,7 @@ InstalledTable::InstalledTable(RunTable& table)
     data_.equivalentFits.resize(data_.results.size());
     data_.evaluatedCount = table.evaluatedCount;
     data_.permutationTest = table.permutationTest;
+    data_.nestedValidation = table.nestedValidation;
 }
 
 InstalledTable::~InstalledTable()
@@ -133,4 +135,5 @@ InstalledTable::~InstalledTable()
     data_.evaluatedCount = savedEvaluated_;
     data_.lastRunNote = std::move(savedNote_);
     data_.permutationTest = std::move(savedPermutations_);
+    data_.nestedValidation = savedValidation_;
 }

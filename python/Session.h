@@ -73,6 +73,7 @@ struct RunTable {
     std::uint64_t combinations = 0; // combinations calculated
     std::int64_t evaluatedCount = 0; // the workspace's count of the run's steps
     PermutationSummary permutationTest; // empty without a test
+    NestedValidationSummary nestedValidation; // none unless asked for
     double total = 0;               // combinations in the whole search
     bool complete = false;
     bool interrupted = false; // cancelled by Ctrl+C, to be raised again once the run is over
@@ -98,11 +99,12 @@ private:
     std::int64_t savedEvaluated_;
     std::string savedNote_;
     PermutationSummary savedPermutations_;
+    NestedValidationSummary savedValidation_;
 };
 
 // Runs the project's analysis; see the docstring of Project.analyze.
 std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project, int threads, int permutations,
-                                  std::uint64_t seed, py::object progress, const std::string& call);
+                                  int crossValidate, std::uint64_t seed, py::object progress, const std::string& call);
 
 void BindReading(py::module_& m);
 void BindBuilding(py::module_& m);

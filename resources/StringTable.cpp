@@ -120,6 +120,7 @@ const std::map<int, std::string>& table()
         {1069, "Get version and copyright information"},
         {1070, "Get help"},
         {1071, "Tests how well random activities fit, against the kept results"},
+        {1073, "Cross-validates the whole search: each fold predicted by a search without it"},
         {1081, "Undoes the last change to the family, the sites or the factor sets"},
         {1082, "Redoes the change undone last"},
         {1083, "Copies the residues of the current site as text"},

@@ -24,6 +24,9 @@ public:
     // Runs the guard against chance on the run's table; false, after a message, when it did
     // not go through every permutation. A table without results needs no test.
     virtual bool Permute(DataCommon& data, const AnalyzeOptions& options) = 0;
+    // Cross-validates the whole search in options.crossValidate folds; false, after a
+    // message, when a fold's search did not go through.
+    virtual bool CrossValidate(DataCommon& data, const AnalyzeOptions& options) = 0;
     // Whether this process prints the results and writes the reports.
     virtual bool Writes() const { return true; }
 };
@@ -36,6 +39,7 @@ class LocalAnalysisRunner : public AnalysisRunner {
 public:
     bool Run(DataCommon& data, const AnalyzeOptions& options, std::uint64_t& combinations) override;
     bool Permute(DataCommon& data, const AnalyzeOptions& options) override;
+    bool CrossValidate(DataCommon& data, const AnalyzeOptions& options) override;
 };
 
 // analyze PROJECT.cfg [options]: loads the project, runs it through the runner, prints the

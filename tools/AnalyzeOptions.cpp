@@ -87,6 +87,10 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
             ok = ParseOption(args, i, kLeastMemoryMb, kMostMemoryMb, parsed.memoryMb, error);
         } else if (args[i] == "--permutations") {
             ok = ParseOption(args, i, 1, kMostPermutations, parsed.permutations, error);
+        } else if (args[i] == "--cross-validate") {
+            ok = ParseOption(args, i, 2, kMostFolds, parsed.crossValidate, error);
+        } else if (args[i] == "--null") {
+            ok = ParseText(args, i, "a file name or - for standard output", parsed.nullDistribution, error);
         } else if (args[i] == "--seed") {
             ok = ParseOption(args, i, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), parsed.seed, error);
         } else if (args[i].starts_with("-") && args[i] != "-") {
@@ -105,9 +109,14 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
         return false;
     }
     const int onStandardOutput = IsStandardOutput(parsed.report) + IsStandardOutput(parsed.table) +
-                                 IsStandardOutput(parsed.json) + IsStandardOutput(parsed.coefficients);
+                                 IsStandardOutput(parsed.json) + IsStandardOutput(parsed.coefficients) +
+                                 IsStandardOutput(parsed.nullDistribution);
     if (onStandardOutput > 1) {
-        error = "only one of --report, --table, --coefficients and --json can be - (standard output)";
+        error = "only one of --report, --table, --coefficients, --null and --json can be - (standard output)";
+        return false;
+    }
+    if (!parsed.nullDistribution.empty() && parsed.permutations == 0) {
+        error = "--null writes the permutations' best p-values: give --permutations K";
         return false;
     }
     // The factor matrices are named after the report's file.
@@ -121,7 +130,7 @@ bool ParseAnalyzeOptions(const std::vector<std::string>& args, AnalyzeOptions& p
 bool AnalyzeOptions::PrintsResults() const
 {
     return !quiet && !IsStandardOutput(report) && !IsStandardOutput(table) && !IsStandardOutput(json) &&
-           !IsStandardOutput(coefficients);
+           !IsStandardOutput(coefficients) && !IsStandardOutput(nullDistribution);
 }
 
 int UsableCores()

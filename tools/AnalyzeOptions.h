@@ -18,6 +18,8 @@ struct AnalyzeOptions {
     int threads = 0;      // every core this process may run on
     std::size_t memoryMb = 0; // the engine's memory budget in MiB; 0 for a share of what is available
     int permutations = 0; // of the activities, for the guard against chance; 0 for none
+    int crossValidate = 0; // folds of the cross-validation of the whole search; 0 for none
+    std::string nullDistribution; // CSV of each permutation's best log10 p
     std::uint64_t seed = 1;
     std::vector<std::string> settings; // "SECTION.Key=value", changed for this run only
 
@@ -29,6 +31,8 @@ struct AnalyzeOptions {
 // More threads than this only divide the engine's memory among idle workers.
 constexpr int kMostThreads = 1024;
 constexpr int kMostPermutations = 100000;
+// A fold holds a protein at least: the family's limit on proteins bounds the folds too.
+constexpr int kMostFolds = 100000;
 // A budget below this holds little more than the workers' own room; above, more than a machine has.
 constexpr std::size_t kLeastMemoryMb = 16;
 constexpr std::size_t kMostMemoryMb = std::size_t{1} << 30;

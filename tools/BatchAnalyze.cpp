@@ -14,6 +14,7 @@
 #include "analysis/Combinations.h"
 #include "analysis/FastEngine.h"
 #include "analysis/PermutationTest.h"
+#include "analysis/NestedValidation.h"
 #include "analysis/Provenance.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultsCsv.h"
@@ -35,7 +36,8 @@ namespace fs = std::filesystem;
 
 const char* const kAnalyzeSynopsis =
     "analyze PROJECT.cfg [--report FILE.res] [--details] [--threads N] [--memory MB]\n"
-    "          [--table FILE.csv] [--coefficients FILE.csv] [--json FILE.json] [--permutations K [--seed S]]\n"
+    "          [--table FILE.csv] [--coefficients FILE.csv] [--json FILE.json]\n"
+    "          [--permutations K [--null FILE.csv]] [--cross-validate K] [--seed S]\n"
     "          [--set SECTION.Key=value]... [--quiet] [--activities FILE]";
 
 const char* const kAnalyzeDescription =
@@ -54,7 +56,12 @@ const char* const kAnalyzeDescription =
     "--report, --table and --json may be - for standard output, which then holds\n"
     "nothing else; every output is tried before the run, and a symlink, device or\n"
     "FIFO is written into, never replaced; --permutations tests the results\n"
-    "against K random permutations of the activities (seed 1 unless given); --set\n"
+    "against K random permutations of the activities (seed 1 unless given), and\n"
+    "--null writes each permutation's best log10 p as CSV; --cross-validate deals\n"
+    "the active proteins into K folds by the seed (K = their number leaves one out),\n"
+    "reruns the whole search without each fold, predicts the fold by that search's\n"
+    "best fit and prints the Q\u00b2 of the predictions, a measure of the search itself\n"
+    "that its choice among many fits does not inflate; --set\n"
     "changes a setting of the project for this run only (as COMMON.MaxFactor=3; the\n"
     "file stays as it is, the reports' command line records it); --quiet prints\n"
     "neither progress nor results, only errors; --activities takes the activities\n"
@@ -102,6 +109,7 @@ struct AnalyzeOutputs {
     std::string table; // empty for none, as the JSON
     std::string json;
     std::string coefficients;
+    std::string nullDistribution;
     std::string report; // the report, beside the project unless named
 };
 
@@ -112,6 +120,7 @@ AnalyzeOutputs OutputsOf(const AnalyzeOptions& parsed, BatchWorkspace& workspace
     if (!parsed.table.empty()) outputs.table = workspace.outputPath(parsed.table);
     if (!parsed.json.empty()) outputs.json = workspace.outputPath(parsed.json);
     if (!parsed.coefficients.empty()) outputs.coefficients = workspace.outputPath(parsed.coefficients);
+    if (!parsed.nullDistribution.empty()) outputs.nullDistribution = workspace.outputPath(parsed.nullDistribution);
     outputs.report = parsed.report.empty()
                          ? (fs::path(projectPath).parent_path() / workspace.data().resultFile).string()
                          : workspace.outputPath(parsed.report);
@@ -126,6 +135,8 @@ bool CheckOutputs(const AnalyzeOutputs& outputs, bool details, const char* progr
     if (!outputs.table.empty()) wanted.emplace_back("the table", outputs.table, OutputMode::Replace);
     if (!outputs.json.empty()) wanted.emplace_back("the JSON", outputs.json, OutputMode::Replace);
     if (!outputs.coefficients.empty()) wanted.emplace_back("the coefficients", outputs.coefficients, OutputMode::Replace);
+    if (!outputs.nullDistribution.empty())
+        wanted.emplace_back("the permutations' best p-values", outputs.nullDistribution, OutputMode::Replace);
     wanted.emplace_back("the report", outputs.report, OutputMode::Append);
     if (details) wanted.emplace_back("the factor matrix", ResultMatrixPath(outputs.report, 1), OutputMode::Replace);
     for (const auto& [what, path, mode] : wanted) {
@@ -187,6 +198,26 @@ bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& option
     return true;
 }
 
+// The cross-validation of the whole search on this process's threads.
+bool LocalAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& options)
+{
+    const double perFold = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors);
+    ProgressLine progress(perFold * options.crossValidate, "combinations of the folds",
+                          ProgressLine::StyleFor(options.quiet));
+    std::string text;
+    const bool done = RunNestedValidation(data, options.crossValidate, options.seed, options.threads, text,
+                                          [&progress](std::uint64_t calculated, std::uint64_t) {
+                                              progress.update(static_cast<long long>(calculated));
+                                          });
+    progress.finish();
+    if (!done) {
+        Fail("kelmor-batch", text);
+        return false;
+    }
+    if (options.PrintsResults()) std::printf("%s\n", NestedValidationText(data.nestedValidation).c_str());
+    return true;
+}
+
 int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program)
 {
     AnalyzeOptions parsed;
@@ -218,6 +249,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     const int done = data.lastRunNote.empty() ? kExitDone : kExitFailed;
     if (runner.Writes() && parsed.PrintsResults()) PrintResults(data, combinations);
     if (done == kExitDone && parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
+    if (done == kExitDone && parsed.crossValidate > 0 && !runner.CrossValidate(data, parsed)) return kExitFailed;
     if (!runner.Writes()) return done;
 
     std::vector<std::string> call = {program, "analyze"};
@@ -247,6 +279,11 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     }
     if (!outputs.coefficients.empty() && !WriteCoefficientsCsv(data, outputs.coefficients, &why)) {
         Fail(program, "cannot write the coefficients " + outputs.coefficients + ": " + why);
+        return kExitFailed;
+    }
+    if (!outputs.nullDistribution.empty() &&
+        !WriteOutputFile(outputs.nullDistribution, NullDistributionCsv(data.permutationTest), &why)) {
+        Fail(program, "cannot write the permutations' best p-values " + outputs.nullDistribution + ": " + why);
         return kExitFailed;
     }
     if (data.resultCount == 0) {

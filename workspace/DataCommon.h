@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/NestedValidationSummary.h"
 #include "analysis/PermutationSummary.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultTable.h"
@@ -476,6 +477,7 @@ public:
     std::int64_t evaluatedCount = 0; // steps of the run that found a next combination
     std::string lastRunNote; // why the last run's table is partial; empty when it went through
     PermutationSummary permutationTest; // of the kept results; empty until a test runs
+    NestedValidationSummary nestedValidation; // of the search that kept them; none until one runs
     int iNumFactor = 0;     // factor sets taking part in the run
     int iCurNumberFactor = 0; // factors of the combination in hand, minus one
     // The regression in hand: its rows, fit and statistics (index 0 of the coefficient

@@ -496,16 +496,20 @@ class Project:
     def factor_range(self):
         return self._session.factor_range
 
-    def analyze(self, threads=0, permutations=0, seed=None, progress=None):
+    def analyze(self, threads=0, permutations=0, seed=None, progress=None, cross_validate=0):
         """Fits every combination of factors on the parallel engine and returns the kept
         results (Results), the same table as `kelmor-batch analyze`.
 
         threads: worker threads, 0 for one per core. permutations: K > 0 runs the guard against
         chance afterwards, the same search on K seeded permutations of the activities, which
         gives every kept result its familywise_p; seed: of the permutations (None for 1, as
-        kelmor-batch), so a seed always gives the same test. progress: called as progress(done, total)
+        kelmor-batch), so a seed always gives the same test. cross_validate: K > 1 cross-validates
+        the whole search afterwards: the active proteins are dealt into K folds by the seed (K =
+        their number leaves one out at a time), the entire search runs again without each fold
+        and its best fit by exact p predicts the fold; Results.nested_q2 is the Q² of those
+        predictions. progress: called as progress(done, total)
         from the calling thread about every 0.2 s while the run goes on (total counts the
-        combinations of the search and of every permutation), and once at its end;
+        combinations of the search, of every permutation and of every fold), and once at its end;
         returning False cancels the run: the results found so far are returned with complete
         False. The interpreter lock is released while the engine works, so other Python threads
         run meanwhile. Ctrl+C (KeyboardInterrupt), in the wait or raised by progress, cancels
@@ -517,11 +521,13 @@ class Project:
         threads = _whole(threads, "threads", 0, _MOST_THREADS)
         permutations = _whole(permutations, "permutations", 0, _MOST_PERMUTATIONS)
         seed = 1 if seed is None else _whole(seed, "seed", 0, 2 ** 64 - 1)
+        cross_validate = _whole(cross_validate, "cross_validate", 0, 2 ** 31 - 1)
         if progress is not None and not callable(progress):
             raise TypeError("progress must be callable as progress(done, total), or None")
-        call = "kelmor.load_project({!r}).analyze(threads={!r}, permutations={!r}, seed={!r})".format(
-            self.path, threads, permutations, seed)
-        table = self._session.analyze(threads, permutations, seed, progress, call)
+        call = "kelmor.load_project({!r}).analyze(threads={!r}, permutations={!r}, seed={!r}{})".format(
+            self.path, threads, permutations, seed,
+            ", cross_validate={!r}".format(cross_validate) if cross_validate else "")
+        table = self._session.analyze(threads, permutations, cross_validate, seed, progress, call)
         results = Results(table)
         if table.interrupted:
             interrupt = KeyboardInterrupt("the run was cancelled after {} of {} combinations; the results found "
@@ -706,6 +712,19 @@ class Results:
     @property
     def complete(self):
         return self._table.complete
+
+    @property
+    def nested_q2(self):
+        """Q² of the whole search, cross-validated: 1 - PRESS / SS over the active proteins,
+        each predicted by the best fit of a search that never saw it (SS about the mean of all
+        of them). None unless analyze(cross_validate=K) ran it. Unlike a kept result's q2_loo,
+        it is not inflated by the choice among many fits."""
+        return self._table.nested_q2
+
+    @property
+    def nested_folds(self):
+        """The folds of nested_q2; 0 without it."""
+        return self._table.nested_folds
 
     @property
     def combinations(self):

@@ -1,6 +1,7 @@
 """Projects analysed in-process: the batch tool's table, progress, cancelling, reports."""
 
 import hashlib
+import json
 import os
 import shutil
 import signal
@@ -252,6 +253,22 @@ def test_a_permutation_test_stopped_from_progress_keeps_the_search_without_famil
     assert not tested.to_pandas()["familywise_p"].isna().any()
     pd.testing.assert_frame_equal(stopped.to_pandas().drop(columns="familywise_p"),
                                   tested.to_pandas().drop(columns="familywise_p"))
+
+
+def test_the_search_cross_validated_in_python_is_the_batch_tools(sample_dir, sample_project):
+    results = sample_project.analyze(threads=2, cross_validate=3, seed=4)
+    assert results.nested_folds == 3 and results.complete
+    batch = run_batch("analyze", "sample.cfg", "--threads", "1", "--cross-validate", "3", "--seed", "4",
+                      "--json", "run.json", cwd=sample_dir)
+    assert batch.returncode == 0, batch.stderr
+    assert results.nested_q2 == json.loads((sample_dir / "run.json").read_text())["cross_validation"]["nested_q2"]
+    results.write_report(sample_dir / "module.res")
+    line = "Nested cross-validated Q\u00b2 (3 folds): {:.4f}".format(results.nested_q2)
+    assert line in (sample_dir / "module.res").read_text().splitlines()
+
+    assert sample_project.analyze().nested_q2 is None
+    with pytest.raises(ValueError, match="cross_validate"):
+        sample_project.analyze(cross_validate=1)
 
 
 def test_a_results_factor_matrix_is_its_fit(sample_project):

@@ -60,3 +60,34 @@ def test_quiet_prints_nothing_and_errors_share_one_prefix(sample_dir):
         failed = run_batch(*arguments, cwd=sample_dir)
         assert failed.returncode == 1 and failed.stdout == ""
         assert failed.stderr.startswith("kelmor-batch: error: "), failed.stderr
+
+
+def test_null_writes_each_permutations_best_p_and_needs_permutations(sample_dir):
+    batch = run_batch("analyze", "sample.cfg", "--permutations", "4", "--seed", "2", "--null", "null.csv",
+                      "--json", "run.json", cwd=sample_dir)
+    assert batch.returncode == 0, batch.stderr
+    assert (sample_dir / "null.csv").read_bytes().startswith(b"permutation,best_log10_p\r\n")
+    null = pd.read_csv(sample_dir / "null.csv")
+    assert list(null["permutation"]) == [1, 2, 3, 4]
+    assert (null["best_log10_p"] <= 0).all()
+    # The best of them is the one the printed summary names.
+    best = batch.stdout.split("best p = ")[1].split()[0]
+    assert abs(10 ** null["best_log10_p"].min() / float(best) - 1) < 0.05
+
+    refused = run_batch("analyze", "sample.cfg", "--null", "null.csv", cwd=sample_dir)
+    assert refused.returncode == 2 and "--null" in refused.stderr and "--permutations" in refused.stderr
+
+
+def test_cross_validating_the_search_prints_reports_and_writes_its_q2(sample_dir):
+    batch = run_batch("analyze", "sample.cfg", "--cross-validate", "3", "--seed", "4", "--json", "run.json",
+                      "--report", "run.res", cwd=sample_dir)
+    assert batch.returncode == 0, batch.stderr
+    validation = json.loads((sample_dir / "run.json").read_text())["cross_validation"]
+    assert (validation["folds"], validation["seed"]) == (3, 4)
+    line = "Nested cross-validated Q\u00b2 (3 folds): {:.4f}".format(validation["nested_q2"])
+    assert line in batch.stdout.splitlines()
+    assert line in (sample_dir / "run.res").read_text().splitlines()
+
+    proteins = run_batch("analyze", "sample.cfg", "--cross-validate", "100000", cwd=sample_dir)
+    assert proteins.returncode == 1 and "from 2 to 647 folds" in proteins.stderr
+    assert run_batch("analyze", "sample.cfg", "--cross-validate", "1", cwd=sample_dir).returncode == 2

@@ -191,9 +191,10 @@ void T3D::CM3DOpen()
     if (!ConfirmStructureFitsFamily(common_, chosen)) return;
     // Refused, or a failed read that put everything back: shown as it is all the same.
     const std::string leftOut = common_.LoadStructure(chosen) ? StructureNotesText(common_.structureNotes) : "";
-    if (!leftOut.empty()) ui_.statusNotice(common_.structure().name + ": " + leftOut);
     MyBeginScr();
     emit structureChanged();
+    // After the redraw, whose status parts would replace it at once.
+    if (!leftOut.empty()) ui_.statusNotice(common_.structure().name + ": " + leftOut);
 }
 
 void T3D::CM3DClose()

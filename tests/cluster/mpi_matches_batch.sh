@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kelmor-mpi on three processes against kelmor-batch on one: the same printed table, the
-# same reports and the same permutation test; a process given a project it cannot read, or
+# same reports, the same permutation test and cross-validation; a process given a project it cannot read, or
 # an output rank 0 cannot write, ends the whole job with a message and no report.
 set -euo pipefail
 batch=$1 mpi=$2 samples=$3 data=$4
@@ -23,14 +23,19 @@ for matrix in one/r-*.csv; do cmp "$matrix" "many/${matrix#one/}"; done
 [ -e one/r-1.csv ] || { echo "no factor matrix written"; exit 1; }
 grep -q 'results kept of' many.out
 
-# A permutation test shared among the processes, and the table with its family-wise p.
+# A permutation test and a cross-validation of the search shared among the processes: the
+# table with its family-wise p, each permutation's best p and the nested Q².
 cp "$samples/sample.cfg" .
-"$batch" analyze sample.cfg --report one/s.res --permutations 5 --seed 3 --table one/s.csv --threads 2 >one-p.out
+"$batch" analyze sample.cfg --report one/s.res --permutations 5 --seed 3 --table one/s.csv --threads 2 \
+    --null one/n.csv --cross-validate 4 >one-p.out
 "${mpirun[@]}" -np 3 "$mpi" analyze sample.cfg --report many/s.res --permutations 5 --seed 3 --table many/s.csv \
-    --threads 1 >many-p.out
+    --threads 1 --null many/n.csv --cross-validate 4 >many-p.out
 cmp one-p.out many-p.out
 cmp one/s.csv many/s.csv
+cmp one/n.csv many/n.csv
 grep -q 'permutation' one-p.out
+grep -q '^Nested cross-validated Q² (4 folds): ' one-p.out
+diff <(timeless one/s.res) <(timeless many/s.res)
 
 mkdir failed
 if "${mpirun[@]}" -np 2 "$mpi" analyze three_sets.cfg --report failed/r.res : \

@@ -68,3 +68,43 @@ TEST(FoundFits, KeepsTheBestInTableOrderWithTiesInVisitingOrder)
     }
     EXPECT_FALSE(FoundFits(0).Offer(Fit(1.0, -1.0, 0, 0)));
 }
+
+TEST(FoundFits, TheSameFitFoundByDifferentWorkersIsOneRowAsInTheStepByStepTable)
+{
+    // Groups of fits that are one fit (same fingerprint and F), each group of a rank of its
+    // own; the visiting order spread over several workers' tables, each offered in
+    // shuffled order.
+    std::mt19937 rng(8);
+    for (int capacity : {1, 4, 30}) {
+        SCOPED_TRACE(capacity);
+        std::vector<FoundFit> fits;
+        for (std::int64_t offset = 0; offset < 600; ++offset) {
+            const std::uint64_t group = rng() % 200;
+            FoundFit fit = Fit(1.0, -static_cast<double>(group), 0, offset);
+            fit.record.fingerprint = group + 1;
+            fit.record.set[0] = static_cast<int>(offset); // names the fit
+            fits.push_back(fit);
+        }
+        std::vector<ResultRecord> expected(static_cast<std::size_t>(capacity) + 1);
+        EquivalentFits expectedOthers(expected.size());
+        int count = 0;
+        for (const FoundFit& fit : fits) KeepResult(expected, count, expectedOthers, fit.record);
+
+        for (int workers : {1, 3, 8}) {
+            std::vector<FoundFits> tables(static_cast<std::size_t>(workers), FoundFits(capacity));
+            std::vector<FoundFit> shuffled = fits;
+            std::shuffle(shuffled.begin(), shuffled.end(), rng);
+            for (const FoundFit& fit : shuffled) tables[static_cast<std::size_t>(fit.index.offset) % tables.size()].Offer(fit);
+            std::vector<const FoundFits*> all;
+            for (const FoundFits& t : tables) all.push_back(&t);
+            const std::vector<FoundFit> merged = FoundFits::Merge(all, capacity);
+            ASSERT_EQ(static_cast<int>(merged.size()), count) << workers;
+            for (std::size_t r = 0; r < merged.size(); ++r) {
+                EXPECT_EQ(merged[r].record, expected[r]) << workers << " workers, row " << r;
+                std::vector<ResultRecord> others;
+                for (const FoundFit& other : merged[r].equivalents) others.push_back(other.record);
+                EXPECT_EQ(others, expectedOthers[r]) << workers << " workers, row " << r;
+            }
+        }
+    }
+}

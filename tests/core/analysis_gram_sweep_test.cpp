@@ -215,8 +215,8 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
     };
     std::vector<Case> cases;
     // Under the sanitizers fewer proteins and smaller first sets take the same paths in about a
-    // fifth of the time; the last set still has more factors than one sweep takes.
-    const std::vector<int> firstFunctions = kUnderSanitizers ? std::vector<int>{0, 5} : std::vector<int>{0, 5, 9};
+    // tenth of the time; the last set still has more factors than one sweep takes.
+    const std::vector<int> firstFunctions = kUnderSanitizers ? std::vector<int>{0} : std::vector<int>{0, 5, 9};
     const int secondEnd = kUnderSanitizers ? 6 : 8;
     RandomProject p;
     p.sequences = kUnderSanitizers ? 16 : 30;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "results/MutationHeatMap.h"
 #include "results/PlotGeometry.h"
 #include "analysis/ResultRows.h"
 #include "support/AnalysisFamily.h"
@@ -210,6 +211,36 @@ TEST_F(ResultPlots, PointsKnowTheirProteinsAndGrayedOnesArePredicted)
     AddPredictedPoints(dc, -1, measured);
     EXPECT_DOUBLE_EQ(measured.points.back().x, CalculatedActivity(dc, 8));
     EXPECT_NEAR(measured.points.back().y - measured.points.back().x, measured.points.back().residual, 1e-12);
+}
+
+TEST(MutationHeatMapGeometry, ColoursDivergeFromWhiteAndCellsTileTheGrid)
+{
+    struct Case {
+        double delta, limit;
+        Rgb expected;
+    };
+    for (const Case& c : {Case{0, 1, {247, 247, 247}}, Case{1, 1, {178, 24, 43}}, Case{-3, 1, {33, 102, 172}},
+                          Case{0.5, 1, {213, 136, 145}}, Case{2, 0, {247, 247, 247}}, Case{NAN, 1, {247, 247, 247}}})
+        EXPECT_EQ(DeltaColour(c.delta, c.limit), c.expected) << c.delta << " of " << c.limit;
+
+    MutationScan scan;
+    for (int column : {2, 7, 9})
+        for (char variant : std::string("ACDEFGHIKLMNPQRSTVWY"))
+            scan.rows.push_back({.column = column, .residue = 'G', .variant = variant, .prediction = {}, .delta = -0.5});
+    scan.rows[45].delta = 2;
+    const MutationHeatMap map = MakeMutationHeatMap(scan);
+    EXPECT_EQ(map.columns, (std::vector<int>{2, 7, 9}));
+    EXPECT_DOUBLE_EQ(map.deltaLimit, 2);
+    // 300 x 200 cells area after margins: 3 columns of 100, 20 rows of 10.
+    const HeatMapFrame frame = MakeHeatMapFrame(map, {0, 0, 320, 230}, {.left = 20, .right = 0, .top = 10, .bottom = 20}, 150);
+    EXPECT_DOUBLE_EQ(frame.cellWidth, 100);
+    EXPECT_DOUBLE_EQ(frame.cellHeight, 10);
+    EXPECT_EQ(frame.labelEvery, 2);
+    EXPECT_EQ(HeatMapCellAt(frame, map, 20.5, 10.5), 0);
+    EXPECT_EQ(HeatMapCellAt(frame, map, 319.9, 209.9), 59);
+    EXPECT_EQ(map.cells[static_cast<std::size_t>(HeatMapCellAt(frame, map, 150, 65))], &scan.rows[25]); // column 7, F
+    EXPECT_EQ(HeatMapCellAt(frame, map, 19, 50), -1);
+    EXPECT_EQ(HeatMapCellAt(frame, map, 100, 215), -1);
 }
 
 } // namespace

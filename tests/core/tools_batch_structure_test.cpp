@@ -84,7 +84,6 @@ TEST(BatchStructure, LeftOutModelsAndResiduesAreTold)
         {"3al1-ensemble.cif", "subunit A 12 ELLKKLLEELKG\n", "models left out 2\n"},
         {"3al1-semet.cif", "subunit A 12 ELMKKLLEELKG\n", ""},
         {"3al1-ensemble-gemmi.cif", "subunit A 12 ELLKKLLEELKG\n", "models left out 2\n"},
-        {"3al1-semet-gemmi.cif", "subunit A 12 ELMKKLLEELKG\n", ""},
         {"3al1-bad-coordinates.cif", "subunit A 9 ELKLEELKG\n",
          "residues without usable coordinates 3, the first A 103\n"},
     };

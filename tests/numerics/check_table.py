@@ -9,11 +9,14 @@ figures by refitting with numpy (poorly conditioned designs also in exact arithm
 distributions with scipy. Every combination of the project is fitted here as well, and the
 kept rows must be the best distinct fits by exact p-value, each listing the combinations
 that give the same columns (averages and maxima over one column). A permutation test must find the planted
-effect and not the random one, and give the same table again for the same seed.
+effect and not the random one, and give the same table again for the same seed. The
+cross-validation of the whole search is redone here on small projects: its Q² must agree,
+be high on a planted effect and at most 0 on random activities.
 """
 
 import csv
 import itertools
+import json
 import math
 import os
 import subprocess
@@ -434,6 +437,117 @@ check_exact(exact, "1:5-5:Average for site:Scale 1")
 
 check_permutations(planted, True)
 check_permutations(random, False)
+
+
+class Mt19937_64:
+    """The 64-bit Mersenne Twister, as the C++ library's std::mt19937_64."""
+
+    def __init__(self, seed):
+        mask = (1 << 64) - 1
+        self.state = [seed & mask]
+        for i in range(1, 312):
+            previous = self.state[-1]
+            self.state.append((6364136223846793005 * (previous ^ (previous >> 62)) + i) & mask)
+        self.index = 312
+
+    def __call__(self):
+        mask, upper, lower = (1 << 64) - 1, 0xFFFFFFFF80000000, 0x7FFFFFFF
+        if self.index >= 312:
+            for i in range(312):
+                x = (self.state[i] & upper) | (self.state[(i + 1) % 312] & lower)
+                shifted = x >> 1
+                if x & 1:
+                    shifted ^= 0xB5026F5AA96619E9
+                self.state[i] = self.state[(i + 156) % 312] ^ shifted
+            self.index = 0
+        y = self.state[self.index]
+        self.index += 1
+        y ^= (y >> 29) & 0x5555555555555555
+        y ^= (y << 17) & 0x71D67FFFEDA60000
+        y ^= (y << 37) & 0xFFF7EEE000000000
+        y ^= y >> 43
+        return y & mask
+
+
+def folds_of(proteins, folds, seed):
+    """The fold of each protein: a seeded Fisher-Yates shuffle, dealt out in turn."""
+    random, most = Mt19937_64(seed), (1 << 64) - 1
+    order = list(range(proteins))
+    for i in range(proteins, 1, -1):
+        limit = most - most % i
+        draw = random()
+        while draw >= limit:
+            draw = random()
+        j = draw % i
+        order[i - 1], order[j] = order[j], order[i - 1]
+    fold = [0] * proteins
+    for place, protein in enumerate(order):
+        fold[protein] = place % folds
+    return fold
+
+
+def nested_q2(project, folds, seed):
+    """The whole search again without each fold, exhaustively here: the best fit by exact p
+    (among those Kelmor keeps) predicts the fold; a protein without a model gets the mean of
+    the others. Q² about the mean of every active protein."""
+    y = project.activities[:project.active]
+    every = slice(0, project.active)
+    fold = np.array(folds_of(project.active, folds, seed))
+    predicted = np.empty(project.active)
+    for f in range(folds):
+        train, test = np.flatnonzero(fold != f), np.flatnonzero(fold == f)
+        best = None
+        for names in project.every_combination():
+            x = np.column_stack([project.column(n, every) for n in names])[train]
+            centred = x - x.mean(axis=0)
+            if np.min(np.linalg.svd(centred / np.maximum(np.linalg.norm(centred, axis=0), 1e-300),
+                                    compute_uv=False)) < 1e-9:
+                continue
+            b, _, sse, sst, _ = fit(y[train], x)
+            n, k = x.shape
+            f_value = (sst - sse) / k / (sse / (n - k - 1))
+            if f_value > 1e-4:
+                lp = log_p(k, n - k - 1, f_value)
+                if best is None or lp < best[0]:
+                    best = (lp, names, b)
+        if best is None:
+            predicted[test] = y[train].mean()
+        else:
+            x_test = np.column_stack([project.column(n, every) for n in best[1]])[test]
+            predicted[test] = np.column_stack([np.ones(len(test)), x_test]) @ best[2]
+    return 1 - float(((y - predicted) ** 2).sum()) / float(((y - y.mean()) ** 2).sum())
+
+
+def check_nested(project, folds, high):
+    """The nested Q² of kelmor-batch against the search redone here without each fold."""
+    report = subprocess.run([tool, "analyze", project.write(), "--cross-validate", str(folds), "--seed", "7",
+                             "--json", project.name + ".json", "--report", project.name + ".res"],
+                            capture_output=True, text=True, cwd=work)
+    if report.returncode != 0:
+        failures.append("%s: kelmor-batch --cross-validate failed: %s" % (project.name, report.stderr))
+        return
+    with open(os.path.join(work, project.name + ".json")) as f:
+        ours = json.load(f)["cross_validation"]["nested_q2"]
+    line = "Nested cross-validated Q\u00b2 (%d folds): " % folds
+    if line not in report.stdout:
+        failures.append("%s: no line %r on standard output" % (project.name, line))
+    reference = nested_q2(project, folds, 7)
+    note("nested Q2", abs(ours - reference), 1e-9, "%s, %d folds" % (project.name, folds))
+    if high and reference < 0.5 or not high and reference > 0:
+        failures.append("%s: nested Q² %g with %d folds" % (project.name, reference, folds))
+
+
+# Small projects, so that the search can be redone here without each fold.
+small_sets = [((0, 6), ["Average for site", "Maximum for site"], ["Scale 1", "Scale 2"], 1, 1),
+              ((6, 12), ["Minimum for site", "Average for site"], ["Scale 1", "Scale 2"], 1, 1)]
+small_planted = Project("small_planted", rng, 20, 12, scales,
+                        lambda p: 2.0 * p.factor("Average for site", "Scale 1", 2, 2)
+                        - 1.5 * p.factor("Minimum for site", "Scale 2", 9, 9) + rng.normal(0, 0.3, 20),
+                        small_sets, (1, 2))
+small_random = Project("small_random", rng, 20, 12, scales, lambda p: rng.normal(0, 1, 20), small_sets, (1, 2))
+for project, high in ((small_planted, True), (small_random, False)):
+    check_nested(project, 5, high)
+    check_nested(project, project.active, high)
 
 for what, (difference, context) in sorted(worst.items()):
     print("%-34s %9.3g  (%s)" % (what, difference, context))

@@ -37,6 +37,7 @@ public:
     std::vector<std::pair<MenuChange, int>> menuChanges;
     std::vector<int> focusChanges;
     std::vector<int> selectedProteins;
+    std::vector<std::pair<int, int>> selectedCells; // column, protein
     int sequenceRedraws = 0;
     int stripRedraws = 0;
     int redraws3D = 0;
@@ -52,6 +53,7 @@ public:
     int screenHeight = 768;
 
     void selectProtein(int protein) override { selectedProteins.push_back(protein); }
+    void selectCell(int column, int protein) override { selectedCells.emplace_back(column, protein); }
     MsgAnswer messageBox(const std::string& caption, const std::string& text, MsgIcon icon,
                          MsgButtons buttons) override
     {

@@ -135,6 +135,7 @@ private slots:
             " 1066 &Factors Definition...",
             " 1067 &Analysis...",
             " 1071 &Permutation test...",
+            " 1073 &Cross-validate search...",
             "1068 &Results",
             "&Windows",
             " 24337 &Cascade",
@@ -259,6 +260,14 @@ private slots:
             parts << frame().statusPart(part)->text();
         }
         QCOMPARE(parts, (QStringList{"aa ali 3", "aa prot 2", "sequ  1", "ppt  1.80", "sites 1, current 1"}));
+
+        // A notice (models left out of a structure just read) outlasts the same texts again, as
+        // a window taking the focus back sends them, and gives way once they change.
+        app_->ui().statusNotice("1abc: first model read, 2 further models left out");
+        app_->common()->ui.showStatusTexts({"aa ali 3", "aa prot 2", "sequ  1", "ppt  1.80", "sites 1, current 1"});
+        QCOMPARE(statusText(frame()), QString("1abc: first model read, 2 further models left out"));
+        app_->common()->ui.showStatusTexts({"aa ali 4", "aa prot 2", "sequ  1", "ppt  1.80", "sites 1, current 1"});
+        QVERIFY(statusText(frame()).isEmpty());
     }
 
     void sequenceAndStructureItemsFollowTheFocus()

@@ -1,4 +1,5 @@
-// Calculation > Permutation test, and what the results viewer says of it afterwards.
+// Calculation > Permutation test and Cross-validate search, and what the results viewer
+// says of them afterwards.
 
 #include <QLabel>
 #include <QProgressBar>
@@ -6,9 +7,14 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <cmath>
+
 #include "analysis/FastEngine.h"
+#include "analysis/NestedValidation.h"
 #include "analysis/StatisticTexts.h"
 #include "dialogs/CalculationCommands.h"
+#include "dialogs/NullHistogramView.h"
+#include "dialogs/TCrossValidateDialog.h"
 #include "dialogs/TPermutationDialog.h"
 #include "dialogs/TViewResult.h"
 #include "support/AnalysisFamily.h"
@@ -55,10 +61,62 @@ private slots:
             auto* summary = viewer->findChild<QLabel*>("permutationSummary");
             QVERIFY(summary);
             QCOMPARE(summary->text().toStdString(), PermutationText(dc->permutationTest));
+            // Every permutation in a bar, the observed best fit's −log10 p marked.
+            auto* histogram = viewer->findChild<NullHistogramView*>("nullHistogram");
+            QVERIFY(histogram);
+            int counted = 0;
+            for (int c : histogram->histogram().counts) counted += c;
+            QCOMPARE(counted, 4);
+            double best = 0;
+            for (int r = 0; r < dc->resultCount; ++r) best = std::min(best, dc->results[r].logP);
+            QCOMPARE(histogram->histogram().observed, -best / std::log(10.0));
+            QVERIFY(!viewer->findChild<QLabel*>("nestedValidation"));
             viewer->accept();
         });
         RunResultsViewer(*dc, nullptr);
         QCOMPARE(view.seen(), 1);
+    }
+
+    void crossValidatesTheSearchAndTheViewerShowsItsQ2()
+    {
+        std::string text;
+        QCOMPARE(RunFastAnalysis(*dc, {}, text), 1);
+        const int kept = dc->resultCount;
+        WhenModal<TCrossValidateDialog> validate([](TCrossValidateDialog* dialog) {
+            QCOMPARE(dialog->foldsBox()->maximum(), 8); // the active proteins: leave-one-out
+            dialog->foldsBox()->setValue(4);
+            dialog->seedBox()->setValue(3);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == "Start") b->click();
+        });
+        RunCrossValidateDialog(*dc, nullptr);
+        QCOMPARE(validate.seen(), 1);
+        QCOMPARE(dc->resultCount, kept);
+        QCOMPARE(dc->nestedValidation.folds, 4);
+        const double q2 = dc->nestedValidation.q2;
+        QVERIFY(RunNestedValidation(*dc, 4, 3, 1, text));
+        QCOMPARE(dc->nestedValidation.q2, q2); // the program's dialog gives what kelmor-batch gives
+
+        WhenModal<TViewResult> view([&](TViewResult* viewer) {
+            auto* nested = viewer->findChild<QLabel*>("nestedValidation");
+            QVERIFY(nested);
+            QCOMPARE(nested->text().toStdString(), NestedValidationText(dc->nestedValidation));
+            QVERIFY(!viewer->findChild<NullHistogramView*>("nullHistogram"));
+            viewer->accept();
+        });
+        RunResultsViewer(*dc, nullptr);
+        QCOMPARE(view.seen(), 1);
+
+        // Cancelled at once, it keeps the figure it had.
+        WhenModal<TCrossValidateDialog> cancel([](TCrossValidateDialog* dialog) {
+            dialog->foldsBox()->setValue(8);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == "Start") b->click();
+            dialog->reject();
+        });
+        RunCrossValidateDialog(*dc, nullptr);
+        QCOMPARE(dc->nestedValidation.folds, 4);
+        QCOMPARE(dc->nestedValidation.q2, q2);
     }
 
     void cancellingLeavesTheWorkspaceAsItWas()

@@ -1,0 +1,201 @@
+// Cross-validation of the whole search: every fold searches again without its proteins.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/FastEngine.h"
+#include "analysis/NestedValidation.h"
+#include "analysis/ResultRows.h"
+#include "support/AnalysisFamily.h"
+#include "support/ScriptedUserInterface.h"
+#include "workspace/DataCommon.h"
+
+namespace {
+
+// The small family, some proteins sharing residues with the first one: the differ display
+// marks those, so a fold that puts another protein first must not read the marks.
+void LoadFamily(DataCommon& dc)
+{
+    LoadAnalysisFamily(dc);
+    dc.seq[1].aligned = "ACDGHI";
+    dc.seq[2].aligned = "KCDMNG";
+    dc.seq[5].aligned = "ANPEFS";
+    dc.differMode = 1;
+    dc.SequMode(1);
+}
+
+void DefineSets(DataCommon& dc)
+{
+    DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
+    DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
+    dc.minFactors = 1;
+    dc.maxFactors = 2;
+}
+
+// What leaving protein `left` out predicts for it, found without the validation's own
+// reordering: a fresh workspace whose family holds it grayed from the start.
+double LeftOutPrediction(int left)
+{
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    LoadFamily(dc);
+    dc.SequMode(0); // the family as it reads, before the order changes
+    dc.differMode = 0;
+    std::vector<SequenceRecord> order;
+    for (int i = 0; i < dc.activeCount; ++i)
+        if (i != left) order.push_back(dc.seq[i]);
+    order.push_back(dc.seq[left]);
+    order.back().group = 0;
+    std::copy(order.begin(), order.end(), dc.seq.begin());
+    dc.activeCount -= 1;
+    DefineSets(dc);
+    std::string text;
+    EXPECT_EQ(RunFastAnalysis(dc, {.threads = 1}, text), 1) << text;
+    double mean = 0;
+    for (int i = 0; i < dc.activeCount; ++i) mean += dc.seq[i].activity / dc.activeCount;
+    if (dc.resultCount == 0) return mean;
+    int best = 0;
+    for (int r = 1; r < dc.resultCount; ++r)
+        if (dc.results[r].logP < dc.results[best].logP) best = r;
+    dc.Prepare1Res(best);
+    const std::vector<int> predictable = PredictableGrayedSequences(dc);
+    const int held = dc.activeCount;
+    return std::count(predictable.begin(), predictable.end(), held) ? CalculatedActivity(dc, held) : mean;
+}
+
+class NestedValidationRun : public ::testing::Test {
+protected:
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+
+    void SetUp() override
+    {
+        LoadFamily(dc);
+        DefineSets(dc);
+        std::string text;
+        ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1) << text;
+        ASSERT_GT(dc.resultCount, 0);
+    }
+
+    std::vector<SequenceRecord> Family() const { return {dc.seq.begin(), dc.seq.begin() + dc.seqCount}; }
+};
+
+bool SameFamily(const std::vector<SequenceRecord>& a, const std::vector<SequenceRecord>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SequenceRecord& x, const SequenceRecord& y) {
+        return x.name == y.name && x.activity == y.activity && x.aligned == y.aligned && x.group == y.group;
+    });
+}
+
+} // namespace
+
+TEST(FoldAssignment, DealsBalancedFoldsFromTheSeedAlone)
+{
+    struct Case {
+        int proteins, folds;
+    };
+    for (const Case c : {Case{10, 3}, Case{7, 7}, Case{28, 5}, Case{2, 2}}) {
+        const std::vector<int> fold = FoldAssignment(c.proteins, c.folds, 5);
+        ASSERT_EQ(static_cast<int>(fold.size()), c.proteins);
+        std::vector<int> sizes(static_cast<std::size_t>(c.folds), 0);
+        for (int f : fold) {
+            ASSERT_GE(f, 0);
+            ASSERT_LT(f, c.folds);
+            ++sizes[static_cast<std::size_t>(f)];
+        }
+        const auto [least, most] = std::minmax_element(sizes.begin(), sizes.end());
+        EXPECT_LE(*most - *least, 1) << c.proteins << " in " << c.folds;
+        EXPECT_GE(*least, 1);
+        EXPECT_EQ(FoldAssignment(c.proteins, c.folds, 5), fold);
+    }
+    EXPECT_NE(FoldAssignment(28, 5, 5), FoldAssignment(28, 5, 6));
+}
+
+TEST(PredictiveQ2, IsOneMinusPressOverTheSpreadAboutTheMean)
+{
+    EXPECT_DOUBLE_EQ(PredictiveQ2({1, 2, 3}, {1, 2, 3}), 1.0);
+    EXPECT_DOUBLE_EQ(PredictiveQ2({1, 2, 3}, {2, 2, 2}), 0.0);
+    EXPECT_DOUBLE_EQ(PredictiveQ2({1, 2, 3}, {3, 2, 1}), 1 - 8.0 / 2.0);
+    EXPECT_TRUE(std::isnan(PredictiveQ2({4, 4}, {4, 4})));
+}
+
+TEST_F(NestedValidationRun, LeaveOneOutPredictsEachProteinAsASearchWithoutItDoes)
+{
+    NestedValidation validation(dc, dc.activeCount, 3, 2);
+    std::string text;
+    while (validation.StartNext(text)) ASSERT_TRUE(validation.FinishCurrent());
+    ASSERT_TRUE(validation.Conclude()) << text;
+    const std::vector<double> predicted = validation.Predictions();
+    for (int i = 0; i < dc.activeCount; ++i) EXPECT_NEAR(predicted[i], LeftOutPrediction(i), 1e-12) << dc.seq[i].name;
+    EXPECT_DOUBLE_EQ(dc.nestedValidation.q2, PredictiveQ2(validation.Measured(), predicted));
+    EXPECT_EQ(dc.nestedValidation.folds, dc.activeCount);
+}
+
+TEST_F(NestedValidationRun, LeavesTheWorkspaceAsItWasAndRepeatsOnAnyThreads)
+{
+    std::string text;
+    const std::vector<SequenceRecord> family = Family();
+    ASSERT_EQ(family[1].aligned, "...GHI"); // the differ display's marks come back as they were
+    const std::vector<ResultRecord> results(dc.results.begin(), dc.results.begin() + dc.resultCount);
+    const std::int64_t steps = dc.evaluatedCount;
+    dc.permutationTest.bestLogP = {-1.5, -2.5};
+
+    std::uint64_t lastDone = 0, lastTotal = 0;
+    ASSERT_TRUE(RunNestedValidation(dc, 3, 11, 2, text, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    })) << text;
+    EXPECT_GT(lastTotal, 0u);
+    EXPECT_EQ(lastDone, lastTotal);
+    EXPECT_TRUE(SameFamily(Family(), family));
+    EXPECT_EQ(dc.activeCount, 8);
+    EXPECT_EQ(std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), results);
+    EXPECT_EQ(dc.evaluatedCount, steps);
+    EXPECT_EQ(dc.permutationTest.bestLogP, (std::vector<double>{-1.5, -2.5}));
+    const NestedValidationSummary first = dc.nestedValidation;
+    EXPECT_EQ(first.folds, 3);
+    EXPECT_TRUE(std::isfinite(first.q2));
+    EXPECT_EQ(NestedValidationText(first).rfind("Nested cross-validated Q\u00b2 (3 folds): ", 0), 0u);
+
+    ASSERT_TRUE(RunNestedValidation(dc, 3, 11, 1, text)) << text;
+    EXPECT_EQ(dc.nestedValidation.q2, first.q2);
+}
+
+TEST_F(NestedValidationRun, RefusesImpossibleFoldsAndACancelledRunKeepsTheSummaryBefore)
+{
+    std::string text;
+    for (int folds : {1, 9}) {
+        EXPECT_FALSE(RunNestedValidation(dc, folds, 1, 2, text));
+        EXPECT_NE(text.find("from 2 to 8 folds"), std::string::npos) << text;
+    }
+    ASSERT_TRUE(RunNestedValidation(dc, 2, 1, 2, text)) << text;
+    const NestedValidationSummary before = dc.nestedValidation;
+    const std::vector<SequenceRecord> family = Family();
+    {
+        NestedValidation validation(dc, 4, 9, 2);
+        ASSERT_TRUE(validation.StartNext(text));
+        EXPECT_EQ(dc.activeCount, 6); // the fold's proteins are out of the search
+        validation.Cancel();
+        while (!validation.CurrentFinished()) std::this_thread::yield();
+        validation.FinishCurrent();
+        EXPECT_FALSE(validation.Conclude());
+    }
+    EXPECT_EQ(dc.nestedValidation.folds, before.folds);
+    EXPECT_EQ(dc.nestedValidation.q2, before.q2);
+    EXPECT_TRUE(SameFamily(Family(), family));
+}
+
+TEST_F(NestedValidationRun, ANewRunForgetsTheValidation)
+{
+    std::string text;
+    ASSERT_TRUE(RunNestedValidation(dc, 2, 1, 2, text)) << text;
+    ASSERT_TRUE(dc.nestedValidation.Done());
+    ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1) << text;
+    EXPECT_FALSE(dc.nestedValidation.Done());
+}
