@@ -1,7 +1,9 @@
 #pragma once
 // The one workspace of the program: the family, the structure row, sites, factor
-// sets, the property table, the results and every setting. Windows and dialogs
-// read and change its fields directly; shared operations are its methods.
+// sets, the property table, the results and every setting. The structure model, the
+// property table, the sites and the factor sets are parts (WorkspaceParts.h) that
+// others read through const accessors and change through its methods; the remaining
+// fields are still read and set directly.
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
-// The parts of the workspace that only some changes touch, copied whole: the structure model
-// and the property table. A change names the parts it touches, so that the edit history copies
-// a structure only for the changes that load or close one.
+// Parts of the workspace, each held by DataCommon, read through its const accessor and changed
+// only by DataCommon's own methods. The structure model and the property table are the parts
+// only some changes touch: a change names them, so that the edit history copies a structure
+// only for the changes that load or close one.
 
 #include <array>
 #include <string>
@@ -9,8 +10,6 @@
 
 #include "struct3d/StructureModel.h"
 #include "workspace/Types.h"
-
-class DataCommon;
 
 enum class WorkspacePart : unsigned {
     None = 0,
