@@ -55,9 +55,7 @@ double PredictiveQ2(const std::vector<double>& measured, const std::vector<doubl
 
 NestedValidation::NestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads)
     : dc_(dc), folds_(std::max(folds, 0)), threads_(threads), letters_(std::make_unique<TotalModeScope>(dc)),
-      sequences_(dc.seq), activeCount_(dc.activeCount), results_(dc.results), equivalents_(dc.equivalentFits),
-      maxResults_(dc.nMaxRes),
-      resultCount_(dc.resultCount), evaluatedCount_(dc.evaluatedCount), permutations_(dc.permutationTest),
+      sequences_(dc.seq), activeCount_(dc.activeCount), kept_(KeptTableCopy::Of(dc)), permutations_(dc.permutationTest),
       summary_(dc.nestedValidation)
 {
     // Folds are dealt in the order the proteins were read, so that sorting the family
@@ -164,11 +162,7 @@ void NestedValidation::Restore()
 {
     std::copy(sequences_.begin(), sequences_.end(), dc_.seq.begin());
     dc_.activeCount = activeCount_;
-    dc_.results = results_;
-    dc_.equivalentFits = equivalents_;
-    dc_.nMaxRes = maxResults_;
-    dc_.resultCount = resultCount_;
-    dc_.evaluatedCount = evaluatedCount_;
+    kept_.PutBack(dc_);
     dc_.permutationTest = permutations_;
     dc_.nestedValidation = summary_;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analysis/FastEngine.h"
+#include "analysis/KeptTableCopy.h"
 #include "analysis/NestedValidationSummary.h"
 #include "analysis/PermutationSummary.h"
 #include "analysis/ResultTable.h"
@@ -94,11 +95,7 @@ private:
     // What the validation must leave as it found it.
     std::vector<SequenceRecord> sequences_;
     int activeCount_;
-    std::vector<ResultRecord> results_;
-    EquivalentFits equivalents_;
-    int maxResults_;
-    int resultCount_;
-    std::int64_t evaluatedCount_;
+    KeptTableCopy kept_;
     PermutationSummary permutations_;
     NestedValidationSummary summary_;
 };

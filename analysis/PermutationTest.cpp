@@ -27,7 +27,7 @@ PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t
     : dc_(dc), permutations_(std::max(permutations, 0)),
       threads_(threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
       random_(seed), bestLogP_(static_cast<std::size_t>(permutations_), std::numeric_limits<double>::quiet_NaN()),
-      results_(dc.results), equivalents_(dc.equivalentFits), maxResults_(dc.nMaxRes), resultCount_(dc.resultCount), evaluatedCount_(dc.evaluatedCount),
+      kept_(KeptTableCopy::Of(dc)),
       summary_(dc.permutationTest)
 {
     for (int i = 0; i < dc.activeCount; ++i) activities_.push_back(dc.seq[i].activity);
@@ -182,11 +182,7 @@ bool PermutationTest::Conclude()
 
 void PermutationTest::Restore()
 {
-    dc_.results = results_;
-    dc_.equivalentFits = equivalents_;
-    dc_.nMaxRes = maxResults_;
-    dc_.resultCount = resultCount_;
-    dc_.evaluatedCount = evaluatedCount_;
+    kept_.PutBack(dc_);
     dc_.permutationTest = summary_;
 }
 

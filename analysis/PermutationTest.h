@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/KeptTableCopy.h"
 #include "analysis/PermutationSummary.h"
 #include "analysis/ResultTable.h"
 
@@ -103,11 +104,7 @@ private:
 
     // What the test must leave as it found it (or with its own summary).
     std::vector<double> activities_;
-    std::vector<ResultRecord> results_;
-    EquivalentFits equivalents_;
-    int maxResults_;
-    int resultCount_;
-    std::int64_t evaluatedCount_;
+    KeptTableCopy kept_;
     PermutationSummary summary_;
 };
 
