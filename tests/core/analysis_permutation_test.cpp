@@ -44,6 +44,8 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
     const std::vector<ResultRecord> results(dc.results().records.begin(), dc.results().records.begin() + dc.results().count);
     const std::vector<double> activities = Activities();
     const std::int64_t steps = dc.results().evaluatedCount;
+    dc.SetNestedValidation({.folds = 3, .seed = 9, .q2 = 0.5});
+    dc.SetHighlightedFrames({{1, 3}});
 
     std::string text;
     int heard = 0;
@@ -56,6 +58,10 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
     EXPECT_EQ(std::vector<ResultRecord>(dc.results().records.begin(), dc.results().records.begin() + dc.results().count), results);
     EXPECT_EQ(Activities(), activities);
     EXPECT_EQ(dc.results().evaluatedCount, steps);
+    // What else was found about the table stays with it: the searches on permuted
+    // activities start runs of their own.
+    EXPECT_EQ(dc.results().nestedValidation.folds, 3);
+    EXPECT_EQ(dc.results().highlightedFrames, (std::vector<Site>{{1, 3}}));
     const std::vector<double> first = dc.results().permutationTest.bestLogP;
     ASSERT_EQ(first.size(), 7u);
     for (double v : first) EXPECT_LE(v, 0.0);
