@@ -33,7 +33,7 @@ int DataCommon::GetMemoryForRes()
 {
     const std::size_t nSeq = static_cast<std::size_t>(std::max(seqCount, 0));
     try {
-        const int capacity = std::clamp(maxResults, kMinMaxResults, kMaxMaxResults) + 1;
+        const int capacity = std::clamp(settings_.maxResults, kMinMaxResults, kMaxMaxResults) + 1;
         if (results_.records.size() != static_cast<std::size_t>(capacity)) {
             results_.records.assign(static_cast<std::size_t>(capacity), ResultRecord{});
             results_.capacity = capacity;
@@ -77,18 +77,18 @@ void DataCommon::FreeMemoryForRes()
 
 int DataCommon::InitCalc(std::string& text)
 {
-    if (readResidues == 0) showAtoms = 1;
+    if (settings_.readResidues == 0) settings_.showAtoms = 1;
     results_.evaluatedCount = 0;
     results_.count = 0;
     results_.permutationTest = {};
     results_.nestedValidation = {};
-    iCurNumberFactor = minFactors - 1;
+    iCurNumberFactor = settings_.minFactors - 1;
     if (!GetMemoryForRes()) {
         text = StringText(kStringMemoryError);
         return 0;
     }
     // The factor functions must see residue letters, not the dots of the differ display.
-    if (differMode == 1) {
+    if (settings_.differMode == 1) {
         SequMode(0);
         displaySwitched = 1;
     }
@@ -103,7 +103,7 @@ int DataCommon::InitCalc(std::string& text)
     }
     // The frame checks the number of sets first; a run asked for more factors than sets
     // would have no combination to start with.
-    if (minFactors > iNumFactor) {
+    if (settings_.minFactors > iNumFactor) {
         OutFromCalc();
         text = StringText(kStringTooFewSets);
         return 0;
@@ -172,7 +172,7 @@ int DataCommon::NextCombination()
         }
     }
     // One more factor.
-    if (k < std::min(maxFactors, iNumFactor)) {
+    if (k < std::min(settings_.maxFactors, iNumFactor)) {
         ++iCurNumberFactor;
         for (int s = 0; s <= k; ++s) {
             InitCalcFactor(s, s);
@@ -206,7 +206,7 @@ int DataCommon::MainCalc(std::string& text)
 
 void DataCommon::OutFromCalc()
 {
-    if (differMode == 1) {
+    if (settings_.differMode == 1) {
         SequMode(1);
         displaySwitched = 0;
     }

@@ -64,9 +64,9 @@ void AppendHeader(std::string& out, const ReportHeader& header, const std::strin
     if (header.familyName) Printf(out, "%s\n\n", NameOfPath(reportPath).c_str());
 }
 
-void AppendGapMode(std::string& out, int gapMode)
+void AppendGapMode(std::string& out, int mode)
 {
-    out += gapMode == 1 ? "   Sequences with gaps were ignored\n\n\n" : "   Sequences with gaps were analysed\n\n\n";
+    out += mode == 1 ? "   Sequences with gaps were ignored\n\n\n" : "   Sequences with gaps were analysed\n\n\n";
 }
 
 // Line groups of the sequences first..last − 1 of the family; counts those with a calculated activity.
@@ -158,10 +158,10 @@ void AppendSpatialSites(const DataCommon& dc, std::string& out)
     for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
         const FactorSlot& slot = dc.factorSlot[j];
         if (slot.function < kFunctionFirstSpatial) continue;
-        Printf(out, "\nCutoff radius: %d\n", dc.cutoffRadius);
-        if (dc.showAtoms == 0) out += "Filter: All atoms\n";
-        else if (dc.showAtoms == 1) out += "Filter: CA atoms\n\n";
-        else if (dc.showAtoms == 2) out += "Filter: CA&CB atoms\n\n";
+        Printf(out, "\nCutoff radius: %d\n", dc.settings().cutoffRadius);
+        if (dc.settings().showAtoms == 0) out += "Filter: All atoms\n";
+        else if (dc.settings().showAtoms == 1) out += "Filter: CA atoms\n\n";
+        else if (dc.settings().showAtoms == 2) out += "Filter: CA&CB atoms\n\n";
         Printf(out, "Spatial site for %d factor:\n", j + 1);
 
         const std::vector<ColumnRun> runs = RunsOf(SpatialSiteColumns(dc, slot, marks));
@@ -288,7 +288,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
         out += "\n\n\n";
     }
 
-    if (options.gapMode) AppendGapMode(out, gapMode);
+    if (options.gapMode) AppendGapMode(out, settings_.gapMode);
 
     AppendPartialRun(out, results_.runNote);
     out += "   TABLE OF RESULTS\n";
@@ -356,7 +356,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
                           options.statistics ? GrayedPredictions(*this) : std::vector<GrayedPrediction>{});
     }
 
-    if (options.gapMode) AppendGapMode(out, gapMode);
+    if (options.gapMode) AppendGapMode(out, settings_.gapMode);
     if (options.factors) {
         out += "Used factors : Site    Function             Property\n";
         for (int j = 0; j < k; ++j) out += std::string(13, ' ') + GetFactors(j) + "\n";

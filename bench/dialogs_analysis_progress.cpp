@@ -131,7 +131,9 @@ int main(int argc, char** argv)
     FactorSetsPart sets = dc.factorSets();
     sets[2] = AnalysisSet({{2}, {11}, 1, 3, 3});
     dc.PutFactorSets(sets);
-    dc.maxFactors = 3;
+    SettingsPart settings = dc.settings();
+    settings.maxFactors = 3;
+    dc.PutSettings(settings);
     dc.CompactFactorSets();
     Compare("third set, N up to 3", dc, 11);
 
@@ -148,7 +150,9 @@ int main(int argc, char** argv)
     sets = dc.factorSets();
     sets[0] = AnalysisSet({{0}, {0}, 0, whole, whole});
     dc.PutFactorSets(sets);
-    dc.minFactors = dc.maxFactors = 1;
+    settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     dc.CompactFactorSets();
     Compare("a single regression", dc, 41);
     dc.familyChanged = 0;

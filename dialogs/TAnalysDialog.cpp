@@ -105,7 +105,7 @@ bool TAnalysDialog::WMInitDialog()
     }
     running_ = true;
     common_.SetRunNote({});
-    combinations_ = CombinationCount(common_.factorSets(), common_.iNumFactor, common_.minFactors, common_.maxFactors);
+    combinations_ = CombinationCount(common_.factorSets(), common_.iNumFactor, common_.settings().minFactors, common_.settings().maxFactors);
     elapsed_.start();
     sets_->clear();
     results_->setText("0");

@@ -161,7 +161,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     std::string text;
     if (!engine.Start(text)) throw KelmorError(MessagesSince(project->workspace(), messagesBefore, text));
     // The run has counted the sets that take part.
-    table->total = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors);
+    table->total = CombinationCount(data.factorSets(), data.iNumFactor, data.settings().minFactors, data.settings().maxFactors);
 
     watch.progress = progress;
     watch.total = table->total * (1 + permutations + crossValidate);
@@ -248,7 +248,7 @@ void BindProject(py::module_& m)
         .def_property_readonly("sites", [](ProjectSession& p) { return SitesOf(p.data()); })
         .def_property_readonly("factor_sets", [](ProjectSession& p) { return FactorSetsOf(p.data()); })
         .def_property_readonly("factor_range",
-                               [](ProjectSession& p) { return py::make_tuple(p.data().minFactors, p.data().maxFactors); })
+                               [](ProjectSession& p) { return py::make_tuple(p.data().settings().minFactors, p.data().settings().maxFactors); })
         .def("analyze", &Analyze, py::arg("threads"), py::arg("permutations"), py::arg("cross_validate"), py::arg("seed"), py::arg("progress"),
              py::arg("call"));
 }

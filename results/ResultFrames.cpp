@@ -17,7 +17,7 @@ void ShowResultFrames(DataCommon& common, std::vector<Site> frames)
     // The 3D picture is redrawn even while the viewer, not the 3D window, has the focus.
     if (common.structure().residueCount > 0) {
         common.MakeInterTmp();
-        common.stale3D = 1;
+        common.MarkPictureStale();
         common.ui.redraw3D();
     }
     common.InvalidateAll();

@@ -22,7 +22,7 @@ int DataCommon::Load3DStructure()
     const int ok = structure_.file.empty() ? 0 : StructInMemory(1);
     CompleteSeq();
     MakeInterTmp();
-    stale3D = 1;
+    view_.stale3D = 1;
     return ok;
 }
 
@@ -63,7 +63,7 @@ void DataCommon::MakeInterTmp()
         // The frames of the result in the viewer take the current site's look while shown.
         if (inFrame || (hasCurrent && InSite(sites_.list[sites_.current], c))) {
             residueClass[r] = 2;
-        } else if (hasCurrent && showNeighbours && neighbourFlags[c]) {
+        } else if (hasCurrent && view_.showNeighbours && neighbourFlags[c]) {
             residueClass[r] = 3;
         } else {
             for (int k = 0; k < sites_.count; ++k)

@@ -164,7 +164,7 @@ bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, s
         Fail("kelmor-batch", text);
         return false;
     }
-    ProgressLine progress(CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors),
+    ProgressLine progress(CombinationCount(data.factorSets(), data.iNumFactor, data.settings().minFactors, data.settings().maxFactors),
                           "combinations", ProgressLine::StyleFor(options.quiet));
     while (!engine.Finished()) {
         std::this_thread::sleep_for(kPoll);
@@ -201,7 +201,7 @@ bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& option
 // The cross-validation of the whole search on this process's threads.
 bool LocalAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& options)
 {
-    const double perFold = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors, data.maxFactors);
+    const double perFold = CombinationCount(data.factorSets(), data.iNumFactor, data.settings().minFactors, data.settings().maxFactors);
     ProgressLine progress(perFold * options.crossValidate, "combinations of the folds",
                           ProgressLine::StyleFor(options.quiet));
     std::string text;
@@ -266,8 +266,8 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
                                  .settings = parsed.settings,
                                  .inputs = workspace->inputs(),
                                  .combinations = combinations,
-                                 .total = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors,
-                                                           data.maxFactors),
+                                 .total = CombinationCount(data.factorSets(), data.iNumFactor, data.settings().minFactors,
+                                                           data.settings().maxFactors),
                                  .complete = data.results().runNote.empty(),
                                  .permutations = parsed.permutations,
                                  .seed = parsed.seed,

@@ -147,7 +147,7 @@ bool BatchWorkspace::readStructure(const std::string& structurePath, bool caOnly
 {
     DataCommon& data = *data_;
     data.SetStructureFile(structurePath);
-    data.readResidues = caOnly ? 0 : 1;
+    data.SetReadResidues(caOnly ? 0 : 1);
     return data.Load3DStructure() != 0;
 }
 

@@ -34,7 +34,7 @@ DataCommon::~DataCommon()
 
 void DataCommon::FillPalette()
 {
-    palette = {0x000000, 0x800000, 0x008000, 0x808000, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
+    settings_.palette = {0x000000, 0x800000, 0x008000, 0x808000, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
                0x000080, 0x800080, 0x008080, 0x808080, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 }
 
@@ -50,7 +50,7 @@ void DataCommon::OpenProjectData()
     properties_.file.clear();
     resultFile.clear();
     structure_.name.clear();
-    findPattern.clear();
+    view_.findPattern.clear();
     results_.count = 0;
     sites_.current = 0;
     structure_.residueCount = 0;
@@ -62,14 +62,14 @@ void DataCommon::OpenProjectData()
     ReadIni(configPath);
     familyFile = InputPath(familyFile);
     properties_.file = InputPath(properties_.file);
-    showNeighbours = 0;
+    view_.showNeighbours = 0;
 
-    if (!MeasureFonts() || !ui.measureFont(nameFont)) {
+    if (!MeasureFonts() || !ui.measureFont(settings_.nameFont)) {
         Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
         ui.closeFrame();
         return;
     }
-    viewCentre = ui.displayHeight() / 3;
+    view_.viewCentre = ui.displayHeight() / 3;
 
     properties_.names.clear();
     properties_.values.clear();
@@ -186,22 +186,28 @@ int DataCommon::Warning()
 
 bool DataCommon::MeasureFonts()
 {
-    const auto metrics = ui.measureFont(seqFont);
+    const auto metrics = ui.measureFont(settings_.seqFont);
     if (!metrics) return false;
-    charHeight = metrics->charHeight;
-    charWidth = metrics->charWidth;
-    lineHeight = charHeight + 4;
+    view_.charHeight = metrics->charHeight;
+    view_.charWidth = metrics->charWidth;
+    view_.lineHeight = view_.charHeight + 4;
     return true;
 }
 
 void DataCommon::SetSortOrder(int order)
 {
-    sortOrder = std::clamp(order, 0, 2);
+    settings_.sortOrder = std::clamp(order, 0, 2);
 }
 
 void DataCommon::SetGapMode(int mode)
 {
-    gapMode = mode == 0 ? 0 : 1;
+    settings_.gapMode = mode == 0 ? 0 : 1;
+}
+
+void DataCommon::SetDifferMode(int mode)
+{
+    settings_.differMode = mode;
+    SequMode(mode);
 }
 
 void DataCommon::SelectSite(int index)
@@ -211,7 +217,7 @@ void DataCommon::SelectSite(int index)
 
 void DataCommon::InvalidateAll()
 {
-    const bool shown3D = drawNonActive3D || ui.focusOn3D();
+    const bool shown3D = settings_.drawNonActive3D || ui.focusOn3D();
     // The rows' colours show the neighbours, so these are found first, whichever window
     // shows them. A drag shows only the CA trace; the classes wait for its end.
     if (!ui.dragIn3D()) MakeInterTmp();
@@ -224,7 +230,7 @@ void DataCommon::InvalidateAll()
 void DataCommon::NeighboursChanged()
 {
     MakeInterTmp();
-    stale3D = 1;
+    view_.stale3D = 1;
     PrepareToDrawFrag();
     ui.redrawSequenceView();
     ui.redrawStructureStrip();
@@ -233,7 +239,7 @@ void DataCommon::NeighboursChanged()
 
 void DataCommon::Invalidate3D()
 {
-    if (drawNonActive3D || ui.focusOn3D()) ui.redraw3D();
+    if (settings_.drawNonActive3D || ui.focusOn3D()) ui.redraw3D();
 }
 
 void DataCommon::ChangeFocus(int view)

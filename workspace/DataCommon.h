@@ -1,14 +1,16 @@
 #pragma once
 // The one workspace of the program: the family, the structure row, sites, factor
 // sets, the property table, the results and every setting. The structure model, the
-// property table, the sites, the factor sets (WorkspaceParts.h) and the result table
-// (ResultsPart.h) are parts that others read through const accessors and change through
-// its methods; the remaining fields are still read and set directly.
+// property table, the sites, the factor sets (WorkspaceParts.h), the result table
+// (ResultsPart.h), the settings (SettingsPart.h) and what the windows show (ViewPart.h)
+// are parts that others read through const accessors and change through its methods; the
+// remaining fields are still read and set directly.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/Reports.h"
@@ -17,8 +19,10 @@
 #include "struct3d/StructureModel.h"
 #include "workspace/EditHistory.h"
 #include "workspace/ResultsPart.h"
+#include "workspace/SettingsPart.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
+#include "workspace/ViewPart.h"
 #include "workspace/WorkspaceParts.h"
 
 class DataCommon {
@@ -83,12 +87,40 @@ public:
     int RepairFactorSets();
 
     // ---- Settings the windows change (workspace/DataCommon.cpp)
+    const SettingsPart& settings() const { return settings_; }
+    // Settings a dialog changed; the caller refreshes what follows from them (the distance
+    // bounds, the neighbours, the pens, the pictures), as each dialog needs.
+    void PutSettings(const SettingsPart& settings) { settings_ = settings; }
     // The cell of the sequence window from the fonts; false when a font cannot be measured.
     bool MeasureFonts();
     // 0 increasing activity, 1 decreasing, 2 as in file; Sort applies it.
     void SetSortOrder(int order);
     // 0 sequences with gaps are analysed, 1 ignored.
     void SetGapMode(int mode);
+    // 1 differ display, 0 total display; the rows follow at once.
+    void SetDifferMode(int mode);
+    // The property the status bar shows values of.
+    void SetStatusProperty(int property) { settings_.statusProperty = property; }
+    // 1 when structures are read with every atom, 0 with CA atoms only.
+    void SetReadResidues(int allAtoms) { settings_.readResidues = allAtoms; }
+    // The atoms spatial neighbours are found by: 0 all, 1 CA, 2 CA and CB.
+    void SetShowAtoms(int atoms) { settings_.showAtoms = atoms; }
+
+    // ---- What the windows show (workspace/ViewPart.h)
+    const ViewPart& view() const { return view_; }
+    // The window with the focus: 1 the sequence window, 3 the 3D window.
+    void SetActiveView(int window) { view_.activeView = window; }
+    // Residues may be overtyped without asking.
+    void AllowChanges(bool allowed) { view_.changeAllowed = allowed ? 1 : 0; }
+    void SetShowNeighbours(bool shown) { view_.showNeighbours = shown ? 1 : 0; }
+    void SetFindPattern(std::string pattern) { view_.findPattern = std::move(pattern); }
+    // The 3D picture is drawn again at its next paint; PictureDrawn once it was.
+    void MarkPictureStale() { view_.stale3D = 1; }
+    void PictureDrawn() { view_.stale3D = 0; }
+    // The 3D view (its size, the stereo pair) is rebuilt at the next paint.
+    void RequestViewRebuild() { view_.rebuildView = 1; }
+    // A view state built by hand (a test's, a benchmark's).
+    void PutView(const ViewPart& view) { view_ = view; }
     // Makes site `index` current; the number of sites means none.
     void SelectSite(int index);
 
@@ -385,13 +417,9 @@ public:
                                 const std::tm& now);
 
     // ---- Fields
-    int stale3D = 0;
     std::vector<int> residueClass;   // per structure residue: its drawing class (sized by MakeInterTmp)
     std::vector<int> neighbourFlags; // per column: non-zero = spatial neighbour of the current site (sized by MakeInter)
 
-    int lineHeight = 0;
-    int changeAllowed = 0;
-    int showNeighbours = 0;
     int familyChanged = 0;
     // Undo and redo of changes to the family, the sites and the factor sets.
     EditHistory history;
@@ -400,10 +428,6 @@ public:
     // the family does); changed sites or sets alone are written as last saved, with every
     // other setting as it is.
     enum class CloseAnswer { NotAsked, Keep, Discard, DiscardSitesAndSets } closeAnswer = CloseAnswer::NotAsked;
-    int activeView = 1;
-    std::array<ColorRef, kPaletteSize> palette{};
-    int charWidth = 0;
-    int charHeight = 0;
 
     std::string programDir; // current directory at start-up
     std::string dataDir;    // directory of file dialogs and saves
@@ -418,31 +442,6 @@ public:
     // The structure file as the reader opens it: a relative name beside the family file first,
     // so that a family travels together with its structure, else as any input.
     std::string StructurePath() const;
-
-    int drawNonActive3D = 0;
-    int gapMode = 0;
-    int nameWidth = 10;
-    int activityWidth = 5;
-    int statusProperty = 0;
-    int differMode = 0;
-    int maxFactors = 1;
-    int maxResults = kDefaultMaxResults; // results an analysis keeps
-    int minFactors = 1;
-    std::array<Style3D, kStyles3D> style3D{};
-    ColorRef background3D = 0;
-    int showAtoms = 1;      // 0 all atoms, 1 CA atoms, 2 CA and CB atoms
-    int cutoffRadius = 5;
-    int stereoAngle = 3;
-    int stereoDistance = 10;
-    int readResidues = 0;
-    int stereo = 0;
-    int sortOrder = 2;      // 0 increasing activity, 1 decreasing, 2 as in file
-    int classicPlots = 0;   // 1: result plots in the first light green and red instead of white
-    LogFont seqFont;
-    LogFont nameFont;
-    std::array<TextColours, kTextElements> textColours{};
-    int turnStep = 10;
-    double scaleStep = 1.3;
 
     // Family
     // seqCount records in use; the readers size it, with a spare record after the last.
@@ -460,8 +459,6 @@ public:
     // Structure row: the structure's residues laid on the alignment ('-' gap); empty without one.
     std::string structSeq;
 
-    std::string findPattern;
-
     // ---- Fields of the plug-in host (formats/)
     int fileTypeCount = 0;
     std::array<std::string, 8> fileTypeName;
@@ -473,12 +470,6 @@ public:
     StructureReadNotes structureNotes; // what the last read left out
     double cutoffSquared = 0.0;  // (cutoffRadius * viewScale)^2
     double contactSquared = 0.0; // (12 * viewScale)^2
-    int viewCentre = 0;          // pixel offset of the picture centre
-    // Pending turn of the view, applied at the next paint.
-    int rebuildView = 0;
-    int pendingTurnX = 0;
-    int pendingTurnY = 0;
-    int pendingTurnZ = 0;
 
     // ---- Fields of the 3D picture (struct3d/)
     DrawingObjects drawingObjects; // made by BrPen
@@ -512,6 +503,8 @@ private:
     SitesPart sites_;
     FactorSetsPart factorSets_{};
     ResultsPart results_;
+    SettingsPart settings_;
+    ViewPart view_;
 
     // Removes the sites for which `removed(index)` holds; no site is current afterwards.
     void RemoveSites(const std::function<bool(int)>& removed);

@@ -25,7 +25,9 @@ void LoadFamily(DataCommon& dc)
     dc.seq[1].aligned = "ACDGHI";
     dc.seq[2].aligned = "KCDMNG";
     dc.seq[5].aligned = "ANPEFS";
-    dc.differMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.differMode = 1;
+    dc.PutSettings(settings);
     dc.SequMode(1);
 }
 
@@ -33,8 +35,10 @@ void DefineSets(DataCommon& dc)
 {
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
-    dc.minFactors = 1;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 1;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
 }
 
 // What leaving protein `left` out predicts for it, found without the validation's own
@@ -45,7 +49,9 @@ double LeftOutPrediction(int left)
     DataCommon dc{ui};
     LoadFamily(dc);
     dc.SequMode(0); // the family as it reads, before the order changes
-    dc.differMode = 0;
+    SettingsPart settings = dc.settings();
+    settings.differMode = 0;
+    dc.PutSettings(settings);
     std::vector<SequenceRecord> order;
     for (int i = 0; i < dc.activeCount; ++i)
         if (i != left) order.push_back(dc.seq[i]);

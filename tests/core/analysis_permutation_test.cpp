@@ -24,8 +24,10 @@ protected:
         LoadAnalysisFamily(dc);
         DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
         DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
-        dc.minFactors = 1;
-        dc.maxFactors = 2;
+        SettingsPart settings = dc.settings();
+        settings.minFactors = 1;
+        settings.maxFactors = 2;
+        dc.PutSettings(settings);
         std::string text;
         ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1) << text;
         ASSERT_GT(dc.results().count, 0);

@@ -119,7 +119,9 @@ TEST_F(Prediction2Factors, DomainGapsAndOtherLengths)
 
 TEST_F(Prediction2Factors, InGapModeOneAGapInAFrameLeavesNoPrediction)
 {
-    dc.gapMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     ResultPredictor predictor;
     std::string why;
     ASSERT_TRUE(predictor.Setup(dc, why)) << why;

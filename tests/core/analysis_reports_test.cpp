@@ -61,7 +61,9 @@ protected:
         table.values.resize(2);
         table.count = 2;
         dc.PutPropertyTable(table);
-        dc.gapMode = 1;
+        SettingsPart settings = dc.settings();
+        settings.gapMode = 1;
+        dc.PutSettings(settings);
         when.tm_mday = 5;
         when.tm_mon = 2;
         when.tm_year = 124;
@@ -226,7 +228,9 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     model.drawOrder.assign(8, 0);
     model.viewScale = 1;
     dc.structSeq = "MKVFGRCE";
-    dc.cutoffRadius = 5;
+    SettingsPart settings = dc.settings();
+    settings.cutoffRadius = 5;
+    dc.PutSettings(settings);
     dc.PutStructure(model);
     dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
     dc.neighbourFlags[2] = 1; // the 3D window's own marks must survive the report
@@ -250,7 +254,7 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     EXPECT_EQ(dc.neighbourFlags, viewMarks);
 
     // All atoms: the filter line stands alone; without the structure the section is left out.
-    dc.showAtoms = 0;
+    dc.SetShowAtoms(0);
     EXPECT_NE(dc.OneResultReport("x.res", options, when).find("Filter: All atoms\nSpatial site for 2 factor:\n"),
               std::string::npos);
     dc.PutStructure({});

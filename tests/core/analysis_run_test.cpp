@@ -63,8 +63,10 @@ TEST_F(AnalysisRun, TriesEverySetAloneThenEveryPairWithTheLastSetFastest)
 {
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});    // three frames of one column
     DefineAnalysisSet(dc, 1, {{0, 4}, {0}, 1, 1, 1}); // one frame, two functions
-    dc.minFactors = 1;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 1;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
 
     auto f = [&](int set, int function, int column) { return Factor{set, function, 0, column, 1, Place(column)}; };
     const std::vector<Combination> expected = {
@@ -82,8 +84,10 @@ TEST_F(AnalysisRun, StepTextsNameTheSetsOfTheNextCombination)
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 3, 3}); // a single factor
     DefineAnalysisSet(dc, 1, {{0}, {0}, 1, 1, 1});
     DefineAnalysisSet(dc, 2, {{0}, {0}, 2, 2, 2});
-    dc.minFactors = 2;
-    dc.maxFactors = 3;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 2;
+    settings.maxFactors = 3;
+    dc.PutSettings(settings);
     std::string text;
     ASSERT_EQ(dc.InitCalc(text), 1);
     EXPECT_EQ(text, "   1    2 ");
@@ -111,8 +115,10 @@ TEST_F(AnalysisRun, TheRangeOfFactorNumbersIsCutToTheDefinedSets)
         {1, 1, 7}, {2, 2, 16}, {2, 1, 16}, {3, 3, 12}, {1, 5, 7 + 16 + 12},
     };
     for (const Case& c : cases) {
-        dc.minFactors = c.minFactors;
-        dc.maxFactors = c.maxFactors;
+        SettingsPart settings = dc.settings();
+        settings.minFactors = c.minFactors;
+        settings.maxFactors = c.maxFactors;
+        dc.PutSettings(settings);
         EXPECT_EQ(RunAll().size(), c.combinations) << c.minFactors << ".." << c.maxFactors;
         EXPECT_EQ(CombinationCount(dc.factorSets(), 3, c.minFactors, c.maxFactors), static_cast<double>(c.combinations));
     }
@@ -144,8 +150,10 @@ TEST(CombinationCount, CountsTheFramesOfASetAsTheRunVisitsThem)
 TEST_F(AnalysisRun, RefusesToStartWithMoreFactorsThanSets)
 {
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});
-    dc.minFactors = 2;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 2;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
     std::string text;
     EXPECT_EQ(dc.InitCalc(text), 0);
     EXPECT_EQ(text, "The number of regression factors is less than chosen minimal number.");
@@ -153,10 +161,14 @@ TEST_F(AnalysisRun, RefusesToStartWithMoreFactorsThanSets)
 
 TEST_F(AnalysisRun, AProteinWithoutAValueLeavesOnlyThatRegression)
 {
-    dc.gapMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     dc.seq[2].aligned[1] = '-';
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});
-    dc.minFactors = dc.maxFactors = 1;
+    settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     std::string text;
     ASSERT_EQ(dc.InitCalc(text), 1);
 
@@ -190,10 +202,14 @@ TEST_F(AnalysisRun, AProteinWithoutAValueLeavesOnlyThatRegression)
 TEST_F(AnalysisRun, TooFewRowsAreNeverKept)
 {
     // Six of the eight active proteins have a gap in the only frame: two rows for one factor.
-    dc.gapMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     for (int i = 0; i < 6; ++i) dc.seq[i].aligned[0] = '-';
     DefineAnalysisSet(dc, 0, {{0, 1, 2, 4}, {0, 1}, 0, 3, 3});
-    dc.minFactors = dc.maxFactors = 1;
+    settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     EXPECT_EQ(RunAll().size(), 8u);
     EXPECT_EQ(dc.results().count, 0);
 }
@@ -202,11 +218,15 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
 {
     DefineAnalysisSet(dc, 0, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 1, 2, 3, 4}, {0, 1}, 2, 1, 2});
-    dc.minFactors = 1;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 1;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
     // The default table, a short one and one longer than the run has fits.
     for (const int capacity : {kDefaultMaxResults, 4, 5000}) {
-        dc.maxResults = capacity;
+        SettingsPart settings = dc.settings();
+        settings.maxResults = capacity;
+        dc.PutSettings(settings);
 
         // Every fit of the run as the steps meet them, with its proteins and its columns on
         // them in sorted order: fits that share both are one fit under several names.

@@ -111,7 +111,9 @@ protected:
     // The analysis as the Analysis command runs it; the number of kept results.
     int Analyse()
     {
-        dc.minFactors = dc.maxFactors = 1;
+        SettingsPart settings = dc.settings();
+        settings.minFactors = settings.maxFactors = 1;
+        dc.PutSettings(settings);
         if (AnalysisRefusal(dc) != 0) return 0;
         std::string text;
         if (!dc.InitCalc(text)) return 0;
@@ -123,7 +125,7 @@ protected:
     {
         const TotalModeScope total(dc);
         return {std::vector<SequenceRecord>(dc.seq.begin(), dc.seq.begin() + dc.seqCount), dc.structSeq,
-                dc.structure().residueLetter, dc.properties().values, dc.gapMode};
+                dc.structure().residueLetter, dc.properties().values, dc.settings().gapMode};
     }
     std::vector<std::string> Rows() const
     {
@@ -341,8 +343,8 @@ TEST_F(WorkspaceConsistency, DiscardDropsOnlyTheSitesAndSetsItNamed)
     MarkSite(1, 4);
     dc.history.MarkProjectSaved(dc);
     MarkSite(5, 7);
-    dc.gapMode = 1;
-    dc.sortOrder = 0;
+    dc.SetGapMode(1);
+    dc.SetSortOrder(0);
 
     ui.answers = {MsgAnswer::Discard};
     ASSERT_TRUE(dc.AskToSaveChanges());

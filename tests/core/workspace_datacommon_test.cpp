@@ -53,7 +53,9 @@ TEST(Workspace, AnsweringNoAtCloseLeavesTheSettingsFile)
     ScriptedUserInterface ui;
     {
         DataCommon dc(ui);
-        dc.sortOrder = 0;
+        SettingsPart settings = dc.settings();
+        settings.sortOrder = 0;
+        dc.PutSettings(settings);
         dc.familyChanged = 1;
         ui.answers = {MsgAnswer::No};
     }
@@ -69,7 +71,9 @@ TEST(Workspace, UnchangedFamilyWritesTheSettingsWithoutAsking)
     ScriptedUserInterface ui;
     {
         DataCommon dc(ui);
-        dc.nameWidth = 17;
+        SettingsPart settings = dc.settings();
+        settings.nameWidth = 17;
+        dc.PutSettings(settings);
         dc.configPath = dir.file("elsewhere.cfg"); // a loaded project never receives the exit state
     }
     EXPECT_TRUE(ui.messages.empty());
@@ -95,11 +99,11 @@ TEST(Workspace, OpenMeasuresTheSequenceFontAndResetsTheProject)
     ScriptedUserInterface ui;
     ui.metrics = {9, 17};
     DataCommon dc(ui);
-    EXPECT_EQ(dc.charWidth, 9);
-    EXPECT_EQ(dc.charHeight, 17);
-    EXPECT_EQ(dc.lineHeight, 21);
+    EXPECT_EQ(dc.view().charWidth, 9);
+    EXPECT_EQ(dc.view().charHeight, 17);
+    EXPECT_EQ(dc.view().lineHeight, 21);
     EXPECT_EQ(dc.seqCount, 0);
-    EXPECT_EQ(dc.showAtoms, 1);
+    EXPECT_EQ(dc.settings().showAtoms, 1);
     EXPECT_EQ(dc.resultFile, "missing.res");
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -167,7 +167,9 @@ TEST_F(Editing, GapInsertedInDifferModeShiftsRealResiduesAndRemarks)
 {
     SetFamily({"ACDEFG", "KLMNPQ", "ACDEFG"});
     SetSite(0, 6);
-    dc->differMode = 1;
+    SettingsPart settings = dc->settings();
+    settings.differMode = 1;
+    dc->PutSettings(settings);
     dc->SequMode(1);
     dc->InsertGap(1, 2, 1);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ACDEFG-", "KLMNPQ-", ".-CDEFG"}));

@@ -72,7 +72,7 @@ private slots:
         sites.count = 1;
         sites.current = 0;
         dc.PutSites(sites);
-        dc.changeAllowed = 1;
+        dc.AllowChanges(true);
         dc.history.Clear(dc);
         sequences().MyBeginScr();
         sequences().setFocus();
@@ -270,7 +270,7 @@ private:
         s.siteCount = dc.sites().count;
         s.sites.assign(dc.sites().list.begin(), dc.sites().list.begin() + dc.sites().count);
         s.sets = dc.factorSets();
-        s.sortOrder = dc.sortOrder;
+        s.sortOrder = dc.settings().sortOrder;
         return s;
     }
 

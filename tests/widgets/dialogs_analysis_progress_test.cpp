@@ -71,7 +71,9 @@ private slots:
         sets[2] = AnalysisSet({{0, 2, 3}, {0, 1, 4, 11}, 1, 2, 3});
         sets[3] = AnalysisSet({{1, 4}, {2, 5, 7}, 0, 1, 3});
         dc->PutFactorSets(sets);
-        dc->maxFactors = 4;
+        SettingsPart settings = dc->settings();
+        settings.maxFactors = 4;
+        dc->PutSettings(settings);
         QCOMPARE(dc->CompactFactorSets(), 4);
 
         bool cancelledMidway = false;
@@ -100,7 +102,7 @@ private slots:
         });
         RunAnalysis(*dc, nullptr);
         QVERIFY(cancelledMidway);
-        const double all = CombinationCount(dc->factorSets(), 4, dc->minFactors, 4);
+        const double all = CombinationCount(dc->factorSets(), 4, dc->settings().minFactors, 4);
         QCOMPARE(total, QString::fromStdString(GroupedCount(all)));
         QVERIFY(shownShare >= 0 && shownShare < 1000);
         QVERIFY2(partial.startsWith("partial: cancelled after ") &&
@@ -132,7 +134,9 @@ private slots:
     {
         LoadAnalysisFamily(*dc);
         DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 1});
-        dc->minFactors = 2;
+        SettingsPart settings = dc->settings();
+        settings.minFactors = 2;
+        dc->PutSettings(settings);
         RunAnalysis(*dc, nullptr);
         QCOMPARE(ui->texts(),
                  std::vector<std::string>{"The number of regression factors is less than chosen minimal number."});
@@ -143,7 +147,9 @@ private slots:
     {
         LoadAnalysisFamily(*dc);
         DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 1});
-        dc->minFactors = 2;
+        SettingsPart settings = dc->settings();
+        settings.minFactors = 2;
+        dc->PutSettings(settings);
         TAnalysDialog run(*dc, nullptr);
         QCOMPARE(run.exec(), int(QDialog::Rejected));
         QCOMPARE(run.cancelButton()->text(), QString("OK"));

@@ -121,8 +121,8 @@ private slots:
             PressOk(&numbers);
             QCOMPARE(numbers.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(dc->minFactors, 1);
-        QCOMPARE(dc->maxFactors, 2);
+        QCOMPARE(dc->settings().minFactors, 1);
+        QCOMPARE(dc->settings().maxFactors, 2);
         QCOMPARE(dc->factorSets()[0].functionCount, 3);
         QCOMPARE(dc->factorSets()[1].propertyCount, 2);
         QCOMPARE(dc->factorSets()[1].property[1], 11);
@@ -268,8 +268,10 @@ private slots:
         define(0, {0}, {0}, 0, 2, 2);
         define(1, {3}, {4}, 1, 3, 3);
         define(2, {2}, {11}, 1, 3, 3);
-        dc->minFactors = 3;
-        dc->maxFactors = 3;
+        SettingsPart settings = dc->settings();
+        settings.minFactors = 3;
+        settings.maxFactors = 3;
+        dc->PutSettings(settings);
         QCOMPARE(dc->CompactFactorSets(), 3);
         {
             TAnalysDialog run(*dc, nullptr);

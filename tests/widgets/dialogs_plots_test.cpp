@@ -168,7 +168,7 @@ private slots:
         // The specified colours stay a choice, and the settings keep it.
         QCOMPARE(QColor(image.pixel(2, 2)), QColor(Qt::white));
         graph.classicColours()->setChecked(true);
-        QCOMPARE(dc->classicPlots, 1);
+        QCOMPARE(dc->settings().classicPlots, 1);
         QCOMPARE(QColor(view->grab().toImage().pixel(2, 2)), QColor(128, 255, 128));
     }
 
