@@ -151,6 +151,6 @@ int main(int argc, char** argv)
     dc.minFactors = dc.maxFactors = 1;
     dc.CompactFactorSets();
     Compare("a single regression", dc, 41);
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
     return 0;
 }

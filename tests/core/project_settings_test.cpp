@@ -50,7 +50,7 @@ void expectDefaults(const DataCommon& dc)
     EXPECT_EQ(dc.nameWidth, 10);
     EXPECT_EQ(dc.activityWidth, 5);
     EXPECT_EQ(dc.differMode, 0);
-    EXPECT_EQ(dc.familyFile, "");
+    EXPECT_EQ(dc.family().file, "");
     EXPECT_EQ(dc.cutoffRadius, 5);
     EXPECT_EQ(dc.showAtoms, 1);
     EXPECT_EQ(dc.stereo, 0);
@@ -103,10 +103,12 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     TempDir dir;
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    dc.alignLength = 40;
+    FamilyPart family = dc.family();
+    family.alignLength = 40;
+    dc.PutFamily(family);
     dc.GetFragments("[3;10],[15;22]");
     dc.SetPropertyFile("/data/My Scales/kd.ppt");
-    dc.familyFile = "/data/Family/Peptides.Nsa";
+    dc.SetFamilyFile("/data/Family/Peptides.Nsa");
     dc.statusProperty = 4;
     dc.gapMode = 1;
     dc.maxFactors = 3;
@@ -150,7 +152,7 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     back.ReadIni(dir.file("project.cfg"));
     EXPECT_EQ(back.properties().file, dc.properties().file);
     // The path is kept exactly as it was; its extension is compared without regard to case.
-    EXPECT_EQ(back.familyFile, dc.familyFile);
+    EXPECT_EQ(back.family().file, dc.family().file);
     EXPECT_EQ(back.sites().count, 2);
     EXPECT_EQ(back.sites().list[0], (Site{3, 10}));
     EXPECT_EQ(back.sites().list[1], (Site{15, 22}));
@@ -192,7 +194,7 @@ TEST(Settings, ForeignFamilyKeepsTheLastNativeOne)
     dir.write("p.cfg", "[FAMILY]\nFamilyFile=old.nsa\n[Extra]\nKeep=1\n");
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    dc.familyFile = "/data/family.ssq";
+    dc.SetFamilyFile("/data/family.ssq");
     ASSERT_TRUE(dc.WriteIni(dir.file("p.cfg")));
     const ProfileFile written = ProfileFile::Load(dir.file("p.cfg"));
     EXPECT_EQ(written.Get("FAMILY", "FamilyFile"), "old.nsa");
@@ -206,7 +208,9 @@ TEST(Settings, LongSiteAndPropertyListsSurviveSaveAndLoad)
     TempDir dir;
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    dc.alignLength = 6499;
+    FamilyPart family = dc.family();
+    family.alignLength = 6499;
+    dc.PutFamily(family);
     SitesPart manySites = dc.sites();
     manySites.count = 10;
     for (int i = 0; i < 10; ++i) manySites.list[i] = {1000 + i, 2000 + i};
@@ -264,7 +268,9 @@ TEST(Settings, ValuesOutsideTheWorkspaceStayInside)
     EXPECT_EQ(dc.style3D[3], (Style3D{dc.palette[0], 3}));
     EXPECT_EQ(dc.background3D, dc.palette[0]);
     // A negative site begin never colours a column outside the alignment.
-    dc.alignLength = 12;
+    FamilyPart family = dc.family();
+    family.alignLength = 12;
+    dc.PutFamily(family);
     dc.PrepareToDrawFrag();
     EXPECT_EQ(dc.segments, (std::vector<Segment>{{0, kPlainColumn}, {2, kSiteColumn}, {9, kPlainColumn}, {12, kPlainColumn}}));
 }

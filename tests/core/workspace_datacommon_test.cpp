@@ -52,7 +52,7 @@ TEST(Workspace, AnsweringNoAtCloseLeavesTheSettingsFile)
     {
         DataCommon dc(ui);
         dc.sortOrder = 0;
-        dc.familyChanged = 1;
+        dc.SetFamilyChanged(1);
         ui.answers = {MsgAnswer::No};
     }
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -96,7 +96,7 @@ TEST(Workspace, OpenMeasuresTheSequenceFontAndResetsTheProject)
     EXPECT_EQ(dc.charWidth, 9);
     EXPECT_EQ(dc.charHeight, 17);
     EXPECT_EQ(dc.lineHeight, 21);
-    EXPECT_EQ(dc.seqCount, 0);
+    EXPECT_EQ(dc.family().seqCount, 0);
     EXPECT_EQ(dc.showAtoms, 1);
     EXPECT_EQ(dc.resultFile, "missing.res");
     EXPECT_TRUE(ui.messages.empty());
