@@ -24,6 +24,7 @@ protected:
     // Everything an edit may change, for whole-state comparisons.
     struct State {
         std::vector<std::string> rows, names;
+        std::vector<double> activities;
         std::string structure;
         int alignLength, activeCount, siteCount, currentSite, sortOrder;
         std::vector<Site> sites;
@@ -32,8 +33,13 @@ protected:
     };
     State Now() const
     {
-        return {Rows(), Names(), dc->family().structSeq, dc->family().alignLength, dc->family().activeCount, dc->sites().count, dc->sites().current,
-                dc->sortOrder, std::vector<Site>(dc->sites().list.begin(), dc->sites().list.begin() + dc->sites().count), dc->factorSets()};
+        std::vector<double> activities;
+        for (int i = 0; i < dc->family().seqCount; ++i) activities.push_back(dc->family().seq[i].activity);
+        const FamilyPart& family = dc->family();
+        const SitesPart& sites = dc->sites();
+        return {Rows(), Names(), activities, family.structSeq, family.alignLength, family.activeCount, sites.count,
+                sites.current, dc->sortOrder, std::vector<Site>(sites.list.begin(), sites.list.begin() + sites.count),
+                dc->factorSets()};
     }
     void Edit(const std::string& label, const std::function<void()>& change)
     {
@@ -50,14 +56,8 @@ TEST_F(EditHistoryTest, EveryKindOfChangeUndoesAndRedoesExactly)
         {"typing", [](DataCommon& d) { d.CharToBuf('W', 3, 1); }},
         {"marking a site", [](DataCommon& d) { d.SelectSite(1); d.BeginInsertFragment(6); d.EndInsertFragment(8); }},
         {"deleting a site", [](DataCommon& d) { d.DeleteFragment(); }},
-        {"sorting",
-         [](DataCommon& d) {
-             FamilyPart family = d.family();
-             family.seq[0].activity = 9;
-             d.PutFamily(family);
-             d.sortOrder = 0;
-             d.Sort();
-         }},
+        {"activities", [](DataCommon& d) { d.SetActivities({0.5, 1, -2}); }},
+        {"sorting", [](DataCommon& d) { d.SetActivities({9, 1, 2}); d.sortOrder = 0; d.Sort(); }},
         {"factor set", [](DataCommon& d) {
              FactorSetsPart sets = d.factorSets();
              sets[0].ready = 1;
