@@ -38,8 +38,8 @@ int FastEngine::Start(std::string& text)
     try {
         const std::size_t memory = options_.memoryLimit > 0 ? options_.memoryLimit : DefaultMemoryBudget();
         run_ = std::make_unique<FastRun>(dc_, threads, memory, options_.gramBlocks, options_.ranges);
-        const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
-        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.results().capacity, options_.confirmationQueue);
+        const int stride = FactorColumns::StrideFor(std::max(dc_.family().activeCount, 0));
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.family().seqCount, dc_.family().alignLength, dc_.results().capacity, options_.confirmationQueue);
         // On every core a short run takes only as many threads as it keeps busy.
         if (run_->Prepare(perWorker, options_.threads <= 0)) {
             total_ = static_cast<std::uint64_t>(run_->Total());

@@ -55,7 +55,7 @@ double PredictiveQ2(const std::vector<double>& measured, const std::vector<doubl
 
 NestedValidation::NestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads)
     : dc_(dc), folds_(std::max(folds, 0)), threads_(threads), letters_(std::make_unique<TotalModeScope>(dc)),
-      sequences_(dc.seq), activeCount_(dc.activeCount), kept_(dc.results()),
+      sequences_(dc.family().seq), activeCount_(dc.family().activeCount), kept_(dc.results()),
       summary_(dc.results().nestedValidation)
 {
     // Folds are dealt in the order the proteins were read, so that sorting the family
@@ -63,11 +63,11 @@ NestedValidation::NestedValidation(DataCommon& dc, int folds, std::uint64_t seed
     std::vector<int> byFile(static_cast<std::size_t>(std::max(activeCount_, 0)));
     std::iota(byFile.begin(), byFile.end(), 0);
     std::stable_sort(byFile.begin(), byFile.end(),
-                     [&](int a, int b) { return dc.seq[a].fileOrder < dc.seq[b].fileOrder; });
+                     [&](int a, int b) { return dc.family().seq[a].fileOrder < dc.family().seq[b].fileOrder; });
     const std::vector<int> dealt = FoldAssignment(activeCount_, std::clamp(folds_, 1, std::max(activeCount_, 1)), seed);
     fold_.resize(byFile.size());
     for (std::size_t place = 0; place < byFile.size(); ++place) fold_[static_cast<std::size_t>(byFile[place])] = dealt[place];
-    for (int i = 0; i < activeCount_; ++i) measured_.push_back(dc.seq[i].activity);
+    for (int i = 0; i < activeCount_; ++i) measured_.push_back(dc.family().seq[i].activity);
     predictions_.assign(measured_.size(), std::numeric_limits<double>::quiet_NaN());
     summary_.seed = seed;
 }
@@ -94,8 +94,7 @@ bool NestedValidation::StartNext(std::string& text)
             if ((fold_[static_cast<std::size_t>(i)] == done_) == (pass == 1)) order.push_back(sequences_[static_cast<std::size_t>(i)]);
     const int training = activeCount_ - static_cast<int>(std::count(fold_.begin(), fold_.end(), done_));
     for (int i = training; i < activeCount_; ++i) order[static_cast<std::size_t>(i)].group = 0;
-    std::copy(order.begin(), order.end(), dc_.seq.begin());
-    dc_.activeCount = training;
+    dc_.PutProteins(order, training);
 
     engine_ = std::make_unique<FastEngine>(dc_, FastEngineOptions{.threads = threads_});
     if (onFinished_) engine_->NotifyWhenFinished(onFinished_);
@@ -122,9 +121,9 @@ bool NestedValidation::FinishCurrent()
     const bool complete = engine_->Counts().complete;
     engine_.reset();
     if (complete) {
-        const int training = dc_.activeCount;
+        const int training = dc_.family().activeCount;
         double mean = 0;
-        for (int i = 0; i < training; ++i) mean += dc_.seq[i].activity / training;
+        for (int i = 0; i < training; ++i) mean += dc_.family().seq[i].activity / training;
         std::vector<double> predicted(static_cast<std::size_t>(activeCount_ - training), mean);
         // The table's order puts confidence first, which saturates: the best is the least p.
         int best = -1;
@@ -160,8 +159,7 @@ bool NestedValidation::Conclude()
 
 void NestedValidation::Restore()
 {
-    std::copy(sequences_.begin(), sequences_.end(), dc_.seq.begin());
-    dc_.activeCount = activeCount_;
+    dc_.PutProteins(sequences_, activeCount_);
     ResultsPart table = kept_;
     table.nestedValidation = summary_;
     dc_.PutResults(std::move(table));

@@ -30,7 +30,7 @@ PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t
       kept_(dc.results()),
       summary_(dc.results().permutationTest)
 {
-    for (int i = 0; i < dc.activeCount; ++i) activities_.push_back(dc.seq[i].activity);
+    for (int i = 0; i < dc.family().activeCount; ++i) activities_.push_back(dc.family().seq[i].activity);
 }
 
 PermutationTest::~PermutationTest()

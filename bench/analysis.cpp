@@ -266,7 +266,7 @@ double SideBySide(const RandomProject& project, int copies, std::uint64_t limit)
         nanoseconds += ended[i] * 1e9 / std::max(done, 1.0) / copies;
     }
     for (auto& e : engines) e->Finish();
-    for (auto& w : workspaces) w->familyChanged = 0;
+    for (auto& w : workspaces) w->SetFamilyChanged(0);
     return nanoseconds;
 }
 
@@ -559,7 +559,7 @@ int main(int argc, char** argv)
         for (const Workload& w : engineOnly ? std::vector<Workload>{} : Workloads()) {
             std::mt19937 rng(2024);
             MakeRandomProject(dc, rng, w.project);
-            std::printf("%s: %d rows\n", w.name, dc.activeCount);
+            std::printf("%s: %d rows\n", w.name, dc.family().activeCount);
             std::fflush(stdout);
             const Measure a = StepByStep(dc);
             Print("(a) step by step", a);

@@ -30,10 +30,10 @@ TCrossValidateDialog::TCrossValidateDialog(DataCommon& common, QWidget* parent)
       progress_(new QProgressBar(this)), state_(new QLabel(this)), start_(nullptr), timer_(new QTimer(this))
 {
     setWindowTitle("Cross-validate search");
-    folds_->setRange(2, std::max(common.activeCount, 2));
-    folds_->setValue(std::min(kDefaultFolds, common.activeCount));
+    folds_->setRange(2, std::max(common.family().activeCount, 2));
+    folds_->setValue(std::min(kDefaultFolds, common.family().activeCount));
     folds_->setToolTip(QString("As many folds as active proteins (%1) leave one protein out at a time")
-                           .arg(common.activeCount));
+                           .arg(common.family().activeCount));
     seed_->setRange(0, 2147483647);
     seed_->setValue(1);
     state_->setWordWrap(true);

@@ -166,8 +166,10 @@ TEST(AnalysisFastEngine, AnExactFitIsKeptFirstAndMarkedByEveryEngine)
     ASSERT_EQ(dc.InitCalc(text), 1) << text;
     dc.BuildRegressionRows(1);
     const FactorSlot chosen = dc.factorSlot[0];
-    for (int i = 0, row = 0; i < dc.activeCount; ++i)
-        if (dc.missing[i] == 0) dc.seq[i].activity = 1.0 + 3.0 * dc.regX[row++];
+    FamilyPart family = dc.family();
+    for (int i = 0, row = 0; i < family.activeCount; ++i)
+        if (dc.missing[i] == 0) family.seq[i].activity = 1.0 + 3.0 * dc.regX[row++];
+    dc.PutFamily(family);
     dc.OutFromCalc();
 
     const Table expected = StepByStep(dc);
@@ -219,7 +221,7 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             MakeRandomProject(dc, rng, p);
             dc.SetStructureFile(TestDataDirectory() + "/struct3d/3al1.pdb");
             ASSERT_EQ(dc.Load3DStructure(), 1);
-            ASSERT_EQ(dc.alignLength, 28);
+            ASSERT_EQ(dc.family().alignLength, 28);
             DefineRandomSets(dc, p); // loading a structure drops the sites
             ASSERT_EQ(dc.factorSets()[0].functionCount, 2) << "spatial functions are offered with a structure";
             dc.SetShowAtoms(atoms);
@@ -253,8 +255,8 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
                 EXPECT_EQ(dc.neighbourFlags, marks) << name;
             }
             // Room for the lists of factors only: every column is recomputed when needed.
-            const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.activeCount), dc.seqCount,
-                                                                  dc.alignLength, dc.settings().maxResults + 1,
+            const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.family().activeCount), dc.family().seqCount,
+                                                                  dc.family().alignLength, dc.settings().maxResults + 1,
                                                                   FastEngineOptions{}.confirmationQueue)
                                            + 4096;
             FastEngine engine(dc, {2, listsOnly});

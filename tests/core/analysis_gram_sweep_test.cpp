@@ -307,7 +307,7 @@ TEST(AnalysisGramSweep, SampleProject)
     ScriptedUserInterface ui;
     DataCommon dc{ui};
     LoadSampleProject(dc, dir.path());
-    ASSERT_EQ(dc.activeCount, 149);
+    ASSERT_EQ(dc.family().activeCount, 149);
     const Table expected = StepByStep(dc);
     ASSERT_EQ(static_cast<int>(expected.records.size()), kDefaultMaxResults);
     for (bool blocks : {true, false}) {
