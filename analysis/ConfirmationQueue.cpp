@@ -99,7 +99,7 @@ void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& thre
     chunk.sets = w.sets;
     ResultRecord record = run_.Record(chunk, w.factors, rating);
     record.fingerprint = Fingerprint(k);
-    if (!found.Offer({record, w.index}) || !found.Full()) return;
+    if (!found.Offer({record, w.index, rows_.Count() - k - 1}) || !found.Full()) return;
     tiesEnter_.Raise(found.Worst());
     threshold.Raise(found.Worst());
 }

@@ -36,6 +36,11 @@ public:
         return fisherBound < bound * (1 - kMargin) || (full_ && Raises(k, nu2, fisherBound, bound));
     }
 
+    // The best rating a fit with k factors, nu2 residual degrees of freedom and F of
+    // `fisher` may have once the rounding of F is allowed for: a fit whose reach ranks below
+    // the last kept result surely stays out, and so does the same fit under another name.
+    static ResultRecord Reach(int k, int nu2, double fisher);
+
     // F below which a fit with k factors and nu2 residual degrees of freedom surely stays
     // out as the bounds stand; fits at or above it are for Excludes to decide.
     double Floor(int k, int nu2) const

@@ -8,6 +8,12 @@
 // Fits that are one fit under different names (SameFit) take one place, which the first
 // of them in table order holds; the others join it before the table is counted, so a full
 // table still holds `capacity` different fits.
+//
+// Which twins the step-by-step run lists with a fit depends on when it met them: one met
+// while no twin was in the table and the table's last ranked equal is turned away for
+// good. Fits come here out of that order, so a fit turned away or pushed out is held while
+// it ranks within a rounding of the table's last (ties always do), and Merge offers every
+// fit kept or held again in visiting order, as the step-by-step run meets them.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +27,7 @@
 struct FoundFit {
     ResultRecord record;
     VisitIndex index;
+    int freedom = 0; // residual degrees of freedom, with which F gives the record's rating
     // The same fit under other names, in table order; the table reorders nothing by them.
     mutable std::vector<FoundFit> equivalents{};
 };
@@ -39,7 +46,8 @@ public:
     static std::size_t Bytes(int capacity);
 
     // Keeps the fit when it is the same fit as a kept one or belongs among the `capacity`
-    // best; true when it was kept.
+    // best; true when it was kept. A fit turned away or pushed out is held while it may
+    // still count.
     bool Offer(const FoundFit& fit);
     bool Full() const { return Count() >= capacity_; }
     int Capacity() const { return capacity_; }
@@ -48,16 +56,29 @@ public:
     // In table order; the weakest are read from its end.
     const Table& Fits() const { return fits_; }
 
-    // The best `capacity` of all the given tables, in table order.
-    static std::vector<FoundFit> Merge(const std::vector<const FoundFits*>& tables, int capacity);
+    struct Merged {
+        std::vector<FoundFit> table; // in table order, with the twins of each
+        std::vector<FoundFit> held;  // what a further merge must be offered too
+    };
+    // The best `capacity` of all the given tables, in table order, each with the twins
+    // that the step-by-step run lists with it.
+    static Merged Merge(const std::vector<const FoundFits*>& tables, int capacity);
 
 private:
     // Adds the fit to a kept one that is the same fit; false when there is none.
     bool Join(const FoundFit& fit);
     void Insert(Table::node_type node);
     void Remember(Table::iterator kept);
+    void Forget(Table::iterator kept);
+    // True when the fit, and any twin of it, ranks below the table's last.
+    bool Outside(const FoundFit& fit) const;
+    void Hold(const FoundFit& fit);
+    // Lets go of the held fits that can no longer count.
+    void Prune();
 
     int capacity_;
     Table fits_;
     std::unordered_multimap<std::uint64_t, Table::iterator> byFingerprint_;
+    std::vector<FoundFit> held_;
+    std::size_t pruneAt_ = 64; // held fits at which the next Prune comes
 };

@@ -159,14 +159,7 @@ TEST(AnalysisFastEngine, AnExactFitIsKeptFirstAndMarkedByEveryEngine)
     DataCommon dc{ui};
     std::mt19937 rng(4);
     MakeRandomProject(dc, rng, Cases()[0].project);
-    // The activities a straight line of the first factor of the run, on its proteins.
-    std::string text;
-    ASSERT_EQ(dc.InitCalc(text), 1) << text;
-    dc.BuildRegressionRows(1);
-    const FactorSlot chosen = dc.factorSlot[0];
-    for (int i = 0, row = 0; i < dc.activeCount; ++i)
-        if (dc.missing[i] == 0) dc.seq[i].activity = 1.0 + 3.0 * dc.regX[row++];
-    dc.OutFromCalc();
+    const FactorSlot chosen = PlantExactFactor(dc);
 
     const Table expected = StepByStep(dc);
     ASSERT_FALSE(expected.records.empty());
@@ -192,6 +185,35 @@ TEST(AnalysisFastEngine, AnExactFitIsKeptFirstAndMarkedByEveryEngine)
     EXPECT_EQ(StatisticTexts(s).front().first, "Exact fit");
     EXPECT_EQ(ResultsCsv(dc).substr(std::string(kResultsCsvHeader).size() + 2, 8), "1,inf,1,");
     EXPECT_NE(dc.TableReport("t.res", {}, std::tm{}).find("   1    exact "), std::string::npos);
+}
+
+TEST(AnalysisFastEngine, ExactFitsBeyondTheTableListTheSameTwinsAsTheStepByStepRun)
+{
+    // More exact fits than the table holds, all ranking equal at its end, many of them one
+    // fit under several names (averages, minima and maxima over one-column frames). Workers
+    // meet them out of visiting order: a twin may come before its fit has entered.
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    std::mt19937 rng(4);
+    MakeRandomProject(dc, rng, Cases()[0].project);
+    PlantExactFactor(dc);
+    struct Engine {
+        int threads;
+        std::size_t queue;
+    };
+    for (int maxResults : {3, 10, 40}) {
+        dc.maxResults = maxResults;
+        const Table expected = StepByStep(dc);
+        ASSERT_EQ(static_cast<int>(expected.records.size()), maxResults);
+        ASSERT_TRUE(IsExactFit(expected.records.back().fisher)) << maxResults;
+        std::size_t twins = 0;
+        for (const auto& others : expected.equivalents) twins += others.size();
+        ASSERT_GT(twins, 0u) << maxResults;
+        for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{1, 5}, Engine{3, 1}, Engine{8, 7}})
+            EXPECT_EQ(Difference(expected, Fast(dc, e.threads, e.queue)), "")
+                << maxResults << " results, " << e.threads << " threads, queues of " << e.queue;
+    }
 }
 
 TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
