@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/EntryThreshold.h"
-
 namespace {
 
 // The fit without its twins.
@@ -92,15 +90,8 @@ bool FoundFits::Join(const FoundFit& fit)
     return false;
 }
 
-bool FoundFits::Outside(const FoundFit& fit) const
-{
-    if (!Full()) return false;
-    return RanksAbove(Worst(), EntryThreshold::Reach(fit.record.lastFactor + 1, fit.freedom, fit.record.fisher));
-}
-
 void FoundFits::Hold(const FoundFit& fit)
 {
-    if (Outside(fit)) return;
     held_.push_back(Alone(fit));
     if (held_.size() < pruneAt_) return;
     // The table's last rises as fits come: letting go now and then keeps what is held near
@@ -111,7 +102,11 @@ void FoundFits::Hold(const FoundFit& fit)
 
 void FoundFits::Prune()
 {
-    std::erase_if(held_, [this](const FoundFit& fit) { return Outside(fit); });
+    if (!Full()) return;
+    outside_.Raise(Worst(), WorstFreedom());
+    std::erase_if(held_, [this](const FoundFit& fit) {
+        return outside_.Excludes(fit.record.lastFactor + 1, fit.freedom, fit.record.fisher);
+    });
 }
 
 FoundFits::Merged FoundFits::Merge(const std::vector<const FoundFits*>& tables, int capacity)

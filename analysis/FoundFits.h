@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "analysis/CombinationCursor.h"
+#include "analysis/EntryThreshold.h"
 #include "analysis/ResultTable.h"
 
 struct FoundFit {
@@ -52,6 +53,7 @@ public:
     bool Full() const { return Count() >= capacity_; }
     int Capacity() const { return capacity_; }
     const ResultRecord& Worst() const { return fits_.rbegin()->record; }
+    int WorstFreedom() const { return fits_.rbegin()->freedom; }
     int Count() const { return static_cast<int>(fits_.size()); }
     // In table order; the weakest are read from its end.
     const Table& Fits() const { return fits_; }
@@ -70,10 +72,8 @@ private:
     void Insert(Table::node_type node);
     void Remember(Table::iterator kept);
     void Forget(Table::iterator kept);
-    // True when the fit, and any twin of it, ranks below the table's last.
-    bool Outside(const FoundFit& fit) const;
     void Hold(const FoundFit& fit);
-    // Lets go of the held fits that can no longer count.
+    // Lets go of the held fits that rank below the table's last, as any twin of them does.
     void Prune();
 
     int capacity_;
@@ -81,4 +81,6 @@ private:
     std::unordered_multimap<std::uint64_t, Table::iterator> byFingerprint_;
     std::vector<FoundFit> held_;
     std::size_t pruneAt_ = 64; // held fits at which the next Prune comes
+    // Rules out held fits: its bounds save rating most of them again.
+    EntryThreshold outside_{EntryThreshold::Ties::kEnter};
 };

@@ -20,7 +20,7 @@
 //   bench_analysis [engine | threads | real | PROTEINS]: "engine" leaves out the step-by-step
 //   run and the peer; "threads" measures only the efficiency on every core; "real" only
 //   what real families cost ("real PROTEINS" only the gapped families of that many
-//   proteins, "real bal8" only the eight factors); a number (149, 1000, 10000) prints only the cost per combination at that
+//   proteins, "real bal8" only the eight factors, "real maxres" only the two tables); a number (149, 1000, 10000) prints only the cost per combination at that
 //   many proteins.
 
 #include <malloc.h>
@@ -473,7 +473,7 @@ struct RealData {
 // What real families ask of the engine: rows missing at 1, 10 and 30 % of the residues
 // (against the same family without gaps), eight factors from sets of equal size, and a
 // table of 10,000 results. Only the gapped families of `onlyProteins` proteins when given,
-// only the eight factors when it is -1.
+// only the eight factors when it is -1, only the two tables when it is -2.
 RealData MeasureRealData(DataCommon& dc, int onlyProteins)
 {
     RealData r;
@@ -497,7 +497,7 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
     if (onlyProteins > 0) return r;
 
     // Eight sets of 16 factors each (4 columns, 2 functions, 2 properties).
-    {
+    if (onlyProteins != -2) {
         std::mt19937 rng(2024);
         RandomProject p = PerCombinationProject(149, 8);
         p.sets.back() = p.sets.front();
@@ -509,7 +509,7 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
         r.balanced8 = Fastest(dc, 2);
         std::printf("  149 proteins, 8 sets of 16 factors: %.2f ns per combination\n", r.balanced8);
     }
-    if (onlyProteins < 0) return r;
+    if (onlyProteins == -1) return r;
 
     // The same run keeping 49 and 10,000 results.
     {
@@ -539,7 +539,10 @@ int main(int argc, char** argv)
     const int onlyProteins = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool threadsOnly = argc > 1 && std::string(argv[1]) == "threads";
     const bool realOnly = argc > 1 && std::string(argv[1]) == "real";
-    const int realProteins = !realOnly || argc <= 2 ? 0 : std::string(argv[2]) == "bal8" ? -1 : std::atoi(argv[2]);
+    const int realProteins = !realOnly || argc <= 2 ? 0
+                             : std::string(argv[2]) == "bal8"   ? -1
+                             : std::string(argv[2]) == "maxres" ? -2
+                                                                : std::atoi(argv[2]);
     const bool engineOnly = onlyProteins > 0 || threadsOnly || realOnly || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;

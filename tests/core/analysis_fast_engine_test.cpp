@@ -473,17 +473,29 @@ TEST(AnalysisFastEngine, ThresholdExcludesOnlyFitsThatRankNoHigherThanTheLastKep
     };
     for (const Case& c : {Case{1, 10, 3.0}, Case{2, 30, 4.1}, Case{3, 140, 2.2}, Case{8, 5, 1.5}, Case{2, 12, 30}}) {
         ResultRecord kept;
+        kept.lastFactor = c.k - 1;
         RateFit(c.k, c.nu2, c.fisher, kept);
         ASSERT_GT(kept.confidence, 0.0);
-        EntryThreshold threshold;
-        // Before the table is full only fits with F at or below the minimum stay out.
-        EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher / 2));
-        EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher * 2));
-        threshold.Raise(kept);
-        for (int repeat = 0; repeat < 2; ++repeat) { // the second time from the raised bound
-            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, c.fisher * 0.5)) << c.k << " " << c.nu2;
-            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, c.fisher * (1 - 1e-6))) << c.k << " " << c.nu2;
-            EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, c.fisher * (1 + 1e-6))) << c.k << " " << c.nu2;
+        // The last kept result's freedom known (its own fits then compare by F) or not.
+        for (const int keptFreedom : {0, c.nu2}) {
+            EntryThreshold threshold;
+            // Before the table is full only fits with F at or below the minimum stay out.
+            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher / 2));
+            EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher * 2));
+            threshold.Raise(kept, keptFreedom);
+            for (int repeat = 0; repeat < 2; ++repeat) { // the second time from the raised bound
+                for (const double share : {0.5, 1 - 1e-6, 1 + 1e-6}) {
+                    const bool out = share < 1;
+                    EXPECT_EQ(threshold.Excludes(c.k, c.nu2, c.fisher * share), out) << c.k << " " << c.nu2 << " " << share;
+                    // A confirmed fit: the same verdict, and the rating of one that stays in.
+                    ResultRecord rating, expected;
+                    EXPECT_EQ(threshold.ExcludesRated(c.k, c.nu2, c.fisher * share, rating), out) << c.k << " " << c.nu2;
+                    RateFit(c.k, c.nu2, c.fisher * share, expected);
+                    if (!out) {
+                        EXPECT_EQ(rating, expected) << c.k << " " << c.nu2 << " " << share;
+                    }
+                }
+            }
         }
     }
     // A table full of fits at confidence 1 still takes fits of a smaller p-value.
