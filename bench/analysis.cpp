@@ -14,7 +14,7 @@
 // with blocks and the efficiency take the fastest of their turns. Then what real families
 // cost: rows missing at 1, 10 and 30 % of the residues at 149, 1,000 and 10,000 proteins
 // against the same family without gaps, eight factors from sets of equal size, and a table
-// of 10,000 results against one of 49; the line "gap G bal8 B maxres M" ends the output (the
+// of 10,000 results against one of 49 over the same 10^9 combinations; the line "gap G bal8 B maxres M" ends the output (the
 // worst ratio of gapped to gap-free cost, ns per combination at eight factors, the ratio of
 // the two tables).
 //   bench_analysis [engine | threads | real | PROTEINS]: "engine" leaves out the step-by-step
@@ -511,21 +511,29 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
     }
     if (onlyProteins == -1) return r;
 
-    // The same run keeping 49 and 10,000 results.
+    // The same run keeping 49 and 10,000 results, over the same first combinations: a longer
+    // table takes more entries to fill, more of them the longer the run, but ever fewer per
+    // combination; measured for a fixed time the long table would be seen filling only.
     {
         std::mt19937 rng(2024);
         MakeRandomProject(dc, rng, PerCombinationProject(149, 3));
+        constexpr std::uint64_t kCombinations = 1'000'000'000;
+        constexpr double kAtMostSeconds = 60;
         std::array<double, 2> ns{};
+        std::array<double, 2> confirmed{};
         for (int turn = 0; turn < 2; ++turn)
             for (std::size_t i = 0; i < ns.size(); ++i) {
                 dc.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
-                const double t = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
-                if (turn == 0 || t < ns[i]) ns[i] = t;
+                const Sweep s = Timed(dc, 1, true, kAtMostSeconds, kCombinations);
+                if (turn == 0 || s.workerNanoseconds < ns[i]) ns[i] = s.workerNanoseconds;
+                confirmed[i] = s.referenceFits;
             }
         dc.maxResults = kDefaultMaxResults;
         r.maxResults = ns[0] > 0 ? ns[1] / ns[0] : 0.0;
-        std::printf("  149 proteins, 3 factors: %.2f ns keeping %d results, %.2f keeping %d\n", ns[0],
-                    kDefaultMaxResults, ns[1], kMaxMaxResults);
+        std::printf("  149 proteins, 3 factors, the first %.3g combinations: %.2f ns keeping %d results (%.0f fits by the"
+                    " regression routine), %.2f keeping %d (%.0f)\n",
+                    static_cast<double>(kCombinations), ns[0], kDefaultMaxResults, confirmed[0], ns[1], kMaxMaxResults,
+                    confirmed[1]);
     }
     return r;
 }
