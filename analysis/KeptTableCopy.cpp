@@ -4,7 +4,8 @@
 
 KeptTableCopy KeptTableCopy::Of(const DataCommon& dc)
 {
-    return {dc.results, dc.equivalentFits, dc.nMaxRes, dc.resultCount, dc.evaluatedCount};
+    return {dc.results,         dc.equivalentFits, dc.nMaxRes, dc.resultCount, dc.evaluatedCount,
+            dc.permutationTest, dc.nestedValidation};
 }
 
 void KeptTableCopy::PutBack(DataCommon& dc) const
@@ -14,4 +15,6 @@ void KeptTableCopy::PutBack(DataCommon& dc) const
     dc.nMaxRes = maxResults;
     dc.resultCount = resultCount;
     dc.evaluatedCount = evaluatedCount;
+    dc.permutationTest = permutationTest;
+    dc.nestedValidation = nestedValidation;
 }

@@ -105,7 +105,6 @@ private:
     // What the test must leave as it found it (or with its own summary).
     std::vector<double> activities_;
     KeptTableCopy kept_;
-    PermutationSummary summary_;
 };
 
 // A whole test on the calling thread; `progress` (may be empty) hears of the permutations

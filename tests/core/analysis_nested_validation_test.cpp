@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis/FastEngine.h"
@@ -182,7 +182,8 @@ TEST_F(NestedValidationRun, RefusesImpossibleFoldsAndACancelledRunKeepsTheSummar
         ASSERT_TRUE(validation.StartNext(text));
         EXPECT_EQ(dc.activeCount, 6); // the fold's proteins are out of the search
         validation.Cancel();
-        while (!validation.CurrentFinished()) std::this_thread::yield();
+        EXPECT_TRUE(validation.WaitCurrentFor(std::chrono::minutes(1)));
+        EXPECT_TRUE(validation.CurrentFinished());
         validation.FinishCurrent();
         EXPECT_FALSE(validation.Conclude());
     }

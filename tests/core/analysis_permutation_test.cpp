@@ -44,6 +44,8 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
     const std::vector<ResultRecord> results(dc.results.begin(), dc.results.begin() + dc.resultCount);
     const std::vector<double> activities = Activities();
     const std::int64_t steps = dc.evaluatedCount;
+    // A cross-validation of the same search stays: the test's searches start as new runs.
+    dc.nestedValidation = {.folds = 3, .seed = 5, .q2 = 0.25};
 
     std::string text;
     int heard = 0;
@@ -56,6 +58,8 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
     EXPECT_EQ(std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), results);
     EXPECT_EQ(Activities(), activities);
     EXPECT_EQ(dc.evaluatedCount, steps);
+    EXPECT_EQ(dc.nestedValidation.folds, 3);
+    EXPECT_EQ(dc.nestedValidation.q2, 0.25);
     const std::vector<double> first = dc.permutationTest.bestLogP;
     ASSERT_EQ(first.size(), 7u);
     for (double v : first) EXPECT_LE(v, 0.0);
