@@ -94,7 +94,7 @@ public:
     // For each result that Finish put into the table, its place in the visiting order of
     // the whole run.
     const std::vector<std::uint64_t>& ResultPositions() const { return resultPositions_; }
-    // Likewise for the equivalent fits of each result (DataCommon::equivalentFits).
+    // Likewise for the equivalent fits of each result (ResultsPart::equivalentFits).
     const std::vector<std::vector<std::uint64_t>>& EquivalentPositions() const { return equivalentPositions_; }
     // Fits left out of the table that rank equal to its last, or within a rounding of it:
     // a run shared with other processes offers them to the merged table too, which may

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "analysis/FastEngine.h"
-#include "analysis/KeptTableCopy.h"
 #include "analysis/NestedValidationSummary.h"
 #include "analysis/ResultTable.h"
+#include "workspace/ResultsPart.h"
 #include "workspace/Types.h"
 
 class DataCommon;
@@ -103,7 +103,7 @@ private:
     // What the validation must leave as it found it.
     std::vector<SequenceRecord> sequences_;
     int activeCount_;
-    KeptTableCopy kept_; // with the summary once concluded
+    ResultsPart kept_; // with the summary once concluded
 };
 
 // A whole validation on the calling thread; `progress` (may be empty) hears the combinations

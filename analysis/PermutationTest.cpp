@@ -13,7 +13,7 @@ PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t
     : dc_(dc), permutations_(std::max(permutations, 0)),
       threads_(threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
       random_(seed), bestLogP_(static_cast<std::size_t>(permutations_), std::numeric_limits<double>::quiet_NaN()),
-      kept_(KeptTableCopy::Of(dc))
+      kept_(dc.results())
 {
     for (int i = 0; i < dc.activeCount; ++i) activities_.push_back(dc.seq[i].activity);
 }
@@ -161,11 +161,11 @@ bool PermutationTest::Conclude()
 {
     if (!Finish() || every_ != 1 || permutations_ == 0) return false;
     kept_.permutationTest.bestLogP = bestLogP_;
-    dc_.permutationTest = kept_.permutationTest;
+    dc_.SetPermutationTest(kept_.permutationTest);
     return true;
 }
 
-void PermutationTest::Restore() { kept_.PutBack(dc_); }
+void PermutationTest::Restore() { dc_.PutResults(kept_); }
 
 bool RunPermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads, std::string& text,
                         const std::function<void(int done, int total)>& progress)

@@ -312,8 +312,8 @@ void WriteColumns(DataCommon& dc, const std::string& path)
     const int rows = columns.Rows();
     put(static_cast<std::int32_t>(rows));
     put(static_cast<std::int32_t>(columns.SetCount()));
-    put(static_cast<std::int32_t>(dc.minFactors));
-    put(static_cast<std::int32_t>(dc.maxFactors));
+    put(static_cast<std::int32_t>(dc.settings().minFactors));
+    put(static_cast<std::int32_t>(dc.settings().maxFactors));
     for (int s = 0; s < columns.SetCount(); ++s) put(static_cast<std::int64_t>(columns.FactorCount(s)));
     out.write(reinterpret_cast<const char*>(columns.Activities()), rows * static_cast<std::streamsize>(sizeof(double)));
     for (int s = 0; s < columns.SetCount(); ++s) {
@@ -523,12 +523,16 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
         std::array<double, 2> confirmed{};
         for (int turn = 0; turn < 2; ++turn)
             for (std::size_t i = 0; i < ns.size(); ++i) {
-                dc.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
+                SettingsPart settings = dc.settings();
+                settings.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
+                dc.PutSettings(settings);
                 const Sweep s = Timed(dc, 1, true, kAtMostSeconds, kCombinations);
                 if (turn == 0 || s.workerNanoseconds < ns[i]) ns[i] = s.workerNanoseconds;
                 confirmed[i] = s.referenceFits;
             }
-        dc.maxResults = kDefaultMaxResults;
+        SettingsPart settings = dc.settings();
+        settings.maxResults = kDefaultMaxResults;
+        dc.PutSettings(settings);
         r.maxResults = ns[0] > 0 ? ns[1] / ns[0] : 0.0;
         std::printf("  149 proteins, 3 factors, the first %.3g combinations: %.2f ns keeping %d results (%.0f fits by the"
                     " regression routine), %.2f keeping %d (%.0f)\n",

@@ -26,8 +26,8 @@ MergedTable StepByStepTable(DataCommon& dc)
     EXPECT_EQ(dc.InitCalc(text), 1) << text;
     while (dc.MainCalc(text) == 1) text.clear();
     dc.OutFromCalc();
-    const auto kept = static_cast<std::ptrdiff_t>(dc.resultCount);
-    return {{dc.results.begin(), dc.results.begin() + kept}, {dc.equivalentFits.begin(), dc.equivalentFits.begin() + kept}};
+    const auto kept = static_cast<std::ptrdiff_t>(dc.results().count);
+    return {{dc.results().records.begin(), dc.results().records.begin() + kept}, {dc.results().equivalentFits.begin(), dc.results().equivalentFits.begin() + kept}};
 }
 
 // One process's part: the engine over the given ranges, its fits with their places.
@@ -81,7 +81,7 @@ RandomProject ThreeSetsWithTies()
 void ExpectPartsGiveTheStepByStepTable(DataCommon& dc, std::mt19937& rng, const std::string& name)
 {
     const MergedTable expected = StepByStepTable(dc);
-    ASSERT_EQ(static_cast<int>(expected.records.size()), dc.maxResults) << name;
+    ASSERT_EQ(static_cast<int>(expected.records.size()), dc.settings().maxResults) << name;
     // Averages, minima and maxima over one-column frames: the same fit under several names.
     std::size_t equivalents = 0;
     for (const auto& others : expected.equivalents) equivalents += others.size();
@@ -105,7 +105,7 @@ void ExpectPartsGiveTheStepByStepTable(DataCommon& dc, std::mt19937& rng, const 
             fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
         }
         EXPECT_EQ(calculated, total);
-        EXPECT_EQ(MergeRankFits(fits, dc.nMaxRes - 1), expected) << name << ", " << processes << " processes";
+        EXPECT_EQ(MergeRankFits(fits, dc.results().capacity - 1), expected) << name << ", " << processes << " processes";
     }
 }
 
@@ -135,7 +135,9 @@ TEST(ClusterSharedRun, ExactFitsTiedAtTheTablesEndListTheStepByStepTwins)
         MakeRandomProject(dc, rng, ThreeSetsWithTies());
         PlantExactFactor(dc);
         for (int maxResults : {3, 20}) {
-            dc.maxResults = maxResults;
+            SettingsPart settings = dc.settings();
+        settings.maxResults = maxResults;
+        dc.PutSettings(settings);
             ExpectPartsGiveTheStepByStepTable(dc, rng, "seed " + std::to_string(seed) + ", " + std::to_string(maxResults) + " results");
         }
     }
