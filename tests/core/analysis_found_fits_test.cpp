@@ -23,6 +23,24 @@ FoundFit Fit(double confidence, double logP, std::uint64_t chunk, std::int64_t o
     return f;
 }
 
+struct StepByStepTable {
+    std::vector<ResultRecord> records;
+    EquivalentFits equivalents;
+    bool operator==(const StepByStepTable&) const = default;
+};
+
+// The table the step-by-step run keeps of the fits, met in the order given.
+StepByStepTable StepByStep(const std::vector<FoundFit>& fits, int capacity)
+{
+    StepByStepTable t{std::vector<ResultRecord>(static_cast<std::size_t>(capacity) + 1),
+                      EquivalentFits(static_cast<std::size_t>(capacity) + 1)};
+    int count = 0;
+    for (const FoundFit& fit : fits) KeepResult(t.records, count, t.equivalents, fit.record);
+    t.records.resize(static_cast<std::size_t>(count));
+    t.equivalents.resize(t.records.size());
+    return t;
+}
+
 } // namespace
 
 TEST(FoundFits, KeepsTheBestInTableOrderWithTiesInVisitingOrder)
@@ -98,25 +116,19 @@ TEST(FoundFits, TheSameFitFoundByDifferentWorkersIsOneRowAsInTheStepByStepTable)
             fit.freedom = kFreedom;
             fits.push_back(fit);
         }
-        std::vector<ResultRecord> expected(static_cast<std::size_t>(capacity) + 1);
-        EquivalentFits expectedOthers(expected.size());
-        int count = 0;
-        for (const FoundFit& fit : fits) KeepResult(expected, count, expectedOthers, fit.record);
-        expected.resize(static_cast<std::size_t>(count));
-        expectedOthers.resize(expected.size());
+        const StepByStepTable expected = StepByStep(fits, capacity);
         std::size_t listed = 0;
-        for (const auto& others : expectedOthers) listed += others.size();
+        for (const auto& others : expected.equivalents) listed += others.size();
         ASSERT_GT(listed, 0u);
 
         const auto same = [&](const std::vector<FoundFit>& table) {
-            std::vector<ResultRecord> records;
-            EquivalentFits others;
+            StepByStepTable found;
             for (const FoundFit& fit : table) {
-                records.push_back(fit.record);
-                others.emplace_back();
-                for (const FoundFit& other : fit.equivalents) others.back().push_back(other.record);
+                found.records.push_back(fit.record);
+                found.equivalents.emplace_back();
+                for (const FoundFit& other : fit.equivalents) found.equivalents.back().push_back(other.record);
             }
-            return records == expected && others == expectedOthers;
+            return found == expected;
         };
         // Each process of a shared run takes ranges of the visiting order and merges its
         // workers' tables; the run replays what the processes send in visiting order. The
@@ -145,14 +157,7 @@ TEST(FoundFits, TheSameFitFoundByDifferentWorkersIsOneRowAsInTheStepByStepTable)
                     placed.insert(placed.end(), merged.held.begin(), merged.held.end());
                 }
                 std::sort(placed.begin(), placed.end(), [](const FoundFit& a, const FoundFit& b) { return a.index < b.index; });
-                std::vector<ResultRecord> replayed(static_cast<std::size_t>(capacity) + 1);
-                EquivalentFits replayedOthers(replayed.size());
-                int replayedCount = 0;
-                for (const FoundFit& fit : placed) KeepResult(replayed, replayedCount, replayedOthers, fit.record);
-                replayed.resize(static_cast<std::size_t>(replayedCount));
-                replayedOthers.resize(replayed.size());
-                EXPECT_EQ(replayed, expected) << processes << " processes of " << workers << " workers";
-                EXPECT_EQ(replayedOthers, expectedOthers) << processes << " processes of " << workers << " workers";
+                EXPECT_TRUE(StepByStep(placed, capacity) == expected) << processes << " processes of " << workers << " workers";
             }
     }
 }
