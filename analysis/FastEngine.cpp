@@ -134,12 +134,19 @@ void FastEngine::Finish()
     if (runner_.joinable()) runner_.join();
     std::vector<const FoundFits*> tables;
     for (const auto& w : workers_) tables.push_back(&w->Found());
-    const std::vector<FoundFit> merged = FoundFits::Merge(tables, run_->Capacity());
+    const FoundFits::Merged all = FoundFits::Merge(tables, run_->Capacity());
+    const std::vector<FoundFit>& merged = all.table;
     resultPositions_.clear();
     equivalentPositions_.clear();
+    heldFits_.clear();
+    heldPositions_.clear();
     const auto position = [this](const VisitIndex& index) {
         return run_->ChunkPosition(index.chunk) + static_cast<std::uint64_t>(index.offset);
     };
+    for (const FoundFit& fit : all.held) {
+        heldFits_.push_back(fit.record);
+        heldPositions_.push_back(position(fit.index));
+    }
     std::vector<ResultRecord> records;
     EquivalentFits equivalents(merged.size());
     for (std::size_t r = 0; r < merged.size(); ++r) {

@@ -1,13 +1,11 @@
 #include "analysis/NestedValidation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <numeric>
 #include <random>
-#include <thread>
 
 #include "analysis/ResultRows.h"
 #include "analysis/SeededDraw.h"
@@ -17,7 +15,7 @@
 namespace {
 
 // How often a whole validation tells its progress.
-constexpr std::chrono::milliseconds kProgressPoll{50};
+constexpr std::chrono::milliseconds kProgressInterval{50};
 
 } // namespace
 
@@ -54,9 +52,8 @@ double PredictiveQ2(const std::vector<double>& measured, const std::vector<doubl
 }
 
 NestedValidation::NestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads)
-    : dc_(dc), folds_(std::max(folds, 0)), threads_(threads), letters_(std::make_unique<TotalModeScope>(dc)),
-      sequences_(dc.family().seq), activeCount_(dc.family().activeCount), kept_(dc.results()),
-      summary_(dc.results().nestedValidation)
+    : dc_(dc), folds_(std::max(folds, 0)), threads_(threads), seed_(seed), letters_(std::make_unique<TotalModeScope>(dc)),
+      sequences_(dc.family().seq), activeCount_(dc.family().activeCount), kept_(dc.results())
 {
     // Folds are dealt in the order the proteins were read, so that sorting the family
     // does not change them.
@@ -69,7 +66,6 @@ NestedValidation::NestedValidation(DataCommon& dc, int folds, std::uint64_t seed
     for (std::size_t place = 0; place < byFile.size(); ++place) fold_[static_cast<std::size_t>(byFile[place])] = dealt[place];
     for (int i = 0; i < activeCount_; ++i) measured_.push_back(dc.family().seq[i].activity);
     predictions_.assign(measured_.size(), std::numeric_limits<double>::quiet_NaN());
-    summary_.seed = seed;
 }
 
 NestedValidation::~NestedValidation()
@@ -97,7 +93,13 @@ bool NestedValidation::StartNext(std::string& text)
     dc_.PutProteins(order, training);
 
     engine_ = std::make_unique<FastEngine>(dc_, FastEngineOptions{.threads = threads_});
-    if (onFinished_) engine_->NotifyWhenFinished(onFinished_);
+    engine_->NotifyWhenFinished([this] {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            searchEnded_.notify_all();
+        }
+        if (onFinished_) onFinished_();
+    });
     if (engine_->Start(text) != 1) {
         engine_.reset();
         Restore();
@@ -105,6 +107,12 @@ bool NestedValidation::StartNext(std::string& text)
     }
     combinationsPerFold_ = engine_->Total();
     return true;
+}
+
+bool NestedValidation::WaitCurrentFor(std::chrono::milliseconds most)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return searchEnded_.wait_for(guard, most, [this] { return !engine_ || engine_->Finished(); });
 }
 
 bool NestedValidation::SkipNext()
@@ -151,18 +159,15 @@ void NestedValidation::Cancel()
 bool NestedValidation::Conclude()
 {
     if (cancelled_ || folds_ < 2 || done_ < folds_) return false;
-    summary_.folds = folds_;
-    summary_.q2 = PredictiveQ2(measured_, predictions_);
-    dc_.SetNestedValidation(summary_);
+    kept_.nestedValidation = {.folds = folds_, .seed = seed_, .q2 = PredictiveQ2(measured_, predictions_)};
+    dc_.SetNestedValidation(kept_.nestedValidation);
     return true;
 }
 
 void NestedValidation::Restore()
 {
     dc_.PutProteins(sequences_, activeCount_);
-    ResultsPart table = kept_;
-    table.nestedValidation = summary_;
-    dc_.PutResults(std::move(table));
+    dc_.PutResults(kept_);
 }
 
 bool RunNestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads, std::string& text,
@@ -171,10 +176,8 @@ bool RunNestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int thre
     NestedValidation validation(dc, folds, seed, threads);
     while (validation.Done() < validation.Folds()) {
         if (!validation.StartNext(text)) return false;
-        while (progress && !validation.CurrentFinished()) {
-            progress(validation.Calculated(), validation.Total());
-            std::this_thread::sleep_for(kProgressPoll);
-        }
+        // Woken as the fold's search ends; till then its progress is told now and then.
+        while (progress && !validation.WaitCurrentFor(kProgressInterval)) progress(validation.Calculated(), validation.Total());
         if (!validation.FinishCurrent()) {
             text = "The search without a fold did not get through every combination.";
             return false;

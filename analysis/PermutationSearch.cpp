@@ -36,7 +36,7 @@ bool PermutationSearch::Run()
 
     std::vector<const FoundFits*> tables;
     for (const auto& worker : workers) tables.push_back(&worker->Found());
-    for (const FoundFit& fit : FoundFits::Merge(tables, run_.Capacity())) bestLogP_ = std::min(bestLogP_, fit.record.logP);
+    for (const FoundFit& fit : FoundFits::Merge(tables, run_.Capacity()).table) bestLogP_ = std::min(bestLogP_, fit.record.logP);
     return run_.Exhausted() && !run_.cancelled;
 }
 

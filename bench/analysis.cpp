@@ -14,13 +14,13 @@
 // with blocks and the efficiency take the fastest of their turns. Then what real families
 // cost: rows missing at 1, 10 and 30 % of the residues at 149, 1,000 and 10,000 proteins
 // against the same family without gaps, eight factors from sets of equal size, and a table
-// of 10,000 results against one of 49; the line "gap G bal8 B maxres M" ends the output (the
+// of 10,000 results against one of 49 over the same 10^9 combinations; the line "gap G bal8 B maxres M" ends the output (the
 // worst ratio of gapped to gap-free cost, ns per combination at eight factors, the ratio of
 // the two tables).
 //   bench_analysis [engine | threads | real | PROTEINS]: "engine" leaves out the step-by-step
 //   run and the peer; "threads" measures only the efficiency on every core; "real" only
 //   what real families cost ("real PROTEINS" only the gapped families of that many
-//   proteins, "real bal8" only the eight factors); a number (149, 1000, 10000) prints only the cost per combination at that
+//   proteins, "real bal8" only the eight factors, "real maxres" only the two tables); a number (149, 1000, 10000) prints only the cost per combination at that
 //   many proteins.
 
 #include <malloc.h>
@@ -473,7 +473,7 @@ struct RealData {
 // What real families ask of the engine: rows missing at 1, 10 and 30 % of the residues
 // (against the same family without gaps), eight factors from sets of equal size, and a
 // table of 10,000 results. Only the gapped families of `onlyProteins` proteins when given,
-// only the eight factors when it is -1.
+// only the eight factors when it is -1, only the two tables when it is -2.
 RealData MeasureRealData(DataCommon& dc, int onlyProteins)
 {
     RealData r;
@@ -497,7 +497,7 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
     if (onlyProteins > 0) return r;
 
     // Eight sets of 16 factors each (4 columns, 2 functions, 2 properties).
-    {
+    if (onlyProteins != -2) {
         std::mt19937 rng(2024);
         RandomProject p = PerCombinationProject(149, 8);
         p.sets.back() = p.sets.front();
@@ -509,27 +509,35 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
         r.balanced8 = Fastest(dc, 2);
         std::printf("  149 proteins, 8 sets of 16 factors: %.2f ns per combination\n", r.balanced8);
     }
-    if (onlyProteins < 0) return r;
+    if (onlyProteins == -1) return r;
 
-    // The same run keeping 49 and 10,000 results.
+    // The same run keeping 49 and 10,000 results, over the same first combinations: a longer
+    // table takes more entries to fill, more of them the longer the run, but ever fewer per
+    // combination; measured for a fixed time the long table would be seen filling only.
     {
         std::mt19937 rng(2024);
         MakeRandomProject(dc, rng, PerCombinationProject(149, 3));
+        constexpr std::uint64_t kCombinations = 1'000'000'000;
+        constexpr double kAtMostSeconds = 60;
         std::array<double, 2> ns{};
+        std::array<double, 2> confirmed{};
         for (int turn = 0; turn < 2; ++turn)
             for (std::size_t i = 0; i < ns.size(); ++i) {
                 SettingsPart settings = dc.settings();
                 settings.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
                 dc.PutSettings(settings);
-                const double t = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
-                if (turn == 0 || t < ns[i]) ns[i] = t;
+                const Sweep s = Timed(dc, 1, true, kAtMostSeconds, kCombinations);
+                if (turn == 0 || s.workerNanoseconds < ns[i]) ns[i] = s.workerNanoseconds;
+                confirmed[i] = s.referenceFits;
             }
         SettingsPart settings = dc.settings();
         settings.maxResults = kDefaultMaxResults;
         dc.PutSettings(settings);
         r.maxResults = ns[0] > 0 ? ns[1] / ns[0] : 0.0;
-        std::printf("  149 proteins, 3 factors: %.2f ns keeping %d results, %.2f keeping %d\n", ns[0],
-                    kDefaultMaxResults, ns[1], kMaxMaxResults);
+        std::printf("  149 proteins, 3 factors, the first %.3g combinations: %.2f ns keeping %d results (%.0f fits by the"
+                    " regression routine), %.2f keeping %d (%.0f)\n",
+                    static_cast<double>(kCombinations), ns[0], kDefaultMaxResults, confirmed[0], ns[1], kMaxMaxResults,
+                    confirmed[1]);
     }
     return r;
 }
@@ -543,7 +551,10 @@ int main(int argc, char** argv)
     const int onlyProteins = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool threadsOnly = argc > 1 && std::string(argv[1]) == "threads";
     const bool realOnly = argc > 1 && std::string(argv[1]) == "real";
-    const int realProteins = !realOnly || argc <= 2 ? 0 : std::string(argv[2]) == "bal8" ? -1 : std::atoi(argv[2]);
+    const int realProteins = !realOnly || argc <= 2 ? 0
+                             : std::string(argv[2]) == "bal8"   ? -1
+                             : std::string(argv[2]) == "maxres" ? -2
+                                                                : std::atoi(argv[2]);
     const bool engineOnly = onlyProteins > 0 || threadsOnly || realOnly || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;

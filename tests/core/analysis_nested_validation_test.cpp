@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis/FastEngine.h"
@@ -191,12 +191,14 @@ TEST_F(NestedValidationRun, RefusesImpossibleFoldsAndACancelledRunKeepsTheSummar
         ASSERT_TRUE(validation.StartNext(text));
         EXPECT_EQ(dc.family().activeCount, 6); // the fold's proteins are out of the search
         validation.Cancel();
-        while (!validation.CurrentFinished()) std::this_thread::yield();
+        EXPECT_TRUE(validation.WaitCurrentFor(std::chrono::minutes(1)));
+        EXPECT_TRUE(validation.CurrentFinished());
         validation.FinishCurrent();
         EXPECT_FALSE(validation.Conclude());
     }
     EXPECT_EQ(dc.results().nestedValidation.folds, before.folds);
     EXPECT_EQ(dc.results().nestedValidation.q2, before.q2);
+    EXPECT_EQ(dc.results().nestedValidation.seed, before.seed); // not the seed of the run cut short
     EXPECT_TRUE(SameFamily(Family(), family));
 }
 

@@ -139,3 +139,20 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
 
     DefineRandomSets(dc, p);
 }
+
+// Makes the activities a straight line of the first factor of the run, on its proteins, so
+// that every fit with that factor is exact; returns the factor (a default one when the
+// run cannot start).
+inline FactorSlot PlantExactFactor(DataCommon& dc)
+{
+    std::string text;
+    if (dc.InitCalc(text) != 1) return {};
+    dc.BuildRegressionRows(1);
+    const FactorSlot chosen = dc.factorSlot[0];
+    FamilyPart family = dc.family();
+    for (int i = 0, row = 0; i < family.activeCount; ++i)
+        if (dc.missing[i] == 0) family.seq[i].activity = 1.0 + 3.0 * dc.regX[row++];
+    dc.PutFamily(family);
+    dc.OutFromCalc();
+    return chosen;
+}
