@@ -23,6 +23,10 @@ constexpr std::size_t kGroupsKept = 64;
 // Room for the sums over lacked rows until the run gives its own.
 constexpr std::size_t kDefaultGapRoom = std::size_t{64} << 20;
 
+// Spreads below this many roundings of the sums they come from are told apart from none
+// by the column's values.
+constexpr double kUnresolvedSpread = 64;
+
 // How much a column's distance from zero costs the step-by-step solver in digits, as a factor
 // on the rounding error of a column near zero. The solver centres every column in two passes
 // next to an intercept column, so its centred values are off by at most a unit roundoff of
@@ -349,6 +353,12 @@ GramSweep::Start GramSweep::Factorise(Prepared& out, int n, int firstRow) const
     for (int j = firstRow; j < m; ++j) {
         out.ratioBefore[static_cast<std::size_t>(j)] = ratioSum;
         const double spread = a.products[j][j] - a.sum[j] * a.sum[j] * c.inverseRows;
+        // A spread within the sums' rounding may be a column with one value on these rows:
+        // the step-by-step solver finds it dependent on the intercept and fits none of the
+        // prefix's combinations, while every estimate here would come out uncertain.
+        if (spread <= kUnresolvedSpread * a.summed * kRoundoff * (a.base[j] + a.sum[j] * a.sum[j] * c.inverseRows)
+            && blocks_.OneValue(sets_[j], factors_[j], out.rows, views_[j]))
+            return Start::kDead;
         if (!(spread > 0)) return Start::kDegenerate;
         c.scale[j] = 1 / std::sqrt(spread);
         c.shift[j] = a.sum[j] * c.inverseRows;
@@ -458,6 +468,12 @@ double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
     return threshold.Floor(k, static_cast<int>(p.constants.rows) - k - 1);
 }
 
+void GramSweep::SettleUncertain(const RowMask& rows, std::int64_t factor, unsigned char& state) const
+{
+    if (state == kUncertain && blocks_.OneValue(lastSet_, factor, rows, columns_.StoredColumn(lastSet_, factor)))
+        state = kNotFitted;
+}
+
 GramSweep::Group& GramSweep::GroupOf(std::int64_t factor)
 {
     const std::int32_t pattern = blocks_.Sums(lastSet_).pattern[static_cast<std::size_t>(factor)];
@@ -528,6 +544,7 @@ void GramSweep::EstimateMembers(Prepared& prepared, std::int64_t begin, const En
     const int rowCount = static_cast<int>(prepared.constants.rows);
     for (int g = 0; g < size; ++g) {
         const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
+        SettleUncertain(prepared.rows, begin + static_cast<std::int64_t>(i), state[g]);
         state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
         rows_[i] = rowCount;
         if (state[g] != kCandidate) continue;
@@ -567,6 +584,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         if (byRows)
             for (int i = 0; i < count; ++i)
                 if (special[i] == GramBlocks::kLacksRows && !GroupOf(begin + i).within) state_[static_cast<std::size_t>(i)] = kByRows;
+        for (int i = 0; i < count; ++i) SettleUncertain(main_.rows, begin + i, state_[static_cast<std::size_t>(i)]);
     } else {
         // Most go by their rows: the others are gathered rather than the whole tile swept.
         members_.clear();

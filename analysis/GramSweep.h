@@ -118,6 +118,9 @@ private:
     // Points the tile at the corrections made for p's rows; where they hold the whole sums
     // (direct), the tile's own sums and blocks are taken as zeros.
     void UseCorrections(const Prepared& p, const double* corrections, Tile& tile) const;
+    // An uncertain estimate of a last column with one value on the regression's rows:
+    // the step-by-step solver finds that column dependent on the intercept and fits nothing.
+    void SettleUncertain(const RowMask& rows, std::int64_t factor, unsigned char& state) const;
     // The columns of a tile that lack rows of the prefix, swept by the rows they have.
     void SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold);
     // The floor of the threshold for regressions on the rows of p.

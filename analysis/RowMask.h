@@ -66,6 +66,14 @@ public:
             if ((Words()[i] & ~other.Words()[i]) != 0) return false;
         return std::all_of(Words() + shared, Words() + size_, [](std::uint64_t w) { return w == 0; });
     }
+    // Some row is in both sets.
+    bool Meets(const RowMask& other) const
+    {
+        const std::size_t shared = std::min(size_, other.size_);
+        for (std::size_t i = 0; i < shared; ++i)
+            if ((Words()[i] & other.Words()[i]) != 0) return true;
+        return false;
+    }
     // Rows of this set that are not in the other.
     RowMask Without(const RowMask& other) const
     {
