@@ -104,10 +104,13 @@ private:
     // The prefix on `rows`, n of them; its factor from row firstRow on (the rows before
     // are those of the last prefix).
     Start Prepare(const RowMask& rows, int n, Prepared& out, int firstRow) const;
-    // The prefix of `base` on fewer of its rows: its sums less those of the rows left out.
+    // The prefix of `base` on those of its rows that `present` holds: its sums less those of
+    // the rows left out.
     // Walks no rows for the last columns, whose sums over `base`'s rows serve as they are
     // for columns without values on the rows left out.
-    Start PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const;
+    Start PrepareSubset(const Prepared& base, const RowMask& present, Prepared& out) const;
+    // Adds one row's shifted values w of m fixed columns and its activity, times sign, to a.
+    static void AddValues(PrefixSums& a, int m, const std::array<double, kMaxFactors>& w, double activity, double sign);
     // Adds row r's shifted values of the fixed columns (into w) and activity, times sign, to a.
     void AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const;
     // The constants of out on its n rows, from its sums, from row firstRow of the factor on.
@@ -170,5 +173,6 @@ private:
     std::vector<double> fisher_, error_;     // estimates of the columns swept by their rows
     std::vector<int> rows_;
     std::vector<unsigned char> state_;
+    std::vector<unsigned char> lacks_; // the column goes by the rows it has
     std::vector<int> members_; // columns of the tile in one group
 };

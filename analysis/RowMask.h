@@ -90,6 +90,17 @@ public:
             for (std::uint64_t w = Words()[i]; w != 0; w &= w - 1)
                 visit(static_cast<int>(i) * 64 + std::countr_zero(w));
     }
+    // Calls visit(row) for every row of this set that is not in the other, in ascending
+    // order; allocates nothing.
+    template <typename Visit>
+    void ForEachWithout(const RowMask& other, Visit visit) const
+    {
+        for (std::size_t i = 0; i < size_; ++i) {
+            std::uint64_t w = Words()[i];
+            if (i < other.size_) w &= ~other.Words()[i];
+            for (; w != 0; w &= w - 1) visit(static_cast<int>(i) * 64 + std::countr_zero(w));
+        }
+    }
     // Equal sets of rows, however many words each holds.
     bool operator==(const RowMask& other) const
     {
