@@ -22,6 +22,6 @@ int AnalysisRefusal(DataCommon& common)
     const double first = common.seq[0].activity;
     if (std::all_of(active, activeEnd, [first](const SequenceRecord& r) { return r.activity == first; }))
         return kStringActivitiesEqual;
-    if (common.RepairFactorSets() < common.minFactors) return kStringTooFewSets;
+    if (common.RepairFactorSets() < common.settings().minFactors) return kStringTooFewSets;
     return 0;
 }

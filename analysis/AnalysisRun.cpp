@@ -33,12 +33,12 @@ int DataCommon::GetMemoryForRes()
 {
     const std::size_t nSeq = static_cast<std::size_t>(std::max(seqCount, 0));
     try {
-        const int capacity = std::clamp(maxResults, kMinMaxResults, kMaxMaxResults) + 1;
-        if (results.size() != static_cast<std::size_t>(capacity)) {
-            results.assign(static_cast<std::size_t>(capacity), ResultRecord{});
-            nMaxRes = capacity;
+        const int capacity = std::clamp(settings_.maxResults, kMinMaxResults, kMaxMaxResults) + 1;
+        if (results_.records.size() != static_cast<std::size_t>(capacity)) {
+            results_.records.assign(static_cast<std::size_t>(capacity), ResultRecord{});
+            results_.capacity = capacity;
         }
-        equivalentFits.assign(static_cast<std::size_t>(capacity), {});
+        results_.equivalentFits.assign(static_cast<std::size_t>(capacity), {});
         fitted.assign(nSeq + 1, 0.0);
         dRealAct.assign(nSeq + 1, 0.0);
         missing.assign(kMaxFactors * nSeq, 0);
@@ -54,7 +54,7 @@ int DataCommon::GetMemoryForRes()
 int DataCommon::LockMemoryForRes() const
 {
     const std::size_t nSeq = static_cast<std::size_t>(std::max(seqCount, 0));
-    const bool ready = nMaxRes > 0 && results.size() == static_cast<std::size_t>(nMaxRes)
+    const bool ready = results_.capacity > 0 && results_.records.size() == static_cast<std::size_t>(results_.capacity)
                        && fitted.size() > nSeq && dRealAct.size() > nSeq && missing.size() >= kMaxFactors * nSeq
                        && factorValues.size() >= kMaxFactors * nSeq && regX.size() >= kMaxFactors * nSeq;
     return ready ? 1 : 0;
@@ -62,12 +62,12 @@ int DataCommon::LockMemoryForRes() const
 
 void DataCommon::FreeMemoryForRes()
 {
-    results = {};
-    equivalentFits = {};
-    nMaxRes = 0;
-    resultCount = 0;
-    permutationTest = {};
-    nestedValidation = {};
+    results_.records = {};
+    results_.equivalentFits = {};
+    results_.capacity = 0;
+    results_.count = 0;
+    results_.permutationTest = {};
+    results_.nestedValidation = {};
     fitted = {};
     dRealAct = {};
     missing = {};
@@ -77,18 +77,18 @@ void DataCommon::FreeMemoryForRes()
 
 int DataCommon::InitCalc(std::string& text)
 {
-    if (readResidues == 0) showAtoms = 1;
-    evaluatedCount = 0;
-    resultCount = 0;
-    permutationTest = {};
-    nestedValidation = {};
-    iCurNumberFactor = minFactors - 1;
+    if (settings_.readResidues == 0) settings_.showAtoms = 1;
+    results_.evaluatedCount = 0;
+    results_.count = 0;
+    results_.permutationTest = {};
+    results_.nestedValidation = {};
+    iCurNumberFactor = settings_.minFactors - 1;
     if (!GetMemoryForRes()) {
         text = StringText(kStringMemoryError);
         return 0;
     }
     // The factor functions must see residue letters, not the dots of the differ display.
-    if (differMode == 1) {
+    if (settings_.differMode == 1) {
         SequMode(0);
         displaySwitched = 1;
     }
@@ -103,7 +103,7 @@ int DataCommon::InitCalc(std::string& text)
     }
     // The frame checks the number of sets first; a run asked for more factors than sets
     // would have no combination to start with.
-    if (minFactors > iNumFactor) {
+    if (settings_.minFactors > iNumFactor) {
         OutFromCalc();
         text = StringText(kStringTooFewSets);
         return 0;
@@ -172,7 +172,7 @@ int DataCommon::NextCombination()
         }
     }
     // One more factor.
-    if (k < std::min(maxFactors, iNumFactor)) {
+    if (k < std::min(settings_.maxFactors, iNumFactor)) {
         ++iCurNumberFactor;
         for (int s = 0; s <= k; ++s) {
             InitCalcFactor(s, s);
@@ -196,17 +196,17 @@ int DataCommon::MainCalc(std::string& text)
         }
         RateFit(k, rowCount - k - 1, dFisher, record);
         record.fingerprint = FingerprintOfRows(k);
-        KeepResult(results, resultCount, equivalentFits, record);
+        KeepResult(results_.records, results_.count, results_.equivalentFits, record);
     }
     if (!NextCombination()) return 0;
     AppendSetNumbers(text, "  %1d ", slotSet, iCurNumberFactor);
-    ++evaluatedCount;
+    ++results_.evaluatedCount;
     return 1;
 }
 
 void DataCommon::OutFromCalc()
 {
-    if (differMode == 1) {
+    if (settings_.differMode == 1) {
         SequMode(1);
         displaySwitched = 0;
     }

@@ -29,7 +29,7 @@ std::string SetNumbers(const CombinationChunk& chunk)
 
 FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks, RangeSource ranges,
                  std::vector<double> activities)
-    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit),
+    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.results().capacity - 1, 0)), memoryLimit_(memoryLimit),
       useBlocks_(gramBlocks), ranges_(std::move(ranges)), activities_(std::move(activities))
 {
 }
@@ -42,7 +42,7 @@ bool FastRun::Prepare(std::size_t perWorker, bool fewerForShortRuns)
     if (!columns_.List(dc_, dc_.iNumFactor, memoryLimit_ - reserved, activities_)) return false;
     std::vector<std::int64_t> counts;
     for (int s = 0; s < columns_.SetCount(); ++s) counts.push_back(columns_.FactorCount(s));
-    cursor_ = std::make_unique<CombinationCursor>(counts, dc_.minFactors, dc_.maxFactors);
+    cursor_ = std::make_unique<CombinationCursor>(counts, dc_.settings().minFactors, dc_.settings().maxFactors);
     if (fewerForShortRuns) {
         threads_ = static_cast<int>(std::clamp<std::int64_t>(cursor_->Total() / kCombinationsPerThread, 1, threads_));
         reserved_ = static_cast<std::size_t>(threads_) * perWorker;
@@ -81,12 +81,12 @@ std::vector<int> FastRun::StoragePreference() const
     // A set is worth storing by the number of sweeps in which it is the fastest slot:
     // the products of the factor counts of the sets before it, over the choices of sets.
     const int setCount = columns_.SetCount();
-    const int last = std::max(dc_.minFactors, std::min(dc_.maxFactors, setCount));
+    const int last = std::max(dc_.settings().minFactors, std::min(dc_.settings().maxFactors, setCount));
     std::vector<double> sweeps(static_cast<std::size_t>(setCount), 0.0);
     std::vector<double> sums(static_cast<std::size_t>(setCount) + 1, 0.0); // symmetric sums of the counts so far
     sums[0] = 1;
     for (int s = 0; s < setCount; ++s) {
-        for (int n = dc_.minFactors; n <= last; ++n) sweeps[static_cast<std::size_t>(s)] += sums[static_cast<std::size_t>(n - 1)];
+        for (int n = dc_.settings().minFactors; n <= last; ++n) sweeps[static_cast<std::size_t>(s)] += sums[static_cast<std::size_t>(n - 1)];
         for (int n = s + 1; n >= 1; --n)
             sums[static_cast<std::size_t>(n)] += sums[static_cast<std::size_t>(n - 1)] * static_cast<double>(columns_.FactorCount(s));
     }

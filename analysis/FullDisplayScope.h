@@ -7,7 +7,7 @@
 class FullDisplayScope {
 public:
     explicit FullDisplayScope(DataCommon& workspace)
-        : dc(workspace), showsDots(workspace.differMode == 1 && workspace.displaySwitched == 0)
+        : dc(workspace), showsDots(workspace.settings().differMode == 1 && workspace.displaySwitched == 0)
     {
         if (showsDots) dc.SequMode(0);
     }

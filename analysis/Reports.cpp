@@ -64,9 +64,9 @@ void AppendHeader(std::string& out, const ReportHeader& header, const std::strin
     if (header.familyName) Printf(out, "%s\n\n", NameOfPath(reportPath).c_str());
 }
 
-void AppendGapMode(std::string& out, int gapMode)
+void AppendGapMode(std::string& out, int mode)
 {
-    out += gapMode == 1 ? "   Sequences with gaps were ignored\n\n\n" : "   Sequences with gaps were analysed\n\n\n";
+    out += mode == 1 ? "   Sequences with gaps were ignored\n\n\n" : "   Sequences with gaps were analysed\n\n\n";
 }
 
 // Line groups of the sequences first..last − 1 of the family; counts those with a calculated activity.
@@ -158,10 +158,10 @@ void AppendSpatialSites(const DataCommon& dc, std::string& out)
     for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
         const FactorSlot& slot = dc.factorSlot[j];
         if (slot.function < kFunctionFirstSpatial) continue;
-        Printf(out, "\nCutoff radius: %d\n", dc.cutoffRadius);
-        if (dc.showAtoms == 0) out += "Filter: All atoms\n";
-        else if (dc.showAtoms == 1) out += "Filter: CA atoms\n\n";
-        else if (dc.showAtoms == 2) out += "Filter: CA&CB atoms\n\n";
+        Printf(out, "\nCutoff radius: %d\n", dc.settings().cutoffRadius);
+        if (dc.settings().showAtoms == 0) out += "Filter: All atoms\n";
+        else if (dc.settings().showAtoms == 1) out += "Filter: CA atoms\n\n";
+        else if (dc.settings().showAtoms == 2) out += "Filter: CA&CB atoms\n\n";
         Printf(out, "Spatial site for %d factor:\n", j + 1);
 
         const std::vector<ColumnRun> runs = RunsOf(SpatialSiteColumns(dc, slot, marks));
@@ -214,7 +214,7 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
     out += "\n   STATISTICS OF THE RESULTS\n";
     out += "  N    Exact p  Bonferroni p  Family-wise p   Adj R\u00b2  Q\u00b2 (LOO)    Q\u00b2 ext      RMSEP  Equiv"
            "  Max Cook's D  Protein\n";
-    for (int r = 0; r < dc.resultCount && dc.results[r].confidence >= minimalProbability; ++r) {
+    for (int r = 0; r < dc.results().count && dc.results().records[r].confidence >= minimalProbability; ++r) {
         ResultStatistics s;
         if (!StatisticsOfResult(dc, r, s)) break;
         std::string familywise, external, rmsep, equivalent;
@@ -233,9 +233,9 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
     const std::int64_t distinct = DistinctFitsTried(dc);
     if (distinct < CombinationsTried(dc))
         Printf(out, "Distinct fits counted by the Bonferroni p-value : %lld\n", static_cast<long long>(distinct));
-    const std::string random = PermutationText(dc.permutationTest);
+    const std::string random = PermutationText(dc.results().permutationTest);
     if (!random.empty()) out += random + "\n";
-    const std::string nested = NestedValidationText(dc.nestedValidation);
+    const std::string nested = NestedValidationText(dc.results().nestedValidation);
     if (!nested.empty()) out += nested + "\n";
 }
 
@@ -288,9 +288,9 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
         out += "\n\n\n";
     }
 
-    if (options.gapMode) AppendGapMode(out, gapMode);
+    if (options.gapMode) AppendGapMode(out, settings_.gapMode);
 
-    AppendPartialRun(out, lastRunNote);
+    AppendPartialRun(out, results_.runNote);
     out += "   TABLE OF RESULTS\n";
     if (options.number) out += "  N ";
     if (options.fisher) out += "Fisher's stat";
@@ -299,8 +299,8 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
     if (options.function) out += "       Function             ";
     if (options.property) out += "          Property";
     out += "\n";
-    for (int r = 0; r < resultCount; ++r) {
-        const ResultRecord& result = results[r];
+    for (int r = 0; r < results_.count; ++r) {
+        const ResultRecord& result = results_.records[r];
         if (result.confidence < options.minimalProbability) break;
         if (options.number) Printf(out, " %3d ", r + 1);
         if (options.fisher) Printf(out, " %s ", FisherText(result.fisher, 7, 3).c_str());
@@ -329,7 +329,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
     const int k = iCurNumberFactor + 1;
     std::string out;
     AppendHeader(out, options.header, reportPath, now, true);
-    AppendPartialRun(out, lastRunNote);
+    AppendPartialRun(out, results_.runNote);
 
     const bool activityLine = options.measured || options.calculated;
     auto titles = [&](const char* calculatedTitle) {
@@ -356,7 +356,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
                           options.statistics ? GrayedPredictions(*this) : std::vector<GrayedPrediction>{});
     }
 
-    if (options.gapMode) AppendGapMode(out, gapMode);
+    if (options.gapMode) AppendGapMode(out, settings_.gapMode);
     if (options.factors) {
         out += "Used factors : Site    Function             Property\n";
         for (int j = 0; j < k; ++j) out += std::string(13, ' ') + GetFactors(j) + "\n";

@@ -111,7 +111,7 @@ void TFrame::ResetViews()
 void TFrame::CMFind(int mode)
 {
     const ChildCommands& child = children_.commands;
-    if (common.activeView == 1) {
+    if (common.view().activeView == 1) {
         if (child.findInSequences) child.findInSequences(mode);
     } else if (child.findInStructure) {
         child.findInStructure(mode);
@@ -157,10 +157,10 @@ void TFrame::CMImportActivities()
 
 void TFrame::CMSort()
 {
-    const int order = common.sortOrder;
+    const int order = common.settings().sortOrder;
     const EditScope edit(common, "Sorting");
     TSort dialog(common, this);
-    if (dialog.exec() != QDialog::Accepted || common.sortOrder == order) return;
+    if (dialog.exec() != QDialog::Accepted || common.settings().sortOrder == order) return;
     common.Sort();
     ResetViews();
     common.InvalidateAll();
@@ -180,7 +180,7 @@ void TFrame::CMDelIns()
     TShowSite dialog(common, this);
     dialog.exec();
     if (common.sites().count != sites) {
-        common.stale3D = 1;
+        common.MarkPictureStale();
         common.InvalidateAll();
     }
 }
@@ -189,8 +189,8 @@ void TFrame::CMMakeSite()
 {
     const bool validSite = common.sites().current >= 0 && common.sites().current < common.sites().count;
     if (common.structure().residueCount <= 0 || !validSite) return;
-    common.showNeighbours = common.showNeighbours ? 0 : 1;
-    common.stale3D = 1;
+    common.SetShowNeighbours(!common.view().showNeighbours);
+    common.MarkPictureStale();
     common.InvalidateAll();
 }
 
@@ -202,15 +202,14 @@ void TFrame::CMPptInStatus()
 
 void TFrame::CMScrMode()
 {
-    common.differMode = common.differMode == 1 ? 0 : 1;
-    common.SequMode(common.differMode);
+    common.SetDifferMode(common.settings().differMode == 1 ? 0 : 1);
     ChangeMenu(MenuChange::RetitleScreenMode, CmScreenMode);
     ui_.redrawSequenceView();
 }
 
 void TFrame::CMChangingAminoAcid()
 {
-    common.changeAllowed = common.changeAllowed ? 0 : 1;
+    common.AllowChanges(!common.view().changeAllowed);
     ChangeMenu(MenuChange::RetitleChangeAllowed, CmChangingAminoAcid);
 }
 
@@ -234,7 +233,7 @@ void TFrame::CMProjectOpen()
 
     ResetViews();
     ui_.redrawStructureStrip();
-    common.stale3D = 1;
+    common.MarkPictureStale();
     common.InvalidateAll();
 }
 
@@ -248,7 +247,7 @@ void TFrame::OpenRecent(int command, const QString& path)
 
 void TFrame::ShowChangedData()
 {
-    common.stale3D = 1;
+    common.MarkPictureStale();
     common.PrepareToDrawFrag();
     if (children_.commands.refreshSequenceView) children_.commands.refreshSequenceView();
     // A structure loaded or closed again shows at once, as after the command itself.

@@ -230,12 +230,12 @@ void TFrame::FillWindowList(QMenu* menu)
 
 QString TFrame::ScreenModeText() const
 {
-    return common.differMode == 1 ? "Screen &Mode  \t differ" : "Screen &Mode  \t total";
+    return common.settings().differMode == 1 ? "Screen &Mode  \t differ" : "Screen &Mode  \t total";
 }
 
 QString TFrame::ChangingAminoAcidText() const
 {
-    return common.changeAllowed ? "&Changing Amino Acid \t on" : "&Changing Amino Acid \t off";
+    return common.view().changeAllowed ? "&Changing Amino Acid \t on" : "&Changing Amino Acid \t off";
 }
 
 void TFrame::ChangeMenu(MenuChange change, int id)

@@ -29,7 +29,7 @@ TFindDialog::TFindDialog(DataCommon& common, QWidget* parent)
 {
     setWindowTitle("Find");
     edit_->setMaxLength(kFindPatternLength);
-    edit_->setText(QString::fromStdString(common_.findPattern));
+    edit_->setText(QString::fromStdString(common_.view().findPattern));
     edit_->selectAll();
 
     auto* buttons = new QDialogButtonBox(this);
@@ -62,6 +62,6 @@ void TFindDialog::Search()
             return;
         }
     }
-    common_.findPattern = text.toStdString();
+    common_.SetFindPattern(text.toStdString());
     accept();
 }

@@ -58,6 +58,6 @@ int TSelPpt::exec()
 void TSelPpt::Ok()
 {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (!selected.isEmpty()) common_.statusProperty = list_->row(selected.front());
+    if (!selected.isEmpty()) common_.SetStatusProperty(list_->row(selected.front()));
     accept();
 }

@@ -314,8 +314,8 @@ void WriteColumns(DataCommon& dc, const std::string& path)
     const int rows = columns.Rows();
     put(static_cast<std::int32_t>(rows));
     put(static_cast<std::int32_t>(columns.SetCount()));
-    put(static_cast<std::int32_t>(dc.minFactors));
-    put(static_cast<std::int32_t>(dc.maxFactors));
+    put(static_cast<std::int32_t>(dc.settings().minFactors));
+    put(static_cast<std::int32_t>(dc.settings().maxFactors));
     for (int s = 0; s < columns.SetCount(); ++s) put(static_cast<std::int64_t>(columns.FactorCount(s)));
     out.write(reinterpret_cast<const char*>(columns.Activities()), rows * static_cast<std::streamsize>(sizeof(double)));
     for (int s = 0; s < columns.SetCount(); ++s) {
@@ -520,11 +520,15 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
         std::array<double, 2> ns{};
         for (int turn = 0; turn < 2; ++turn)
             for (std::size_t i = 0; i < ns.size(); ++i) {
-                dc.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
+                SettingsPart settings = dc.settings();
+                settings.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
+                dc.PutSettings(settings);
                 const double t = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
                 if (turn == 0 || t < ns[i]) ns[i] = t;
             }
-        dc.maxResults = kDefaultMaxResults;
+        SettingsPart settings = dc.settings();
+        settings.maxResults = kDefaultMaxResults;
+        dc.PutSettings(settings);
         r.maxResults = ns[0] > 0 ? ns[1] / ns[0] : 0.0;
         std::printf("  149 proteins, 3 factors: %.2f ns keeping %d results, %.2f keeping %d\n", ns[0],
                     kDefaultMaxResults, ns[1], kMaxMaxResults);

@@ -88,14 +88,16 @@ int main(int argc, char** argv)
     QtUserInterface ui;
     DataCommon dc(ui);
     dc.SetStructureFile(dir.filePath("large.pdb").toStdString());
-    dc.readResidues = 1;
+    dc.SetReadResidues(1);
     dc.SetSubunitChoice(kEverySubunit);
     if (!dc.StructInMemory(0)) {
         std::fprintf(stderr, "the structure could not be read\n");
         return 1;
     }
-    dc.showAtoms = 0;
-    dc.drawNonActive3D = 1;
+    dc.SetShowAtoms(0);
+    SettingsPart settings = dc.settings();
+    settings.drawNonActive3D = 1;
+    dc.PutSettings(settings);
     std::printf("structure: %d residues, %d further atoms\n", dc.structure().residueCount, dc.structure().atomCount);
 
     T3D view(dc, ui);
@@ -111,7 +113,7 @@ int main(int argc, char** argv)
 
     std::vector<double> full, drag;
     for (int round = 0; round < kRounds; ++round) {
-        dc.stale3D = 1;
+        dc.MarkPictureStale();
         auto start = std::chrono::steady_clock::now();
         view.viewport()->repaint();
         full.push_back(Milliseconds(std::chrono::steady_clock::now() - start));

@@ -71,7 +71,7 @@ void DialogRun(DataCommon& dc)
 void Compare(const char* title, DataCommon& dc, int rounds)
 {
     EngineRun(dc);
-    const std::int64_t steps = dc.evaluatedCount;
+    const std::int64_t steps = dc.results().evaluatedCount;
     std::vector<double> engine, dialog, difference, threadDifference;
     for (int i = 0; i < rounds; ++i) {
         Timing alone, driven;
@@ -87,7 +87,7 @@ void Compare(const char* title, DataCommon& dc, int rounds)
         difference.push_back(driven.wall - alone.wall);
         threadDifference.push_back(driven.ownThread - alone.ownThread);
     }
-    if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
+    if (dc.results().evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
     const double run = Median(engine);
     const auto share = [&](double seconds) { return 100.0 * seconds / run; };
     std::printf("%s, %lld steps: engine %.2f ms\n", title, static_cast<long long>(steps), run * 1e3);
@@ -131,7 +131,9 @@ int main(int argc, char** argv)
     FactorSetsPart sets = dc.factorSets();
     sets[2] = AnalysisSet({{2}, {11}, 1, 3, 3});
     dc.PutFactorSets(sets);
-    dc.maxFactors = 3;
+    SettingsPart settings = dc.settings();
+    settings.maxFactors = 3;
+    dc.PutSettings(settings);
     dc.CompactFactorSets();
     Compare("third set, N up to 3", dc, 11);
 
@@ -148,7 +150,9 @@ int main(int argc, char** argv)
     sets = dc.factorSets();
     sets[0] = AnalysisSet({{0}, {0}, 0, whole, whole});
     dc.PutFactorSets(sets);
-    dc.minFactors = dc.maxFactors = 1;
+    settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     dc.CompactFactorSets();
     Compare("a single regression", dc, 41);
     dc.familyChanged = 0;

@@ -71,7 +71,7 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
         sites.list[sites.count++] = {b, b + 6};
     dc.PutSites(sites);
     for (SequenceRecord& r : dc.seq) r.aligned[8] = '-';
-    dc.changeAllowed = 1; // typing asks no question
+    dc.AllowChanges(true); // typing asks no question
     dc.InvalidateAll();
 }
 

@@ -101,7 +101,7 @@ std::string ReadIntoWorkspace(const std::string& path, int allAtoms)
     ScriptedUserInterface ui;
     DataCommon dc{ui};
     dc.SetStructureFile(path);
-    dc.readResidues = allAtoms;
+    dc.SetReadResidues(allAtoms);
     if (dc.Load3DStructure() != 1) return "refused";
     return std::to_string(dc.structure().residueCount) + " residues, " + std::to_string(dc.alignLength) + " columns";
 }

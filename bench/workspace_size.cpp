@@ -84,7 +84,9 @@ void MeasureSort(DataCommon& dc)
     }
     dc.seqCount = dc.activeCount = kProteins;
     dc.alignLength = 10;
-    dc.sortOrder = 0;
+    SettingsPart settings = dc.settings();
+    settings.sortOrder = 0;
+    dc.PutSettings(settings);
     std::vector<SequenceRecord> copy(dc.seq.begin(), dc.seq.begin() + kProteins);
 
     auto start = std::chrono::steady_clock::now();

@@ -12,7 +12,7 @@ GraphSheet MakeGraphSheet(const DataCommon& common, int mode, int result)
     return {ResultSheetTitle(common, result), MakeResultPlots(common, mode)};
 }
 
-PlotLook ChosenLook(const DataCommon& common) { return common.classicPlots ? ClassicLook() : PlainLook(); }
+PlotLook ChosenLook(const DataCommon& common) { return common.settings().classicPlots ? ClassicLook() : PlainLook(); }
 
 bool PrintGraphSheet(QPrinter& printer, const GraphSheet& sheet)
 {

@@ -81,9 +81,9 @@ bool TChoiceNumberFactorDialog::WMInitDialog()
         common_.Message(kStringNoSite, "ERROR", MsgIcon::Warning);
         return false;
     }
-    maximal_->setText(QString::number(common_.maxFactors));
-    minimal_->setText(QString::number(common_.minFactors));
-    keptResults_->setText(QString::number(common_.maxResults));
+    maximal_->setText(QString::number(common_.settings().maxFactors));
+    minimal_->setText(QString::number(common_.settings().minFactors));
+    keptResults_->setText(QString::number(common_.settings().maxResults));
     common_.RepairFactorSets();
     SwitchBut();
     return true;
@@ -138,8 +138,10 @@ void TChoiceNumberFactorDialog::Ok()
         keptResults_->setFocus();
         return;
     }
-    common_.minFactors = minimal;
-    common_.maxFactors = maximal;
-    common_.maxResults = kept;
+    SettingsPart settings = common_.settings();
+    settings.minFactors = minimal;
+    settings.maxFactors = maximal;
+    settings.maxResults = kept;
+    common_.PutSettings(settings);
     accept();
 }

@@ -19,7 +19,7 @@ constexpr int kHelpContext = 162;
 } // namespace
 
 TCutoff::TCutoff(DataCommon& common, QWidget* parent)
-    : QDialog(parent), common_(common), radius_(new QLineEdit(QString::number(common.cutoffRadius), this)),
+    : QDialog(parent), common_(common), radius_(new QLineEdit(QString::number(common.settings().cutoffRadius), this)),
       allAtoms_(new QRadioButton("All atoms", this)), caCb_(new QRadioButton("CA_CB", this)),
       ca_(new QRadioButton("CA", this))
 {
@@ -28,12 +28,12 @@ TCutoff::TCutoff(DataCommon& common, QWidget* parent)
     radius_->setValidator(new QIntValidator(0, 9999, radius_));
     radius_->setMaximumWidth(80);
     // A structure read with its CA atoms only has nothing else to measure from.
-    if (common_.readResidues == 0) {
-        common_.showAtoms = 1;
+    if (common_.settings().readResidues == 0) {
+        common_.SetShowAtoms(1);
         allAtoms_->setEnabled(false);
         caCb_->setEnabled(false);
     }
-    (common_.showAtoms == 0 ? allAtoms_ : common_.showAtoms == 2 ? caCb_ : ca_)->setChecked(true);
+    (common_.settings().showAtoms == 0 ? allAtoms_ : common_.settings().showAtoms == 2 ? caCb_ : ca_)->setChecked(true);
 
     auto* atoms = new QGroupBox("Atoms", this);
     auto* atomLayout = new QVBoxLayout(atoms);
@@ -53,8 +53,10 @@ TCutoff::TCutoff(DataCommon& common, QWidget* parent)
 
 void TCutoff::Ok()
 {
-    common_.cutoffRadius = ReadSignedInteger(radius_->text().toStdString());
-    common_.showAtoms = allAtoms_->isChecked() ? 0 : caCb_->isChecked() ? 2 : 1;
+    SettingsPart settings = common_.settings();
+    settings.cutoffRadius = ReadSignedInteger(radius_->text().toStdString());
+    settings.showAtoms = allAtoms_->isChecked() ? 0 : caCb_->isChecked() ? 2 : 1;
+    common_.PutSettings(settings);
     common_.SetDistanceBounds();
     accept();
 }

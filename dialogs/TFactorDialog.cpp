@@ -131,7 +131,7 @@ void TFactorDialog::ShowCombinations()
     const double factors = usable ? FactorCount(shown) : 0.0;
     if (!usable) sets[set_].ready = 0;
     combinations_->setText(QString("Factors in this set: %1\n").arg(CountText(factors)) +
-                           CombinationsText(SetupCombinations(sets, common_.minFactors, common_.maxFactors)));
+                           CombinationsText(SetupCombinations(sets, common_.settings().minFactors, common_.settings().maxFactors)));
 }
 
 void TFactorDialog::ClearSet()

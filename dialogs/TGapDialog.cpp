@@ -19,7 +19,7 @@ TGapDialog::TGapDialog(DataCommon& common, QWidget* parent)
       ignore_(new QRadioButton("  Ignore sequences with gaps", this))
 {
     setWindowTitle("Gaps Treatment Mode");
-    (common_.gapMode == 0 ? use_ : ignore_)->setChecked(true);
+    (common_.settings().gapMode == 0 ? use_ : ignore_)->setChecked(true);
 
     auto* group = new QGroupBox(this);
     auto* groupLayout = new QVBoxLayout(group);

@@ -122,10 +122,12 @@ TGraph::TGraph(DataCommon& common, int mode, int lastFactor, QWidget* parent, in
     auto* buttons = new QDialogButtonBox(this);
     AddHelpButton(buttons, kHelpContext);
     classic_ = new QCheckBox("Classic colours", this);
-    classic_->setChecked(common_.classicPlots != 0);
+    classic_->setChecked(common_.settings().classicPlots != 0);
     classic_->setToolTip("The light green plots with red axes of earlier versions");
     connect(classic_, &QCheckBox::toggled, this, [this](bool on) {
-        common_.classicPlots = on ? 1 : 0;
+        SettingsPart settings = common_.settings();
+        settings.classicPlots = on ? 1 : 0;
+        common_.PutSettings(settings);
         for (TPlotView* view : plots_) view->update();
     });
     QPushButton* exportButton = buttons->addButton("Export...", QDialogButtonBox::ActionRole);

@@ -114,7 +114,7 @@ const PropertyRow* RowOf(const DataCommon& dc, int property)
 // leaves the text without a value. A fresh accumulator serves each text. Empty when the
 // text has no value: a gap in gap mode 1, or no residue at all.
 template <typename Columns, typename Accumulator>
-std::optional<double> ValueOfText(const PropertyRow& row, int gapMode, const Columns& columns, const std::string& text,
+std::optional<double> ValueOfText(const PropertyRow& row, int mode, const Columns& columns, const std::string& text,
                                   const Accumulator& fresh)
 {
     Accumulator acc = fresh;
@@ -126,7 +126,7 @@ std::optional<double> ValueOfText(const PropertyRow& row, int gapMode, const Col
         const int a = inText ? NumberAA(text[static_cast<std::size_t>(c)]) : kGapIndex;
         // Only letters have a property value; anything else counts as a gap.
         if (a >= kPropertyColumns) {
-            if (gapMode != 0) return std::nullopt;
+            if (mode != 0) return std::nullopt;
             ++gaps;
             continue;
         }
@@ -150,7 +150,7 @@ void FillColumns(const DataCommon& dc, int property, const Columns& columns, dou
         return;
     }
     for (std::size_t i = 0; i < nSeq; ++i) {
-        const std::optional<double> value = ValueOfText(*found, dc.gapMode, columns, dc.seq[i].aligned, fresh);
+        const std::optional<double> value = ValueOfText(*found, dc.settings().gapMode, columns, dc.seq[i].aligned, fresh);
         missing[i] = value ? 0 : 1;
         if (value) values[i] = *value;
     }
@@ -248,7 +248,7 @@ bool ComputeFactor(const DataCommon& dc, const FactorSlot& slot, double* values,
 }
 
 FactorOfText::FactorOfText(const DataCommon& dc, const FactorSlot& slot)
-    : row_(RowOf(dc, slot.property)), gapMode_(dc.gapMode), function_(slot.function)
+    : row_(RowOf(dc, slot.property)), gapMode_(dc.settings().gapMode), function_(slot.function)
 {
     if (IsSpatial(slot.function)) {
         std::vector<int> siteFlags(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));

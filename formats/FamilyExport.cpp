@@ -249,8 +249,8 @@ int DataCommon::SaveSequencesAs(const std::string& path)
     // Written in file order from the rows as they are, so the workspace keeps its order
     // and its active range exactly; only the differ display is lifted, so that no '.'
     // reaches the file.
-    const int keptDifferMode = differMode;
-    differMode = 0;
+    const int keptDifferMode = settings_.differMode;
+    settings_.differMode = 0;
     SequMode(0);
     // A name without a known extension is written in the native format.
     const FamilyFormat format = FamilyFormatOfName(path).value_or(FamilyFormat::Native);
@@ -262,8 +262,8 @@ int DataCommon::SaveSequencesAs(const std::string& path)
     case FamilyFormat::Pearson: text = PearsonText(*this, kLineEnd); break;
     case FamilyFormat::Fasta: text = PearsonText(*this, kFastaLineEnd); break;
     }
-    differMode = keptDifferMode;
-    SequMode(differMode);
+    settings_.differMode = keptDifferMode;
+    SequMode(settings_.differMode);
 
     std::string error;
     if (!WriteOutputFile(path, text, &error)) {

@@ -154,7 +154,7 @@ bool DataCommon::PropertyInMemory()
     TextFileReader file(properties_.file);
     if (file.notRegular()) ui.messageBox(kReadErrorCaption, NotRegularFileText(properties_.file), MsgIcon::None, MsgButtons::Ok);
     if (!file.isOpen()) {
-        statusProperty = 0;
+        settings_.statusProperty = 0;
         properties_.count = 0;
         properties_.names.clear();
         properties_.values.clear();
@@ -179,7 +179,7 @@ bool DataCommon::PropertyInMemory()
         ui.messageBox(kReadErrorCaption, error, MsgIcon::None, MsgButtons::Ok);
         return false;
     }
-    statusProperty = 0;
+    settings_.statusProperty = 0;
     properties_.count = static_cast<int>(names.size());
     properties_.names = std::move(names);
     properties_.values = std::move(table);

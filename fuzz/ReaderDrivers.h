@@ -113,7 +113,7 @@ inline void DriveSettings(const std::string& path)
     Workspace w;
     DataCommon& dc = w.dc;
     dc.ReadIni(path);
-    Check(dc.minFactors >= 1 && dc.minFactors <= dc.maxFactors && dc.maxFactors <= kMaxFactors);
+    Check(dc.settings().minFactors >= 1 && dc.settings().minFactors <= dc.settings().maxFactors && dc.settings().maxFactors <= kMaxFactors);
     for (const FactorSet& set : dc.factorSets()) Check(set.minFrame >= 1 && set.minFrame <= set.maxFrame);
     dc.alignLength = 20;
     dc.FitSitesToAlignment();
@@ -128,7 +128,7 @@ inline void DriveStructure(const std::string& path, bool allAtoms)
     Workspace w;
     DataCommon& dc = w.dc;
     dc.SetStructureFile(path);
-    dc.readResidues = allAtoms ? 1 : 0;
+    dc.SetReadResidues(allAtoms ? 1 : 0);
     dc.SetSubunitChoice(kEverySubunit);
     if (!dc.StructInMemory(0)) return;
     const int n = std::min<int>(dc.structure().residueCount, static_cast<int>(dc.structure().caX.size()));

@@ -140,7 +140,7 @@ void DataCommon::DelFactor()
 int DataCommon::PaletteIndex(ColorRef colour) const
 {
     for (int i = 0; i < kPaletteSize - 1; ++i)
-        if (palette[i] == colour) return i;
+        if (settings_.palette[i] == colour) return i;
     return kPaletteSize - 1;
 }
 
@@ -152,12 +152,12 @@ void DataCommon::ReadIni(const std::string& path)
 
     FillFileTypes();
     properties_.file = ini.GetString("COMMON", "PropertyFile", "");
-    statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
+    settings_.statusProperty = ini.GetInt("COMMON", "PropertyInStatusString", 0);
     GetFragments(ini.GetString("COMMON", "Fragments", ""));
-    gapMode = ini.GetInt("COMMON", "GapMode", 0);
-    minFactors = std::clamp(ini.GetInt("COMMON", "MinFactor", 1), 1, kMaxFactors);
-    maxFactors = std::clamp(ini.GetInt("COMMON", "MaxFactor", 1), minFactors, kMaxFactors);
-    maxResults = std::clamp(ini.GetInt("COMMON", "MaxResults", kDefaultMaxResults), kMinMaxResults, kMaxMaxResults);
+    settings_.gapMode = ini.GetInt("COMMON", "GapMode", 0);
+    settings_.minFactors = std::clamp(ini.GetInt("COMMON", "MinFactor", 1), 1, kMaxFactors);
+    settings_.maxFactors = std::clamp(ini.GetInt("COMMON", "MaxFactor", 1), settings_.minFactors, kMaxFactors);
+    settings_.maxResults = std::clamp(ini.GetInt("COMMON", "MaxResults", kDefaultMaxResults), kMinMaxResults, kMaxMaxResults);
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);
@@ -178,34 +178,34 @@ void DataCommon::ReadIni(const std::string& path)
     for (int i = 0; i < kTextElements; ++i) {
         const auto [fg, bg] = readPair(ini.GetString("COLORS&SIZES", StringText(kTextElementNames + i),
                                                      kTextColourDefaults[i]));
-        textColours[i] = {paletteIndex(fg), paletteIndex(bg)};
+        settings_.textColours[i] = {paletteIndex(fg), paletteIndex(bg)};
     }
     for (int i = 0; i < kStyles3D; ++i) {
         const auto [index, size] = readPair(ini.GetString("COLORS&SIZES", StringText(k3DElementNames + i),
                                                           k3DStyleDefaults[i / 3]));
-        style3D[i] = {palette[paletteIndex(index)], std::clamp(size, 0, kLargestDrawingValue)};
+        settings_.style3D[i] = {settings_.palette[paletteIndex(index)], std::clamp(size, 0, kLargestDrawingValue)};
     }
-    background3D = palette[paletteIndex(ini.GetInt("COLORS&SIZES", "Background", 0))];
-    GetFont(ini.GetString("COLORS&SIZES", "Seq1D", "-13,0,400,0,0,49,Courier New"), seqFont);
-    GetFont(ini.GetString("COLORS&SIZES", "Name1D", "-13,0,400,0,0,34,Arial"), nameFont);
+    settings_.background3D = settings_.palette[paletteIndex(ini.GetInt("COLORS&SIZES", "Background", 0))];
+    GetFont(ini.GetString("COLORS&SIZES", "Seq1D", "-13,0,400,0,0,49,Courier New"), settings_.seqFont);
+    GetFont(ini.GetString("COLORS&SIZES", "Name1D", "-13,0,400,0,0,34,Arial"), settings_.nameFont);
 
-    nameWidth = std::clamp(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 0, kLargestDrawingValue);
-    activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestDrawingValue);
-    differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
-    sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
+    settings_.nameWidth = std::clamp(ini.GetInt("FAMILY", "LengthNamesInWin", 10), 0, kLargestDrawingValue);
+    settings_.activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestDrawingValue);
+    settings_.differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
+    settings_.sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
     familyFile = ini.GetString("FAMILY", "FamilyFile", "");
 
-    cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
+    settings_.cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
     // The atoms the spatial functions measure with: 0 all, 1 CA, 2 CA and CB.
-    showAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
-    if (showAtoms < 0 || showAtoms > 2) showAtoms = 1;
-    stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
-    stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
-    drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
-    stereoDistance = std::clamp(ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10), -kLargestDrawingValue,
+    settings_.showAtoms = ini.GetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", 1);
+    if (settings_.showAtoms < 0 || settings_.showAtoms > 2) settings_.showAtoms = 1;
+    settings_.stereo = ini.GetInt("3DSTRUCTURE", "prStereo", 0);
+    settings_.stereoAngle = ini.GetInt("3DSTRUCTURE", "StereoAngle", 3);
+    settings_.drawNonActive3D = ini.GetInt("3DSTRUCTURE", "prDrawNonActiveWindow", 0);
+    settings_.stereoDistance = std::clamp(ini.GetInt("3DSTRUCTURE", "DistanceBetweenStereo", 10), -kLargestDrawingValue,
                                 kLargestDrawingValue);
-    readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
-    classicPlots = ini.GetInt("COLORS&SIZES", "ClassicPlots", 0) == 1 ? 1 : 0;
+    settings_.readResidues = ini.GetInt("3DSTRUCTURE", "prReadResid", 0);
+    settings_.classicPlots = ini.GetInt("COLORS&SIZES", "ClassicPlots", 0) == 1 ? 1 : 0;
 }
 
 bool DataCommon::WriteIni(const std::string& path)
@@ -213,13 +213,13 @@ bool DataCommon::WriteIni(const std::string& path)
     ProfileFile ini = ProfileFile::Load(path);
 
     ini.Set("COMMON", "PropertyFile", properties_.file);
-    ini.SetInt("COMMON", "PropertyInStatusString", statusProperty);
+    ini.SetInt("COMMON", "PropertyInStatusString", settings_.statusProperty);
     ini.Set("COMMON", "Fragments", PutFragments());
-    ini.SetInt("COMMON", "GapMode", gapMode);
-    ini.SetInt("COMMON", "MaxFactor", maxFactors);
-    ini.SetInt("COMMON", "MinFactor", minFactors);
+    ini.SetInt("COMMON", "GapMode", settings_.gapMode);
+    ini.SetInt("COMMON", "MaxFactor", settings_.maxFactors);
+    ini.SetInt("COMMON", "MinFactor", settings_.minFactors);
     // A file that never named the setting keeps not naming it while it has its default.
-    if (maxResults != kDefaultMaxResults || ini.Get("COMMON", "MaxResults")) ini.SetInt("COMMON", "MaxResults", maxResults);
+    if (settings_.maxResults != kDefaultMaxResults || ini.Get("COMMON", "MaxResults")) ini.SetInt("COMMON", "MaxResults", settings_.maxResults);
 
     for (int k = 0; k < kFactorSets; ++k) {
         const std::string section = "Factor" + std::to_string(k + 1);
@@ -234,30 +234,30 @@ bool DataCommon::WriteIni(const std::string& path)
     }
 
     for (int i = 0; i < kTextElements; ++i)
-        ini.Set("COLORS&SIZES", StringText(kTextElementNames + i), pair(textColours[i].fg, textColours[i].bg));
+        ini.Set("COLORS&SIZES", StringText(kTextElementNames + i), pair(settings_.textColours[i].fg, settings_.textColours[i].bg));
     for (int i = 0; i < kStyles3D; ++i)
-        ini.Set("COLORS&SIZES", StringText(k3DElementNames + i), pair(PaletteIndex(style3D[i].colour), style3D[i].size));
-    ini.SetInt("COLORS&SIZES", "Background", PaletteIndex(background3D));
-    ini.Set("COLORS&SIZES", "Seq1D", PutFont(seqFont));
-    ini.Set("COLORS&SIZES", "Name1D", PutFont(nameFont));
+        ini.Set("COLORS&SIZES", StringText(k3DElementNames + i), pair(PaletteIndex(settings_.style3D[i].colour), settings_.style3D[i].size));
+    ini.SetInt("COLORS&SIZES", "Background", PaletteIndex(settings_.background3D));
+    ini.Set("COLORS&SIZES", "Seq1D", PutFont(settings_.seqFont));
+    ini.Set("COLORS&SIZES", "Name1D", PutFont(settings_.nameFont));
     // Written only once chosen, so that a settings file of the plain colours stays as it was.
-    if (classicPlots || ini.GetInt("COLORS&SIZES", "ClassicPlots", -1) != -1)
-        ini.SetInt("COLORS&SIZES", "ClassicPlots", classicPlots);
+    if (settings_.classicPlots || ini.GetInt("COLORS&SIZES", "ClassicPlots", -1) != -1)
+        ini.SetInt("COLORS&SIZES", "ClassicPlots", settings_.classicPlots);
 
-    ini.SetInt("FAMILY", "LengthNamesInWin", nameWidth);
-    ini.SetInt("FAMILY", "LengthActivityInWin", activityWidth);
-    ini.SetInt("FAMILY", "ModeOfReflectSequ", differMode);
-    ini.SetInt("FAMILY", "SortOfFamily", sortOrder);
+    ini.SetInt("FAMILY", "LengthNamesInWin", settings_.nameWidth);
+    ini.SetInt("FAMILY", "LengthActivityInWin", settings_.activityWidth);
+    ini.SetInt("FAMILY", "ModeOfReflectSequ", settings_.differMode);
+    ini.SetInt("FAMILY", "SortOfFamily", settings_.sortOrder);
     // Only a native family is named; after reading a foreign format the file keeps the last native one.
     if (hasNativeExtension(familyFile)) ini.Set("FAMILY", "FamilyFile", familyFile);
 
-    ini.SetInt("3DSTRUCTURE", "CutoffRadius", cutoffRadius);
-    ini.SetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", showAtoms);
-    ini.SetInt("3DSTRUCTURE", "prStereo", stereo);
-    ini.SetInt("3DSTRUCTURE", "StereoAngle", stereoAngle);
-    ini.SetInt("3DSTRUCTURE", "prDrawNonActiveWindow", drawNonActive3D);
-    ini.SetInt("3DSTRUCTURE", "DistanceBetweenStereo", stereoDistance);
-    ini.SetInt("3DSTRUCTURE", "prReadResid", readResidues);
+    ini.SetInt("3DSTRUCTURE", "CutoffRadius", settings_.cutoffRadius);
+    ini.SetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", settings_.showAtoms);
+    ini.SetInt("3DSTRUCTURE", "prStereo", settings_.stereo);
+    ini.SetInt("3DSTRUCTURE", "StereoAngle", settings_.stereoAngle);
+    ini.SetInt("3DSTRUCTURE", "prDrawNonActiveWindow", settings_.drawNonActive3D);
+    ini.SetInt("3DSTRUCTURE", "DistanceBetweenStereo", settings_.stereoDistance);
+    ini.SetInt("3DSTRUCTURE", "prReadResid", settings_.readResidues);
 
     if (!ini.Save(path)) return false;
     history.MarkProjectSaved(*this);

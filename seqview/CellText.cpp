@@ -62,12 +62,12 @@ namespace {
 
 ColorRef PaletteColour(const DataCommon& common, int index)
 {
-    return common.palette[std::clamp(index, 0, kPaletteSize - 1)];
+    return common.settings().palette[std::clamp(index, 0, kPaletteSize - 1)];
 }
 
 const TextColours& Element(const DataCommon& common, int element)
 {
-    return common.textColours[std::clamp(element, 0, kTextElements - 1)];
+    return common.settings().textColours[std::clamp(element, 0, kTextElements - 1)];
 }
 
 } // namespace

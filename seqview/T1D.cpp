@@ -96,20 +96,20 @@ T1D::~T1D()
 
 void T1D::refreshFonts()
 {
-    if (fontsOf_[0] != common_.seqFont || fontsOf_[1] != common_.nameFont) {
-        fontsOf_[0] = common_.seqFont;
-        fontsOf_[1] = common_.nameFont;
-        seqFont_ = FontFromLogFont(common_.seqFont);
-        nameFont_ = FontFromLogFont(common_.nameFont);
+    if (fontsOf_[0] != common_.settings().seqFont || fontsOf_[1] != common_.settings().nameFont) {
+        fontsOf_[0] = common_.settings().seqFont;
+        fontsOf_[1] = common_.settings().nameFont;
+        seqFont_ = FontFromLogFont(common_.settings().seqFont);
+        nameFont_ = FontFromLogFont(common_.settings().nameFont);
     }
-    cells_.setFont(seqFont_, common_.charWidth, common_.charHeight);
+    cells_.setFont(seqFont_, common_.view().charWidth, common_.view().charHeight);
 }
 
 void T1D::WMDefPos()
 {
     rcClient = viewport()->rect();
-    const SeqColumns c = ComputeSeqColumns(common_.charWidth, common_.charHeight, common_.nameWidth,
-                                           common_.activityWidth, rcClient.width(), rcClient.height());
+    const SeqColumns c = ComputeSeqColumns(common_.view().charWidth, common_.view().charHeight, common_.settings().nameWidth,
+                                           common_.settings().activityWidth, rcClient.width(), rcClient.height());
     posNames = c.posNames;
     posAct = c.posAct;
     posGr = c.posGr;
@@ -138,7 +138,7 @@ void T1D::MyBeginScr()
 {
     const std::string base = std::filesystem::path(common_.familyFile).stem().string();
     setWindowTitle(QString::fromStdString("Aligned sequences: " + base));
-    if (common_.differMode == 1) common_.SequMode(1);
+    if (common_.settings().differMode == 1) common_.SequMode(1);
     // Sites read with a project have no colour runs yet.
     common_.PrepareToDrawFrag();
     iCaretRow = iFirstRow = iCaretCol = iFirstCol = 0;
@@ -156,11 +156,11 @@ void T1D::setStatus()
 
 void T1D::WMScreen()
 {
-    const int oldHeight = common_.charHeight;
-    const int oldWidth = common_.charWidth;
+    const int oldHeight = common_.view().charHeight;
+    const int oldWidth = common_.view().charWidth;
     TScrDialog dialog(common_, this);
     dialog.exec();
-    if (common_.charHeight != oldHeight || common_.charWidth != oldWidth) {
+    if (common_.view().charHeight != oldHeight || common_.view().charWidth != oldWidth) {
         WMDefPos();
         if (common_.seqCount >= 1) SetCaret();
         emit cellSizeChanged();
@@ -202,8 +202,8 @@ void T1D::paintBackground(QPainter& painter)
 void T1D::paintFamily(QPainter& painter)
 {
     const DataCommon& dc = common_;
-    const int W = std::max(dc.charWidth, 1);
-    const int H = std::max(dc.charHeight, 1);
+    const int W = std::max(dc.view().charWidth, 1);
+    const int H = std::max(dc.view().charHeight, 1);
     const int rowsEnd = nRowInWin + 2;    // first window row after the protein rows
     const int structureY = rowsEnd * H;   // top of the structure row
     const bool structure = dc.structure().residueCount > 0;
@@ -224,12 +224,12 @@ void T1D::paintFamily(QPainter& painter)
     painter.setBackground(ElementBackground(dc, 0));
     painter.setPen(ElementForeground(dc, 0));
     const int nameAscent = QFontMetrics(nameFont_).ascent();
-    const int nameChars = std::max(dc.nameWidth, 0);
+    const int nameChars = std::max(dc.settings().nameWidth, 0);
     for (int r = 2, i = iFirstRow; r < rowsEnd && i < dc.seqCount; ++r, ++i) {
         const SequenceRecord& s = dc.seq[i];
         const int y = r * H + nameAscent;
         painter.drawText(posNames, y, QString::fromStdString(s.name.substr(0, nameChars)));
-        const std::string activity = FormatActivity(s.activity, dc.activityWidth);
+        const std::string activity = FormatActivity(s.activity, dc.settings().activityWidth);
         if (!activity.empty()) painter.drawText(posAct, y, QString::fromStdString(activity));
         painter.drawText(posGr, y, i < dc.activeCount ? "1 " : "0 ");
     }
@@ -244,8 +244,8 @@ void T1D::paintFamily(QPainter& painter)
     const std::string* reference = dc.seqCount > 0 ? &dc.seq[0].aligned : nullptr;
     // In differ mode the stored texts hold the dots; while they are held restored the dots
     // are made here for the paint only. The structure row never stores dots.
-    const bool dotProteins = dc.differMode == 1 && dc.displaySwitched == 1;
-    const bool dotStructure = dc.differMode == 1;
+    const bool dotProteins = dc.settings().differMode == 1 && dc.displaySwitched == 1;
+    const bool dotStructure = dc.settings().differMode == 1;
     for (const RunPiece& run : VisibleRuns(dc.segments, dc.segmentCount, dc.alignLength, iFirstCol, visible)) {
         const int x = posSeq + (run.column - iFirstCol) * W;
         if (x > rcClient.right()) break;
@@ -270,8 +270,8 @@ void T1D::paintFamily(QPainter& painter)
     // Grayed proteins: white on silver, without site colours.
     const int grayedCount = std::min(visible, dc.alignLength - iFirstCol);
     if (grayedCount > 0) {
-        const QColor fg = QColorOf(dc.palette[kGrayedText]);
-        const QColor bg = QColorOf(dc.palette[kGrayedBackground]);
+        const QColor fg = QColorOf(dc.settings().palette[kGrayedText]);
+        const QColor bg = QColorOf(dc.settings().palette[kGrayedBackground]);
         for (int r = 2 + activeRows, i = firstActiveRow + activeRows; r < rowsEnd && i < dc.seqCount; ++r, ++i) {
             const std::string cells =
                 CellSlice(dc.seq[i].aligned, iFirstCol, grayedCount, dotProteins && i > 0 ? reference : nullptr);
@@ -282,8 +282,8 @@ void T1D::paintFamily(QPainter& painter)
 
 void T1D::paintMarkingAndCaret(QPainter& painter)
 {
-    const int W = std::max(common_.charWidth, 1);
-    const int H = std::max(common_.charHeight, 1);
+    const int W = std::max(common_.view().charWidth, 1);
+    const int H = std::max(common_.view().charHeight, 1);
     painter.setCompositionMode(QPainter::CompositionMode_Difference);
     if (prDrawInt) {
         const int from = std::max(std::min(markAnchor, caretColumn()), iFirstCol);
@@ -446,7 +446,7 @@ void T1D::editGap(bool insert)
     if (insert) dc.InsertGap(caretColumn(), row, target);
     else dc.DeleteGap(caretColumn(), row, target);
     // A gap may lengthen or shorten the alignment: runs, strip and scroll range follow.
-    dc.stale3D = 1;
+    dc.MarkPictureStale();
     dc.InvalidateAll();
     updateScrollBars();
 }
@@ -458,11 +458,11 @@ void T1D::typeResidue(char letter)
     const int protein = caretProtein();
     const int column = caretColumn();
     if (iCaretRow >= nRowInWin || protein >= dc.seqCount || column >= dc.alignLength) return;
-    if (!dc.changeAllowed) {
+    if (!dc.view().changeAllowed) {
         if (dc.ui.messageBox("Kelmor", "You really wish to change the sequence?", MsgIcon::Question,
                              MsgButtons::YesNo) != MsgAnswer::Yes)
             return;
-        dc.changeAllowed = 1;
+        dc.AllowChanges(true);
         dc.ui.changeMenu(MenuChange::RetitleChangeAllowed, kCmdChangeAllowed);
     }
     if (dc.TypeResidue(letter, column, protein)) caretRight();
@@ -499,7 +499,7 @@ void T1D::nextSite(int step)
         iFirstCol = dc.sites().list[dc.sites().current].begin;
         updateScrollBars();
     }
-    dc.stale3D = 1;
+    dc.MarkPictureStale();
     dc.InvalidateAll();
 }
 
@@ -513,8 +513,8 @@ void T1D::mousePressEvent(QMouseEvent* event)
     dragTimer_.start();
     prDrag = true;
     keyTypedDuringDrag_ = false;
-    const int W = std::max(common_.charWidth, 1);
-    const int H = std::max(common_.charHeight, 1);
+    const int W = std::max(common_.view().charWidth, 1);
+    const int H = std::max(common_.view().charHeight, 1);
     if (ptPos_.y() < 2 * H || ptPos_.y() > rcClient.bottom() - H / 2) return;
     iCaretCol = (ptPos_.x() - posSeq) / W;
     iCaretRow = std::min((ptPos_.y() - 2 * H) / H, std::max(nRowInWin, 0));
@@ -542,8 +542,8 @@ void T1D::WMTimer()
         keyTypedDuringDrag_ = false;
         return;
     }
-    const int W = std::max(common_.charWidth, 1);
-    const int H = std::max(common_.charHeight, 1);
+    const int W = std::max(common_.view().charWidth, 1);
+    const int H = std::max(common_.view().charHeight, 1);
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     auto send = [this, modifiers](int key, int times) {
         for (int k = 0; k < times && prDrag; ++k) WMKeyDown(key, modifiers);
@@ -623,7 +623,7 @@ void T1D::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     if (event->reason() == Qt::PopupFocusReason) return; // a menu closed: focus never really left
-    common_.activeView = 1;
+    common_.SetActiveView(1);
     prCaret = true;
     common_.ui.changeMenu(MenuChange::InsertSequenceItems, 0);
     common_.ChangeFocus(kSequenceView);
@@ -636,8 +636,8 @@ void T1D::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason) return; // a menu opened over the window
     prCaret = false;
-    if (common_.changeAllowed) {
-        common_.changeAllowed = 0;
+    if (common_.view().changeAllowed) {
+        common_.AllowChanges(false);
         common_.ui.changeMenu(MenuChange::RetitleChangeAllowed, kCmdChangeAllowed);
     }
     common_.ui.changeMenu(MenuChange::RemoveSequenceItems, 0);
@@ -669,7 +669,7 @@ void T1D::contextMenuEvent(QContextMenuEvent* event)
     QAction* picture = menu.addAction("Save alignment picture...");
     picture->setEnabled(common_.seqCount > 0);
     QAction* hide = menu.addAction("Hide result frames");
-    hide->setEnabled(!common_.highlightedFrames.empty());
+    hide->setEnabled(!common_.results().highlightedFrames.empty());
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == picture) ExportAlignmentPicture();
     else if (chosen == hide) ShowResultFrames(common_, {});
@@ -733,9 +733,8 @@ void T1D::CMFind(int mode)
 
     const bool patternGiven = mode != 0 || askPattern();
     // The search reads real residues: the display stays in total mode from here on.
-    if (dc.differMode == 1) {
-        dc.differMode = 0;
-        dc.SequMode(0);
+    if (dc.settings().differMode == 1) {
+        dc.SetDifferMode(0);
         dc.ui.changeMenu(MenuChange::RetitleScreenMode, kCmdScreenMode);
     }
     if (patternGiven) {
@@ -785,7 +784,7 @@ bool T1D::readFamily(int add)
     dc.familyChanged = 1;
     if (add == 1) dc.CutFragments();
     dc.history.Clear(dc);
-    dc.stale3D = 1;
+    dc.MarkPictureStale();
     dc.InvalidateAll();
     emit familyReset();
     MyBeginScr();
@@ -814,7 +813,7 @@ void T1D::CMSeqClose()
     dc.DropAllSites();
     dc.familyChanged = 0;
     dc.history.Clear(dc);
-    dc.stale3D = 1;
+    dc.MarkPictureStale();
     dc.InvalidateAll();
     MyBeginScr();
     emit familyReset();

@@ -66,8 +66,8 @@ TColourButton::TColourButton(DataCommon& common, int colourIndex, std::function<
 void TColourButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColorOf(common_.palette[colour_]));
-    const TextColours& element = common_.textColours[selectedElement_()];
+    painter.fillRect(rect(), QColorOf(common_.settings().palette[colour_]));
+    const TextColours& element = common_.settings().textColours[selectedElement_()];
     painter.setPen(colour_ == 0 ? Qt::white : Qt::black);
     const int line = painter.fontMetrics().height();
     int y = 2;
@@ -94,30 +94,30 @@ void TScreenExample::paintEvent(QPaintEvent*)
 void TScreenExample::DrawExam(QPainter& painter, const QRect& r)
 {
     const DataCommon& dc = common_;
-    const int W = std::max(dc.charWidth, 1);
-    const int H = std::max(dc.charHeight, 1);
+    const int W = std::max(dc.view().charWidth, 1);
+    const int H = std::max(dc.view().charHeight, 1);
     const int x0 = W;
-    const int xAct = x0 + (dc.nameWidth + 1) * W;
-    const int xGr = xAct + (dc.activityWidth + 1) * W;
+    const int xAct = x0 + (dc.settings().nameWidth + 1) * W;
+    const int xGr = xAct + (dc.settings().activityWidth + 1) * W;
     const int xSeq = xGr + 2 * W;
 
     painter.fillRect(QRect(r.left(), r.top(), xSeq - r.left(), r.height()), ElementBackground(dc, 0));
     painter.fillRect(QRect(xSeq, r.top(), r.right() + 1 - xSeq, r.height()), ElementBackground(dc, 1));
 
-    const QFont nameFont = FontFromLogFont(dc.nameFont);
+    const QFont nameFont = FontFromLogFont(dc.settings().nameFont);
     painter.setFont(nameFont);
     painter.setPen(ElementForeground(dc, 0));
     const int ascent = QFontMetrics(nameFont).ascent();
     for (int i = 0; i < 3; ++i) {
         const int y = r.top() + i * H + ascent;
-        painter.drawText(x0, y, QString::fromStdString(Part(kExampleRows[i].name, 0, std::max(dc.nameWidth, 0))));
+        painter.drawText(x0, y, QString::fromStdString(Part(kExampleRows[i].name, 0, std::max(dc.settings().nameWidth, 0))));
         painter.drawText(xAct, y,
-                         QString::fromStdString(Part(kExampleRows[i].activity, 0, std::max(dc.activityWidth, 0))));
+                         QString::fromStdString(Part(kExampleRows[i].activity, 0, std::max(dc.settings().activityWidth, 0))));
         painter.drawText(xGr, y, "1 ");
     }
 
     CellText cells;
-    cells.setFont(FontFromLogFont(dc.seqFont), W, H);
+    cells.setFont(FontFromLogFont(dc.settings().seqFont), W, H);
     for (int i = 0; i < 3; ++i) {
         const std::string sequence = kExampleRows[i].sequence;
         const int y = r.top() + i * H;
@@ -213,8 +213,8 @@ TScrDialog::TScrDialog(DataCommon& common, QWidget* parent) : QDialog(parent), c
     connect(help, &QPushButton::clicked, this, [] { ShowHelp(kHelpContext); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    nameWidthEdit->setText(QString::number(common_.nameWidth));
-    activityWidthEdit->setText(QString::number(common_.activityWidth));
+    nameWidthEdit->setText(QString::number(common_.settings().nameWidth));
+    activityWidthEdit->setText(QString::number(common_.settings().activityWidth));
     elementList->setCurrentRow(0);
     TypeScr();
 }
@@ -239,8 +239,10 @@ void TScrDialog::TypeScr()
 
 void TScrDialog::colourClicked(int colour)
 {
-    TextColours& element = common_.textColours[selectedElement()];
+    SettingsPart settings = common_.settings();
+    TextColours& element = settings.textColours[selectedElement()];
     (prFg ? element.fg : element.bg) = colour;
+    common_.PutSettings(settings);
     repaintMarks();
 }
 
@@ -259,39 +261,47 @@ void TScrDialog::takeWidth(QLineEdit* edit, int& width, int max, int messageId)
 
 void TScrDialog::LenName()
 {
-    takeWidth(nameWidthEdit, common_.nameWidth, kMaxNameWidth, kNameWidthRange);
+    SettingsPart settings = common_.settings();
+    takeWidth(nameWidthEdit, settings.nameWidth, kMaxNameWidth, kNameWidthRange);
+    common_.PutSettings(settings);
 }
 
 void TScrDialog::LenAct()
 {
-    takeWidth(activityWidthEdit, common_.activityWidth, kMaxActivityWidth, kActivityWidthRange);
+    SettingsPart settings = common_.settings();
+    takeWidth(activityWidthEdit, settings.activityWidth, kMaxActivityWidth, kActivityWidthRange);
+    common_.PutSettings(settings);
 }
 
 void TScrDialog::Font()
 {
     const bool names = selectedElement() == 0;
-    LogFont& chosen = names ? common_.nameFont : common_.seqFont;
-    LogFont& other = names ? common_.seqFont : common_.nameFont;
+    SettingsPart settings = common_.settings();
+    LogFont& chosen = names ? settings.nameFont : settings.seqFont;
+    LogFont& other = names ? settings.seqFont : settings.nameFont;
     const std::optional<QFont> font = chooseFont(FontFromLogFont(chosen), !names);
     if (!font) return;
     chosen = LogFontFromFont(*font, chosen);
     // Names and residues share one cell grid, so both fonts keep one size.
     other.height = chosen.height;
     other.width = chosen.width;
+    common_.PutSettings(settings);
     common_.MeasureFonts();
     example->update();
 }
 
 void TScrDialog::WMPutDef()
 {
-    DataCommon::GetFont(kDefaultSeqFont, common_.seqFont);
-    DataCommon::GetFont(kDefaultNameFont, common_.nameFont);
+    SettingsPart settings = common_.settings();
+    DataCommon::GetFont(kDefaultSeqFont, settings.seqFont);
+    DataCommon::GetFont(kDefaultNameFont, settings.nameFont);
+    settings.nameWidth = kDefaultNameWidth;
+    settings.activityWidth = kDefaultActivityWidth;
+    settings.textColours = kDefaultColours;
+    common_.PutSettings(settings);
     common_.MeasureFonts();
-    common_.nameWidth = kDefaultNameWidth;
-    common_.activityWidth = kDefaultActivityWidth;
-    nameWidthEdit->setText(QString::number(common_.nameWidth));
-    activityWidthEdit->setText(QString::number(common_.activityWidth));
-    common_.textColours = kDefaultColours;
+    nameWidthEdit->setText(QString::number(settings.nameWidth));
+    activityWidthEdit->setText(QString::number(settings.activityWidth));
     elementList->setCurrentRow(0);
     TypeScr();
 }

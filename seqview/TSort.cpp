@@ -37,7 +37,7 @@ TSort::TSort(DataCommon& common, QWidget* parent) : QDialog(parent), common_(com
     layout->addWidget(box);
     layout->addLayout(buttons);
 
-    (common_.sortOrder == 0 ? increasing : common_.sortOrder == 1 ? decreasing : asInFile)->setChecked(true);
+    (common_.settings().sortOrder == 0 ? increasing : common_.settings().sortOrder == 1 ? decreasing : asInFile)->setChecked(true);
 }
 
 void TSort::accept()

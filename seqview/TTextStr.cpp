@@ -16,7 +16,7 @@ TTextStr::TTextStr(DataCommon& common, QWidget* parent) : QWidget(parent), commo
 
 QSize TTextStr::sizeHint() const
 {
-    return {200, std::max(common_.lineHeight, 1)};
+    return {200, std::max(common_.view().lineHeight, 1)};
 }
 
 void TTextStr::CMInvalidText(int caretColumn, int firstColumn)
@@ -29,9 +29,9 @@ void TTextStr::CMInvalidText(int caretColumn, int firstColumn)
 void TTextStr::paintEvent(QPaintEvent*)
 {
     const DataCommon& dc = common_;
-    const int W = std::max(dc.charWidth, 1);
-    const int H = std::max(dc.charHeight, 1);
-    const int h = dc.lineHeight;
+    const int W = std::max(dc.view().charWidth, 1);
+    const int H = std::max(dc.view().charHeight, 1);
+    const int h = dc.view().lineHeight;
     const QRect r = rect();
     QPainter painter(this);
     painter.setPen(Qt::black);
@@ -41,7 +41,7 @@ void TTextStr::paintEvent(QPaintEvent*)
 
     int x = 0;
     if (dc.structure().residueCount > 0) {
-        cells_.setFont(FontFromLogFont(dc.seqFont), W, H);
+        cells_.setFont(FontFromLogFont(dc.settings().seqFont), W, H);
         const int textY = (h - H) / 2 + 1;
         const int columns = r.width() / W + 1;
         for (const RunPiece& run : VisibleRuns(dc.segments, dc.segmentCount, dc.alignLength, iFirstCol, columns)) {

@@ -29,21 +29,23 @@ std::string Trimmed(const std::string& text)
 
 void PutDefault3DSettings(DataCommon& dc)
 {
-    dc.background3D = dc.palette[kBlack];
+    SettingsPart settings = dc.settings();
+    settings.background3D = settings.palette[kBlack];
     for (int c = 0; c < kResidueClasses; ++c) {
         for (int part = 0; part < kElementsPerClass; ++part) {
-            Style3D& style = dc.style3D[c * kElementsPerClass + part];
-            style.colour = dc.palette[kClassColours[c]];
+            Style3D& style = settings.style3D[c * kElementsPerClass + part];
+            style.colour = settings.palette[kClassColours[c]];
             style.size = part == kCAElement ? 0 : 1;
         }
     }
+    settings.drawNonActive3D = 0;
+    settings.cutoffRadius = kDefaultCutoff;
+    settings.showAtoms = 1;
+    settings.stereo = 0;
+    dc.PutSettings(settings);
     dc.DelBrPen();
     dc.BrPen();
-    dc.drawNonActive3D = 0;
-    dc.showNeighbours = 0;
-    dc.cutoffRadius = kDefaultCutoff;
-    dc.showAtoms = 1;
-    dc.stereo = 0;
+    dc.SetShowNeighbours(false);
 }
 
 std::optional<int> ParseTurnStep(const std::string& text)

@@ -120,7 +120,7 @@ void DataCommon::MI3DAll(int begin, int end)
 
 void SearchNeighboursInto(const DataCommon& dc, int begin, int end, std::vector<int>& flags)
 {
-    const int mode = dc.showAtoms == kAllAtoms || dc.showAtoms == kCAAndCBAtoms ? dc.showAtoms : kCAAtoms;
+    const int mode = dc.settings().showAtoms == kAllAtoms || dc.settings().showAtoms == kCAAndCBAtoms ? dc.settings().showAtoms : kCAAtoms;
     MarkNear(dc, begin, end, mode, flags);
 }
 
@@ -136,8 +136,8 @@ void DataCommon::MakeInter()
     current.end = std::min(current.end, alignLength);
     for (int c = std::max(current.begin, 0); c < current.end; ++c) neighbourFlags[c] = 1;
     if (!Lock3D()) return;
-    if (!showNeighbours) return;
-    switch (showAtoms) {
+    if (!view_.showNeighbours) return;
+    switch (settings_.showAtoms) {
     case kAllAtoms: MI3DAll(current.begin, current.end); break;
     case kCAAndCBAtoms: MI3DCACB(current.begin, current.end); break;
     default: MI3D(current.begin, current.end); break;

@@ -91,14 +91,14 @@ int ClassOf(const DataCommon& dc, int residue)
 
 void DataCommon::BrPen()
 {
-    drawingObjects.background = background3D;
+    drawingObjects.background = settings_.background3D;
     for (int c = 0; c < kResidueClasses; ++c) {
         const int base = c * kElementsPerClass;
         ClassStyle& cls = drawingObjects.classes[c];
-        cls.backbone = PenOf(style3D[base + kBackboneElement]);
-        cls.sideChain = PenOf(style3D[base + kSideChainElement]);
-        cls.caColour = style3D[base + kCAElement].colour;
-        cls.caRadius = std::max(style3D[base + kCAElement].size, 0);
+        cls.backbone = PenOf(settings_.style3D[base + kBackboneElement]);
+        cls.sideChain = PenOf(settings_.style3D[base + kSideChainElement]);
+        cls.caColour = settings_.style3D[base + kCAElement].colour;
+        cls.caRadius = std::max(settings_.style3D[base + kCAElement].size, 0);
     }
     drawingObjects.made = true;
 }
@@ -145,7 +145,7 @@ void DataCommon::DrawResid(PictureCanvas& canvas, char letter, const AtomPoint* 
 
 int StructurePicture::StereoOrigin(const DataCommon& dc)
 {
-    return dc.viewCentre + dc.viewCentre * dc.stereoDistance / 10;
+    return dc.view().viewCentre + dc.view().viewCentre * dc.settings().stereoDistance / 10;
 }
 
 bool StructurePicture::HasAtoms(const DataCommon& dc)
@@ -157,7 +157,7 @@ bool StructurePicture::HasAtoms(const DataCommon& dc)
 
 void StructurePicture::DrawSimple(const std::vector<double>& x, int origin)
 {
-    canvas.SetOrigin(origin, dc.viewCentre);
+    canvas.SetOrigin(origin, dc.view().viewCentre);
     canvas.SelectTrace();
     for (int i = 1; i < dc.structure().residueCount; ++i) {
         if (!dc.structure().linkedToPrevious[i]) continue;
@@ -169,7 +169,7 @@ void StructurePicture::DrawSimple(const std::vector<double>& x, int origin)
 
 void StructurePicture::Draw(const std::vector<double>& x, int origin)
 {
-    canvas.SetOrigin(origin, dc.viewCentre);
+    canvas.SetOrigin(origin, dc.view().viewCentre);
     for (int k = 0; k < dc.structure().residueCount; ++k) {
         const int r = dc.structure().drawOrder[k];
         const int c = ClassOf(dc, r);
@@ -186,7 +186,7 @@ void StructurePicture::Draw(const std::vector<double>& x, int origin)
 
 void StructurePicture::DrawAll(const std::vector<double>& residueXs, const std::vector<double>& atomXs, int origin)
 {
-    canvas.SetOrigin(origin, dc.viewCentre);
+    canvas.SetOrigin(origin, dc.view().viewCentre);
     AtomPoint atoms[kMaxSlots];
     for (int k = 0; k < dc.structure().residueCount; ++k) {
         const int r = dc.structure().drawOrder[k];
@@ -206,24 +206,24 @@ void StructurePicture::DrawAll(const std::vector<double>& residueXs, const std::
         }
         canvas.SelectSideChain(c);
         canvas.MoveTo(ca.x, ca.y);
-        dc.DrawResid(canvas, dc.structure().residueLetter[r], atoms, dc.showAtoms);
+        dc.DrawResid(canvas, dc.structure().residueLetter[r], atoms, dc.settings().showAtoms);
     }
     canvas.SetOrigin(0, 0);
 }
 
 void StructurePicture::DrawFrame(bool dragging)
 {
-    const int first = dc.viewCentre;
+    const int first = dc.view().viewCentre;
     const int second = StereoOrigin(dc);
-    const bool stereo = dc.stereo != 0;
+    const bool inStereo = dc.settings().stereo != 0;
     if (dragging) {
         DrawSimple(dc.structure().caX, first);
-        if (stereo) DrawSimple(dc.structure().caXStereo, second);
-    } else if (dc.readResidues != 0 && dc.showAtoms != 1 && HasAtoms(dc)) {
+        if (inStereo) DrawSimple(dc.structure().caXStereo, second);
+    } else if (dc.settings().readResidues != 0 && dc.settings().showAtoms != 1 && HasAtoms(dc)) {
         DrawAll(dc.structure().caX, dc.structure().atomX, first);
-        if (stereo) DrawAll(dc.structure().caXStereo, dc.structure().atomXStereo, second);
+        if (inStereo) DrawAll(dc.structure().caXStereo, dc.structure().atomXStereo, second);
     } else {
         Draw(dc.structure().caX, first);
-        if (stereo) Draw(dc.structure().caXStereo, second);
+        if (inStereo) Draw(dc.structure().caXStereo, second);
     }
 }

@@ -69,7 +69,7 @@ int StructureReader::Read()
         return 0;
     }
     const bool caOnlyFile = content->otherAtoms < content->caAtoms;
-    allAtoms = dc.readResidues == 1 && !caOnlyFile;
+    allAtoms = dc.settings().readResidues == 1 && !caOnlyFile;
     PlanSubunits(*content);
     if (interactive && fileSubunits.size() > 1) ChooseSubunits();
 
@@ -88,8 +88,8 @@ int StructureReader::Read()
     dc.Free3DBuf();
     model.name = StructureName(path);
     if (caOnlyFile) {
-        dc.readResidues = 0;
-        dc.showAtoms = 1;
+        dc.SetReadResidues(0);
+        dc.SetShowAtoms(1);
     }
     const std::size_t n = chosen.size();
     model.caX.reserve(n);
@@ -126,7 +126,7 @@ int StructureReader::Read()
 
     CentreAndScale();
     dc.SortCA();
-    dc.rebuildView = 1;
+    dc.RequestViewRebuild();
     return 1;
 }
 
@@ -278,7 +278,7 @@ void StructureReader::CentreAndScale()
     if (radiusSquared == 0.0) radiusSquared = 1.0;
     radiusSquared += radiusSquared / 10;
     // Without a display size (headless use) one view unit is one ångström.
-    const double centre = dc.viewCentre > 0 ? dc.viewCentre : 1.0;
+    const double centre = dc.view().viewCentre > 0 ? dc.view().viewCentre : 1.0;
     model.viewScale = centre / std::sqrt(radiusSquared);
 
     for (int i = 0; i < stored; ++i) {
@@ -355,7 +355,7 @@ void DataCommon::PutStructure(StructurePart model)
 {
     structure_ = std::move(model);
     SetDistanceBounds();
-    stale3D = 1;
+    view_.stale3D = 1;
 }
 
 int DataCommon::Lock3D() const
@@ -376,6 +376,6 @@ void DataCommon::SortCA()
 
 void DataCommon::SetDistanceBounds()
 {
-    cutoffSquared = std::pow(cutoffRadius * structure_.viewScale, 2);
+    cutoffSquared = std::pow(settings_.cutoffRadius * structure_.viewScale, 2);
     contactSquared = std::pow(kContactDistance * structure_.viewScale, 2);
 }

@@ -57,9 +57,9 @@ void DataCommon::TurnAll(int ax, int ay, int az)
 {
     TurnPoints(structure_.caX, structure_.caY, structure_.caZ, ax, ay, az);
     TurnPoints(structure_.atomX, structure_.atomY, structure_.atomZ, ax, ay, az);
-    if (stereo == 1) {
-        StereoX(structure_.caX, structure_.caZ, structure_.caXStereo, stereoAngle);
-        StereoX(structure_.atomX, structure_.atomZ, structure_.atomXStereo, stereoAngle);
+    if (settings_.stereo == 1) {
+        StereoX(structure_.caX, structure_.caZ, structure_.caXStereo, settings_.stereoAngle);
+        StereoX(structure_.atomX, structure_.atomZ, structure_.atomXStereo, settings_.stereoAngle);
     }
     // While a drag goes on only the CA trace is drawn; the depth order waits for its end.
     if (!ui.dragIn3D() && (ax != 0 || ay != 0)) SortCA();
@@ -85,15 +85,15 @@ void DataCommon::Smesh(int dx, int dy)
 
 void DataCommon::RequestTurn(int ax, int ay, int az)
 {
-    pendingTurnX = ax;
-    pendingTurnY = ay;
-    pendingTurnZ = az;
-    rebuildView = 1;
+    view_.pendingTurnX = ax;
+    view_.pendingTurnY = ay;
+    view_.pendingTurnZ = az;
+    view_.rebuildView = 1;
 }
 
 void DataCommon::PaletteTurn(int code)
 {
-    const int forward = turnStep, backward = 360 - turnStep;
+    const int forward = settings_.turnStep, backward = 360 - settings_.turnStep;
     switch (code) {
     case 5: RequestTurn(forward, 0, 0); break;
     case 6: RequestTurn(backward, 0, 0); break;
@@ -112,18 +112,18 @@ bool DataCommon::DragTurn(int dx, int dy, int width, int height)
     const int turnX = static_cast<int>(-static_cast<double>(dy) / height * kDragTurnDown);
     if (turnX == 0 && turnY == 0) return false;
     // Moves that arrive before the next paint add up, so no part of a drag is lost.
-    pendingTurnX = (pendingTurnX + turnX) % 360;
-    pendingTurnY = (pendingTurnY + turnY) % 360;
-    rebuildView = 1;
+    view_.pendingTurnX = (view_.pendingTurnX + turnX) % 360;
+    view_.pendingTurnY = (view_.pendingTurnY + turnY) % 360;
+    view_.rebuildView = 1;
     return true;
 }
 
 int DataCommon::ApplyPendingTurn()
 {
     if (!Lock3D()) return 0;
-    TurnAll(pendingTurnX, pendingTurnY, pendingTurnZ);
-    pendingTurnX = pendingTurnY = pendingTurnZ = 0;
-    rebuildView = 0;
-    stale3D = 1;
+    TurnAll(view_.pendingTurnX, view_.pendingTurnY, view_.pendingTurnZ);
+    view_.pendingTurnX = view_.pendingTurnY = view_.pendingTurnZ = 0;
+    view_.rebuildView = 0;
+    view_.stale3D = 1;
     return 1;
 }

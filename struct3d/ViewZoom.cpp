@@ -9,7 +9,7 @@ namespace {
 // Offset of the centred picture from the scroll origin at a level.
 double CentreOffset(const DataCommon& dc, double level)
 {
-    return dc.viewCentre * (level - 1);
+    return dc.view().viewCentre * (level - 1);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ void ViewZoom::Reset()
 
 void ViewZoom::Zoom(DataCommon& dc, int step)
 {
-    const double scaleStep = dc.scaleStep;
+    const double scaleStep = dc.settings().scaleStep;
     // Undo the scrolling: the positions started at the centred offset, and every scroll
     // moved the picture by the change of position. Below level 1 nothing scrolls.
     if (steps > 0) {
@@ -53,25 +53,25 @@ void ViewZoom::Zoom(DataCommon& dc, int step)
     }
     const double level = Level(scaleStep);
     scrollX = scrollY = level <= 1 ? 0 : static_cast<int>(CentreOffset(dc, level));
-    dc.stale3D = 1;
+    dc.MarkPictureStale();
 }
 
 int ViewZoom::ScrollMax(const DataCommon& dc) const
 {
-    const double level = Level(dc.scaleStep);
-    return level <= 1 ? 0 : static_cast<int>(dc.viewCentre * ((level - 1) * 2));
+    const double level = Level(dc.settings().scaleStep);
+    return level <= 1 ? 0 : static_cast<int>(dc.view().viewCentre * ((level - 1) * 2));
 }
 
 bool ViewZoom::Scroll(DataCommon& dc, bool horizontal, int code, int thumb)
 {
-    const int page = static_cast<int>(CentreOffset(dc, Level(dc.scaleStep)) / 10);
+    const int page = static_cast<int>(CentreOffset(dc, Level(dc.settings().scaleStep)) / 10);
     int& position = horizontal ? scrollX : scrollY;
     const int moved = scroll(code, thumb, position, ScrollMax(dc), page);
     if (moved == position) return false;
     if (horizontal) dc.Smesh(position - moved, 0);
     else dc.Smesh(0, position - moved);
     position = moved;
-    dc.stale3D = 1;
+    dc.MarkPictureStale();
     dc.Invalidate3D();
     return true;
 }

@@ -147,7 +147,7 @@ bool BatchWorkspace::readStructure(const std::string& structurePath, bool caOnly
 {
     DataCommon& data = *data_;
     data.SetStructureFile(structurePath);
-    data.readResidues = caOnly ? 0 : 1;
+    data.SetReadResidues(caOnly ? 0 : 1);
     return data.Load3DStructure() != 0;
 }
 
@@ -159,7 +159,7 @@ bool BatchWorkspace::appendReports(const std::string& reportPath, bool details, 
         std::string text = data.TableReport(reportPath, TableReportOptions{}, now);
         if (details) {
             const OneResultReportOptions one;
-            for (int r = 0; r < data.resultCount; ++r) {
+            for (int r = 0; r < data.results().count; ++r) {
                 data.Prepare1Res(r);
                 text += data.OneResultReport(reportPath, one, now);
             }

@@ -166,7 +166,7 @@ int AlignSite(DataCommon& common, const Aligner& aligner)
         aligned = alignAndSplice(common, begin, width, aligner);
     }
     if (!aligned) return 0;
-    common.stale3D = 1;
+    common.MarkPictureStale();
     common.InvalidateAll();
     return 1;
 }

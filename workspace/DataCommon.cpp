@@ -34,7 +34,7 @@ DataCommon::~DataCommon()
 
 void DataCommon::FillPalette()
 {
-    palette = {0x000000, 0x800000, 0x008000, 0x808000, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
+    settings_.palette = {0x000000, 0x800000, 0x008000, 0x808000, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
                0x000080, 0x800080, 0x008080, 0x808080, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 }
 
@@ -50,8 +50,8 @@ void DataCommon::OpenProjectData()
     properties_.file.clear();
     resultFile.clear();
     structure_.name.clear();
-    findPattern.clear();
-    resultCount = 0;
+    view_.findPattern.clear();
+    results_.count = 0;
     sites_.current = 0;
     structure_.residueCount = 0;
     properties_.count = 0;
@@ -62,14 +62,14 @@ void DataCommon::OpenProjectData()
     ReadIni(configPath);
     familyFile = InputPath(familyFile);
     properties_.file = InputPath(properties_.file);
-    showNeighbours = 0;
+    view_.showNeighbours = 0;
 
-    if (!MeasureFonts() || !ui.measureFont(nameFont)) {
+    if (!MeasureFonts() || !ui.measureFont(settings_.nameFont)) {
         Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
         ui.closeFrame();
         return;
     }
-    viewCentre = ui.displayHeight() / 3;
+    view_.viewCentre = ui.displayHeight() / 3;
 
     properties_.names.clear();
     properties_.values.clear();
@@ -174,35 +174,40 @@ bool DataCommon::AskToSaveChanges()
 
 int DataCommon::Warning()
 {
-    if (resultCount == 0) return 1;
+    if (results_.count == 0) return 1;
     if (ui.messageBox("Kelmor", "Table of results will be lost", MsgIcon::Question, MsgButtons::OkCancel) !=
         MsgAnswer::Ok)
         return 0;
     ui.changeMenu(MenuChange::Gray, kCmdSaveResults);
     ui.changeMenu(MenuChange::Gray, kCmdResults);
-    resultCount = 0;
-    highlightedFrames.clear();
+    DropResults();
     return 1;
 }
 
 bool DataCommon::MeasureFonts()
 {
-    const auto metrics = ui.measureFont(seqFont);
+    const auto metrics = ui.measureFont(settings_.seqFont);
     if (!metrics) return false;
-    charHeight = metrics->charHeight;
-    charWidth = metrics->charWidth;
-    lineHeight = charHeight + 4;
+    view_.charHeight = metrics->charHeight;
+    view_.charWidth = metrics->charWidth;
+    view_.lineHeight = view_.charHeight + 4;
     return true;
 }
 
 void DataCommon::SetSortOrder(int order)
 {
-    sortOrder = std::clamp(order, 0, 2);
+    settings_.sortOrder = std::clamp(order, 0, 2);
 }
 
 void DataCommon::SetGapMode(int mode)
 {
-    gapMode = mode == 0 ? 0 : 1;
+    settings_.gapMode = mode == 0 ? 0 : 1;
+}
+
+void DataCommon::SetDifferMode(int mode)
+{
+    settings_.differMode = mode;
+    SequMode(mode);
 }
 
 void DataCommon::SelectSite(int index)
@@ -212,7 +217,7 @@ void DataCommon::SelectSite(int index)
 
 void DataCommon::InvalidateAll()
 {
-    const bool shown3D = drawNonActive3D || ui.focusOn3D();
+    const bool shown3D = settings_.drawNonActive3D || ui.focusOn3D();
     // The rows' colours show the neighbours, so these are found first, whichever window
     // shows them. A drag shows only the CA trace; the classes wait for its end.
     if (!ui.dragIn3D()) MakeInterTmp();
@@ -225,7 +230,7 @@ void DataCommon::InvalidateAll()
 void DataCommon::NeighboursChanged()
 {
     MakeInterTmp();
-    stale3D = 1;
+    view_.stale3D = 1;
     PrepareToDrawFrag();
     ui.redrawSequenceView();
     ui.redrawStructureStrip();
@@ -234,7 +239,7 @@ void DataCommon::NeighboursChanged()
 
 void DataCommon::Invalidate3D()
 {
-    if (drawNonActive3D || ui.focusOn3D()) ui.redraw3D();
+    if (settings_.drawNonActive3D || ui.focusOn3D()) ui.redraw3D();
 }
 
 void DataCommon::ChangeFocus(int view)

@@ -1,26 +1,28 @@
 #pragma once
 // The one workspace of the program: the family, the structure row, sites, factor
 // sets, the property table, the results and every setting. The structure model, the
-// property table, the sites and the factor sets are parts (WorkspaceParts.h) that
-// others read through const accessors and change through its methods; the remaining
-// fields are still read and set directly.
+// property table, the sites, the factor sets (WorkspaceParts.h), the result table
+// (ResultsPart.h), the settings (SettingsPart.h) and what the windows show (ViewPart.h)
+// are parts that others read through const accessors and change through its methods; the
+// remaining fields are still read and set directly.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "analysis/NestedValidationSummary.h"
-#include "analysis/PermutationSummary.h"
 #include "analysis/Reports.h"
-#include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
 #include "struct3d/DrawingObjects.h"
 #include "struct3d/StructureModel.h"
 #include "workspace/EditHistory.h"
+#include "workspace/ResultsPart.h"
+#include "workspace/SettingsPart.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
+#include "workspace/ViewPart.h"
 #include "workspace/WorkspaceParts.h"
 
 class DataCommon {
@@ -45,7 +47,8 @@ public:
     // when any of them changed. Save saves a changed family and then the project's sites and
     // factor sets with the settings file. False when the user cancelled or the save failed.
     bool AskToSaveChanges();
-    // Guards the result table: 1 when work may go on, 0 when the user refused.
+    // Guards the result table: 1 when work may go on (the table, if any, is dropped), 0 when
+    // the user refused.
     int Warning();
     void InvalidateAll();
     void Invalidate3D();
@@ -84,12 +87,40 @@ public:
     int RepairFactorSets();
 
     // ---- Settings the windows change (workspace/DataCommon.cpp)
+    const SettingsPart& settings() const { return settings_; }
+    // Settings a dialog changed; the caller refreshes what follows from them (the distance
+    // bounds, the neighbours, the pens, the pictures), as each dialog needs.
+    void PutSettings(const SettingsPart& settings) { settings_ = settings; }
     // The cell of the sequence window from the fonts; false when a font cannot be measured.
     bool MeasureFonts();
     // 0 increasing activity, 1 decreasing, 2 as in file; Sort applies it.
     void SetSortOrder(int order);
     // 0 sequences with gaps are analysed, 1 ignored.
     void SetGapMode(int mode);
+    // 1 differ display, 0 total display; the rows follow at once.
+    void SetDifferMode(int mode);
+    // The property the status bar shows values of.
+    void SetStatusProperty(int property) { settings_.statusProperty = property; }
+    // 1 when structures are read with every atom, 0 with CA atoms only.
+    void SetReadResidues(int allAtoms) { settings_.readResidues = allAtoms; }
+    // The atoms spatial neighbours are found by: 0 all, 1 CA, 2 CA and CB.
+    void SetShowAtoms(int atoms) { settings_.showAtoms = atoms; }
+
+    // ---- What the windows show (workspace/ViewPart.h)
+    const ViewPart& view() const { return view_; }
+    // The window with the focus: 1 the sequence window, 3 the 3D window.
+    void SetActiveView(int window) { view_.activeView = window; }
+    // Residues may be overtyped without asking.
+    void AllowChanges(bool allowed) { view_.changeAllowed = allowed ? 1 : 0; }
+    void SetShowNeighbours(bool shown) { view_.showNeighbours = shown ? 1 : 0; }
+    void SetFindPattern(std::string pattern) { view_.findPattern = std::move(pattern); }
+    // The 3D picture is drawn again at its next paint; PictureDrawn once it was.
+    void MarkPictureStale() { view_.stale3D = 1; }
+    void PictureDrawn() { view_.stale3D = 0; }
+    // The 3D view (its size, the stereo pair) is rebuilt at the next paint.
+    void RequestViewRebuild() { view_.rebuildView = 1; }
+    // A view state built by hand (a test's, a benchmark's).
+    void PutView(const ViewPart& view) { view_ = view; }
     // Makes site `index` current; the number of sites means none.
     void SelectSite(int index);
 
@@ -319,6 +350,22 @@ public:
     std::vector<double> factorValues;
     std::vector<int> missing;
 
+    // ---- The result table (workspace/Results.cpp)
+    const ResultsPart& results() const { return results_; }
+    // Puts back a table kept aside (before searches of its own, a table of the Python module).
+    void PutResults(ResultsPart table) { results_ = std::move(table); }
+    // A run's kept fits, best first, with the equivalents of each, into the allocated table,
+    // and the steps it counted.
+    void KeepRunTable(const std::vector<ResultRecord>& records, EquivalentFits equivalents, std::int64_t steps);
+    // Why the last run's table is partial; empty when it went through.
+    void SetRunNote(std::string note) { results_.runNote = std::move(note); }
+    void SetPermutationTest(PermutationSummary summary) { results_.permutationTest = std::move(summary); }
+    void SetNestedValidation(NestedValidationSummary summary) { results_.nestedValidation = summary; }
+    // The frames of the result selected in the viewer; empty hides them.
+    void SetHighlightedFrames(std::vector<Site> frames) { results_.highlightedFrames = std::move(frames); }
+    // The table is lost: no result is kept and none is highlighted.
+    void DropResults();
+
     // ---- Analysis run, result details and reports (analysis/)
     // A run is InitCalc, then MainCalc once per combination until it returns 0, then
     // OutFromCalc; the result table outlives the run.
@@ -370,13 +417,9 @@ public:
                                 const std::tm& now);
 
     // ---- Fields
-    int stale3D = 0;
     std::vector<int> residueClass;   // per structure residue: its drawing class (sized by MakeInterTmp)
     std::vector<int> neighbourFlags; // per column: non-zero = spatial neighbour of the current site (sized by MakeInter)
 
-    int lineHeight = 0;
-    int changeAllowed = 0;
-    int showNeighbours = 0;
     int familyChanged = 0;
     // Undo and redo of changes to the family, the sites and the factor sets.
     EditHistory history;
@@ -385,10 +428,6 @@ public:
     // the family does); changed sites or sets alone are written as last saved, with every
     // other setting as it is.
     enum class CloseAnswer { NotAsked, Keep, Discard, DiscardSitesAndSets } closeAnswer = CloseAnswer::NotAsked;
-    int activeView = 1;
-    std::array<ColorRef, kPaletteSize> palette{};
-    int charWidth = 0;
-    int charHeight = 0;
 
     std::string programDir; // current directory at start-up
     std::string dataDir;    // directory of file dialogs and saves
@@ -403,31 +442,6 @@ public:
     // The structure file as the reader opens it: a relative name beside the family file first,
     // so that a family travels together with its structure, else as any input.
     std::string StructurePath() const;
-
-    int drawNonActive3D = 0;
-    int gapMode = 0;
-    int nameWidth = 10;
-    int activityWidth = 5;
-    int statusProperty = 0;
-    int differMode = 0;
-    int maxFactors = 1;
-    int maxResults = kDefaultMaxResults; // results an analysis keeps
-    int minFactors = 1;
-    std::array<Style3D, kStyles3D> style3D{};
-    ColorRef background3D = 0;
-    int showAtoms = 1;      // 0 all atoms, 1 CA atoms, 2 CA and CB atoms
-    int cutoffRadius = 5;
-    int stereoAngle = 3;
-    int stereoDistance = 10;
-    int readResidues = 0;
-    int stereo = 0;
-    int sortOrder = 2;      // 0 increasing activity, 1 decreasing, 2 as in file
-    int classicPlots = 0;   // 1: result plots in the first light green and red instead of white
-    LogFont seqFont;
-    LogFont nameFont;
-    std::array<TextColours, kTextElements> textColours{};
-    int turnStep = 10;
-    double scaleStep = 1.3;
 
     // Family
     // seqCount records in use; the readers size it, with a spare record after the last.
@@ -445,12 +459,6 @@ public:
     // Structure row: the structure's residues laid on the alignment ('-' gap); empty without one.
     std::string structSeq;
 
-    int resultCount = 0;
-    // Frames of the result last selected in the results viewer, coloured apart from the
-    // sites until another run, the loss of the table or the user hides them; never saved.
-    std::vector<Site> highlightedFrames;
-    std::string findPattern;
-
     // ---- Fields of the plug-in host (formats/)
     int fileTypeCount = 0;
     std::array<std::string, 8> fileTypeName;
@@ -462,24 +470,12 @@ public:
     StructureReadNotes structureNotes; // what the last read left out
     double cutoffSquared = 0.0;  // (cutoffRadius * viewScale)^2
     double contactSquared = 0.0; // (12 * viewScale)^2
-    int viewCentre = 0;          // pixel offset of the picture centre
-    // Pending turn of the view, applied at the next paint.
-    int rebuildView = 0;
-    int pendingTurnX = 0;
-    int pendingTurnY = 0;
-    int pendingTurnZ = 0;
 
     // ---- Fields of the 3D picture (struct3d/)
     DrawingObjects drawingObjects; // made by BrPen
 
-    // ---- Fields of the analysis (analysis/)
-    std::vector<ResultRecord> results; // nMaxRes = maxResults + 1 records once allocated; resultCount are kept
-    EquivalentFits equivalentFits;     // by place in results: the same fit under other names
-    int nMaxRes = 0;
-    std::int64_t evaluatedCount = 0; // steps of the run that found a next combination
-    std::string lastRunNote; // why the last run's table is partial; empty when it went through
-    PermutationSummary permutationTest; // of the kept results; empty until a test runs
-    NestedValidationSummary nestedValidation; // of the search that kept them; none until one runs
+    // ---- Work areas of a run and of Prepare1Res (analysis/); refilled by each use, they are
+    // no state of the workspace that a change or its undo would have to keep.
     int iNumFactor = 0;     // factor sets taking part in the run
     int iCurNumberFactor = 0; // factors of the combination in hand, minus one
     // The regression in hand: its rows, fit and statistics (index 0 of the coefficient
@@ -506,6 +502,9 @@ private:
     PropertyTablePart properties_;
     SitesPart sites_;
     FactorSetsPart factorSets_{};
+    ResultsPart results_;
+    SettingsPart settings_;
+    ViewPart view_;
 
     // Removes the sites for which `removed(index)` holds; no site is current afterwards.
     void RemoveSites(const std::function<bool(int)>& removed);

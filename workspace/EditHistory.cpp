@@ -80,7 +80,7 @@ EditState EditState::Capture(DataCommon& dc, WorkspacePart parts)
     state.seqCount = dc.seqCount;
     state.alignLength = dc.alignLength;
     state.activeCount = dc.activeCount;
-    state.sortOrder = dc.sortOrder;
+    state.sortOrder = dc.settings().sortOrder;
     state.structSeq = dc.structSeq;
     state.sites = dc.sites();
     state.factorSets = dc.factorSets();
@@ -101,7 +101,7 @@ void EditState::Apply(DataCommon& dc) const
         dc.activeCount = activeCount;
         dc.structSeq = structSeq;
     }
-    dc.sortOrder = sortOrder;
+    dc.SetSortOrder(sortOrder);
     dc.PutSites(sites);
     dc.PutFactorSets(factorSets);
     if (structure) dc.PutStructure(*structure);

@@ -15,9 +15,9 @@ constexpr int kDecreasingActivity = 1;
 constexpr int kAsInFile = 2;
 
 // True when protein `a` comes strictly before protein `b` under the sort order.
-bool SortsBefore(const SequenceRecord& a, const SequenceRecord& b, int sortOrder)
+bool SortsBefore(const SequenceRecord& a, const SequenceRecord& b, int order)
 {
-    switch (sortOrder) {
+    switch (order) {
     case kIncreasingActivity: return a.activity < b.activity;
     case kDecreasingActivity: return a.activity > b.activity;
     case kAsInFile: return a.fileOrder < b.fileOrder;
@@ -29,7 +29,7 @@ bool SortsBefore(const SequenceRecord& a, const SequenceRecord& b, int sortOrder
 void SortRange(DataCommon& dc, int first, int last)
 {
     if (first >= last) return;
-    const int order = dc.sortOrder;
+    const int order = dc.settings().sortOrder;
     std::stable_sort(dc.seq.begin() + first, dc.seq.begin() + last,
                      [order](const SequenceRecord& a, const SequenceRecord& b) { return SortsBefore(a, b, order); });
 }
@@ -59,7 +59,7 @@ int DataCommon::GetPos(int a, int toggle)
 
     // The first protein of the target range that `a` must precede.
     auto precedes = [&](const SequenceRecord& other) {
-        switch (sortOrder) {
+        switch (settings_.sortOrder) {
         case kIncreasingActivity: return other.activity >= seq[a].activity;
         case kDecreasingActivity: return other.activity <= seq[a].activity;
         case kAsInFile: return other.fileOrder > seq[a].fileOrder;
@@ -103,15 +103,15 @@ void DataCommon::SortWithoutGroup()
     // precede, found by bisecting the running maximum of the active keys, and the grayed
     // proteins that stop before the same active one end up sorted among themselves.
     const int split = std::clamp(activeCount, 0, std::max(seqCount, 0));
-    if (sortOrder != kIncreasingActivity && sortOrder != kDecreasingActivity && sortOrder != kAsInFile) {
+    if (settings_.sortOrder != kIncreasingActivity && settings_.sortOrder != kDecreasingActivity && settings_.sortOrder != kAsInFile) {
         activeCount = std::max(seqCount, 0); // nothing precedes anything: they stay behind
         return;
     }
     // "Must precede" as key(other) >= key(moved), or > for the file order.
-    const bool strict = sortOrder == kAsInFile;
+    const bool strict = settings_.sortOrder == kAsInFile;
     auto key = [this](const SequenceRecord& r) {
-        if (sortOrder == kAsInFile) return static_cast<double>(r.fileOrder);
-        return sortOrder == kIncreasingActivity ? r.activity : -r.activity;
+        if (settings_.sortOrder == kAsInFile) return static_cast<double>(r.fileOrder);
+        return settings_.sortOrder == kIncreasingActivity ? r.activity : -r.activity;
     };
     std::vector<double> runningMax(split);
     for (int i = 0; i < split; ++i) runningMax[i] = i == 0 ? key(seq[0]) : std::max(runningMax[i - 1], key(seq[i]));

@@ -37,12 +37,12 @@ bool MatchesAt(const std::string& row, int alignLength, const std::string& patte
 int DataCommon::SearchInPos(int row, int column) const
 {
     if (row < 0 || row >= seqCount) return 0;
-    return MatchesAt(seq[row].aligned, alignLength, findPattern, column) ? 1 : 0;
+    return MatchesAt(seq[row].aligned, alignLength, view_.findPattern, column) ? 1 : 0;
 }
 
 DataCommon::CellPos DataCommon::Search(int view, int direction, CellPos start)
 {
-    const int length = static_cast<int>(findPattern.size());
+    const int length = static_cast<int>(view_.findPattern.size());
     if (length == 0) return {};
     const bool backward = direction == 2;
     const int lastStart = alignLength - length;
@@ -50,10 +50,10 @@ DataCommon::CellPos DataCommon::Search(int view, int direction, CellPos start)
     if (view == 3) {
         if (!backward) {
             for (int c = std::max(start.column, 0); c <= lastStart; ++c)
-                if (MatchesAt(structSeq, alignLength, findPattern, c)) return {c, 0};
+                if (MatchesAt(structSeq, alignLength, view_.findPattern, c)) return {c, 0};
         } else {
             for (int c = std::min(start.column, lastStart); c >= 0; --c)
-                if (MatchesAt(structSeq, alignLength, findPattern, c)) return {c, 0};
+                if (MatchesAt(structSeq, alignLength, view_.findPattern, c)) return {c, 0};
         }
     } else if (!backward) {
         for (int row = std::max(start.row, 0); row < seqCount; ++row) {
@@ -71,6 +71,6 @@ DataCommon::CellPos DataCommon::Search(int view, int direction, CellPos start)
                 if (SearchInPos(row, c)) return {c, row};
         }
     }
-    ui.messageBox("Kelmor", "Pattern '" + findPattern + "' not found", MsgIcon::Warning, MsgButtons::Ok);
+    ui.messageBox("Kelmor", "Pattern '" + view_.findPattern + "' not found", MsgIcon::Warning, MsgButtons::Ok);
     return {};
 }

@@ -45,7 +45,7 @@ void DataCommon::EndInsertFragment(int column)
             set.siteEnd = s.end;
         }
     }
-    stale3D = 1;
+    view_.stale3D = 1;
     InvalidateAll();
 }
 
@@ -59,7 +59,7 @@ void DataCommon::DeleteFragment()
     if (sites_.count > 0) --sites_.count;
     sites_.current = 0;
     if (sites_.count == 0) sites_.list[0] = Site{};
-    stale3D = 1;
+    view_.stale3D = 1;
     InvalidateAll();
 }
 
@@ -150,12 +150,12 @@ void DataCommon::PrepareToDrawFrag()
     for (int i = 0; i < sites_.count; ++i)
         if (i != sites_.current && inside(sites_.list[i])) paint(sites_.list[i], kSiteColumn);
     if (sites_.current < sites_.count) {
-        if (showNeighbours)
+        if (view_.showNeighbours)
             for (int c = 0; c < std::min(alignLength, static_cast<int>(neighbourFlags.size())); ++c)
                 if (neighbourFlags[c]) kind[c] = kNeighbourColumn;
         if (inside(sites_.list[sites_.current])) paint(sites_.list[sites_.current], kCurrentSiteColumn);
     }
-    for (const Site& frame : highlightedFrames)
+    for (const Site& frame : results_.highlightedFrames)
         if (frame.begin < frame.end && inside(frame)) paint(frame, kResultFrameColumn);
     segments.clear();
     for (int c = 0; c < alignLength; ++c)

@@ -16,12 +16,12 @@ enum StatusPart { kAlignColumn, kResidueNumber, kRowName, kPropertyValue, kSites
 std::string PropertyText(const DataCommon& dc, char residue)
 {
     const int column = NumberAA(residue);
-    const bool known = dc.properties().count > 0 && dc.statusProperty >= 0 &&
-                       dc.statusProperty < static_cast<int>(dc.properties().values.size()) &&
+    const bool known = dc.properties().count > 0 && dc.settings().statusProperty >= 0 &&
+                       dc.settings().statusProperty < static_cast<int>(dc.properties().values.size()) &&
                        column < kPropertyColumns;
     if (!known) return "ppt  NONE";
     char text[400];
-    std::snprintf(text, sizeof text, "ppt  %.2f", dc.properties().values[dc.statusProperty][column]);
+    std::snprintf(text, sizeof text, "ppt  %.2f", dc.properties().values[dc.settings().statusProperty][column]);
     return text;
 }
 

@@ -7,7 +7,7 @@
 class TotalModeScope {
 public:
     explicit TotalModeScope(DataCommon& workspace)
-        : dc(workspace), wasDiffer(workspace.differMode == 1)
+        : dc(workspace), wasDiffer(workspace.settings().differMode == 1)
     {
         if (wasDiffer) dc.SequMode(0);
     }

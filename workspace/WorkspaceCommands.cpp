@@ -148,7 +148,7 @@ bool DataCommon::UndoChange()
     if (!history.CanUndo() || !Warning()) return false;
     history.Undo(*this);
     MakeInterTmp();
-    stale3D = 1;
+    view_.stale3D = 1;
     return true;
 }
 
@@ -157,7 +157,7 @@ bool DataCommon::RedoChange()
     if (!history.CanRedo() || !Warning()) return false;
     history.Redo(*this);
     MakeInterTmp();
-    stale3D = 1;
+    view_.stale3D = 1;
     return true;
 }
 

@@ -114,19 +114,19 @@ void T3D::EnsurePictureCovers(const QSize& size)
     if (picture_.width() >= size.width() && picture_.height() >= size.height()) return;
     picture_ = QImage(picture_.size().expandedTo(size), QImage::Format_ARGB32_Premultiplied);
     picture_.fill(QColorOfRef(common_.drawingObjects.background));
-    common_.stale3D = 1;
+    common_.MarkPictureStale();
 }
 
 void T3D::WMSize()
 {
     // The strip takes one text line below the picture; it is laid out for lineHeight pixels and
     // shows its top charHeight + 1.
-    const int stripHeight = common_.charHeight + 1;
+    const int stripHeight = common_.view().charHeight + 1;
     setViewportMargins(0, 0, 0, stripHeight);
     const QRect picture = viewport()->geometry();
     strip_->setGeometry(picture.left(), picture.bottom() + 1, picture.width(), stripHeight);
     rcClient = viewport()->rect();
-    nColInWin = common_.charWidth > 0 ? rcClient.width() / common_.charWidth : 0;
+    nColInWin = common_.view().charWidth > 0 ? rcClient.width() / common_.view().charWidth : 0;
     EnsurePictureCovers(rcClient.size());
     tool_->KeepInside(rcClient);
     NotifyStrip();
@@ -138,20 +138,20 @@ void T3D::resizeEvent(QResizeEvent* event)
     WMSize();
     // The molecule keeps its place in the middle; a fitted one is fitted again.
     if (fitted_) FitToWindow();
-    if (common_.structure().residueCount > 0) common_.stale3D = 1;
+    if (common_.structure().residueCount > 0) common_.MarkPictureStale();
 }
 
 QPoint T3D::PictureOrigin() const
 {
     QPoint origin = rcClient.center() + pan_;
     // A stereo pair is centred as a whole.
-    if (common_.stereo) origin.rx() -= (StructurePicture::StereoOrigin(common_) - common_.viewCentre) / 2;
+    if (common_.settings().stereo) origin.rx() -= (StructurePicture::StereoOrigin(common_) - common_.view().viewCentre) / 2;
     return origin;
 }
 
 QPoint T3D::DrawingShift() const
 {
-    return PictureOrigin() - QPoint(common_.viewCentre, common_.viewCentre);
+    return PictureOrigin() - QPoint(common_.view().viewCentre, common_.view().viewCentre);
 }
 
 void T3D::FitToWindow()
@@ -173,11 +173,11 @@ void T3D::FitToWindow()
     reach(common_.structure().caX, common_.structure().caY, common_.structure().caZ);
     reach(common_.structure().atomX, common_.structure().atomY, common_.structure().atomZ);
     int room = std::min(rcClient.width(), rcClient.height()) / 2;
-    if (common_.stereo) room = std::min(room, rcClient.width() / 4);
+    if (common_.settings().stereo) room = std::min(room, rcClient.width() / 4);
     room -= kCaretSize;
     if (radius > 0 && room > 0) common_.Multi(room / radius);
     UpdateScrollBars();
-    common_.stale3D = 1;
+    common_.MarkPictureStale();
     showNow_ = true;
     viewport()->update();
 }
@@ -207,11 +207,11 @@ void T3D::paintEvent(QPaintEvent*)
         painter.fillRect(rcClient, QColorOfRef(common_.drawingObjects.background));
         return;
     }
-    if ((hasFocus() || common_.drawNonActive3D || showNow_) && common_.Lock3D()) {
+    if ((hasFocus() || common_.settings().drawNonActive3D || showNow_) && common_.Lock3D()) {
         showNow_ = false;
-        if (common_.rebuildView) common_.ApplyPendingTurn();
-        if (common_.stale3D) {
-            common_.stale3D = 0;
+        if (common_.view().rebuildView) common_.ApplyPendingTurn();
+        if (common_.view().stale3D) {
+            common_.PictureDrawn();
             RedrawPicture();
         }
         SetCaret();
@@ -254,11 +254,11 @@ void T3D::focusInEvent(QFocusEvent* event)
     if (FocusInTool) {
         viewport()->update();
         FocusInTool = false;
-    } else if (common_.drawNonActive3D == 0 && common_.stale3D) {
+    } else if (common_.settings().drawNonActive3D == 0 && common_.view().stale3D) {
         common_.MakeInterTmp();
         viewport()->update();
     }
-    common_.activeView = 3;
+    common_.SetActiveView(3);
     common_.ChangeFocus(3);
     ui_.changeMenu(MenuChange::Insert3DItem, CmCustomize3D);
     if (!prCaret) {
@@ -331,7 +331,7 @@ void T3D::mouseReleaseEvent(QMouseEvent* event)
     }
     // The depth order waited for the end of the drag.
     if (common_.Lock3D()) common_.SortCA();
-    common_.rebuildView = 1;
+    common_.RequestViewRebuild();
     common_.Invalidate3D();
 }
 
@@ -393,7 +393,7 @@ void T3D::wheelEvent(QWheelEvent* event)
     const double factor = before > 0 ? common_.structure().viewScale / before : 1.0;
     pan_ += ((at - origin) * (1 - factor));
     FocusInTool = false;
-    common_.stale3D = 1;
+    common_.MarkPictureStale();
     showNow_ = true;
     viewport()->update();
     event->accept();
@@ -418,7 +418,7 @@ void T3D::WMAngle(int code)
 void T3D::UpdateScrollBars()
 {
     const int maximum = zoom.ScrollMax(common_);
-    const int page = static_cast<int>(common_.viewCentre * (zoom.Level(common_.scaleStep) - 1) / 10);
+    const int page = static_cast<int>(common_.view().viewCentre * (zoom.Level(common_.settings().scaleStep) - 1) / 10);
     const int positions[2] = {zoom.scrollX, zoom.scrollY};
     QScrollBar* bars[2] = {horizontalScrollBar(), verticalScrollBar()};
     // The bars show the positions; only the user's scrolling moves the picture. Their other

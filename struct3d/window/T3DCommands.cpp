@@ -75,14 +75,14 @@ bool T3D::WMKeyDown(QKeyEvent* event)
     case Qt::Key_Insert: {
         const EditScope edit(common_, "Gap insertion");
         common_.InsertGap(iCurCol, 0, kStructureRow);
-        common_.stale3D = 1;
+        common_.MarkPictureStale();
         common_.InvalidateAll();
         break;
     }
     case Qt::Key_Delete: {
         const EditScope edit(common_, "Gap deletion");
         common_.DeleteGap(iCurCol, 0, kStructureRow);
-        common_.stale3D = 1;
+        common_.MarkPictureStale();
         common_.InvalidateAll();
         break;
     }
@@ -126,7 +126,7 @@ void T3D::NextSite(int step)
     const int count = common_.sites().count;
     if (step > 0) common_.SelectSite(current >= count ? 0 : current + 1);
     else common_.SelectSite(current <= 0 ? count : current - 1);
-    common_.stale3D = 1;
+    common_.MarkPictureStale();
     common_.InvalidateAll();
 }
 
@@ -209,6 +209,6 @@ void T3D::CM3DClose()
 void T3D::WMColor()
 {
     TColor(common_, this).exec();
-    common_.stale3D = 1;
+    common_.MarkPictureStale();
     common_.Invalidate3D();
 }

@@ -126,7 +126,7 @@ TColor::TColor(DataCommon& common, QWidget* parent)
     auto* colours = new QGridLayout;
     colours->setSpacing(3);
     for (int i = 0; i < kPaletteSize; ++i) {
-        auto* button = new ColourButton(QColorOfRef(common_.palette[i]), i == kBlackIndex, this);
+        auto* button = new ColourButton(QColorOfRef(common_.settings().palette[i]), i == kBlackIndex, this);
         connect(button, &QAbstractButton::clicked, this, [this, i] { ChooseColour(i); });
         colours->addWidget(button, i / 4, i % 4);
         colourButtons_.push_back(button);
@@ -188,36 +188,42 @@ TColor::TColor(DataCommon& common, QWidget* parent)
     connect(elements_, &QListWidget::currentRowChanged, this, &TColor::SelectElement);
     connect(size_, &QScrollBar::valueChanged, this, &TColor::SizeChanged);
     connect(angle_, &QScrollBar::valueChanged, this, [this](int angle) {
-        common_.stereoAngle = angle;
-        common_.rebuildView = 1;
+        SettingsPart settings = common_.settings();
+        settings.stereoAngle = angle;
+        common_.PutSettings(settings);
+        common_.RequestViewRebuild();
     });
-    connect(distance_, &QScrollBar::valueChanged, this, [this](int distance) { common_.stereoDistance = distance; });
+    connect(distance_, &QScrollBar::valueChanged, this, [this](int distance) {
+        SettingsPart settings = common_.settings();
+        settings.stereoDistance = distance;
+        common_.PutSettings(settings);
+    });
     connect(default_, &QPushButton::clicked, this, &TColor::WMPutDef);
 
-    if (common_.readResidues != 1) {
-        common_.showAtoms = 1;
+    if (common_.settings().readResidues != 1) {
+        common_.SetShowAtoms(1);
         for (QRadioButton* button : atoms_) button->setEnabled(false);
     }
     {
         const QSignalBlocker quiet(angle_);
-        angle_->setValue(common_.stereoAngle);
+        angle_->setValue(common_.settings().stereoAngle);
     }
     {
         const QSignalBlocker quiet(distance_);
-        distance_->setValue(common_.stereoDistance);
+        distance_->setValue(common_.settings().stereoDistance);
     }
     ShowSettings();
 }
 
 void TColor::ShowSettings()
 {
-    onlyActive_->setChecked(common_.drawNonActive3D == 0);
-    neighbours_->setChecked(common_.showNeighbours != 0);
-    cutoff_->setText(QString::number(common_.cutoffRadius));
-    for (int k = 0; k < kStyles3D; ++k) elementColour_[k] = common_.PaletteIndex(common_.style3D[k].colour);
-    elementColour_[kBackgroundElement] = common_.PaletteIndex(common_.background3D);
-    if (common_.showAtoms >= 0 && common_.showAtoms < 3) atoms_[common_.showAtoms]->setChecked(true);
-    stereo_[common_.stereo == 1 ? 1 : 0]->setChecked(true);
+    onlyActive_->setChecked(common_.settings().drawNonActive3D == 0);
+    neighbours_->setChecked(common_.view().showNeighbours != 0);
+    cutoff_->setText(QString::number(common_.settings().cutoffRadius));
+    for (int k = 0; k < kStyles3D; ++k) elementColour_[k] = common_.PaletteIndex(common_.settings().style3D[k].colour);
+    elementColour_[kBackgroundElement] = common_.PaletteIndex(common_.settings().background3D);
+    if (common_.settings().showAtoms >= 0 && common_.settings().showAtoms < 3) atoms_[common_.settings().showAtoms]->setChecked(true);
+    stereo_[common_.settings().stereo == 1 ? 1 : 0]->setChecked(true);
     if (elements_->currentRow() == 0) SelectElement(0);
     else elements_->setCurrentRow(0);
 }
@@ -232,7 +238,7 @@ void TColor::SelectElement(int element)
     size_->setEnabled(sized);
     {
         const QSignalBlocker quiet(size_);
-        size_->setValue(sized ? common_.style3D[element].size : 0);
+        size_->setValue(sized ? common_.settings().style3D[element].size : 0);
     }
     example_->update();
 }
@@ -243,15 +249,19 @@ void TColor::ChooseColour(int index)
     if (index == elementColour_[selectedElement_]) return;
     colourButtons_[elementColour_[selectedElement_]]->setChecked(false);
     elementColour_[selectedElement_] = index;
-    if (selectedElement_ == kBackgroundElement) common_.background3D = common_.palette[index];
-    else common_.style3D[selectedElement_].colour = common_.palette[index];
+    SettingsPart settings = common_.settings();
+    if (selectedElement_ == kBackgroundElement) settings.background3D = settings.palette[index];
+    else settings.style3D[selectedElement_].colour = settings.palette[index];
+    common_.PutSettings(settings);
     RemakePens();
 }
 
 void TColor::SizeChanged(int size)
 {
     if (selectedElement_ >= kStyles3D) return;
-    common_.style3D[selectedElement_].size = size;
+    SettingsPart settings = common_.settings();
+    settings.style3D[selectedElement_].size = size;
+    common_.PutSettings(settings);
     RemakePens();
 }
 
@@ -280,20 +290,22 @@ void TColor::Apply()
     if (applied_) return;
     applied_ = true;
     int shown = 1;
-    if (common_.readResidues == 1)
+    if (common_.settings().readResidues == 1)
         for (int mode = 0; mode < 3; ++mode)
             if (atoms_[mode]->isChecked()) shown = mode;
-    common_.showAtoms = shown;
+    SettingsPart settings = common_.settings();
+    settings.showAtoms = shown;
     const int stereo = stereo_[1]->isChecked() ? 1 : 0;
-    if (stereo != common_.stereo) {
-        common_.stereo = stereo;
-        common_.rebuildView = 1;
+    if (stereo != settings.stereo) {
+        settings.stereo = stereo;
+        common_.RequestViewRebuild();
     }
-    common_.drawNonActive3D = onlyActive_->isChecked() ? 0 : 1;
-    common_.showNeighbours = neighbours_->isChecked() ? 1 : 0;
+    settings.drawNonActive3D = onlyActive_->isChecked() ? 0 : 1;
     bool number = false;
     const int cutoff = cutoff_->text().trimmed().toInt(&number);
-    common_.cutoffRadius = number ? cutoff : 0;
+    settings.cutoffRadius = number ? cutoff : 0;
+    common_.PutSettings(settings);
+    common_.SetShowNeighbours(neighbours_->isChecked());
     common_.SetDistanceBounds();
     common_.NeighboursChanged();
 }

@@ -19,7 +19,7 @@ TReadError::TReadError(DataCommon& common, QWidget* parent)
       caOnly_(new QRadioButton("CA atoms only  (fast way)", this))
 {
     setWindowTitle("Read 3D Structure");
-    (common_.readResidues == 1 ? allAtoms_ : caOnly_)->setChecked(true);
+    (common_.settings().readResidues == 1 ? allAtoms_ : caOnly_)->setChecked(true);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton("Ok", QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -39,7 +39,7 @@ TReadError::TReadError(DataCommon& common, QWidget* parent)
 void TReadError::accept()
 {
     const bool all = allAtoms_->isChecked();
-    common_.readResidues = all ? 1 : 0;
-    common_.showAtoms = all ? 0 : 1;
+    common_.SetReadResidues(all ? 1 : 0);
+    common_.SetShowAtoms(all ? 0 : 1);
     QDialog::accept();
 }

@@ -21,8 +21,8 @@ TStep::TStep(DataCommon& common, std::function<void()> zoomToLevelOne, QWidget* 
       turn_(new QLineEdit(this))
 {
     setWindowTitle("Select step ");
-    scale_->setText(QString::asprintf("%4.2f", common_.scaleStep));
-    turn_->setText(QString::number(common_.turnStep));
+    scale_->setText(QString::asprintf("%4.2f", common_.settings().scaleStep));
+    turn_->setText(QString::number(common_.settings().turnStep));
     for (QLineEdit* edit : {scale_, turn_}) edit->setMaximumWidth(70);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -56,10 +56,14 @@ void TStep::accept()
         scale_->setFocus();
         return;
     }
-    common_.turnStep = *turn;
-    if (*scale != common_.scaleStep) {
+    SettingsPart settings = common_.settings();
+    settings.turnStep = *turn;
+    common_.PutSettings(settings);
+    if (*scale != settings.scaleStep) {
+        // The zoom goes back to level one by the old step.
         zoomToLevelOne_();
-        common_.scaleStep = *scale;
+        settings.scaleStep = *scale;
+        common_.PutSettings(settings);
     }
     QDialog::accept();
 }

@@ -33,8 +33,8 @@ protected:
         while (dc.MainCalc(text)) {
         }
         dc.OutFromCalc();
-        for (int r = 0; r < dc.resultCount; ++r)
-            if (dc.results[r].lastFactor == factors - 1) return dc.Prepare1Res(r);
+        for (int r = 0; r < dc.results().count; ++r)
+            if (dc.results().records[r].lastFactor == factors - 1) return dc.Prepare1Res(r);
         return -1;
     }
 };
@@ -63,7 +63,9 @@ TEST(ResultEquation, SignsAndWidthsOfTheTerms)
 TEST_F(ResultDetails, AOneFactorResultProjectsOntoItsOwnCoefficients)
 {
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
-    dc.minFactors = dc.maxFactors = 1;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     ASSERT_EQ(PrepareBest(1), 0);
     double b0 = 0, b1 = 0;
     dc.GetShortEqu(b0, b1, 0);
@@ -76,7 +78,9 @@ TEST_F(ResultDetails, ProjectionsHoldTheOtherFactorsAtTheirMeans)
 {
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
-    dc.minFactors = dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 2;
+    dc.PutSettings(settings);
     ASSERT_EQ(PrepareBest(2), 1);
     double mean[2] = {0, 0};
     for (int j = 0; j < 2; ++j) {
@@ -97,7 +101,9 @@ TEST_F(ResultDetails, VarianceAndCorrelationFollowTheResiduals)
     // Activities spread widely, so that the two-decimal texts carry the values.
     for (int i = 0; i < dc.seqCount; ++i) dc.seq[i].activity *= 40;
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
-    dc.minFactors = dc.maxFactors = 1;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     ASSERT_EQ(PrepareBest(1), 0);
 
     // The residual standard error of an independent least-squares fit of the same rows.
@@ -145,11 +151,15 @@ TEST_F(ResultDetails, FactorDescriptions)
 TEST_F(ResultDetails, CrossValidationAndCooksDistanceAgreeWithRefits)
 {
     // A gap may make a protein drop out, so that rows and proteins differ.
-    dc.gapMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     dc.seq[2].aligned[1] = '-';
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
-    dc.minFactors = dc.maxFactors = 2;
+    settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 2;
+    dc.PutSettings(settings);
     ASSERT_EQ(PrepareBest(2), 1);
     const ResultStatistics s = StatisticsOfFitInHand(dc);
     const int n = dc.rowCount, k = 2;
@@ -209,18 +219,22 @@ TEST_F(ResultDetails, BonferroniCountsEveryCombinationTried)
 {
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
-    dc.minFactors = 1;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 1;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
     ASSERT_EQ(PrepareBest(1), 0);
     // Counted independently of the run's steps.
     const auto tried =
-        static_cast<std::int64_t>(CombinationCount(dc.factorSets(), dc.iNumFactor, dc.minFactors, dc.maxFactors));
+        static_cast<std::int64_t>(CombinationCount(dc.factorSets(), dc.iNumFactor, dc.settings().minFactors, dc.settings().maxFactors));
     EXPECT_EQ(CombinationsTried(dc), tried);
     const ResultStatistics s = StatisticsOfFitInHand(dc);
     EXPECT_NEAR(s.bonferroniP, std::min(1.0, s.pValue * tried), 1e-12 * s.bonferroniP);
     EXPECT_TRUE(std::isnan(s.familywiseP));
     // With a permutation test the family-wise p-value comes with it.
-    dc.permutationTest.bestLogP = {s.logP - 1, s.logP + 1, s.logP, s.logP + 5};
+    ResultsPart table = dc.results();
+    table.permutationTest.bestLogP = {s.logP - 1, s.logP + 1, s.logP, s.logP + 5};
+    dc.PutResults(table);
     const ResultStatistics tested = StatisticsOfFitInHand(dc);
     EXPECT_EQ(tested.permutations, 4);
     EXPECT_DOUBLE_EQ(tested.familywiseP, 3.0 / 5.0);

@@ -17,8 +17,10 @@ TEST(FastEngineNotice, ComesOnceWhenTheRunHasFinished)
     LoadAnalysisFamily(dc);
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 2});
     DefineAnalysisSet(dc, 1, {{0, 1}, {1}, 2, 1, 2});
-    dc.minFactors = 1;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 1;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
 
     for (const bool cancel : {false, true}) {
         FastEngine engine(dc);

@@ -135,9 +135,11 @@ TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
             std::mt19937 rng(seed);
             MakeRandomProject(dc, rng, c.project);
             // Tables shorter and longer than the default one.
-            dc.maxResults = seed == 1 ? kDefaultMaxResults : seed == 2 ? 5 : 300;
+            SettingsPart settings = dc.settings();
+            settings.maxResults = seed == 1 ? kDefaultMaxResults : seed == 2 ? 5 : 300;
+            dc.PutSettings(settings);
             const Table expected = StepByStep(dc);
-            ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, dc.maxResults))
+            ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, dc.settings().maxResults))
                 << c.name << " seed " << seed;
             // Fits confirmed as they come, and in queues that fill many times over: out of
             // visiting order, the table raised between them.
@@ -220,8 +222,10 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             ASSERT_EQ(dc.alignLength, 28);
             DefineRandomSets(dc, p); // loading a structure drops the sites
             ASSERT_EQ(dc.factorSets()[0].functionCount, 2) << "spatial functions are offered with a structure";
-            dc.showAtoms = atoms;
-            dc.cutoffRadius = 7;
+            dc.SetShowAtoms(atoms);
+            SettingsPart settings = dc.settings();
+            settings.cutoffRadius = 7;
+            dc.PutSettings(settings);
             dc.SetDistanceBounds();
 
             // The spatial site of a one-column frame reaches beyond its neighbours in sequence.
@@ -250,7 +254,7 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             }
             // Room for the lists of factors only: every column is recomputed when needed.
             const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.activeCount), dc.seqCount,
-                                                                  dc.alignLength, dc.maxResults + 1,
+                                                                  dc.alignLength, dc.settings().maxResults + 1,
                                                                   FastEngineOptions{}.confirmationQueue)
                                            + 4096;
             FastEngine engine(dc, {2, listsOnly});
@@ -300,15 +304,15 @@ TEST(AnalysisFastEngine, CancelKeepsTheFitsFoundSoFar)
     engine.Cancel();
     engine.Finish();
     EXPECT_TRUE(engine.Finished());
-    EXPECT_GE(dc.evaluatedCount, 200000);
-    EXPECT_LT(dc.evaluatedCount, 680 * 680 * 680);
+    EXPECT_GE(dc.results().evaluatedCount, 200000);
+    EXPECT_LT(dc.results().evaluatedCount, 680 * 680 * 680);
 
     // The fits kept so far, most confident first, each as the step-by-step routine computes it.
-    ASSERT_EQ(dc.resultCount, kDefaultMaxResults);
-    for (int r = 0; r < dc.resultCount; ++r) {
-        const ResultRecord kept = dc.results[r];
+    ASSERT_EQ(dc.results().count, kDefaultMaxResults);
+    for (int r = 0; r < dc.results().count; ++r) {
+        const ResultRecord kept = dc.results().records[r];
         if (r > 0) {
-            EXPECT_GE(dc.results[r - 1].confidence, kept.confidence);
+            EXPECT_GE(dc.results().records[r - 1].confidence, kept.confidence);
         }
         ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
         EXPECT_EQ(dc.dFisher, kept.fisher) << r;

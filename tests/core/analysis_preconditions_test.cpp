@@ -14,6 +14,13 @@
 
 namespace {
 
+void SetMinFactors(DataCommon& dc, int factors)
+{
+    SettingsPart settings = dc.settings();
+    settings.minFactors = factors;
+    dc.PutSettings(settings);
+}
+
 template <std::size_t N>
 std::vector<int> Failed(const std::array<ValueCheck, N>& checks)
 {
@@ -82,8 +89,10 @@ protected:
         LoadAnalysisFamily(dc);
         DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 2});
         DefineAnalysisSet(dc, 1, {{1}, {1}, 1, 1, 1});
-        dc.minFactors = 1;
-        dc.maxFactors = 2;
+        SettingsPart settings = dc.settings();
+        settings.minFactors = 1;
+        settings.maxFactors = 2;
+        dc.PutSettings(settings);
     }
 };
 
@@ -102,14 +111,14 @@ TEST_F(AnalysisPreconditions, RefusalsInOrder)
         int refusal;
     } cases[] = {
         {"no family", [](DataCommon& w) { w.seqCount = w.activeCount = 0; w.PutPropertyTable({}); }, 115},
-        {"no properties", [](DataCommon& w) { w.PutPropertyTable({}); w.minFactors = 5; }, 116},
+        {"no properties", [](DataCommon& w) { w.PutPropertyTable({}); SetMinFactors(w, 5); }, 116},
         {"equal activities, grayed one differs",
          [](DataCommon& w) {
              for (int i = 0; i < w.activeCount; ++i) w.seq[i].activity = 2.5;
          },
          92},
         {"a single active protein", [](DataCommon& w) { w.activeCount = 1; }, 92},
-        {"more factors than sets", [](DataCommon& w) { w.minFactors = 3; }, 84},
+        {"more factors than sets", [](DataCommon& w) { SetMinFactors(w, 3); }, 84},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -124,11 +133,15 @@ TEST_F(AnalysisPreconditions, UnusableSetIsRemovedBeforeCounting)
     FactorSetsPart sets = dc.factorSets();
     sets[0].site = 7;
     dc.PutFactorSets(sets);
-    dc.minFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 2;
+    dc.PutSettings(settings);
     EXPECT_EQ(AnalysisRefusal(dc), 84);
     EXPECT_EQ(dc.factorSets()[0].site, 1);
     EXPECT_EQ(dc.factorSets()[1].ready, 0);
-    dc.minFactors = 1;
+    settings = dc.settings();
+    settings.minFactors = 1;
+    dc.PutSettings(settings);
     EXPECT_EQ(AnalysisRefusal(dc), 0);
 }
 

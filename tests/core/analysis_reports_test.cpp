@@ -61,7 +61,9 @@ protected:
         table.values.resize(2);
         table.count = 2;
         dc.PutPropertyTable(table);
-        dc.gapMode = 1;
+        SettingsPart settings = dc.settings();
+        settings.gapMode = 1;
+        dc.PutSettings(settings);
         when.tm_mday = 5;
         when.tm_mon = 2;
         when.tm_year = 124;
@@ -102,10 +104,11 @@ protected:
         b.ready = 1;
         dc.PutFactorSets(sets);
 
-        dc.results.assign(kDefaultMaxResults + 1, ResultRecord{});
-        dc.nMaxRes = kDefaultMaxResults + 1;
+        ResultsPart table;
+        table.records.assign(kDefaultMaxResults + 1, ResultRecord{});
+        table.capacity = kDefaultMaxResults + 1;
         auto result = [&](int r, double confidence, double fisher, std::vector<FactorSlot> slots) {
-            ResultRecord& rec = dc.results[r];
+            ResultRecord& rec = table.records[r];
             rec.confidence = confidence;
             rec.fisher = fisher;
             rec.lastFactor = static_cast<int>(slots.size()) - 1;
@@ -116,7 +119,8 @@ protected:
         result(1, 0.97, 7.25, {Slot(5, 1, 2, 2), Slot(12, 1, 4, 2)});
         result(2, 0.96, 5.5, {Slot(12, 1, 4, 1)});
         result(3, 0.94, 3.0, {Slot(0, 0, 1, 2)});
-        dc.resultCount = 4;
+        table.count = 4;
+        dc.PutResults(std::move(table));
     }
 
     // The state Prepare1Res leaves for a two-factor result; protein 2 has no value for X1.
@@ -224,7 +228,9 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     model.drawOrder.assign(8, 0);
     model.viewScale = 1;
     dc.structSeq = "MKVFGRCE";
-    dc.cutoffRadius = 5;
+    SettingsPart settings = dc.settings();
+    settings.cutoffRadius = 5;
+    dc.PutSettings(settings);
     dc.PutStructure(model);
     dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
     dc.neighbourFlags[2] = 1; // the 3D window's own marks must survive the report
@@ -248,7 +254,7 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     EXPECT_EQ(dc.neighbourFlags, viewMarks);
 
     // All atoms: the filter line stands alone; without the structure the section is left out.
-    dc.showAtoms = 0;
+    dc.SetShowAtoms(0);
     EXPECT_NE(dc.OneResultReport("x.res", options, when).find("Filter: All atoms\nSpatial site for 2 factor:\n"),
               std::string::npos);
     dc.PutStructure({});

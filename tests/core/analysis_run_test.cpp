@@ -63,8 +63,10 @@ TEST_F(AnalysisRun, TriesEverySetAloneThenEveryPairWithTheLastSetFastest)
 {
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});    // three frames of one column
     DefineAnalysisSet(dc, 1, {{0, 4}, {0}, 1, 1, 1}); // one frame, two functions
-    dc.minFactors = 1;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 1;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
 
     auto f = [&](int set, int function, int column) { return Factor{set, function, 0, column, 1, Place(column)}; };
     const std::vector<Combination> expected = {
@@ -74,7 +76,7 @@ TEST_F(AnalysisRun, TriesEverySetAloneThenEveryPairWithTheLastSetFastest)
         {f(0, 0, 2), f(1, 0, 3)}, {f(0, 0, 2), f(1, 4, 3)},
     };
     EXPECT_EQ(RunAll(), expected);
-    EXPECT_EQ(dc.evaluatedCount, 10);
+    EXPECT_EQ(dc.results().evaluatedCount, 10);
 }
 
 TEST_F(AnalysisRun, StepTextsNameTheSetsOfTheNextCombination)
@@ -82,8 +84,10 @@ TEST_F(AnalysisRun, StepTextsNameTheSetsOfTheNextCombination)
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 3, 3}); // a single factor
     DefineAnalysisSet(dc, 1, {{0}, {0}, 1, 1, 1});
     DefineAnalysisSet(dc, 2, {{0}, {0}, 2, 2, 2});
-    dc.minFactors = 2;
-    dc.maxFactors = 3;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 2;
+    settings.maxFactors = 3;
+    dc.PutSettings(settings);
     std::string text;
     ASSERT_EQ(dc.InitCalc(text), 1);
     EXPECT_EQ(text, "   1    2 ");
@@ -111,8 +115,10 @@ TEST_F(AnalysisRun, TheRangeOfFactorNumbersIsCutToTheDefinedSets)
         {1, 1, 7}, {2, 2, 16}, {2, 1, 16}, {3, 3, 12}, {1, 5, 7 + 16 + 12},
     };
     for (const Case& c : cases) {
-        dc.minFactors = c.minFactors;
-        dc.maxFactors = c.maxFactors;
+        SettingsPart settings = dc.settings();
+        settings.minFactors = c.minFactors;
+        settings.maxFactors = c.maxFactors;
+        dc.PutSettings(settings);
         EXPECT_EQ(RunAll().size(), c.combinations) << c.minFactors << ".." << c.maxFactors;
         EXPECT_EQ(CombinationCount(dc.factorSets(), 3, c.minFactors, c.maxFactors), static_cast<double>(c.combinations));
     }
@@ -144,8 +150,10 @@ TEST(CombinationCount, CountsTheFramesOfASetAsTheRunVisitsThem)
 TEST_F(AnalysisRun, RefusesToStartWithMoreFactorsThanSets)
 {
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});
-    dc.minFactors = 2;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 2;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
     std::string text;
     EXPECT_EQ(dc.InitCalc(text), 0);
     EXPECT_EQ(text, "The number of regression factors is less than chosen minimal number.");
@@ -153,10 +161,14 @@ TEST_F(AnalysisRun, RefusesToStartWithMoreFactorsThanSets)
 
 TEST_F(AnalysisRun, AProteinWithoutAValueLeavesOnlyThatRegression)
 {
-    dc.gapMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     dc.seq[2].aligned[1] = '-';
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});
-    dc.minFactors = dc.maxFactors = 1;
+    settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     std::string text;
     ASSERT_EQ(dc.InitCalc(text), 1);
 
@@ -190,23 +202,31 @@ TEST_F(AnalysisRun, AProteinWithoutAValueLeavesOnlyThatRegression)
 TEST_F(AnalysisRun, TooFewRowsAreNeverKept)
 {
     // Six of the eight active proteins have a gap in the only frame: two rows for one factor.
-    dc.gapMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     for (int i = 0; i < 6; ++i) dc.seq[i].aligned[0] = '-';
     DefineAnalysisSet(dc, 0, {{0, 1, 2, 4}, {0, 1}, 0, 3, 3});
-    dc.minFactors = dc.maxFactors = 1;
+    settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 1;
+    dc.PutSettings(settings);
     EXPECT_EQ(RunAll().size(), 8u);
-    EXPECT_EQ(dc.resultCount, 0);
+    EXPECT_EQ(dc.results().count, 0);
 }
 
 TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
 {
     DefineAnalysisSet(dc, 0, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 1, 2, 3, 4}, {0, 1}, 2, 1, 2});
-    dc.minFactors = 1;
-    dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = 1;
+    settings.maxFactors = 2;
+    dc.PutSettings(settings);
     // The default table, a short one and one longer than the run has fits.
     for (const int capacity : {kDefaultMaxResults, 4, 5000}) {
-        dc.maxResults = capacity;
+        SettingsPart settings = dc.settings();
+        settings.maxResults = capacity;
+        dc.PutSettings(settings);
 
         // Every fit of the run as the steps meet them, with its proteins and its columns on
         // them in sorted order: fits that share both are one fit under several names.
@@ -268,29 +288,29 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
             }
             return true;
         };
-        ASSERT_EQ(dc.resultCount, expected) << capacity;
+        ASSERT_EQ(dc.results().count, expected) << capacity;
         for (int r = 0; r < expected; ++r) {
-            const ResultRecord& kept = dc.results[r];
+            const ResultRecord& kept = dc.results().records[r];
             const std::vector<const Fit*>& group = groups[r];
             EXPECT_EQ(kept.confidence, group[0]->rating.confidence) << r;
             EXPECT_EQ(kept.fisher, group[0]->rating.fisher) << r;
             EXPECT_EQ(kept.logP, group[0]->rating.logP) << r;
             EXPECT_TRUE(sameChoice(kept, *group[0])) << r;
-            const std::vector<ResultRecord>& others = dc.equivalentFits[r];
+            const std::vector<ResultRecord>& others = dc.results().equivalentFits[r];
             ASSERT_EQ(others.size() + 1, group.size()) << r;
             for (std::size_t e = 0; e < others.size(); ++e) EXPECT_TRUE(sameChoice(others[e], *group[e + 1])) << r;
         }
 
         // Every kept result is recomputed exactly, with intervals centred on the coefficients.
-        for (int r = 0; r < dc.resultCount; ++r) {
-            const ResultRecord kept = dc.results[r];
+        for (int r = 0; r < dc.results().count; ++r) {
+            const ResultRecord kept = dc.results().records[r];
             ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
             EXPECT_EQ(dc.dFisher, kept.fisher) << r;
             EXPECT_EQ(dc.dTrust, kept.confidence) << r;
             for (int i = 0; i <= kept.lastFactor + 1; ++i)
                 EXPECT_NEAR((dc.coefLow[i] + dc.coefHigh[i]) / 2, dc.coef[i], 1e-12 * (1 + std::fabs(dc.coef[i])));
         }
-        EXPECT_EQ(dc.Prepare1Res(dc.resultCount), -1);
+        EXPECT_EQ(dc.Prepare1Res(dc.results().count), -1);
     }
 }
 

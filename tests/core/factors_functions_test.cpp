@@ -91,7 +91,9 @@ TEST_F(FactorFunctions, SimpleFunctionsOverTheFrameInBothGapModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " gap mode " << c.gapMode);
-        dc.gapMode = c.gapMode;
+        SettingsPart settings = dc.settings();
+        settings.gapMode = c.gapMode;
+        dc.PutSettings(settings);
         slot(0, c.code, 0, 0, 5);
         dc.CalcFactor(0);
         for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(value(0, static_cast<int>(i)), c.expected[i]) << "sequence " << i;
@@ -144,7 +146,9 @@ TEST_F(FactorFunctions, MomentNumbersResiduesNotGaps)
 {
     // Same residues A C D, with gaps placed differently: in gap mode 0 the moments agree.
     family({"ACD--", "A-C-D", "-AC-D"});
-    dc.gapMode = 0;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 0;
+    dc.PutSettings(settings);
     for (int code = 5; code <= 9; ++code) {
         SCOPED_TRACE(testing::Message() << "code " << code);
         slot(0, code, 0, 0, 5);
@@ -157,7 +161,9 @@ TEST_F(FactorFunctions, MomentNumbersResiduesNotGaps)
     dc.CalcFactor(0);
     EXPECT_NEAR(*value(0, 1), 2.0 / 3.0, 1e-5);
 
-    dc.gapMode = 1;
+    settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     dc.CalcFactor(0);
     EXPECT_EQ(value(0, 1), std::nullopt);
 }

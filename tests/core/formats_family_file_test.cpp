@@ -82,14 +82,18 @@ TEST_F(FamilyFileTest, ReadsRecordsAndPutsGrayedProteinsBehind)
 
 TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
 {
-    dc.sortOrder = 0; // increasing activity
+    SettingsPart settings = dc.settings();
+    settings.sortOrder = 0; // increasing activity
+    dc.PutSettings(settings);
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
     EXPECT_EQ(dc.seq[0].name, "beta");
     // As after the window's Open: every protein counts as active, the group flags stay as
     // read; two activities tie.
     dc.activeCount = dc.seqCount;
     dc.seq[1].activity = dc.seq[0].activity;
-    dc.differMode = 1;
+    settings = dc.settings();
+    settings.differMode = 1;
+    dc.PutSettings(settings);
     dc.SequMode(1);
     const auto before = Proteins();
     ASSERT_NE(before[1].aligned.find('.'), std::string::npos);
@@ -103,8 +107,8 @@ TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
     EXPECT_EQ(ReadFile(out), expected);
     EXPECT_EQ(Proteins(), before);
     EXPECT_EQ(dc.activeCount, 4);
-    EXPECT_EQ(dc.sortOrder, 0);
-    EXPECT_EQ(dc.differMode, 1);
+    EXPECT_EQ(dc.settings().sortOrder, 0);
+    EXPECT_EQ(dc.settings().differMode, 1);
     EXPECT_EQ(dc.familyChanged, 0);
     EXPECT_EQ(dc.familyFile, out);
 }

@@ -68,18 +68,18 @@ TEST(HostileSettings, ValuesOutsideTheWorkspaceRangesAreClipped)
                 "[3DSTRUCTURE]\nDistanceBetweenStereo=2147483647\n"
                 "[COLORS&SIZES]\nSeq1D=-2147483648,0,400,0,0,49,Courier New\nProtein Backbone=4,99999\n");
     w.data.ReadIni(w.dir.file("p.cfg"));
-    EXPECT_EQ(w.data.minFactors, 1);
-    EXPECT_EQ(w.data.maxFactors, kMaxFactors);
+    EXPECT_EQ(w.data.settings().minFactors, 1);
+    EXPECT_EQ(w.data.settings().maxFactors, kMaxFactors);
     EXPECT_EQ(w.data.factorSets()[0].minFrame, 1);
     EXPECT_EQ(w.data.factorSets()[0].maxFrame, 1);
     EXPECT_EQ(w.data.factorSets()[1].minFrame, 4);
     EXPECT_GE(w.data.factorSets()[1].maxFrame, 4);
     EXPECT_LE(w.data.factorSets()[1].maxFrame, 1 << 20);
-    EXPECT_EQ(w.data.nameWidth, 1000);
-    EXPECT_EQ(w.data.activityWidth, 0);
-    EXPECT_EQ(w.data.stereoDistance, 1000);
-    EXPECT_EQ(w.data.seqFont.height, -1000);
-    EXPECT_EQ(w.data.style3D[0].size, 1000);
+    EXPECT_EQ(w.data.settings().nameWidth, 1000);
+    EXPECT_EQ(w.data.settings().activityWidth, 0);
+    EXPECT_EQ(w.data.settings().stereoDistance, 1000);
+    EXPECT_EQ(w.data.settings().seqFont.height, -1000);
+    EXPECT_EQ(w.data.settings().style3D[0].size, 1000);
 }
 
 TEST(HostileSettings, SitesAreCutToTheAlignmentWhenAFamilyIsLoaded)
@@ -106,7 +106,7 @@ TEST(HostileSettings, ASettingsPathThatIsNoRegularFileGivesDefaultsAndAMessage)
     ASSERT_EQ(mkfifo(w.dir.file("fifo.cfg").c_str(), 0600), 0);
     w.data.ReadIni(w.dir.file("fifo.cfg"));
     EXPECT_TRUE(AnyMessageHas(w.ui, {"fifo.cfg", "not a regular file"}));
-    EXPECT_EQ(w.data.sortOrder, 2);
+    EXPECT_EQ(w.data.settings().sortOrder, 2);
 }
 
 TEST(HostileSettings, OverlongLinesAndCarriageReturnsReadSafely)

@@ -102,7 +102,7 @@ TEST_F(OutOfMemory, APropertyTableTooLargeForMemoryKeepsTheLoadedOne)
     dc.SetPropertyFile(dir.file("one.ppt"));
     dc.PropertyInMemory();
     ASSERT_EQ(dc.properties().count, 1);
-    dc.statusProperty = 1;
+    dc.SetStatusProperty(1);
 
     std::string many;
     for (int i = 0; i < 20000; ++i) many += Joined("p", std::to_string(i), "\nletters\n1\n2\n");
@@ -117,7 +117,7 @@ TEST_F(OutOfMemory, APropertyTableTooLargeForMemoryKeepsTheLoadedOne)
     EXPECT_EQ(dc.properties().count, 1);
     EXPECT_EQ(dc.properties().names, std::vector<std::string>{"first"});
     EXPECT_EQ(dc.properties().values[0][2], 3);
-    EXPECT_EQ(dc.statusProperty, 1);
+    EXPECT_EQ(dc.settings().statusProperty, 1);
 }
 
 } // namespace

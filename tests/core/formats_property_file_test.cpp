@@ -131,12 +131,12 @@ TEST_F(PropertyFileTest, NewTableReplacesTheOldAndResetsTheStatusProperty)
 {
     LoadText("first\nletters\n1\n2\n");
     ASSERT_EQ(dc.properties().count, 1);
-    dc.statusProperty = 5;
+    dc.SetStatusProperty(5);
     Load(dir.file("missing.ppt"));
     EXPECT_EQ(dc.properties().count, 0);
     EXPECT_TRUE(dc.properties().names.empty());
     EXPECT_TRUE(dc.properties().values.empty());
-    EXPECT_EQ(dc.statusProperty, 0);
+    EXPECT_EQ(dc.settings().statusProperty, 0);
     EXPECT_TRUE(ui.messages.empty());
 }
 

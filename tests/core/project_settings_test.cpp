@@ -27,11 +27,11 @@ const char* const kEveryKey[][2] = {
 void expectDefaults(const DataCommon& dc)
 {
     EXPECT_EQ(dc.properties().file, "");
-    EXPECT_EQ(dc.statusProperty, 0);
+    EXPECT_EQ(dc.settings().statusProperty, 0);
     EXPECT_EQ(dc.sites().count, 0);
-    EXPECT_EQ(dc.gapMode, 0);
-    EXPECT_EQ(dc.maxFactors, 1);
-    EXPECT_EQ(dc.minFactors, 1);
+    EXPECT_EQ(dc.settings().gapMode, 0);
+    EXPECT_EQ(dc.settings().maxFactors, 1);
+    EXPECT_EQ(dc.settings().minFactors, 1);
     for (const FactorSet& f : dc.factorSets()) {
         EXPECT_EQ(f.ready, 0);
         EXPECT_EQ(f.functionCount, 0);
@@ -41,23 +41,23 @@ void expectDefaults(const DataCommon& dc)
         EXPECT_EQ(f.minFrame, 6);
     }
     const TextColours colours[] = {{0, 15}, {0, 15}, {0, 2}, {0, 6}, {4, 5}};
-    for (int i = 0; i < kTextElements; ++i) EXPECT_EQ(dc.textColours[i], colours[i]) << i;
+    for (int i = 0; i < kTextElements; ++i) EXPECT_EQ(dc.settings().textColours[i], colours[i]) << i;
     const int styleIndex[] = {4, 2, 6, 7}; // neighbours in cyan
-    for (int i = 0; i < kStyles3D; ++i) EXPECT_EQ(dc.style3D[i], (Style3D{dc.palette[styleIndex[i / 3]], 1})) << i;
-    EXPECT_EQ(dc.background3D, dc.palette[0]);
-    EXPECT_EQ(dc.seqFont, (LogFont{-13, 0, 400, 0, 0, 49, "Courier New"}));
-    EXPECT_EQ(dc.nameFont, (LogFont{-13, 0, 400, 0, 0, 34, "Arial"}));
-    EXPECT_EQ(dc.nameWidth, 10);
-    EXPECT_EQ(dc.activityWidth, 5);
-    EXPECT_EQ(dc.differMode, 0);
+    for (int i = 0; i < kStyles3D; ++i) EXPECT_EQ(dc.settings().style3D[i], (Style3D{dc.settings().palette[styleIndex[i / 3]], 1})) << i;
+    EXPECT_EQ(dc.settings().background3D, dc.settings().palette[0]);
+    EXPECT_EQ(dc.settings().seqFont, (LogFont{-13, 0, 400, 0, 0, 49, "Courier New"}));
+    EXPECT_EQ(dc.settings().nameFont, (LogFont{-13, 0, 400, 0, 0, 34, "Arial"}));
+    EXPECT_EQ(dc.settings().nameWidth, 10);
+    EXPECT_EQ(dc.settings().activityWidth, 5);
+    EXPECT_EQ(dc.settings().differMode, 0);
     EXPECT_EQ(dc.familyFile, "");
-    EXPECT_EQ(dc.cutoffRadius, 5);
-    EXPECT_EQ(dc.showAtoms, 1);
-    EXPECT_EQ(dc.stereo, 0);
-    EXPECT_EQ(dc.stereoAngle, 3);
-    EXPECT_EQ(dc.drawNonActive3D, 0);
-    EXPECT_EQ(dc.stereoDistance, 10);
-    EXPECT_EQ(dc.readResidues, 0);
+    EXPECT_EQ(dc.settings().cutoffRadius, 5);
+    EXPECT_EQ(dc.settings().showAtoms, 1);
+    EXPECT_EQ(dc.settings().stereo, 0);
+    EXPECT_EQ(dc.settings().stereoAngle, 3);
+    EXPECT_EQ(dc.settings().drawNonActive3D, 0);
+    EXPECT_EQ(dc.settings().stereoDistance, 10);
+    EXPECT_EQ(dc.settings().readResidues, 0);
 }
 
 } // namespace
@@ -68,7 +68,7 @@ TEST(Settings, OnlySortOrderGivenReadsEveryOtherDefault)
     dir.write("kelmor.cfg", "[FAMILY]\nSortOfFamily=0\n");
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    EXPECT_EQ(dc.sortOrder, 0);
+    EXPECT_EQ(dc.settings().sortOrder, 0);
     expectDefaults(dc);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -79,7 +79,7 @@ TEST(Settings, NoFileReadsDefaultsAndExitWritesEveryKey)
     ScriptedUserInterface ui;
     {
         DataCommon dc(ui);
-        EXPECT_EQ(dc.sortOrder, 2);
+        EXPECT_EQ(dc.settings().sortOrder, 2);
         expectDefaults(dc);
     }
     const ProfileFile written = ProfileFile::Load(dir.file("kelmor.cfg"));
@@ -107,10 +107,12 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     dc.GetFragments("[3;10],[15;22]");
     dc.SetPropertyFile("/data/My Scales/kd.ppt");
     dc.familyFile = "/data/Family/Peptides.Nsa";
-    dc.statusProperty = 4;
-    dc.gapMode = 1;
-    dc.maxFactors = 3;
-    dc.minFactors = 2;
+    dc.SetStatusProperty(4);
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    settings.maxFactors = 3;
+    settings.minFactors = 2;
+    dc.PutSettings(settings);
     FactorSetsPart sets = dc.factorSets();
     for (int k = 0; k < kFactorSets; ++k) {
         FactorSet& f = sets[k];
@@ -127,22 +129,26 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
         f.minFrame = 2 + k % 3;
     }
     dc.PutFactorSets(sets);
-    dc.textColours = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
-    for (int i = 0; i < kStyles3D; ++i) dc.style3D[i] = {dc.palette[i], i + 1};
-    dc.background3D = dc.palette[15];
-    dc.seqFont = {-16, 0, 700, 1, 0, 49, "DejaVu Sans Mono"};
-    dc.nameFont = {-11, 0, 400, 0, 0, 34, "DejaVu Sans"};
-    dc.nameWidth = 20;
-    dc.activityWidth = 8;
-    dc.differMode = 1;
-    dc.sortOrder = 1;
-    dc.cutoffRadius = 9;
-    dc.showAtoms = 2;
-    dc.stereo = 1;
-    dc.stereoAngle = 5;
-    dc.drawNonActive3D = 1;
-    dc.stereoDistance = 30;
-    dc.readResidues = 1;
+    settings = dc.settings();
+    settings.textColours = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
+    for (int i = 0; i < kStyles3D; ++i) settings.style3D[i] = {settings.palette[i], i + 1};
+    settings.background3D = settings.palette[15];
+    settings.seqFont = {-16, 0, 700, 1, 0, 49, "DejaVu Sans Mono"};
+    settings.nameFont = {-11, 0, 400, 0, 0, 34, "DejaVu Sans"};
+    settings.nameWidth = 20;
+    settings.activityWidth = 8;
+    settings.differMode = 1;
+    settings.sortOrder = 1;
+    settings.cutoffRadius = 9;
+    dc.PutSettings(settings);
+    dc.SetShowAtoms(2);
+    settings = dc.settings();
+    settings.stereo = 1;
+    settings.stereoAngle = 5;
+    settings.drawNonActive3D = 1;
+    settings.stereoDistance = 30;
+    dc.PutSettings(settings);
+    dc.SetReadResidues(1);
     ASSERT_TRUE(dc.WriteIni(dir.file("project.cfg")));
 
     ScriptedUserInterface ui2;
@@ -155,16 +161,16 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     EXPECT_EQ(back.sites().list[0], (Site{3, 10}));
     EXPECT_EQ(back.sites().list[1], (Site{15, 22}));
     EXPECT_EQ(back.factorSets(), dc.factorSets());
-    EXPECT_EQ(back.textColours, dc.textColours);
-    EXPECT_EQ(back.style3D, dc.style3D);
-    EXPECT_EQ(back.background3D, dc.background3D);
-    EXPECT_EQ(back.seqFont, dc.seqFont);
-    EXPECT_EQ(back.nameFont, dc.nameFont);
-    for (auto [a, b] : {std::pair{back.statusProperty, 4}, {back.gapMode, 1}, {back.maxFactors, 3},
-                        {back.minFactors, 2}, {back.nameWidth, 20}, {back.activityWidth, 8}, {back.differMode, 1},
-                        {back.sortOrder, 1}, {back.cutoffRadius, 9}, {back.showAtoms, 2}, {back.stereo, 1},
-                        {back.stereoAngle, 5}, {back.drawNonActive3D, 1}, {back.stereoDistance, 30},
-                        {back.readResidues, 1}})
+    EXPECT_EQ(back.settings().textColours, dc.settings().textColours);
+    EXPECT_EQ(back.settings().style3D, dc.settings().style3D);
+    EXPECT_EQ(back.settings().background3D, dc.settings().background3D);
+    EXPECT_EQ(back.settings().seqFont, dc.settings().seqFont);
+    EXPECT_EQ(back.settings().nameFont, dc.settings().nameFont);
+    for (auto [a, b] : {std::pair{back.settings().statusProperty, 4}, {back.settings().gapMode, 1}, {back.settings().maxFactors, 3},
+                        {back.settings().minFactors, 2}, {back.settings().nameWidth, 20}, {back.settings().activityWidth, 8}, {back.settings().differMode, 1},
+                        {back.settings().sortOrder, 1}, {back.settings().cutoffRadius, 9}, {back.settings().showAtoms, 2}, {back.settings().stereo, 1},
+                        {back.settings().stereoAngle, 5}, {back.settings().drawNonActive3D, 1}, {back.settings().stereoDistance, 30},
+                        {back.settings().readResidues, 1}})
         EXPECT_EQ(a, b);
 }
 
@@ -175,13 +181,17 @@ TEST(Settings, ClassicPlotColoursAreWrittenOnlyOnceChosen)
     DataCommon dc(ui);
     ASSERT_TRUE(dc.WriteIni(dir.file("plain.cfg")));
     EXPECT_FALSE(ProfileFile::Load(dir.file("plain.cfg")).Get("COLORS&SIZES", "ClassicPlots").has_value());
-    dc.classicPlots = 1;
+    SettingsPart settings = dc.settings();
+    settings.classicPlots = 1;
+    dc.PutSettings(settings);
     ASSERT_TRUE(dc.WriteIni(dir.file("plain.cfg")));
     DataCommon back(ui);
     back.ReadIni(dir.file("plain.cfg"));
-    EXPECT_EQ(back.classicPlots, 1);
+    EXPECT_EQ(back.settings().classicPlots, 1);
     // Chosen back: the key stays, now saying no.
-    back.classicPlots = 0;
+    settings = back.settings();
+    settings.classicPlots = 0;
+    back.PutSettings(settings);
     ASSERT_TRUE(back.WriteIni(dir.file("plain.cfg")));
     EXPECT_EQ(ProfileFile::Load(dir.file("plain.cfg")).Get("COLORS&SIZES", "ClassicPlots"), "0");
 }
@@ -260,9 +270,9 @@ TEST(Settings, ValuesOutsideTheWorkspaceStayInside)
     EXPECT_EQ(dc.factorSets()[0].site, 77); // kept, so the analysis check drops the set
     EXPECT_EQ(dc.factorSets()[0].siteEnd, 0);
     EXPECT_EQ(dc.factorSets()[1].ready, 0);
-    EXPECT_EQ(dc.textColours[1], (TextColours{0, 0}));
-    EXPECT_EQ(dc.style3D[3], (Style3D{dc.palette[0], 3}));
-    EXPECT_EQ(dc.background3D, dc.palette[0]);
+    EXPECT_EQ(dc.settings().textColours[1], (TextColours{0, 0}));
+    EXPECT_EQ(dc.settings().style3D[3], (Style3D{dc.settings().palette[0], 3}));
+    EXPECT_EQ(dc.settings().background3D, dc.settings().palette[0]);
     // A negative site begin never colours a column outside the alignment.
     dc.alignLength = 12;
     dc.PrepareToDrawFrag();

@@ -28,7 +28,7 @@ protected:
             .backbone("SER", 'A', 4, 5.0, 6.5, -1);
         dir.write("view.pdb", pdb.text);
         dc.SetStructureFile(dir.file("view.pdb"));
-        dc.readResidues = 1;
+        dc.SetReadResidues(1);
         ASSERT_EQ(dc.StructInMemory(1), 1);
     }
 
@@ -51,7 +51,9 @@ protected:
 
 TEST_F(ViewGeometry, FullCirclesOfTurnsComeBack)
 {
-    dc.stereo = 1;
+    SettingsPart settings = dc.settings();
+    settings.stereo = 1;
+    dc.PutSettings(settings);
     const auto start = snapshot();
     for (int axis = 0; axis < 3; ++axis) {
         for (int click = 0; click < 36; ++click)
@@ -108,8 +110,10 @@ TEST_F(ViewGeometry, TurnDirectionsAndTheirOrder)
 
 TEST_F(ViewGeometry, StereoArraysAndDepthOrder)
 {
-    dc.stereo = 1;
-    dc.stereoAngle = 3;
+    SettingsPart settings = dc.settings();
+    settings.stereo = 1;
+    settings.stereoAngle = 3;
+    dc.PutSettings(settings);
     dc.TurnAll(0, 0, 40);
     const double a = 3 * std::acos(-1.0) / 180;
     for (int r = 0; r < dc.structure().residueCount; ++r)
@@ -136,7 +140,9 @@ TEST_F(ViewGeometry, ScalingAndMovingKeepDistancesInAngstroms)
 {
     const double angstroms = caDistance(0, 2) / dc.structure().viewScale;
     const double scale = dc.structure().viewScale;
-    dc.cutoffRadius = 7;
+    SettingsPart settings = dc.settings();
+    settings.cutoffRadius = 7;
+    dc.PutSettings(settings);
     dc.Multi(1.3);
     EXPECT_NEAR(dc.structure().viewScale, scale * 1.3, 1e-12);
     EXPECT_NEAR(caDistance(0, 2) / dc.structure().viewScale, angstroms, 1e-9);
@@ -167,45 +173,51 @@ TEST_F(ViewGeometry, PendingTurns)
     struct Case {
         int code, x, y, z;
     };
-    dc.turnStep = 15;
+    SettingsPart settings = dc.settings();
+    settings.turnStep = 15;
+    dc.PutSettings(settings);
     for (const Case& c : {Case{5, 15, 0, 0}, Case{6, 345, 0, 0}, Case{7, 0, 15, 0}, Case{8, 0, 345, 0},
                           Case{9, 0, 0, 15}, Case{10, 0, 0, 345}}) {
-        dc.rebuildView = 0;
+        ViewPart view = dc.view();
+        view.rebuildView = 0;
+        dc.PutView(view);
         dc.PaletteTurn(c.code);
-        EXPECT_EQ(dc.pendingTurnX, c.x) << c.code;
-        EXPECT_EQ(dc.pendingTurnY, c.y) << c.code;
-        EXPECT_EQ(dc.pendingTurnZ, c.z) << c.code;
-        EXPECT_EQ(dc.rebuildView, 1);
+        EXPECT_EQ(dc.view().pendingTurnX, c.x) << c.code;
+        EXPECT_EQ(dc.view().pendingTurnY, c.y) << c.code;
+        EXPECT_EQ(dc.view().pendingTurnZ, c.z) << c.code;
+        EXPECT_EQ(dc.view().rebuildView, 1);
     }
 
     // The paint applies the pending turn once.
     const double x = dc.structure().caX[1], y = dc.structure().caY[1];
     dc.RequestTurn(0, 0, 90);
-    dc.stale3D = 0;
+    dc.PictureDrawn();
     ASSERT_EQ(dc.ApplyPendingTurn(), 1);
     EXPECT_NEAR(dc.structure().caX[1], -y, 1e-9);
     EXPECT_NEAR(dc.structure().caY[1], x, 1e-9);
-    EXPECT_EQ(dc.rebuildView, 0);
-    EXPECT_EQ(dc.pendingTurnZ, 0);
-    EXPECT_EQ(dc.stale3D, 1);
+    EXPECT_EQ(dc.view().rebuildView, 0);
+    EXPECT_EQ(dc.view().pendingTurnZ, 0);
+    EXPECT_EQ(dc.view().stale3D, 1);
 }
 
 TEST_F(ViewGeometry, DragTurns)
 {
     dc.RequestTurn(0, 0, 0);
-    dc.rebuildView = 0;
+    ViewPart view = dc.view();
+    view.rebuildView = 0;
+    dc.PutView(view);
     EXPECT_FALSE(dc.DragTurn(0, 0, 600, 400)); // a click changes nothing
-    EXPECT_EQ(dc.rebuildView, 0);
+    EXPECT_EQ(dc.view().rebuildView, 0);
     EXPECT_TRUE(dc.DragTurn(600, 0, 600, 400)); // across the whole width: 180 about y
-    EXPECT_EQ(dc.pendingTurnY, 180);
-    EXPECT_EQ(dc.pendingTurnX, 0);
+    EXPECT_EQ(dc.view().pendingTurnY, 180);
+    EXPECT_EQ(dc.view().pendingTurnX, 0);
     dc.RequestTurn(0, 0, 0);
     EXPECT_TRUE(dc.DragTurn(0, -400, 600, 400)); // up the whole height: +30 about x
-    EXPECT_EQ(dc.pendingTurnX, 30);
+    EXPECT_EQ(dc.view().pendingTurnX, 30);
     // A second move before the paint adds to the first.
     EXPECT_TRUE(dc.DragTurn(30, -200, 600, 400));
-    EXPECT_EQ(dc.pendingTurnX, 45);
-    EXPECT_EQ(dc.pendingTurnY, 9);
+    EXPECT_EQ(dc.view().pendingTurnX, 45);
+    EXPECT_EQ(dc.view().pendingTurnY, 9);
     EXPECT_FALSE(dc.DragTurn(100, 100, 0, 0));
 }
 
@@ -217,39 +229,41 @@ TEST_F(ViewGeometry, ZoomLevelsAndScrolling)
 
     zoom.Zoom(dc, ViewZoom::kZoomIn);
     zoom.Zoom(dc, ViewZoom::kZoomIn);
-    EXPECT_NEAR(zoom.Level(dc.scaleStep), 1.6, 1e-12);
+    EXPECT_NEAR(zoom.Level(dc.settings().scaleStep), 1.6, 1e-12);
     EXPECT_NEAR(dc.structure().viewScale, scale * 1.69, 1e-9);
-    const int centred = static_cast<int>(dc.viewCentre * 0.6);
+    const int centred = static_cast<int>(dc.view().viewCentre * 0.6);
     EXPECT_EQ(zoom.scrollX, centred);
-    EXPECT_EQ(zoom.ScrollMax(dc), static_cast<int>(dc.viewCentre * 1.2));
+    EXPECT_EQ(zoom.ScrollMax(dc), static_cast<int>(dc.view().viewCentre * 1.2));
 
     // Scrolling moves the picture against the bar.
     EXPECT_TRUE(zoom.Scroll(dc, true, 1, 0));
     EXPECT_EQ(zoom.scrollX, centred + 1);
     EXPECT_TRUE(zoom.Scroll(dc, false, 3, 0));
-    EXPECT_EQ(zoom.scrollY, centred + static_cast<int>(dc.viewCentre * 0.6 / 10));
+    EXPECT_EQ(zoom.scrollY, centred + static_cast<int>(dc.view().viewCentre * 0.6 / 10));
     EXPECT_FALSE(zoom.Scroll(dc, true, 8, 0));
 
     // Back to level 1: the size and the position after reading, the bars hidden.
     zoom.Zoom(dc, ViewZoom::kZoomReset);
-    EXPECT_EQ(zoom.Level(dc.scaleStep), 1);
+    EXPECT_EQ(zoom.Level(dc.settings().scaleStep), 1);
     EXPECT_NEAR(dc.structure().viewScale, scale, 1e-12);
     EXPECT_LT(MaxDifference(snapshot(), start), 1e-9);
     EXPECT_EQ(zoom.scrollX, 0);
     EXPECT_EQ(zoom.scrollY, 0);
     EXPECT_EQ(zoom.ScrollMax(dc), 0);
-    EXPECT_EQ(dc.stale3D, 1);
+    EXPECT_EQ(dc.view().stale3D, 1);
 
     // Zooming out stops before level 0: with 1.3 three times (0.7, 0.4, 0.1).
     for (int i = 0; i < 5; ++i) zoom.Zoom(dc, ViewZoom::kZoomOut);
-    EXPECT_NEAR(zoom.Level(dc.scaleStep), 0.1, 1e-12);
+    EXPECT_NEAR(zoom.Level(dc.settings().scaleStep), 0.1, 1e-12);
     EXPECT_NEAR(dc.structure().viewScale, scale / std::pow(1.3, 3), 1e-12);
     EXPECT_EQ(zoom.ScrollMax(dc), 0);
     zoom.Zoom(dc, ViewZoom::kZoomReset);
     EXPECT_LT(MaxDifference(snapshot(), start), 1e-9);
 
     // Many steps with a step whose sum rounds badly still come back exactly.
-    dc.scaleStep = 1.1;
+    SettingsPart settings = dc.settings();
+    settings.scaleStep = 1.1;
+    dc.PutSettings(settings);
     for (int i = 0; i < 7; ++i) zoom.Zoom(dc, ViewZoom::kZoomIn);
     for (int i = 0; i < 4; ++i) zoom.Zoom(dc, ViewZoom::kZoomOut);
     zoom.Zoom(dc, ViewZoom::kZoomReset);

@@ -66,7 +66,7 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     EXPECT_EQ(dc.structSeq, "GAS");
     EXPECT_EQ(dc.sites().count, 0);
     EXPECT_EQ(dc.familyChanged, 1);
-    EXPECT_EQ(dc.stale3D, 1);
+    EXPECT_EQ(dc.view().stale3D, 1);
     expectRowHoldsTheResidues();
 
     // A longer structure lengthens every sequence with gaps.
@@ -130,7 +130,9 @@ TEST_F(StructureMapping, DisplayClasses)
     dc.SetStructureFile(dir.file("classes.pdb"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
     dc.structSeq = "AC-DEG";
-    dc.cutoffRadius = 5;
+    SettingsPart settings = dc.settings();
+    settings.cutoffRadius = 5;
+    dc.PutSettings(settings);
 
     auto classes = [&] { return std::vector<int>(dc.residueClass.begin(), dc.residueClass.begin() + 5); };
     // No sites: every residue is protein; the neighbour marks are still recomputed.
@@ -159,7 +161,7 @@ TEST_F(StructureMapping, DisplayClasses)
     };
     for (const Case& c : cases) {
         dc.SelectSite(c.currentSite);
-        dc.showNeighbours = c.showNeighbours;
+        dc.SetShowNeighbours(c.showNeighbours);
         dc.MakeInterTmp();
         EXPECT_EQ(classes(), c.expected) << "current " << c.currentSite << " neighbours " << c.showNeighbours;
     }
@@ -172,7 +174,9 @@ TEST_F(StructureMapping, DisplayClasses)
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
 
     // A selected result's frames take the current site's look, even without any site.
-    dc.highlightedFrames = {{5, 6}};
+    ResultsPart table = dc.results();
+    table.highlightedFrames = {{5, 6}};
+    dc.PutResults(table);
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
     sites = dc.sites();
@@ -215,7 +219,9 @@ TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesUnlessA3DDragIsOn)
         std::fill(dc.residueClass.begin(), dc.residueClass.end(), 0);
         ui.focus3D = c.focus;
         ui.drag3D = c.drag;
-        dc.drawNonActive3D = c.drawNonActive;
+        SettingsPart settings = dc.settings();
+        settings.drawNonActive3D = c.drawNonActive;
+        dc.PutSettings(settings);
         dc.InvalidateAll();
         EXPECT_EQ(classes(), c.expected) << "focus " << c.focus << " drag " << c.drag;
     }
@@ -224,7 +230,7 @@ TEST_F(StructureMapping, InvalidateAllRecomputesTheClassesUnlessA3DDragIsOn)
     // whichever window has the focus.
     for (const bool focus : {true, false}) {
         std::fill(dc.neighbourFlags.begin(), dc.neighbourFlags.end(), 0);
-        dc.showNeighbours = 1;
+        dc.SetShowNeighbours(1);
         ui.focus3D = focus;
         ui.drag3D = false;
         dc.InvalidateAll();

@@ -77,7 +77,7 @@ protected:
 TEST_F(Picture, SideChainStrokesAreExactlyTheBondsOfRealResidues)
 {
     dc.SetStructureFile(TestData("1tii.pdb"));
-    dc.readResidues = 1;
+    dc.SetReadResidues(1);
     dc.SetSubunitChoice(kEverySubunit);
     ASSERT_EQ(dc.StructInMemory(0), 1);
     constexpr int kCA = -1;
@@ -165,12 +165,14 @@ TEST_F(Picture, KindOfPictureAndTheStereoPair)
     pdb.backbone("LEU", 'A', 4, 20, 0, 0); // too far to be chained
     dir.write("four.pdb", pdb.text);
     dc.SetStructureFile(dir.file("four.pdb"));
-    dc.readResidues = 1;
+    dc.SetReadResidues(1);
     ASSERT_EQ(dc.StructInMemory(1), 1);
-    dc.style3D[kCAElement].size = 3;
+    SettingsPart settings = dc.settings();
+    settings.style3D[kCAElement].size = 3;
+    settings.stereoDistance = 10;
+    dc.PutSettings(settings);
     dc.BrPen();
-    dc.stereoDistance = 10;
-    const int centre = dc.viewCentre;
+    const int centre = dc.view().viewCentre;
     ASSERT_GT(centre, 0);
 
     struct Case {
@@ -189,8 +191,10 @@ TEST_F(Picture, KindOfPictureAndTheStereoPair)
         {false, 2, 1, {centre, 0, 2 * centre, 0}, 0, 8, 8},
     };
     for (const Case& c : cases) {
-        dc.showAtoms = c.showAtoms;
-        dc.stereo = c.stereo;
+        dc.SetShowAtoms(c.showAtoms);
+        SettingsPart settings = dc.settings();
+        settings.stereo = c.stereo;
+        dc.PutSettings(settings);
         dc.TurnAll(0, 0, 0); // refreshes the second eye's coordinates
         RecordingCanvas canvas;
         StructurePicture(dc, canvas).DrawFrame(c.dragging);
@@ -206,26 +210,30 @@ TEST_F(Picture, KindOfPictureAndTheStereoPair)
 
 TEST_F(Picture, DefaultSettingsKeepTheStereoGeometryAndTheReadMode)
 {
-    dc.stereo = 1;
-    dc.stereoAngle = 5;
-    dc.stereoDistance = 14;
-    dc.readResidues = 1;
-    dc.showAtoms = 0;
-    dc.showNeighbours = 1;
-    dc.drawNonActive3D = 1;
-    dc.cutoffRadius = 9;
-    for (Style3D& style : dc.style3D) style = {dc.palette[13], 7};
+    SettingsPart settings = dc.settings();
+    settings.stereo = 1;
+    settings.stereoAngle = 5;
+    settings.stereoDistance = 14;
+    dc.PutSettings(settings);
+    dc.SetReadResidues(1);
+    dc.SetShowAtoms(0);
+    dc.SetShowNeighbours(1);
+    settings = dc.settings();
+    settings.drawNonActive3D = 1;
+    settings.cutoffRadius = 9;
+    for (Style3D& style : settings.style3D) style = {settings.palette[13], 7};
+    dc.PutSettings(settings);
 
     PutDefault3DSettings(dc);
 
-    EXPECT_EQ(dc.stereo, 0);
-    EXPECT_EQ(dc.stereoAngle, 5);
-    EXPECT_EQ(dc.stereoDistance, 14);
-    EXPECT_EQ(dc.readResidues, 1);
-    EXPECT_EQ(dc.showAtoms, 1);
-    EXPECT_EQ(dc.showNeighbours, 0);
-    EXPECT_EQ(dc.drawNonActive3D, 0);
-    EXPECT_EQ(dc.cutoffRadius, 6);
+    EXPECT_EQ(dc.settings().stereo, 0);
+    EXPECT_EQ(dc.settings().stereoAngle, 5);
+    EXPECT_EQ(dc.settings().stereoDistance, 14);
+    EXPECT_EQ(dc.settings().readResidues, 1);
+    EXPECT_EQ(dc.settings().showAtoms, 1);
+    EXPECT_EQ(dc.view().showNeighbours, 0);
+    EXPECT_EQ(dc.settings().drawNonActive3D, 0);
+    EXPECT_EQ(dc.settings().cutoffRadius, 6);
     // The pens follow at once: silver protein, green site, lime current site, cyan neighbours
     // (readable on the black background).
     const ColorRef colours[kResidueClasses] = {0xC0C0C0, 0x008000, 0x00FF00, 0xFFFF00};

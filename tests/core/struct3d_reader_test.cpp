@@ -48,7 +48,7 @@ protected:
     int readFile(const std::string& path, int interactive = 1, int allAtoms = 1)
     {
         dc.SetStructureFile(path);
-        dc.readResidues = allAtoms;
+        dc.SetReadResidues(allAtoms);
         return dc.StructInMemory(interactive);
     }
 
@@ -120,7 +120,7 @@ TEST_F(StructureReading, RealTwoChainPeptideWithHydrogensAndAlternateAtoms)
     EXPECT_EQ(dc.structure().subunits[1].firstResidue, 12);
     EXPECT_EQ(dc.structure().subunits[1].residueCount, 12);
     EXPECT_EQ(dc.structure().residueLabel[12], "B 201  ");
-    EXPECT_EQ(dc.readResidues, 1);
+    EXPECT_EQ(dc.settings().readResidues, 1);
 
     // Hydrogens take no slot: E, K 8 slots, L 7, G 3 -> 86 per chain.
     EXPECT_EQ(dc.structure().atomCount, 2 * 86);
@@ -184,10 +184,10 @@ TEST_F(StructureReading, CAOnlyFileSwitchesTheAtomMode)
     PdbText pdb;
     for (int i = 0; i < 4; ++i) pdb.atom(" CA ", "ALA", 'A', i + 1, 3.8 * i, 0, 0);
     pdb.atom(" CB ", "ALA", 'A', 4, 3.8 * 3, -1.5, 0);
-    dc.showAtoms = 0;
+    dc.SetShowAtoms(0);
     ASSERT_EQ(read(pdb.text, 1, 1), 1);
-    EXPECT_EQ(dc.readResidues, 0);
-    EXPECT_EQ(dc.showAtoms, 1);
+    EXPECT_EQ(dc.settings().readResidues, 0);
+    EXPECT_EQ(dc.settings().showAtoms, 1);
     EXPECT_EQ(dc.structure().atomCount, 0);
     EXPECT_TRUE(dc.structure().firstAtom.empty());
     EXPECT_EQ(dc.structure().residueCount, 4);
@@ -354,14 +354,14 @@ TEST_F(StructureReading, DegenerateStructures)
     EXPECT_GT(dc.structure().viewScale, 0);
     EXPECT_NEAR(dc.structure().caX[0], 0, 1e-12);
     EXPECT_NEAR(Length(Minus(atom(0, 3), ca(0))), 1.5, 1e-9);
-    for (double v : dc.structure().atomX) EXPECT_LE(std::abs(v), dc.viewCentre);
+    for (double v : dc.structure().atomX) EXPECT_LE(std::abs(v), dc.view().viewCentre);
 
     // A single CA: every point coincides; one ångström is the radius.
     PdbText lone;
     lone.atom(" CA ", "GLY", 'A', 1, 1, 2, 3).atom(" CA ", "GLY", 'A', 1, 7, 7, 7);
     ASSERT_EQ(read(lone.text, 1, 0), 1);
     EXPECT_EQ(dc.structure().residueCount, 1);
-    EXPECT_NEAR(dc.structure().viewScale, dc.viewCentre / std::sqrt(1.1), 1e-9);
+    EXPECT_NEAR(dc.structure().viewScale, dc.view().viewCentre / std::sqrt(1.1), 1e-9);
     EXPECT_TRUE(std::isfinite(dc.cutoffSquared));
 }
 

@@ -64,7 +64,9 @@ protected:
     }
     void cutoff(int radius)
     {
-        dc.cutoffRadius = radius;
+        SettingsPart settings = dc.settings();
+        settings.cutoffRadius = radius;
+        dc.PutSettings(settings);
         dc.SetDistanceBounds();
     }
     // Marked columns after clearing the marks, marking the frame and searching around it.
@@ -72,7 +74,7 @@ protected:
     {
         dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
         for (int c = begin; c < std::min(end, dc.alignLength); ++c) dc.neighbourFlags[c] = 1;
-        dc.showAtoms = mode;
+        dc.SetShowAtoms(mode);
         dc.SearchNeighbours(begin, end);
         return marks();
     }
@@ -152,10 +154,10 @@ TEST_F(SpatialSites, NeighboursOfTheCurrentSite)
     sites.list[1] = {4, 9}; // reaches past the alignment: corrected in place
     sites.current = 0;
     dc.PutSites(sites);
-    dc.showNeighbours = 0;
+    dc.SetShowNeighbours(0);
     dc.MakeInter();
     EXPECT_EQ(marks(), "..x..");
-    dc.showNeighbours = 1;
+    dc.SetShowNeighbours(1);
     dc.MakeInter();
     EXPECT_EQ(marks(), "..xx.");
 
@@ -182,7 +184,7 @@ TEST_F(SpatialSites, EnvironmentTextOfEachSiteLeavesTheMarksAlone)
     // Columns 2..4 and 8 near each other: site 2-4 lists (3-5,9,); a lone column "7,".
     structure("AAAAAAAAAA", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {203, 0, 0}, {204, 0, 0}, {300, 0, 0},
                              {400, 0, 0}, {500, 0, 0}, {204, 3, 0}, {600, 0, 0}});
-    dc.showAtoms = 1;
+    dc.SetShowAtoms(1);
     dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
     dc.neighbourFlags[0] = 1; // marks of the current site stay as they are
     EXPECT_EQ(SiteEnvironmentText(dc, Site{2, 3}), "(3-5,9,)");
@@ -253,11 +255,15 @@ TEST_F(SpatialFunctions, SumAndAverageOfOneTwoThree)
 TEST_F(SpatialFunctions, GapsInTheSpatialSite)
 {
     // Sequence 1 has a gap in column 1, outside the spatial site of column 0, and none inside.
-    dc.gapMode = 1;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = 1;
+    dc.PutSettings(settings);
     EXPECT_EQ(compute(14, 0, 1, 1), 1.0 + 2.0);
     // The frame 1..2 holds the gap: no value in gap mode 1, the rest in gap mode 0.
     EXPECT_EQ(compute(14, 1, 2, 1), std::nullopt);
-    dc.gapMode = 0;
+    settings = dc.settings();
+    settings.gapMode = 0;
+    dc.PutSettings(settings);
     EXPECT_EQ(compute(14, 1, 2, 1), 3.0);
     // Only gaps: no value in either mode.
     family({"ACDE", "----"});

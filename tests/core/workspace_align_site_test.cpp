@@ -93,7 +93,7 @@ TEST_F(AlignSiteTest, ClustalAlignsAGappedSiteAndKeepsGrayedRowsInPlace)
     EXPECT_EQ(dc->alignLength, 10);
     EXPECT_EQ(dc->sites().list[0], (Site{2, 7}));
     EXPECT_EQ(dc->familyChanged, 1);
-    EXPECT_EQ(dc->stale3D, 1);
+    EXPECT_EQ(dc->view().stale3D, 1);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -169,7 +169,9 @@ TEST_F(AlignSiteTest, DifferDisplayIsLiftedForTheAlignerAndComesBack)
 {
     SetFamily({"AKCDE", "AK-DE", "AKCD-"});
     dc->SequMode(1);
-    dc->differMode = 1;
+    SettingsPart settings = dc->settings();
+    settings.differMode = 1;
+    dc->PutSettings(settings);
     SetSite(1, 4);
     fake.answer = {"KCD", "K-D", "KCD"};
 
@@ -286,12 +288,14 @@ TEST_F(AlignSiteTest, CancelledResultsQuestionStopsTheCommand)
 {
     SetFamily({"AB-C", "A-BC"});
     SetSite(0, 4);
-    dc->resultCount = 3;
+    ResultsPart table = dc->results();
+    table.count = 3;
+    dc->PutResults(table);
     ui.answers = {MsgAnswer::Cancel};
     fake.answer = {"ABC", "ABC"};
 
     EXPECT_EQ(AlignSite(*dc, fake.fn()), 0);
     EXPECT_EQ(fake.calls, 0);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AB-C", "A-BC"}));
-    EXPECT_EQ(dc->resultCount, 3);
+    EXPECT_EQ(dc->results().count, 3);
 }

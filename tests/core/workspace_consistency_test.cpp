@@ -111,19 +111,21 @@ protected:
     // The analysis as the Analysis command runs it; the number of kept results.
     int Analyse()
     {
-        dc.minFactors = dc.maxFactors = 1;
+        SettingsPart settings = dc.settings();
+        settings.minFactors = settings.maxFactors = 1;
+        dc.PutSettings(settings);
         if (AnalysisRefusal(dc) != 0) return 0;
         std::string text;
         if (!dc.InitCalc(text)) return 0;
         while (dc.MainCalc(text)) text.clear();
         dc.OutFromCalc();
-        return dc.resultCount;
+        return dc.results().count;
     }
     ResultInputs Inputs()
     {
         const TotalModeScope total(dc);
         return {std::vector<SequenceRecord>(dc.seq.begin(), dc.seq.begin() + dc.seqCount), dc.structSeq,
-                dc.structure().residueLetter, dc.properties().values, dc.gapMode};
+                dc.structure().residueLetter, dc.properties().values, dc.settings().gapMode};
     }
     std::vector<std::string> Rows() const
     {
@@ -327,12 +329,12 @@ TEST_F(WorkspaceConsistency, EveryChangeOfTheInputsAsksBeforeTheResultsGo)
         EXPECT_FALSE(c.change(dc));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Table of results will be lost");
-        EXPECT_GT(dc.resultCount, 0);
+        EXPECT_GT(dc.results().count, 0);
         EXPECT_EQ(Inputs(), inputs) << "cancelled: nothing changed";
 
         ui.answers.clear();
         EXPECT_TRUE(c.change(dc));
-        EXPECT_EQ(dc.resultCount, 0);
+        EXPECT_EQ(dc.results().count, 0);
     }
 }
 
@@ -341,8 +343,8 @@ TEST_F(WorkspaceConsistency, DiscardDropsOnlyTheSitesAndSetsItNamed)
     MarkSite(1, 4);
     dc.history.MarkProjectSaved(dc);
     MarkSite(5, 7);
-    dc.gapMode = 1;
-    dc.sortOrder = 0;
+    dc.SetGapMode(1);
+    dc.SetSortOrder(0);
 
     ui.answers = {MsgAnswer::Discard};
     ASSERT_TRUE(dc.AskToSaveChanges());
@@ -450,7 +452,7 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
             }
             ExpectConsistent(what + " at step " + std::to_string(step));
             if (HasFatalFailure()) return;
-            if (dc.resultCount > 0) {
+            if (dc.results().count > 0) {
                 ++stepsWithResults;
                 ASSERT_EQ(Inputs(), resultsFrom) << "results shown for changed inputs after " << what;
             }

@@ -26,15 +26,17 @@ TEST(Workspace, WarningGuardsTheResultTable)
     EXPECT_EQ(dc.Warning(), 1);
     EXPECT_TRUE(ui.messages.empty());
 
-    dc.resultCount = 5;
+    ResultsPart table = dc.results();
+    table.count = 5;
+    dc.PutResults(table);
     ui.answers = {MsgAnswer::Cancel};
     EXPECT_EQ(dc.Warning(), 0);
-    EXPECT_EQ(dc.resultCount, 5);
+    EXPECT_EQ(dc.results().count, 5);
     EXPECT_TRUE(ui.menuChanges.empty());
 
     ui.answers = {MsgAnswer::Ok};
     EXPECT_EQ(dc.Warning(), 1);
-    EXPECT_EQ(dc.resultCount, 0);
+    EXPECT_EQ(dc.results().count, 0);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text, "Table of results will be lost");
     EXPECT_EQ(ui.messages[1].caption, "Kelmor");
@@ -51,7 +53,9 @@ TEST(Workspace, AnsweringNoAtCloseLeavesTheSettingsFile)
     ScriptedUserInterface ui;
     {
         DataCommon dc(ui);
-        dc.sortOrder = 0;
+        SettingsPart settings = dc.settings();
+        settings.sortOrder = 0;
+        dc.PutSettings(settings);
         dc.familyChanged = 1;
         ui.answers = {MsgAnswer::No};
     }
@@ -67,7 +71,9 @@ TEST(Workspace, UnchangedFamilyWritesTheSettingsWithoutAsking)
     ScriptedUserInterface ui;
     {
         DataCommon dc(ui);
-        dc.nameWidth = 17;
+        SettingsPart settings = dc.settings();
+        settings.nameWidth = 17;
+        dc.PutSettings(settings);
         dc.configPath = dir.file("elsewhere.cfg"); // a loaded project never receives the exit state
     }
     EXPECT_TRUE(ui.messages.empty());
@@ -93,11 +99,11 @@ TEST(Workspace, OpenMeasuresTheSequenceFontAndResetsTheProject)
     ScriptedUserInterface ui;
     ui.metrics = {9, 17};
     DataCommon dc(ui);
-    EXPECT_EQ(dc.charWidth, 9);
-    EXPECT_EQ(dc.charHeight, 17);
-    EXPECT_EQ(dc.lineHeight, 21);
+    EXPECT_EQ(dc.view().charWidth, 9);
+    EXPECT_EQ(dc.view().charHeight, 17);
+    EXPECT_EQ(dc.view().lineHeight, 21);
     EXPECT_EQ(dc.seqCount, 0);
-    EXPECT_EQ(dc.showAtoms, 1);
+    EXPECT_EQ(dc.settings().showAtoms, 1);
     EXPECT_EQ(dc.resultFile, "missing.res");
     EXPECT_TRUE(ui.messages.empty());
 }

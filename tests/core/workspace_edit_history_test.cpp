@@ -33,7 +33,7 @@ protected:
     State Now() const
     {
         return {Rows(), Names(), dc->structSeq, dc->alignLength, dc->activeCount, dc->sites().count, dc->sites().current,
-                dc->sortOrder, std::vector<Site>(dc->sites().list.begin(), dc->sites().list.begin() + dc->sites().count), dc->factorSets()};
+                dc->settings().sortOrder, std::vector<Site>(dc->sites().list.begin(), dc->sites().list.begin() + dc->sites().count), dc->factorSets()};
     }
     void Edit(const std::string& label, const std::function<void()>& change)
     {
@@ -50,7 +50,7 @@ TEST_F(EditHistoryTest, EveryKindOfChangeUndoesAndRedoesExactly)
         {"typing", [](DataCommon& d) { d.CharToBuf('W', 3, 1); }},
         {"marking a site", [](DataCommon& d) { d.SelectSite(1); d.BeginInsertFragment(6); d.EndInsertFragment(8); }},
         {"deleting a site", [](DataCommon& d) { d.DeleteFragment(); }},
-        {"sorting", [](DataCommon& d) { d.seq[0].activity = 9; d.sortOrder = 0; d.Sort(); }},
+        {"sorting", [](DataCommon& d) { d.seq[0].activity = 9; d.SetSortOrder(0); d.Sort(); }},
         {"factor set", [](DataCommon& d) {
              FactorSetsPart sets = d.factorSets();
              sets[0].ready = 1;
@@ -180,7 +180,9 @@ TEST_F(EditHistoryTest, AFamilyBeyondItsBoundIsNeitherCopiedNorUndone)
 
 TEST_F(EditHistoryTest, DifferDisplayIsKeptWhileUndoingUnderIt)
 {
-    dc->differMode = 1;
+    SettingsPart settings = dc->settings();
+    settings.differMode = 1;
+    dc->PutSettings(settings);
     dc->SequMode(1);
     ASSERT_EQ(dc->seq[2].aligned, ".......K");
     Edit("typing", [&] {
@@ -250,7 +252,9 @@ TEST_F(EditHistoryTest, SiteResiduesAsTextInTotalDisplay)
     StructurePart model = dc->structure();
     model.name = "1ABC";
     dc->PutStructure(model);
-    dc->differMode = 1;
+    SettingsPart settings = dc->settings();
+    settings.differMode = 1;
+    dc->PutSettings(settings);
     dc->SequMode(1);
     EXPECT_EQ(SiteResiduesText(*dc), "P0\tCDEF\nP1\tLMNP\nP2\tCDEF\n1ABC\tCDEF\n");
     EXPECT_EQ(dc->seq[2].aligned, ".......K") << "the display stays as it was";

@@ -117,12 +117,14 @@ TEST_F(Editing, RefusedResultWarningStopsAGapEdit)
 {
     SetFamily({"ACDE-FGH"});
     SetSite(1, 5);
-    dc->resultCount = 3;
+    ResultsPart table = dc->results();
+    table.count = 3;
+    dc->PutResults(table);
     ui.answers = {MsgAnswer::Cancel};
     dc->InsertGap(1, 0, 1);
     EXPECT_EQ(Rows(), std::vector<std::string>{"ACDE-FGH"});
     EXPECT_EQ(dc->familyChanged, 0);
-    EXPECT_EQ(dc->resultCount, 3);
+    EXPECT_EQ(dc->results().count, 3);
 }
 
 TEST_F(Editing, GrowingPastTheOnceLongestAlignmentWorks)
@@ -165,7 +167,9 @@ TEST_F(Editing, GapInsertedInDifferModeShiftsRealResiduesAndRemarks)
 {
     SetFamily({"ACDEFG", "KLMNPQ", "ACDEFG"});
     SetSite(0, 6);
-    dc->differMode = 1;
+    SettingsPart settings = dc->settings();
+    settings.differMode = 1;
+    dc->PutSettings(settings);
     dc->SequMode(1);
     dc->InsertGap(1, 2, 1);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ACDEFG-", "KLMNPQ-", ".-CDEFG"}));

@@ -48,7 +48,9 @@ TEST_F(LargeData, AHundredThousandProteinsAreReadSortedAndGroupedWithoutLoss)
         text += Joined("p", std::to_string(i), "\nACDEFGHIKL", std::string(i % 3, 'M'), "\n", activity, "\n",
                        i % 10 == 9 ? "0" : "1", "\n");
     }
-    dc.sortOrder = 0; // increasing activity
+    SettingsPart settings = dc.settings();
+    settings.sortOrder = 0; // increasing activity
+    dc.PutSettings(settings);
     ASSERT_EQ(Read("large.nsa", text), 1);
     ASSERT_EQ(dc.seqCount, kProteins);
     EXPECT_EQ(dc.activeCount, kProteins - kProteins / 10);
@@ -71,7 +73,9 @@ TEST_F(LargeData, AHundredThousandProteinsAreReadSortedAndGroupedWithoutLoss)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kProteins);
 
     // Sorting again by file position restores the order of the file within each group.
-    dc.sortOrder = 2;
+    settings = dc.settings();
+    settings.sortOrder = 2;
+    dc.PutSettings(settings);
     dc.Sort();
     for (int i = 1; i < dc.seqCount; ++i)
         if (i != dc.activeCount) {
@@ -169,7 +173,7 @@ TEST_F(LargeData, ResultsKeptAreASettingWithinItsBounds)
     for (const Case& c : cases) {
         dir.write("project.cfg", std::string("[COMMON]\n") + c.line);
         dc.ReadIni(dir.file("project.cfg"));
-        EXPECT_EQ(dc.maxResults, c.expected) << c.line;
+        EXPECT_EQ(dc.settings().maxResults, c.expected) << c.line;
         ASSERT_TRUE(dc.WriteIni(dir.file("project.cfg")));
         // A file that never named the setting does not gain it while it has its default.
         const auto written = ProfileFile::Load(dir.file("project.cfg")).Get("COMMON", "MaxResults");

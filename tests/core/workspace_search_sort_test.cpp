@@ -55,7 +55,7 @@ TEST_F(SearchSort, MatchTestSkipsGapsButNeverStartsOnOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row + " / " + c.pattern + " @ " + std::to_string(c.column));
         SetFamily({c.row});
-        dc->findPattern = c.pattern;
+        dc->SetFindPattern(c.pattern);
         EXPECT_EQ(dc->SearchInPos(0, c.column), c.expected);
     }
 }
@@ -63,7 +63,7 @@ TEST_F(SearchSort, MatchTestSkipsGapsButNeverStartsOnOne)
 TEST_F(SearchSort, SearchWalksProteinRowsForwardAndBackward)
 {
     SetFamily({"KKKKK", "KKKAC", "KACKK"});
-    dc->findPattern = "AC";
+    dc->SetFindPattern("AC");
     EXPECT_EQ(dc->Search(1, 0, {0, 0}), (Cell{3, 1}));
     EXPECT_EQ(dc->Search(1, 1, {4, 1}), (Cell{1, 2}));
     EXPECT_EQ(dc->Search(1, 2, {0, 2}), (Cell{3, 1}));
@@ -71,11 +71,11 @@ TEST_F(SearchSort, SearchWalksProteinRowsForwardAndBackward)
     EXPECT_TRUE(ui.messages.empty());
 
     // A one-letter match in the last column, reached backward from the next row.
-    dc->findPattern = "c";
+    dc->SetFindPattern("c");
     EXPECT_EQ(dc->Search(1, 2, {4, 2}), (Cell{2, 2}));
     EXPECT_EQ(dc->Search(1, 2, {1, 2}), (Cell{4, 1}));
 
-    dc->findPattern = "AC";
+    dc->SetFindPattern("AC");
     EXPECT_EQ(dc->Search(1, 1, {2, 2}), (Cell{}));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Pattern 'AC' not found");
@@ -87,13 +87,13 @@ TEST_F(SearchSort, SearchOnTheStructureRowAndWithAnEmptyPattern)
 {
     SetFamily({"KKKKKK"});
     SetStructureRow("GKA-CK");
-    dc->findPattern = "A?";
+    dc->SetFindPattern("A?");
     EXPECT_EQ(dc->Search(3, 0, {0, 0}), (Cell{2, 0}));
     EXPECT_EQ(dc->Search(3, 2, {5, 0}), (Cell{2, 0}));
     EXPECT_EQ(dc->Search(3, 0, {3, 0}), (Cell{}));
     EXPECT_EQ(ui.messages.size(), 1u);
 
-    dc->findPattern.clear();
+    dc->SetFindPattern({});
     EXPECT_EQ(dc->Search(1, 0, {0, 0}), (Cell{}));
     EXPECT_EQ(ui.messages.size(), 1u); // silently
 }
@@ -113,7 +113,9 @@ TEST_F(SearchSort, ShiftAndChangeMoveRecords)
 TEST_F(SearchSort, GetPosPlacesAProteinInTheOtherRangeByFilePosition)
 {
     SetFamily({"A", "C", "D", "E", "F"});
-    dc->sortOrder = 2;
+    SettingsPart settings = dc->settings();
+    settings.sortOrder = 2;
+    dc->PutSettings(settings);
     SetOrderKeys({0, 0, 0, 0, 0}, {0, 2, 4, 3, 1}, 3);
 
     // Re-activating the protein read second puts it between the first and third.
@@ -136,10 +138,14 @@ TEST_F(SearchSort, GetPosPlacesAProteinInTheOtherRangeByFilePosition)
 TEST_F(SearchSort, GetPosByActivityGoesBeforeEqualActivities)
 {
     SetFamily({"A", "C", "D", "E"});
-    dc->sortOrder = 0;
+    SettingsPart settings = dc->settings();
+    settings.sortOrder = 0;
+    dc->PutSettings(settings);
     SetOrderKeys({1, 2, 3, 2}, {0, 1, 2, 3}, 3);
     EXPECT_EQ(dc->GetPos(3, 0), 1);
-    dc->sortOrder = 1;
+    settings = dc->settings();
+    settings.sortOrder = 1;
+    dc->PutSettings(settings);
     SetOrderKeys({3, 2, 1, 2}, {0, 1, 2, 3}, 3);
     EXPECT_EQ(dc->GetPos(3, 0), 1);
     EXPECT_EQ(dc->seq[3].group, 0); // toggle 0 keeps the group
@@ -152,16 +158,22 @@ TEST_F(SearchSort, SortingWithTiesThenAsInFileRestoresTheFileOrder)
     const std::vector<std::string> fileOrder = Names();
 
     // Proteins of equal activity keep their order.
-    dc->sortOrder = 0;
+    SettingsPart settings = dc->settings();
+    settings.sortOrder = 0;
+    dc->PutSettings(settings);
     dc->Sort();
     EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P3", "P0", "P2", "P5", "P4"}));
 
-    dc->sortOrder = 1;
+    settings = dc->settings();
+    settings.sortOrder = 1;
+    dc->PutSettings(settings);
     dc->Sort();
     for (int i = 1; i < 4; ++i) EXPECT_GE(dc->seq[i - 1].activity, dc->seq[i].activity);
     EXPECT_GE(dc->seq[4].activity, dc->seq[5].activity);
 
-    dc->sortOrder = 2;
+    settings = dc->settings();
+    settings.sortOrder = 2;
+    dc->PutSettings(settings);
     dc->Sort();
     EXPECT_EQ(Names(), fileOrder);
     EXPECT_EQ(dc->activeCount, 4);
@@ -172,9 +184,13 @@ TEST_F(SearchSort, SortInDifferModeKeepsEveryRowsResidues)
 {
     SetFamily({"ACDE", "ACKE", "WCDY"});
     SetOrderKeys({0, 0, 0}, {2, 1, 0}, 3);
-    dc->differMode = 1;
+    SettingsPart settings = dc->settings();
+    settings.differMode = 1;
+    dc->PutSettings(settings);
     dc->SequMode(1);
-    dc->sortOrder = 2;
+    settings = dc->settings();
+    settings.sortOrder = 2;
+    dc->PutSettings(settings);
     dc->Sort();
     EXPECT_EQ(Names(), (std::vector<std::string>{"P2", "P1", "P0"}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"WCDY", "A.KE", "A..E"}));
@@ -185,7 +201,9 @@ TEST_F(SearchSort, SortInDifferModeKeepsEveryRowsResidues)
 TEST_F(SearchSort, GroupingSeparatesAndMergesGrayedProteins)
 {
     SetFamily({"A", "C", "D", "E", "F"});
-    dc->sortOrder = 2;
+    SettingsPart settings = dc->settings();
+    settings.sortOrder = 2;
+    dc->PutSettings(settings);
     for (int i : {1, 3}) dc->seq[i].group = 0;
     dc->SortByGroup();
     EXPECT_EQ(dc->activeCount, 3);
@@ -216,14 +234,18 @@ TEST_F(SearchSort, MergingGrayedProteinsMatchesMovingThemOneByOne)
             fileOrders.push_back(static_cast<int>(random() % 8));
         }
         SetOrderKeys(activities, fileOrders, static_cast<int>(random() % (count + 1)));
-        dc->sortOrder = static_cast<int>(trial % 4); // 3: no order
+        SettingsPart settings = dc->settings();
+        settings.sortOrder = static_cast<int>(trial % 4); // 3: no order
+        dc->PutSettings(settings);
         const int active = dc->activeCount;
 
         DataCommon reference(ui);
         reference.seq = dc->seq;
         reference.seqCount = count;
         reference.activeCount = active;
-        reference.sortOrder = dc->sortOrder;
+        settings = reference.settings();
+        settings.sortOrder = dc->settings().sortOrder;
+        reference.PutSettings(settings);
         for (int i = active; i < count; ++i) {
             reference.Shift(i, reference.GetPos(i, 0));
             ++reference.activeCount;
@@ -257,7 +279,9 @@ TEST_F(StatusTexts, SequenceViewShowsColumnResidueProteinAndProperty)
 {
     SetFamily({"AC-DE", "A.-.K"});
     SetProperties();
-    dc->differMode = 1;
+    SettingsPart settings = dc->settings();
+    settings.differMode = 1;
+    dc->PutSettings(settings);
     SitesPart sites = dc->sites();
     sites.list[0] = {0, 2};
     sites.list[1] = {2, 4};
@@ -268,7 +292,7 @@ TEST_F(StatusTexts, SequenceViewShowsColumnResidueProteinAndProperty)
     dc->SetStatus(1, 3, 1); // a '.' stands for row 0's D, property column 2
     EXPECT_EQ(ui.statusTexts, (Parts{"aa ali 4", "aa prot 3", "sequ  2", "ppt  2.25", "sites 2, current 2"}));
 
-    dc->statusProperty = 1;
+    dc->SetStatusProperty(1);
     dc->SetStatus(1, 4, 1); // K, property column 8
     EXPECT_EQ(ui.statusTexts[3], "ppt  82.50");
 

@@ -28,7 +28,7 @@ TEST_F(SitesTest, MarkingBackwardsCoversTheRangeBetween)
     mark(8, 5);
     ASSERT_EQ(dc.sites().count, 1);
     EXPECT_EQ(dc.sites().list[0], (Site{5, 8}));
-    EXPECT_EQ(dc.stale3D, 1);
+    EXPECT_EQ(dc.view().stale3D, 1);
     EXPECT_GT(ui.sequenceRedraws, 0);
     // Marking beyond the alignment takes its last column.
     mark(40, 40);
@@ -123,7 +123,7 @@ TEST_F(SitesTest, ColourRunsGiveCurrentOverNeighbourOverSite)
     dc.alignLength = 12;
     dc.GetFragments("[1;4],[6;9]");
     dc.SelectSite(1);
-    dc.showNeighbours = 1;
+    dc.SetShowNeighbours(1);
     dc.neighbourFlags.assign(12, 0);
     for (int c : {2, 3, 4, 7, 10}) dc.neighbourFlags[c] = 1;
     dc.PrepareToDrawFrag();
@@ -145,7 +145,7 @@ TEST_F(SitesTest, ManyRunsAreNeverCutShort)
     dc.alignLength = 6499;
     dc.GetFragments("[0;1]");
     dc.SelectSite(0);
-    dc.showNeighbours = 1;
+    dc.SetShowNeighbours(1);
     dc.neighbourFlags.assign(6499, 0);
     for (int c = 2; c < 6499; c += 2) dc.neighbourFlags[c] = 1;
     dc.PrepareToDrawFrag();

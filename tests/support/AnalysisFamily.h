@@ -83,10 +83,12 @@ inline int RunTwoSetAnalysis(DataCommon& dc)
     LoadAnalysisFamily(dc);
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 2});
     DefineAnalysisSet(dc, 1, {{0, 1}, {1}, 2, 1, 2});
-    dc.minFactors = dc.maxFactors = 2;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = settings.maxFactors = 2;
+    dc.PutSettings(settings);
     std::string text;
     if (!dc.InitCalc(text)) return 0;
     while (dc.MainCalc(text)) text.clear();
     dc.OutFromCalc();
-    return dc.resultCount;
+    return dc.results().count;
 }

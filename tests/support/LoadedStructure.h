@@ -21,7 +21,7 @@ struct LoadedStructure {
     explicit LoadedStructure(const std::string& path)
     {
         dc.SetStructureFile(path);
-        dc.readResidues = 1;
+        dc.SetReadResidues(1);
         ok = dc.StructInMemory(1);
     }
     std::string message() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }

@@ -92,8 +92,10 @@ inline void DefineRandomSets(DataCommon& dc, const RandomProject& p)
         dc.PutFactorSets(sets);
         dc.IsTrueFactor(static_cast<int>(k));
     }
-    dc.minFactors = p.minFactors;
-    dc.maxFactors = p.maxFactors;
+    SettingsPart settings = dc.settings();
+    settings.minFactors = p.minFactors;
+    settings.maxFactors = p.maxFactors;
+    dc.PutSettings(settings);
 }
 
 // The family, the properties and the sets of the project.
@@ -110,7 +112,9 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
     dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
     dc.activeCount = p.sequences - p.grayed;
     dc.alignLength = p.columns;
-    dc.gapMode = p.gapMode;
+    SettingsPart settings = dc.settings();
+    settings.gapMode = p.gapMode;
+    dc.PutSettings(settings);
     for (int i = 0; i < p.sequences; ++i) {
         std::string text;
         for (int c = 0; c < p.columns; ++c) {

@@ -77,8 +77,8 @@ public:
     // The pixels of the cell of an absolute column in a window row (2 = first protein row).
     QRect cell(int column, int windowRow) const
     {
-        const int W = dc->charWidth;
-        const int H = dc->charHeight;
+        const int W = dc->view().charWidth;
+        const int H = dc->view().charHeight;
         return {view->posSeq + (column - view->iFirstCol) * W, windowRow * H, W, H};
     }
     // The colour most pixels of the rectangle have: the cell's background.
@@ -121,8 +121,8 @@ public:
     }
     QRgb paletteRgb(int index) const
     {
-        const ColorRef c = dc->palette[index];
+        const ColorRef c = dc->settings().palette[index];
         return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF;
     }
-    QRgb elementBackground(int element) const { return paletteRgb(dc->textColours[element].bg); }
+    QRgb elementBackground(int element) const { return paletteRgb(dc->settings().textColours[element].bg); }
 };

@@ -58,8 +58,8 @@ public:
     void load(const std::string& file, int readAll = 1)
     {
         dc->SetStructureFile(StructureTestData(file));
-        dc->readResidues = readAll;
-        dc->showAtoms = readAll ? 0 : 1;
+        dc->SetReadResidues(readAll);
+        dc->SetShowAtoms(readAll ? 0 : 1);
         dc->SetSubunitChoice(kEverySubunit);
         QVERIFY(dc->StructInMemory(0) == 1);
         dc->seqCount = dc->activeCount = 1;
@@ -68,7 +68,7 @@ public:
         dc->seq[0].aligned = dc->structSeq;
         dc->seq[0].group = 1;
         dc->alignLength = static_cast<int>(dc->structSeq.size());
-        dc->stale3D = 1;
+        dc->MarkPictureStale();
         view->MyBeginScr();
         paint();
     }

@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         QFETCH(QString, message);
-        common_->findPattern = "KEEP";
+        common_->SetFindPattern("KEEP");
         TFindDialog dialog(*common_, nullptr);
         dialog.show();
         QCOMPARE(dialog.patternEdit()->text(), QString("KEEP"));
@@ -84,7 +84,7 @@ private slots:
         button(&dialog, "Search")->click();
         QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
         QCOMPARE(dialog.isVisible(), !accepted);
-        QCOMPARE(QString::fromStdString(common_->findPattern), accepted ? typed : QString("KEEP"));
+        QCOMPARE(QString::fromStdString(common_->view().findPattern), accepted ? typed : QString("KEEP"));
         QCOMPARE(ui_->messages.empty() ? QString() : QString::fromStdString(ui_->messages.back().text), message);
         if (!message.isEmpty()) QCOMPARE(ui_->messages.back().caption, std::string("Find"));
     }
@@ -110,7 +110,7 @@ private slots:
         table.values.resize(3);
         table.count = 3;
         common_->PutPropertyTable(table);
-        common_->statusProperty = 0;
+        common_->SetStatusProperty(0);
         {
             TSelPpt dialog(*common_, nullptr);
             QCOMPARE(lines(dialog.list()), (QStringList{"Hydropathy", "Volume", "Charge"}));
@@ -121,7 +121,7 @@ private slots:
             });
             QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         }
-        QCOMPARE(common_->statusProperty, 2);
+        QCOMPARE(common_->settings().statusProperty, 2);
         {
             TSelPpt dialog(*common_, nullptr);
             WhenModal<TSelPpt> cancel([](TSelPpt* d) {
@@ -130,7 +130,7 @@ private slots:
             });
             dialog.exec();
         }
-        QCOMPARE(common_->statusProperty, 2);
+        QCOMPARE(common_->settings().statusProperty, 2);
     }
 
     void sitesAreListedDeletedAndChosen()

@@ -58,7 +58,9 @@ private slots:
 
     void saveProjectWritesTheChosenFile()
     {
-        common().sortOrder = 1;
+        SettingsPart settings = common().settings();
+        settings.sortOrder = 1;
+        common().PutSettings(settings);
         PickFile pick(app_->ui(), dir_->file("project"));
         frame().Dispatch(CmSaveProject);
         QCOMPARE(pick.seen(), 1);
@@ -70,8 +72,12 @@ private slots:
     void loadProjectKeepsTheOwnSettingsFirst()
     {
         dir_->write("project.cfg", "[FAMILY]\nSortOfFamily=0\n[COMMON]\nMaxFactor=3\n");
-        common().sortOrder = 1;
-        common().resultCount = 1;
+        SettingsPart settings = common().settings();
+        settings.sortOrder = 1;
+        common().PutSettings(settings);
+        ResultsPart table = common().results();
+        table.count = 1;
+        common().PutResults(table);
         common().ui.changeMenu(MenuChange::Enable, CmResults);
         QVERIFY(frame().menuAction(CmResults)->isEnabled());
         PickFile pick(app_->ui(), dir_->file("project.cfg"));
@@ -79,10 +85,10 @@ private slots:
         QCOMPARE(pick.seen(), 1);
         QCOMPARE(ProfileFile::Load(dir_->file("kelmor.cfg")).Get("FAMILY", "SortOfFamily").value_or("?"),
                  std::string("1"));
-        QCOMPARE(common().sortOrder, 0);
-        QCOMPARE(common().maxFactors, 3);
+        QCOMPARE(common().settings().sortOrder, 0);
+        QCOMPARE(common().settings().maxFactors, 3);
         QCOMPARE(common().configPath, dir_->file("kelmor.cfg"));
-        QCOMPARE(common().resultCount, 0);
+        QCOMPARE(common().results().count, 0);
         QVERIFY(!frame().menuAction(CmResults)->isEnabled());
     }
 
@@ -99,7 +105,9 @@ private slots:
         QCOMPARE(common().factorSets()[0].ready, 0);
 
         // With results in the table, refusing to lose them keeps the properties.
-        common().resultCount = 2;
+        ResultsPart table = common().results();
+        table.count = 2;
+        common().PutResults(table);
         {
             AnswerMessageBox refuse(QMessageBox::Cancel);
             frame().Dispatch(CmCloseProperty);
@@ -112,7 +120,7 @@ private slots:
         }
         QCOMPARE(common().properties().count, 0);
         QVERIFY(common().properties().names.empty());
-        QCOMPARE(common().resultCount, 0);
+        QCOMPARE(common().results().count, 0);
         QVERIFY(!frame().menuAction(CmResults)->isEnabled());
     }
 
@@ -120,11 +128,11 @@ private slots:
     {
         setFamily({"ACDE", "ACWE"});
         frame().Dispatch(CmScreenMode);
-        QCOMPARE(common().differMode, 1);
+        QCOMPARE(common().settings().differMode, 1);
         QCOMPARE(common().seq[1].aligned, std::string("..W."));
         QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t differ"));
         frame().Dispatch(CmScreenMode);
-        QCOMPARE(common().differMode, 0);
+        QCOMPARE(common().settings().differMode, 0);
         QCOMPARE(common().seq[1].aligned, std::string("ACWE"));
         QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t total"));
     }
@@ -137,8 +145,8 @@ private slots:
         sites.count = 1;
         common().PutSites(sites);
         frame().Dispatch(CmSpatialEnvironment);
-        QCOMPARE(common().showNeighbours, 0);
-        QCOMPARE(common().stale3D, 0);
+        QCOMPARE(common().view().showNeighbours, 0);
+        QCOMPARE(common().view().stale3D, 0);
 
         StructurePart model;
         model.residueCount = 4;
@@ -148,11 +156,11 @@ private slots:
         sites.current = 1; // a new site, not an existing one
         common().PutSites(sites);
         frame().Dispatch(CmSpatialEnvironment);
-        QCOMPARE(common().showNeighbours, 0);
+        QCOMPARE(common().view().showNeighbours, 0);
         common().SelectSite(0);
         frame().Dispatch(CmSpatialEnvironment);
-        QCOMPARE(common().showNeighbours, 1);
-        QCOMPARE(common().stale3D, 1);
+        QCOMPARE(common().view().showNeighbours, 1);
+        QCOMPARE(common().view().stale3D, 1);
     }
 
     void showSitesRefreshesWhenSitesWereDeleted()
@@ -179,7 +187,7 @@ private slots:
         QCOMPARE(remove.seen(), 1);
         QCOMPARE(common().sites().count, 1);
         QCOMPARE(common().sites().list[0], (Site{4, 7}));
-        QCOMPARE(common().stale3D, 1);
+        QCOMPARE(common().view().stale3D, 1);
     }
 
     void sortReordersTheFamilyByTheChosenKey()
@@ -190,14 +198,16 @@ private slots:
             dialog->accept();
         });
         frame().Dispatch(CmSortSequences);
-        QCOMPARE(common().sortOrder, 0);
+        QCOMPARE(common().settings().sortOrder, 0);
         QCOMPARE(rows(), (QStringList{"CCCC", "DDDD", "AAAA"}));
     }
 
     void changedActivitiesResortTheFamily()
     {
         setFamily({"AAAA", "CCCC"}, {1.0, 2.0});
-        common().sortOrder = 0;
+        SettingsPart settings = common().settings();
+        settings.sortOrder = 0;
+        common().PutSettings(settings);
         WhenModal<TGetAct> edit([](TGetAct* dialog) {
             dialog->working[0] = 5.0;
             dialog->accept();

@@ -274,7 +274,9 @@ private slots:
     {
         DataCommon& common = *app_->common();
         QCOMPARE(optionsItems(frame()), (QStringList{"1065 &Changing Amino Acid \t off", "1058 &Property in Status String..."}));
-        common.differMode = 1;
+        SettingsPart settings = common.settings();
+        settings.differMode = 1;
+        common.PutSettings(settings);
         common.ui.changeMenu(MenuChange::InsertSequenceItems, 0);
         QCOMPARE(optionsItems(frame()),
                  (QStringList{"1065 &Changing Amino Acid \t off", "1063 &Sort Sequences...",
@@ -284,7 +286,9 @@ private slots:
         QCOMPARE(optionsItems(frame()), (QStringList{"1065 &Changing Amino Acid \t off", "1062 &Customize...",
                                                      "1058 &Property in Status String..."}));
         common.ui.changeMenu(MenuChange::Remove3DItem, 0);
-        common.differMode = 0;
+        settings = common.settings();
+        settings.differMode = 0;
+        common.PutSettings(settings);
         common.ui.changeMenu(MenuChange::InsertSequenceItems, 0);
         QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t total"));
         common.ui.changeMenu(MenuChange::RemoveSequenceItems, 0);
@@ -311,10 +315,10 @@ private slots:
     void changingAminoAcidFlipsPermissionAndText()
     {
         frame().Dispatch(CmChangingAminoAcid);
-        QCOMPARE(app_->common()->changeAllowed, 1);
+        QCOMPARE(app_->common()->view().changeAllowed, 1);
         QCOMPARE(frame().menuAction(CmChangingAminoAcid)->text(), QString("&Changing Amino Acid \t on"));
         frame().Dispatch(CmChangingAminoAcid);
-        QCOMPARE(app_->common()->changeAllowed, 0);
+        QCOMPARE(app_->common()->view().changeAllowed, 0);
         QCOMPARE(frame().menuAction(CmChangingAminoAcid)->text(), QString("&Changing Amino Acid \t off"));
     }
 
@@ -392,7 +396,9 @@ private slots:
     void exitWithUnchangedFamilyWritesSettingsWithoutAsking()
     {
         QSignalSpy ended(app_.get(), &TMDIApp::runEnded);
-        app_->common()->sortOrder = 1;
+        SettingsPart settings = app_->common()->settings();
+        settings.sortOrder = 1;
+        app_->common()->PutSettings(settings);
         WhenModal<QMessageBox> question([](QMessageBox* box) { box->reject(); });
         frame().Dispatch(CmExit);
         QTRY_COMPARE(ended.count(), 1);
@@ -409,7 +415,9 @@ private slots:
         app_ = std::make_unique<TMDIApp>();
         QSignalSpy ended(app_.get(), &TMDIApp::runEnded);
         app_->common()->familyChanged = 1;
-        app_->common()->sortOrder = 1;
+        SettingsPart settings = app_->common()->settings();
+        settings.sortOrder = 1;
+        app_->common()->PutSettings(settings);
         frame().show();
         {
             // Cancel: asked while the window is still there, and everything stays.

@@ -17,8 +17,8 @@ private slots:
         TempDir dir;
         QtUserInterface ui;
         auto common = std::make_unique<DataCommon>(ui);
-        QVERIFY(common->charHeight > 0);
-        QCOMPARE(common->lineHeight, common->charHeight + 4);
+        QVERIFY(common->view().charHeight > 0);
+        QCOMPARE(common->view().lineHeight, common->view().charHeight + 4);
         {
             TFrame frame(*common, ui);
             frame.show();

@@ -72,7 +72,7 @@ private slots:
         sites.count = 1;
         sites.current = 0;
         dc.PutSites(sites);
-        dc.changeAllowed = 1;
+        dc.AllowChanges(true);
         dc.history.Clear(dc);
         sequences().MyBeginScr();
         sequences().setFocus();
@@ -224,18 +224,20 @@ private slots:
     void undoAsksBeforeTheResultTableGoes()
     {
         QTest::keyClick(&sequences(), Qt::Key_C, Qt::ControlModifier);
-        common().resultCount = 1;
+        ResultsPart table = common().results();
+        table.count = 1;
+        common().PutResults(table);
         {
             AnswerMessageBox keep(QMessageBox::Cancel);
             frame().Dispatch(CmUndo);
             QCOMPARE(keep.text, QString("Table of results will be lost"));
         }
         QCOMPARE(common().sites().count, 0);
-        QCOMPARE(common().resultCount, 1);
+        QCOMPARE(common().results().count, 1);
         AnswerMessageBox drop(QMessageBox::Ok);
         frame().Dispatch(CmUndo);
         QCOMPARE(common().sites().count, 1);
-        QCOMPARE(common().resultCount, 0);
+        QCOMPARE(common().results().count, 0);
     }
 
     void editMenuNamesWhatItUndoes()
@@ -268,7 +270,7 @@ private:
         s.siteCount = dc.sites().count;
         s.sites.assign(dc.sites().list.begin(), dc.sites().list.begin() + dc.sites().count);
         s.sets = dc.factorSets();
-        s.sortOrder = dc.sortOrder;
+        s.sortOrder = dc.settings().sortOrder;
         return s;
     }
 

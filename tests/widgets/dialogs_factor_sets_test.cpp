@@ -105,8 +105,10 @@ private slots:
     {
         DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
         DefineAnalysisSet(*dc, 1, {{1}, {1}, 1, 1, 1});
-        dc->minFactors = 1;
-        dc->maxFactors = 2;
+        SettingsPart settings = dc->settings();
+        settings.minFactors = 1;
+        settings.maxFactors = 2;
+        dc->PutSettings(settings);
         TChoiceNumberFactorDialog dialog(*dc, nullptr);
         QVERIFY(dialog.WMInitDialog());
         QCOMPARE(dialog.minimalEdit()->text(), QString("1"));
@@ -120,7 +122,7 @@ private slots:
         QCOMPARE(ui->texts(), std::vector<std::string>{"Minimum < 1"});
         QCOMPARE(ui->messages[0].buttons, MsgButtons::OkCancel);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dc->minFactors, 1);
+        QCOMPARE(dc->settings().minFactors, 1);
 
         // Cancel in "Min > Max" accepts a minimum above the maximum.
         dialog.minimalEdit()->setText("2");
@@ -130,14 +132,16 @@ private slots:
         QTest::keyClick(&dialog, Qt::Key_Return);
         QCOMPARE(ui->texts(), std::vector<std::string>{"Min > Max"});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dc->minFactors, 2);
-        QCOMPARE(dc->maxFactors, 1);
+        QCOMPARE(dc->settings().minFactors, 2);
+        QCOMPARE(dc->settings().maxFactors, 1);
     }
 
     void resultsKeptIsASettingWithinItsBounds()
     {
         DefineAnalysisSet(*dc, 0, {{0}, {0}, 0, 1, 2});
-        dc->maxResults = 120;
+        SettingsPart settings = dc->settings();
+        settings.maxResults = 120;
+        dc->PutSettings(settings);
         TChoiceNumberFactorDialog dialog(*dc, nullptr);
         QVERIFY(dialog.WMInitDialog());
         QCOMPARE(dialog.keptResultsEdit()->text(), QString("120"));
@@ -149,12 +153,12 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Return);
             QCOMPARE(ui->texts(), std::vector<std::string>{"The number of results kept must lie between 1 and 10000."});
             QVERIFY(dialog.isVisible());
-            QCOMPARE(dc->maxResults, 120);
+            QCOMPARE(dc->settings().maxResults, 120);
         }
         dialog.keptResultsEdit()->setText("10000");
         QTest::keyClick(&dialog, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dc->maxResults, 10000);
+        QCOMPARE(dc->settings().maxResults, 10000);
     }
 
     void numberChecksComeInOrder()
@@ -168,7 +172,7 @@ private slots:
         ui->answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
         QTest::keyClick(&dialog, Qt::Key_Return);
         QCOMPARE(ui->texts(), (std::vector<std::string>{"Maximal Number > 8", "Number of Factors < Minimal Number"}));
-        QCOMPARE(dc->maxFactors, 9);
+        QCOMPARE(dc->settings().maxFactors, 9);
     }
 
     void zeroFrameMinimumIsSentBackWithOne()
@@ -274,10 +278,10 @@ private slots:
 
     void cutoffOfAStructureWithCaAtomsOnly()
     {
-        dc->readResidues = 0;
-        dc->showAtoms = 2;
+        dc->SetReadResidues(0);
+        dc->SetShowAtoms(2);
         TCutoff dialog(*dc, nullptr);
-        QCOMPARE(dc->showAtoms, 1);
+        QCOMPARE(dc->settings().showAtoms, 1);
         QVERIFY(dialog.caButton()->isChecked());
         QVERIFY(!dialog.allAtomsButton()->isEnabled());
         QVERIFY(!dialog.caCbButton()->isEnabled());
@@ -285,9 +289,11 @@ private slots:
 
     void cutoffTakesRadiusAndAtoms()
     {
-        dc->readResidues = 1;
-        dc->showAtoms = 2;
-        dc->cutoffRadius = 5;
+        dc->SetReadResidues(1);
+        dc->SetShowAtoms(2);
+        SettingsPart settings = dc->settings();
+        settings.cutoffRadius = 5;
+        dc->PutSettings(settings);
         StructurePart model;
         model.viewScale = 2.5;
         dc->PutStructure(model);
@@ -299,8 +305,8 @@ private slots:
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dc->cutoffRadius, 7);
-        QCOMPARE(dc->showAtoms, 0);
+        QCOMPARE(dc->settings().cutoffRadius, 7);
+        QCOMPARE(dc->settings().showAtoms, 0);
         QCOMPARE(dc->cutoffSquared, 7 * 2.5 * 7 * 2.5);
     }
 
@@ -308,7 +314,7 @@ private slots:
     {
         // One protein laid on both chains of a real structure; the current site is two residues.
         dc->SetStructureFile(StructureTestData("3al1.pdb"));
-        dc->readResidues = 1;
+        dc->SetReadResidues(1);
         dc->SetSubunitChoice(kEverySubunit);
         QCOMPARE(dc->StructInMemory(0), 1);
         dc->seqCount = dc->activeCount = 1;
@@ -320,9 +326,11 @@ private slots:
         sites.list[0] = {4, 6};
         sites.current = 0;
         dc->PutSites(sites);
-        dc->showNeighbours = 1;
-        dc->showAtoms = 1;
-        dc->cutoffRadius = 1; // closer than any two CA atoms
+        dc->SetShowNeighbours(1);
+        dc->SetShowAtoms(1);
+        SettingsPart settings = dc->settings();
+        settings.cutoffRadius = 1; // closer than any two CA atoms
+        dc->PutSettings(settings);
         dc->MakeInterTmp();
         dc->PrepareToDrawFrag();
         const auto marked = [&] { return std::count(dc->neighbourFlags.begin(), dc->neighbourFlags.end(), 1); };
@@ -334,7 +342,7 @@ private slots:
         QCOMPARE(marked(), 2L);
         QCOMPARE(neighbourResidues(), 0L);
         QCOMPARE(neighbourRuns(), 0L);
-        dc->stale3D = 0;
+        dc->PictureDrawn();
         ui->focus3D = true;
         ui->waitCursorsShown = 0;
 
@@ -346,19 +354,19 @@ private slots:
         });
         RunCutoffSettings(*dc, nullptr);
         QCOMPARE(widen.seen(), 1);
-        QCOMPARE(dc->cutoffRadius, 8);
-        QCOMPARE(dc->showAtoms, 2);
+        QCOMPARE(dc->settings().cutoffRadius, 8);
+        QCOMPARE(dc->settings().showAtoms, 2);
         QCOMPARE(ui->waitCursorsShown, 1);
         QVERIFY(marked() > 4);
         QCOMPARE(neighbourResidues(), marked() - 2);
         QVERIFY(neighbourRuns() > 0); // the rows show them too
-        QCOMPARE(dc->stale3D, 1);
+        QCOMPARE(dc->view().stale3D, 1);
         QVERIFY(ui->redraws3D > 0);
         QVERIFY(ui->sequenceRedraws > 0);
         QVERIFY(ui->stripRedraws > 0);
 
         // Closing the dialog without OK leaves the environment alone.
-        dc->stale3D = 0;
+        dc->PictureDrawn();
         ui->redraws3D = 0;
         WhenModal<TCutoff> close([](TCutoff* dialog) {
             dialog->radiusEdit()->setText("1");
@@ -366,22 +374,24 @@ private slots:
         });
         RunCutoffSettings(*dc, nullptr);
         QCOMPARE(close.seen(), 1);
-        QCOMPARE(dc->cutoffRadius, 8);
+        QCOMPARE(dc->settings().cutoffRadius, 8);
         QCOMPARE(ui->waitCursorsShown, 1);
         QVERIFY(marked() > 4);
-        QCOMPARE(dc->stale3D, 0);
+        QCOMPARE(dc->view().stale3D, 0);
         QCOMPARE(ui->redraws3D, 0);
     }
 
     void gapModeFollowsTheRadioButtons()
     {
-        dc->gapMode = 1;
+        SettingsPart settings = dc->settings();
+        settings.gapMode = 1;
+        dc->PutSettings(settings);
         TGapDialog dialog(*dc, nullptr);
         QVERIFY(dialog.ignoreButton()->isChecked());
         dialog.useButton()->setChecked(true);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Return);
-        QCOMPARE(dc->gapMode, 0);
+        QCOMPARE(dc->settings().gapMode, 0);
     }
 };
 

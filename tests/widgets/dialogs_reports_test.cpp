@@ -47,13 +47,15 @@ private slots:
         LoadAnalysisFamily(*dc);
         DefineAnalysisSet(*dc, 0, {{0, 2}, {0, 1}, 0, 1, 2});
         DefineAnalysisSet(*dc, 1, {{0, 1}, {1}, 2, 1, 2});
-        dc->minFactors = 1;
-        dc->maxFactors = 2;
+        SettingsPart settings = dc->settings();
+        settings.minFactors = 1;
+        settings.maxFactors = 2;
+        dc->PutSettings(settings);
         std::string text;
         QVERIFY(dc->InitCalc(text));
         while (dc->MainCalc(text)) text.clear();
         dc->OutFromCalc();
-        QVERIFY(dc->resultCount > 2);
+        QVERIFY(dc->results().count > 2);
         QVERIFY(dc->LockMemoryForRes());
         dc->dataDir = dir->path().string();
         dc->resultFile = "study.res";

@@ -80,22 +80,22 @@ private slots:
         QCOMPARE(w.ui.texts(), std::vector<std::string>{"Size of name length: [0,30]"});
         QCOMPARE(w.ui.messages[0].caption, std::string("Error"));
         QCOMPARE(dialog.nameWidthEdit->text(), QString("10"));
-        QCOMPARE(w.dc->nameWidth, 10);
+        QCOMPARE(w.dc->settings().nameWidth, 10);
 
         typeAndLeave(dialog, dialog.nameWidthEdit, "30");
-        QCOMPARE(w.dc->nameWidth, 30);
+        QCOMPARE(w.dc->settings().nameWidth, 30);
         typeAndLeave(dialog, dialog.activityWidthEdit, "10");
         QCOMPARE(w.ui.texts().back(), std::string("Size of activity window: [0,9]"));
-        QCOMPARE(w.dc->activityWidth, 5);
+        QCOMPARE(w.dc->settings().activityWidth, 5);
         // Not a number reads as 0: the example then shows no activity at all.
         typeAndLeave(dialog, dialog.activityWidthEdit, "x");
-        QCOMPARE(w.dc->activityWidth, 0);
+        QCOMPARE(w.dc->settings().activityWidth, 0);
         QCOMPARE(dialog.activityWidthEdit->text(), QString("0"));
-        const int W = w.dc->charWidth;
-        const int activityX = W + (w.dc->nameWidth + 1) * W;
+        const int W = w.dc->view().charWidth;
+        const int activityX = W + (w.dc->settings().nameWidth + 1) * W;
         const QImage example = dialog.example->grab().toImage();
         QVERIFY(uniform(example.copy(activityX, 0, W, example.height())));
-        QVERIFY(!uniform(example.copy(W, 0, 4 * W, w.dc->charHeight)));
+        QVERIFY(!uniform(example.copy(W, 0, 4 * W, w.dc->view().charHeight)));
     }
 
     void coloursGoToTheSelectedElementAndItsMarks()
@@ -108,15 +108,15 @@ private slots:
         QVERIFY(!dialog.fontButton->isEnabled());
         QTest::mouseClick(dialog.bkButton, Qt::LeftButton);
         QTest::mouseClick(dialog.colourButtons[6], Qt::LeftButton); // lime
-        QCOMPARE(w.dc->textColours[2].bg, 6);
-        QCOMPARE(w.dc->textColours[2].fg, 0);
+        QCOMPARE(w.dc->settings().textColours[2].bg, 6);
+        QCOMPARE(w.dc->settings().textColours[2].fg, 0);
         // Lime carries the "Bk" mark now, green none; black keeps "Fg".
         QVERIFY(!uniform(dialog.colourButtons[6]->grab().toImage()));
         QVERIFY(uniform(dialog.colourButtons[2]->grab().toImage()));
         QVERIFY(!uniform(dialog.colourButtons[0]->grab().toImage()));
         QTest::mouseClick(dialog.fgButton, Qt::LeftButton);
         QTest::mouseClick(dialog.colourButtons[12], Qt::LeftButton);
-        QCOMPARE(w.dc->textColours[2].fg, 12);
+        QCOMPARE(w.dc->settings().textColours[2].fg, 12);
         QVERIFY(uniform(dialog.colourButtons[0]->grab().toImage()));
 
         for (int element : {3, 4}) {
@@ -129,14 +129,16 @@ private slots:
         }
 
         // Default settings bring every colour, width and font back.
-        w.dc->nameWidth = 3;
-        w.dc->seqFont.height = -20;
+        SettingsPart settings = w.dc->settings();
+        settings.nameWidth = 3;
+        settings.seqFont.height = -20;
+        w.dc->PutSettings(settings);
         QTest::mouseClick(dialog.defaultsButton, Qt::LeftButton);
-        QCOMPARE(w.dc->textColours[2], (TextColours{0, 2}));
-        QCOMPARE(w.dc->textColours[4], (TextColours{4, 5}));
-        QCOMPARE(w.dc->nameWidth, 10);
+        QCOMPARE(w.dc->settings().textColours[2], (TextColours{0, 2}));
+        QCOMPARE(w.dc->settings().textColours[4], (TextColours{4, 5}));
+        QCOMPARE(w.dc->settings().nameWidth, 10);
         QCOMPARE(dialog.nameWidthEdit->text(), QString("10"));
-        QCOMPARE(DataCommon::PutFont(w.dc->seqFont), std::string("-13,0,400,0,0,49,Courier New"));
+        QCOMPARE(DataCommon::PutFont(w.dc->settings().seqFont), std::string("-13,0,400,0,0,49,Courier New"));
         QCOMPARE(dialog.elementList->currentRow(), 0);
     }
 
@@ -144,7 +146,7 @@ private slots:
     {
         Workspace w;
         TScrDialog dialog(*w.dc);
-        const int oldHeight = w.dc->charHeight;
+        const int oldHeight = w.dc->view().charHeight;
         bool askedFixed = true;
         dialog.chooseFont = [&askedFixed](const QFont&, bool fixedPitchOnly) -> std::optional<QFont> {
             askedFixed = fixedPitchOnly;
@@ -155,12 +157,12 @@ private slots:
         dialog.elementList->setCurrentRow(0);
         QTest::mouseClick(dialog.fontButton, Qt::LeftButton);
         QVERIFY(!askedFixed);
-        QCOMPARE(w.dc->nameFont.height, -10);
-        QCOMPARE(w.dc->nameFont.faceName, std::string("DejaVu Sans"));
-        QCOMPARE(w.dc->seqFont.height, -10);
-        QCOMPARE(w.dc->seqFont.pitchAndFamily, 49); // still the fixed-pitch sequence font
-        QVERIFY(w.dc->charHeight < oldHeight);
-        QCOMPARE(w.dc->lineHeight, w.dc->charHeight + 4);
+        QCOMPARE(w.dc->settings().nameFont.height, -10);
+        QCOMPARE(w.dc->settings().nameFont.faceName, std::string("DejaVu Sans"));
+        QCOMPARE(w.dc->settings().seqFont.height, -10);
+        QCOMPARE(w.dc->settings().seqFont.pitchAndFamily, 49); // still the fixed-pitch sequence font
+        QVERIFY(w.dc->view().charHeight < oldHeight);
+        QCOMPARE(w.dc->view().lineHeight, w.dc->view().charHeight + 4);
 
         // The sequence font asks for fixed-pitch fonts; a cancelled choice changes nothing.
         dialog.elementList->setCurrentRow(1);
@@ -168,21 +170,23 @@ private slots:
             askedFixed = fixedPitchOnly;
             return std::nullopt;
         };
-        const LogFont before = w.dc->seqFont;
+        const LogFont before = w.dc->settings().seqFont;
         QTest::mouseClick(dialog.fontButton, Qt::LeftButton);
         QVERIFY(askedFixed);
-        QCOMPARE(w.dc->seqFont, before);
+        QCOMPARE(w.dc->settings().seqFont, before);
     }
 
     void sortChoiceIsStored()
     {
         Workspace w;
-        w.dc->sortOrder = 1;
+        SettingsPart settings = w.dc->settings();
+        settings.sortOrder = 1;
+        w.dc->PutSettings(settings);
         TSort dialog(*w.dc);
         QVERIFY(dialog.decreasing->isChecked());
         dialog.asInFile->setChecked(true);
         dialog.accept();
-        QCOMPARE(w.dc->sortOrder, 2);
+        QCOMPARE(w.dc->settings().sortOrder, 2);
     }
 
     void activitiesAreTransformedOnACopy()

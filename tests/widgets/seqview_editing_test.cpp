@@ -69,12 +69,14 @@ private slots:
         press(v, Qt::Key_Space);
         QCOMPARE(f.dc->activeCount, 3);
         QVERIFY(f.ui.messages.empty());
-        f.dc->resultCount = 2;
+        ResultsPart table = f.dc->results();
+        table.count = 2;
+        f.dc->PutResults(table);
         f.ui.answers = {MsgAnswer::Cancel};
         caretTo(v, 0, 0);
         press(v, Qt::Key_Space);
         QCOMPARE(f.dc->activeCount, 3);
-        QCOMPARE(f.dc->resultCount, 2);
+        QCOMPARE(f.dc->results().count, 2);
     }
 
     void typingChangesResiduesAfterOneQuestion()
@@ -96,7 +98,7 @@ private slots:
 
         press(v, Qt::Key_Minus); // the question again, now answered Yes
         QCOMPARE(f.ui.messages.size(), std::size_t(2));
-        QCOMPARE(f.dc->changeAllowed, 1);
+        QCOMPARE(f.dc->view().changeAllowed, 1);
         QVERIFY(f.ui.menuChanges.back() == std::make_pair(MenuChange::RetitleChangeAllowed, 1065));
         press(v, Qt::Key_W);
         QCOMPARE(f.ui.messages.size(), std::size_t(2)); // asked once only
@@ -129,7 +131,7 @@ private slots:
         press(v, Qt::Key_Insert);
         QCOMPARE(f.dc->seq[0].aligned, std::string("MK-VLAAGIVGLLLAAQPAMA"));
         QCOMPARE(f.dc->alignLength, 21);
-        QCOMPARE(f.dc->stale3D, 1);
+        QCOMPARE(f.dc->view().stale3D, 1);
         QCOMPARE(v->horizontalScrollBar()->maximum(), 21);
         // Deleting closes the site's residues up; the gap moves to the site's end.
         press(v, Qt::Key_Delete);
@@ -144,11 +146,11 @@ private slots:
         SeqViewFixture f;
         f.setFamily(kRows);
         T1D* v = f.view.get();
-        f.dc->findPattern = "SAQ";
+        f.dc->SetFindPattern("SAQ");
         f.view->CMFind(1);
         QCOMPARE(v->caretColumn(), 13);
         QCOMPARE(v->caretProtein(), 2);
-        f.dc->findPattern = "MKV";
+        f.dc->SetFindPattern("MKV");
         f.view->CMFind(2);
         QCOMPARE(v->caretColumn(), 0);
         QCOMPARE(v->caretProtein(), 1);
@@ -165,13 +167,15 @@ private slots:
     {
         SeqViewFixture f;
         f.setFamily(kRows);
-        f.dc->differMode = 1;
+        SettingsPart settings = f.dc->settings();
+        settings.differMode = 1;
+        f.dc->PutSettings(settings);
         f.dc->SequMode(1);
         QCOMPARE(f.dc->seq[1].aligned[0], '.');
         f.view->askPattern = [] { return false; };
         caretTo(f.view.get(), 5, 1);
         f.view->CMFind(0);
-        QCOMPARE(f.dc->differMode, 0);
+        QCOMPARE(f.dc->settings().differMode, 0);
         QCOMPARE(f.dc->seq[1].aligned, kRows[1]);
         QCOMPARE(f.view->caretColumn(), 5);
         QVERIFY(f.ui.menuChanges.back() == std::make_pair(MenuChange::RetitleScreenMode, 1059));

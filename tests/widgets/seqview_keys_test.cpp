@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(f.dc->sites().current, 1);
         QCOMPARE(v->iFirstCol, 12);
         QCOMPARE(v->iCaretCol, 0);
-        QCOMPARE(f.dc->stale3D, 1);
+        QCOMPARE(f.dc->view().stale3D, 1);
         // From the last site: no site is current; the view stays.
         press(v, Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(f.dc->sites().current, 2);
@@ -174,15 +174,15 @@ private slots:
         QApplication::setActiveWindow(v);
         v->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(v->prCaret);
-        QCOMPARE(f.dc->activeView, 1);
+        QCOMPARE(f.dc->view().activeView, 1);
         QVERIFY(f.ui.menuChanges.back() == std::make_pair(MenuChange::InsertSequenceItems, 0));
 
-        f.dc->changeAllowed = 1;
+        f.dc->AllowChanges(true);
         f.ui.menuChanges.clear();
         QApplication::setActiveWindow(&other);
         other.setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(!v->prCaret);
-        QCOMPARE(f.dc->changeAllowed, 0);
+        QCOMPARE(f.dc->view().changeAllowed, 0);
         const std::vector<std::pair<MenuChange, int>> expected = {{MenuChange::RetitleChangeAllowed, 1065},
                                                                   {MenuChange::RemoveSequenceItems, 0}};
         QVERIFY(f.ui.menuChanges == expected);

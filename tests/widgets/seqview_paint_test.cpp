@@ -36,7 +36,7 @@ private slots:
             for (int row : {2, 5, structureRow})
                 QCOMPARE(SeqViewFixture::dominant(image, f.cell(column, row)), f.elementBackground(element));
         // The border line above the structure row is black.
-        QCOMPARE(image.pixel(f.view->posNames, structureRow * f.dc->charHeight) & 0xFFFFFF, 0u);
+        QCOMPARE(image.pixel(f.view->posNames, structureRow * f.dc->view().charHeight) & 0xFFFFFF, 0u);
     }
 
     void sitesOfANewViewAreColoured()
@@ -81,7 +81,9 @@ private slots:
         const QImage total = f.render();
 
         // Texts held restored while differ mode is on: dots are made for the paint only.
-        f.dc->differMode = 1;
+        SettingsPart settings = f.dc->settings();
+        settings.differMode = 1;
+        f.dc->PutSettings(settings);
         f.dc->displaySwitched = 1;
         const QImage held = f.render();
         QCOMPARE(f.dc->structSeq, structure);
@@ -109,10 +111,10 @@ private slots:
         SeqViewFixture f;
         f.setFamily(kRows);
         TTextStr strip(*f.dc);
-        strip.resize(300, f.dc->lineHeight);
-        const int W = f.dc->charWidth;
-        const int H = f.dc->charHeight;
-        const int cellTop = (f.dc->lineHeight - H) / 2 + 1;
+        strip.resize(300, f.dc->view().lineHeight);
+        const int W = f.dc->view().charWidth;
+        const int H = f.dc->view().charHeight;
+        const int cellTop = (f.dc->view().lineHeight - H) / 2 + 1;
         auto stripCell = [&](int column) { return QRect((column - strip.iFirstCol) * W, cellTop, W, H - 1); };
 
         // Without a structure: one plain colour below the border line.
@@ -142,8 +144,10 @@ private slots:
     void emptyFamilyPaintsOnlyTheTwoBackgrounds()
     {
         SeqViewFixture f;
-        f.dc->textColours[0].bg = 12;
-        f.dc->textColours[1].bg = 5;
+        SettingsPart settings = f.dc->settings();
+        settings.textColours[0].bg = 12;
+        settings.textColours[1].bg = 5;
+        f.dc->PutSettings(settings);
         f.view->viewport()->update();
         const QImage image = f.render();
         const int posSeq = f.view->posSeq;

@@ -24,11 +24,13 @@ private slots:
     {
         View3DFixture f;
         DataCommon& dc = *f.dc;
-        dc.readResidues = 1;
-        dc.showAtoms = 0;
-        dc.stereo = 1;
-        dc.stereoAngle = 5;
-        dc.stereoDistance = 14;
+        dc.SetReadResidues(1);
+        dc.SetShowAtoms(0);
+        SettingsPart settings = dc.settings();
+        settings.stereo = 1;
+        settings.stereoAngle = 5;
+        settings.stereoDistance = 14;
+        dc.PutSettings(settings);
         TColor dialog(dc, f.view.get());
         dialog.show();
         QVERIFY(dialog.stereoButton(1)->isChecked());
@@ -43,12 +45,12 @@ private slots:
         QCOMPARE(dialog.cutoffEdit()->text(), QString("6"));
         dialog.accept();
 
-        QCOMPARE(dc.stereo, 0);
-        QCOMPARE(dc.showAtoms, 1);
-        QCOMPARE(dc.stereoAngle, 5);
-        QCOMPARE(dc.stereoDistance, 14);
-        QCOMPARE(dc.readResidues, 1);
-        QCOMPARE(dc.cutoffRadius, 6);
+        QCOMPARE(dc.settings().stereo, 0);
+        QCOMPARE(dc.settings().showAtoms, 1);
+        QCOMPARE(dc.settings().stereoAngle, 5);
+        QCOMPARE(dc.settings().stereoDistance, 14);
+        QCOMPARE(dc.settings().readResidues, 1);
+        QCOMPARE(dc.settings().cutoffRadius, 6);
     }
 
     void backgroundAndSizesReachTheExampleAtOnceAndTheWindowOnClosing()
@@ -63,7 +65,7 @@ private slots:
         dialog.elementList()->setCurrentRow(kBackgroundElement);
         QVERIFY(!dialog.sizeBar()->isEnabled());
         QTest::mouseClick(dialog.colourButton(15), Qt::LeftButton);
-        QCOMPARE(dc.background3D, dc.palette[15]);
+        QCOMPARE(dc.settings().background3D, dc.settings().palette[15]);
         QCOMPARE(dialog.example()->grab().toImage().pixelColor(2, 2), QColor(Qt::white));
         QVERIFY(dialog.colourButton(15)->isChecked());
         QCOMPARE(dialog.elementColour(kBackgroundElement), 15);
@@ -78,8 +80,8 @@ private slots:
         };
         dialog.elementList()->setCurrentRow(0);
         const int thin = inked();
-        dialog.sizeBar()->setValue(dc.style3D[0].size + 3);
-        QCOMPARE(dc.drawingObjects.classes[0].backbone.width, dc.style3D[0].size);
+        dialog.sizeBar()->setValue(dc.settings().style3D[0].size + 3);
+        QCOMPARE(dc.drawingObjects.classes[0].backbone.width, dc.settings().style3D[0].size);
         QVERIFY(inked() > thin);
 
         dialog.accept();
@@ -106,8 +108,8 @@ private slots:
         dialog.neighboursCheck()->setChecked(true);
         dialog.cutoffEdit()->setText("8");
         dialog.accept();
-        QCOMPARE(dc.showNeighbours, 1);
-        QCOMPARE(dc.cutoffRadius, 8);
+        QCOMPARE(dc.view().showNeighbours, 1);
+        QCOMPARE(dc.settings().cutoffRadius, 8);
         QVERIFY(neighbourColumns() > 0);
         QVERIFY(std::count(dc.residueClass.begin(), dc.residueClass.end(), kNeighbourClass) > 0);
     }
@@ -115,13 +117,13 @@ private slots:
     void onlyCAAtomsReadDisablesTheAtomChoice()
     {
         View3DFixture f;
-        f.dc->readResidues = 0;
-        f.dc->showAtoms = 0;
+        f.dc->SetReadResidues(0);
+        f.dc->SetShowAtoms(0);
         TColor dialog(*f.dc, f.view.get());
         for (int mode = 0; mode < 3; ++mode) QVERIFY(!dialog.atomsButton(mode)->isEnabled());
         QVERIFY(dialog.atomsButton(1)->isChecked());
         dialog.reject();
-        QCOMPARE(f.dc->showAtoms, 1);
+        QCOMPARE(f.dc->settings().showAtoms, 1);
     }
 
     void stepDialogChecksItsValues()
@@ -143,7 +145,7 @@ private slots:
             QCOMPARE(box.text.toStdString(), StringText(78));
         }
         QCOMPARE(refused.result(), 0);
-        QCOMPARE(dc.scaleStep, 1.3);
+        QCOMPARE(dc.settings().scaleStep, 1.3);
 
         refused.turnEdit()->setText("360");
         {
@@ -151,7 +153,7 @@ private slots:
             refused.accept();
             QCOMPARE(box.text.toStdString(), StringText(77));
         }
-        QCOMPARE(dc.turnStep, 10);
+        QCOMPARE(dc.settings().turnStep, 10);
 
         // 2.5 is above what the label says, and accepted; the view returns to zoom level 1.
         TStep accepted(dc, [&] { f.view->WMScale(ViewZoom::kZoomReset); }, f.view.get());
@@ -159,10 +161,10 @@ private slots:
         accepted.turnEdit()->setText("359");
         accepted.accept();
         QCOMPARE(accepted.result(), int(QDialog::Accepted));
-        QCOMPARE(dc.scaleStep, 2.5);
-        QCOMPARE(dc.turnStep, 359);
+        QCOMPARE(dc.settings().scaleStep, 2.5);
+        QCOMPARE(dc.settings().turnStep, 359);
         QVERIFY(std::abs(dc.structure().viewScale - fitted) < 1e-9 * fitted);
-        QCOMPARE(f.view->zoom.Level(dc.scaleStep), 1.0);
+        QCOMPARE(f.view->zoom.Level(dc.settings().scaleStep), 1.0);
     }
 
     void paletteStepButtonOpensTheStepDialog()
@@ -174,7 +176,7 @@ private slots:
         });
         QTest::mouseClick(f.view->tool()->button(804), Qt::LeftButton);
         QCOMPARE(step.seen(), 1);
-        QCOMPARE(f.dc->turnStep, 15);
+        QCOMPARE(f.dc->settings().turnStep, 15);
         QTRY_VERIFY(f.view->hasFocus());
     }
 };

@@ -73,7 +73,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frame()));
         view.setFocus();
         QTRY_VERIFY(view.hasFocus());
-        QCOMPARE(common.activeView, 3);
+        QCOMPARE(common.view().activeView, 3);
         {
             WhenModal<TColor> settings([](TColor* d) {
                 d->stereoButton(1)->setChecked(true);
@@ -82,10 +82,10 @@ private slots:
             frame().Dispatch(CmCustomize3D);
             QCOMPARE(settings.seen(), 1);
         }
-        QCOMPARE(common.stereo, 1);
+        QCOMPARE(common.settings().stereo, 1);
 
         // Both chains read ELLKKLLEELKG: "find again" goes to the second one.
-        common.findPattern = "KKLL";
+        common.SetFindPattern("KKLL");
         frame().Dispatch(CmFindAgain);
         QCOMPARE(view.iCurCol, 3);
         frame().Dispatch(CmFindAgain);

@@ -63,7 +63,7 @@ private slots:
         for (const QSize size : {QSize(640, 480), QSize(900, 400)}) {
             f.view->resize(size);
             QTest::qWait(0);
-            f.dc->stale3D = 1;
+            f.dc->MarkPictureStale();
             f.paint();
             const QRect box = DrawnBox(*f.view, *f.dc);
             const QRect area = f.view->rcClient;

@@ -178,7 +178,7 @@ private slots:
         f.load("3al1.pdb", 0);
         T3D& v = *f.view;
         // Both chains read ELLKKLLEELKG: the motif occurs at columns 3 and 15.
-        f.dc->findPattern = "KKLL";
+        f.dc->SetFindPattern("KKLL");
         const std::pair<int, int> steps[] = {{1, 3}, {1, 15}, {2, 3}};
         for (const auto& [mode, column] : steps) {
             v.CMFind(mode);
@@ -202,7 +202,7 @@ private slots:
         sites.list[0] = {0, 12};
         sites.current = 1;
         f.dc->PutSites(sites);
-        f.dc->stale3D = 1;
+        f.dc->MarkPictureStale();
         f.dc->InvalidateAll();
         f.paint();
         QCOMPARE(GreenPixels(f.view->picture()), 0);
@@ -255,7 +255,7 @@ private slots:
         Click(f.view->tool()->button(805));
         QTRY_VERIFY(f.view->hasFocus());
         f.paint();
-        const double a = f.dc->turnStep * M_PI / 180;
+        const double a = f.dc->settings().turnStep * M_PI / 180;
         for (int i = 0; i < f.dc->structure().residueCount; ++i) {
             QCOMPARE(f.dc->structure().caX[i], before.x[i]);
             QVERIFY(std::abs(f.dc->structure().caY[i] - (before.y[i] * std::cos(a) - before.z[i] * std::sin(a))) < 1e-9);
@@ -288,14 +288,14 @@ private slots:
         View3DFixture f;
         PutDefault3DSettings(*f.dc);
         f.load("3al1.pdb", 1);
-        f.dc->showAtoms = 0;
+        f.dc->SetShowAtoms(0);
         SitesPart sites = f.dc->sites();
         sites.count = 1;
         sites.list[0] = {0, 12};
         sites.current = 1; // no current site: the site shows in the site colours
         f.dc->PutSites(sites);
         f.dc->MakeInterTmp();
-        f.dc->stale3D = 1;
+        f.dc->MarkPictureStale();
         f.paint();
         QVERIFY(GreenPixels(f.view->picture()) > 50);
 
@@ -387,7 +387,7 @@ private slots:
         QVERIFY2(questions.texts[1].contains("removes the site 3-5"), qPrintable(questions.texts[1]));
         QCOMPARE(firstChain.seen(), 1);
         QCOMPARE(f.dc->structure().residueCount, 12);
-        QCOMPARE(f.dc->readResidues, 1);
+        QCOMPARE(f.dc->settings().readResidues, 1);
         QCOMPARE(f.dc->sites().count, 0);
         QCOMPARE(f.view->windowTitle(), QString("3D structure: 3al1"));
 
