@@ -49,7 +49,8 @@ void GramBlocks::Build(const FactorColumns& columns, const std::vector<int>& las
     }
 
     for (int s = 0; s < sets; ++s) {
-        const std::size_t bytes = static_cast<std::size_t>(counts_[s] + kPadding) * (6 * sizeof(double) + 1 + sizeof(std::int64_t) + sizeof(std::int32_t));
+        const std::size_t maskBytes = sizeof(RowMask) + (rows > RowMask::kInlineRows ? static_cast<std::size_t>(rows + 63) / 64 * 8 : 0);
+        const std::size_t bytes = static_cast<std::size_t>(counts_[s] + kPadding) * (6 * sizeof(double) + 1 + sizeof(std::int64_t) + sizeof(std::int32_t) + maskBytes);
         if (!columns.Stored(s) || bytesUsed_ + bytes > memoryLimit) continue;
         bytesUsed_ += bytes;
         ComputeSums(columns, s);
@@ -130,9 +131,18 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
     out.special.assign(count + kPadding, 0);
     out.zeros = out.lacksRows = false;
     std::vector<double> shifted(static_cast<std::size_t>(stride));
+    out.firstValueRows.assign(count, RowMask{});
     for (std::size_t f = 0; f < count; ++f) {
         const ColumnView column = columns.StoredColumn(set, static_cast<std::int64_t>(f));
         Shift(column, stride, shifted.data());
+        RowMask& firstValue = out.firstValueRows[f];
+        bool seen = false;
+        double value = 0;
+        column.present->ForEach([&](int r) {
+            if (!seen) value = column.values[r];
+            seen = true;
+            if (column.values[r] == value) firstValue.Set(r);
+        });
         out.mean[f] = column.stats->mean;
         out.special[f] = column.stats->zero ? kZeroColumn : !column.stats->complete ? kLacksRows : kPlainColumn;
         out.zeros = out.zeros || out.special[f] == kZeroColumn;
@@ -153,6 +163,22 @@ void GramBlocks::ComputeSums(const FactorColumns& columns, int set)
         out.ratio[f] = spread + std::abs(rawMean) * rootRows * root + squares;
     }
     ChainSameRows(columns, set, out);
+}
+
+bool GramBlocks::OneValue(int set, std::int64_t f, const RowMask& rows, const ColumnView& column) const
+{
+    const RowMask& firstValue = Sums(set).firstValueRows[static_cast<std::size_t>(f)];
+    if (rows.Within(firstValue)) return true;
+    if (rows.Meets(firstValue)) return false;
+    // All on other values: rare, and told by the values themselves.
+    bool first = true, one = true;
+    double value = 0;
+    rows.ForEach([&](int r) {
+        if (first) value = column.values[r];
+        one = one && (first || column.values[r] == value);
+        first = false;
+    });
+    return one;
 }
 
 void GramBlocks::ChainSameRows(const FactorColumns& columns, int set, ColumnSums& out)

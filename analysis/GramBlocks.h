@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/FactorColumns.h"
+#include "analysis/RowMask.h"
 
 class GramBlocks {
 public:
@@ -36,6 +37,10 @@ public:
     // estimate there (its ratio) are the same for every prefix on all rows.
     struct ColumnSums {
         std::vector<double> sum, squares, activity, mean, spread, ratio;
+        // Per column, the rows where it holds the value of its first row with one: a set of
+        // rows within them gives the column one value there, one that meets them and others
+        // more than one.
+        std::vector<RowMask> firstValueRows;
         std::vector<unsigned char> special; // per column, a Special
         std::vector<std::int64_t> sameRows; // per column lacking rows, the next such column, or -1
         std::vector<std::int32_t> pattern;  // per column lacking rows, from 1; 0 for the others
@@ -48,6 +53,8 @@ public:
     void Build(const FactorColumns& columns, const std::vector<int>& lastSetPreference, std::size_t memoryLimit,
                int threads);
 
+    // Whether column f of the set holds one value on every row of `rows`, all of which it has.
+    bool OneValue(int set, std::int64_t f, const RowMask& rows, const ColumnView& column) const;
     bool HasSums(int set) const { return set < static_cast<int>(sums_.size()) && !sums_[set].sum.empty(); }
     const ColumnSums& Sums(int set) const { return sums_[static_cast<std::size_t>(set)]; }
     bool Has(int s, int t) const

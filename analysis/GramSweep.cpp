@@ -23,6 +23,10 @@ constexpr std::size_t kGroupsKept = 64;
 // Room for the sums over lacked rows until the run gives its own.
 constexpr std::size_t kDefaultGapRoom = std::size_t{64} << 20;
 
+// Spreads below this many roundings of the sums they come from are told apart from none
+// by the column's values.
+constexpr double kUnresolvedSpread = 64;
+
 // How much a column's distance from zero costs the step-by-step solver in digits, as a factor
 // on the rounding error of a column near zero. The solver centres every column in two passes
 // next to an intercept column, so its centred values are off by at most a unit roundoff of
@@ -186,7 +190,7 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
       zeros_(kTile, 0.0),
       gathered_(static_cast<std::size_t>(kMaxFactors + 4) * kTile, 0.0), parts_(4 * kTile, 0.0),
       groupParts_(4 * kTile, 0.0), fisher_(kTile, 0.0), error_(kTile, 0.0),
-      rows_(kTile, 0), state_(kTile, 0)
+      rows_(kTile, 0), state_(kTile, 0), lacks_(kTile, 0)
 {
     gaps_.SetRoom(kDefaultGapRoom);
     members_.reserve(kTile);
@@ -198,7 +202,7 @@ GramSweep::GramSweep(const FactorColumns& columns, const GramBlocks& blocks)
 std::size_t GramSweep::Bytes(int stride)
 {
     return sizeof(GramSweep) + static_cast<std::size_t>(3 * kMaxFactors + 20) * kTile * sizeof(double)
-           + kTile * (1 + 2 * sizeof(int))
+           + kTile * (2 + 2 * sizeof(int))
            + static_cast<std::size_t>(stride) * (sizeof(int) + (kMaxFactors + 2) * sizeof(double)) // main_'s walk
            + kGroupsKept * (sizeof(Group) + static_cast<std::size_t>(stride) / 8); // and its groups' rows
 }
@@ -292,36 +296,55 @@ GramSweep::Start GramSweep::Prepare(const RowMask& rows, int n, Prepared& out, i
     return Factorise(out, n, firstRow);
 }
 
-GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const
+GramSweep::Start GramSweep::PrepareSubset(const Prepared& base, const RowMask& present, Prepared& out) const
 {
     const int m = out.constants.fixed;
+    // Into the rows it holds already: no allocation once they are as many.
+    out.rows = base.rows;
+    out.rows &= present;
+    const RowMask& rows = out.rows;
     const int n = rows.Count();
     if (n <= m + 2) return Start::kDead;
-    out.rows = rows;
     out.direct = base.direct;
     PrefixSums& a = out.sums;
     a = base.sums;
-    base.rows.Without(rows).ForEach([&](int r) {
+    // The rows left out are rows of the prefix: every fixed column has a value there.
+    std::array<const double*, kMaxFactors> values{};
+    std::array<double, kMaxFactors> means{};
+    for (int j = 0; j < m; ++j) {
+        values[j] = views_[j].values;
+        means[j] = views_[j].stats->mean;
+    }
+    const double* activities = blocks_.ShiftedActivities();
+    base.rows.ForEachWithout(rows, [&](int r) {
         std::array<double, kMaxFactors> w;
-        AddRow(a, r, -1.0, w);
+        for (int j = 0; j < m; ++j) w[j] = values[j][r] - means[j];
+        AddValues(a, m, w, activities[r], -1.0);
         ++a.summed;
     });
     return Factorise(out, n, 0);
 }
 
-void GramSweep::AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const
+inline void GramSweep::AddValues(PrefixSums& a, int m, const std::array<double, kMaxFactors>& w, double activity,
+                                 double sign)
 {
-    const int m = main_.constants.fixed;
-    const double activity = blocks_.ShiftedActivities()[r];
     for (int j = 0; j < m; ++j) {
-        const ColumnView& v = views_[j];
-        w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
         a.sum[j] += sign * w[j];
         a.activityProducts[j] += sign * w[j] * activity;
         for (int k = 0; k <= j; ++k) a.products[k][j] += sign * w[k] * w[j];
     }
     a.activitySum += sign * activity;
     a.activitySquares += sign * activity * activity;
+}
+
+void GramSweep::AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const
+{
+    const int m = main_.constants.fixed;
+    for (int j = 0; j < m; ++j) {
+        const ColumnView& v = views_[j];
+        w[j] = v.present->Has(r) ? v.values[r] - v.stats->mean : 0.0;
+    }
+    AddValues(a, m, w, blocks_.ShiftedActivities()[r], sign);
 }
 
 GramSweep::Start GramSweep::Factorise(Prepared& out, int n, int firstRow) const
@@ -349,6 +372,12 @@ GramSweep::Start GramSweep::Factorise(Prepared& out, int n, int firstRow) const
     for (int j = firstRow; j < m; ++j) {
         out.ratioBefore[static_cast<std::size_t>(j)] = ratioSum;
         const double spread = a.products[j][j] - a.sum[j] * a.sum[j] * c.inverseRows;
+        // A spread within the sums' rounding may be a column with one value on these rows:
+        // the step-by-step solver finds it dependent on the intercept and fits none of the
+        // prefix's combinations, while every estimate here would come out uncertain.
+        if (spread <= kUnresolvedSpread * a.summed * kRoundoff * (a.base[j] + a.sum[j] * a.sum[j] * c.inverseRows)
+            && blocks_.OneValue(sets_[j], factors_[j], out.rows, views_[j]))
+            return Start::kDead;
         if (!(spread > 0)) return Start::kDegenerate;
         c.scale[j] = 1 / std::sqrt(spread);
         c.shift[j] = a.sum[j] * c.inverseRows;
@@ -394,7 +423,10 @@ void GramSweep::Correct(const Prepared& p, std::int64_t begin, int count, Tile& 
         return;
     }
     const int fixed = p.constants.fixed;
-    std::fill(corrections_.begin(), corrections_.end(), 0.0);
+    // The lines the loop reads, to its last whole lane.
+    const std::size_t read = static_cast<std::size_t>((count + kLanes - 1) / kLanes * kLanes);
+    for (int line = 0; line < fixed + 3; ++line)
+        std::fill_n(corrections_.begin() + static_cast<std::ptrdiff_t>(line * kTile), read, 0.0);
     double* squares = corrections_.data() + static_cast<std::size_t>(fixed + 1) * kTile;
     double* activity = corrections_.data() + static_cast<std::size_t>(fixed + 2) * kTile;
     // Taken from the sums: the squares of rows walked out, or of the rows themselves.
@@ -458,6 +490,14 @@ double GramSweep::Floor(const Prepared& p, const EntryThreshold& threshold)
     return threshold.Floor(k, static_cast<int>(p.constants.rows) - k - 1);
 }
 
+void GramSweep::SettleUncertain(const RowMask& rows, std::int64_t factor, unsigned char& state) const
+{
+    // Columns of zeros are left out anyway.
+    const GramBlocks::ColumnSums& sums = blocks_.Sums(lastSet_);
+    if (state == kUncertain && sums.special[static_cast<std::size_t>(factor)] != GramBlocks::kZeroColumn && blocks_.OneValue(lastSet_, factor, rows, columns_.StoredColumn(lastSet_, factor)))
+        state = kNotFitted;
+}
+
 GramSweep::Group& GramSweep::GroupOf(std::int64_t factor)
 {
     const std::int32_t pattern = blocks_.Sums(lastSet_).pattern[static_cast<std::size_t>(factor)];
@@ -469,9 +509,7 @@ GramSweep::Group& GramSweep::GroupOf(std::int64_t factor)
     group.within = main_.rows.Within(present);
     if (group.within) return group;
     group.prepared.constants.fixed = main_.constants.fixed;
-    RowMask rows = main_.rows;
-    rows &= present;
-    group.start = PrepareSubset(main_, rows, group.prepared);
+    group.start = PrepareSubset(main_, present, group.prepared);
     return group;
 }
 
@@ -528,6 +566,7 @@ void GramSweep::EstimateMembers(Prepared& prepared, std::int64_t begin, const En
     const int rowCount = static_cast<int>(prepared.constants.rows);
     for (int g = 0; g < size; ++g) {
         const std::size_t i = static_cast<std::size_t>(members_[static_cast<std::size_t>(g)]);
+        if (state[g] == kUncertain) SettleUncertain(prepared.rows, begin + static_cast<std::int64_t>(i), state[g]);
         state_[i] = state[g] == kCandidate ? static_cast<unsigned char>(kFinished) : state[g];
         rows_[i] = rowCount;
         if (state[g] != kCandidate) continue;
@@ -554,6 +593,7 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
     if (sums.lacksRows) {
         for (int i = 0; i < count; ++i) {
             const bool lacks = special[i] == GramBlocks::kLacksRows && !GroupOf(begin + i).within;
+            lacks_[static_cast<std::size_t>(i)] = lacks;
             state_[static_cast<std::size_t>(i)] = lacks ? kByRows : kCandidate;
             byRowsCount += lacks;
         }
@@ -566,7 +606,9 @@ void GramSweep::Sweep(std::int64_t begin, std::int64_t end, const EntryThreshold
         EstimateTile(main_.constants, tile, count, parts, state_.data());
         if (byRows)
             for (int i = 0; i < count; ++i)
-                if (special[i] == GramBlocks::kLacksRows && !GroupOf(begin + i).within) state_[static_cast<std::size_t>(i)] = kByRows;
+                if (lacks_[static_cast<std::size_t>(i)]) state_[static_cast<std::size_t>(i)] = kByRows;
+        for (int i = 0; i < count; ++i)
+            if (state_[static_cast<std::size_t>(i)] == kUncertain) SettleUncertain(main_.rows, begin + i, state_[static_cast<std::size_t>(i)]);
     } else {
         // Most go by their rows: the others are gathered rather than the whole tile swept.
         members_.clear();

@@ -28,8 +28,12 @@ public:
     // Bytes of its working room for a column stride.
     static std::size_t Bytes(int stride);
     // Bytes it may take beyond that for sums over the rows prefixes lack, kept from one
-    // prefix to the next.
-    void SetGapRoom(std::size_t bytes) { gaps_.SetRoom(bytes); }
+    // prefix to the next, and the products over such rows that the run's workers share.
+    void SetGapRoom(std::size_t bytes, LackedRowProducts* shared)
+    {
+        gaps_.SetRoom(bytes);
+        gaps_.SetShared(shared);
+    }
 
     enum class Start {
         kReady,
@@ -104,10 +108,13 @@ private:
     // The prefix on `rows`, n of them; its factor from row firstRow on (the rows before
     // are those of the last prefix).
     Start Prepare(const RowMask& rows, int n, Prepared& out, int firstRow) const;
-    // The prefix of `base` on fewer of its rows: its sums less those of the rows left out.
+    // The prefix of `base` on those of its rows that `present` holds: its sums less those of
+    // the rows left out.
     // Walks no rows for the last columns, whose sums over `base`'s rows serve as they are
     // for columns without values on the rows left out.
-    Start PrepareSubset(const Prepared& base, const RowMask& rows, Prepared& out) const;
+    Start PrepareSubset(const Prepared& base, const RowMask& present, Prepared& out) const;
+    // Adds one row's shifted values w of m fixed columns and its activity, times sign, to a.
+    static void AddValues(PrefixSums& a, int m, const std::array<double, kMaxFactors>& w, double activity, double sign);
     // Adds row r's shifted values of the fixed columns (into w) and activity, times sign, to a.
     void AddRow(PrefixSums& a, int r, double sign, std::array<double, kMaxFactors>& w) const;
     // The constants of out on its n rows, from its sums, from row firstRow of the factor on.
@@ -118,6 +125,9 @@ private:
     // Points the tile at the corrections made for p's rows; where they hold the whole sums
     // (direct), the tile's own sums and blocks are taken as zeros.
     void UseCorrections(const Prepared& p, const double* corrections, Tile& tile) const;
+    // An uncertain estimate of a last column with one value on the regression's rows:
+    // the step-by-step solver finds that column dependent on the intercept and fits nothing.
+    void SettleUncertain(const RowMask& rows, std::int64_t factor, unsigned char& state) const;
     // The columns of a tile that lack rows of the prefix, swept by the rows they have.
     void SweepByRows(std::int64_t begin, int count, const EntryThreshold& threshold);
     // The floor of the threshold for regressions on the rows of p.
@@ -167,5 +177,6 @@ private:
     std::vector<double> fisher_, error_;     // estimates of the columns swept by their rows
     std::vector<int> rows_;
     std::vector<unsigned char> state_;
+    std::vector<unsigned char> lacks_; // the column goes by the rows it has
     std::vector<int> members_; // columns of the tile in one group
 };

@@ -66,6 +66,14 @@ public:
             if ((Words()[i] & ~other.Words()[i]) != 0) return false;
         return std::all_of(Words() + shared, Words() + size_, [](std::uint64_t w) { return w == 0; });
     }
+    // Some row is in both sets.
+    bool Meets(const RowMask& other) const
+    {
+        const std::size_t shared = std::min(size_, other.size_);
+        for (std::size_t i = 0; i < shared; ++i)
+            if ((Words()[i] & other.Words()[i]) != 0) return true;
+        return false;
+    }
     // Rows of this set that are not in the other.
     RowMask Without(const RowMask& other) const
     {
@@ -81,6 +89,17 @@ public:
         for (std::size_t i = 0; i < size_; ++i)
             for (std::uint64_t w = Words()[i]; w != 0; w &= w - 1)
                 visit(static_cast<int>(i) * 64 + std::countr_zero(w));
+    }
+    // Calls visit(row) for every row of this set that is not in the other, in ascending
+    // order; allocates nothing.
+    template <typename Visit>
+    void ForEachWithout(const RowMask& other, Visit visit) const
+    {
+        for (std::size_t i = 0; i < size_; ++i) {
+            std::uint64_t w = Words()[i];
+            if (i < other.size_) w &= ~other.Words()[i];
+            for (; w != 0; w &= w - 1) visit(static_cast<int>(i) * 64 + std::countr_zero(w));
+        }
     }
     // Equal sets of rows, however many words each holds.
     bool operator==(const RowMask& other) const

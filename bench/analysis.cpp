@@ -16,11 +16,13 @@
 // against the same family without gaps, eight factors from sets of equal size, and a table
 // of 10,000 results against one of 49 over the same 10^9 combinations; the line "gap G bal8 B maxres M" ends the output (the
 // worst ratio of gapped to gap-free cost, ns per combination at eight factors, the ratio of
-// the two tables).
-//   bench_analysis [engine | threads | real | PROTEINS]: "engine" leaves out the step-by-step
+// the two tables). Before it, the shipped sample peptides with three factor sets (about
+// 3.2·10^7 three-factor combinations, the configuration of bench_mpi) run to their end on
+// one thread: processor time of the whole run and of its worker.
+//   bench_analysis [engine | threads | real | sample | PROTEINS]: "engine" leaves out the step-by-step
 //   run and the peer; "threads" measures only the efficiency on every core; "real" only
 //   what real families cost ("real PROTEINS" only the gapped families of that many
-//   proteins, "real bal8" only the eight factors, "real maxres" only the two tables); a number (149, 1000, 10000) prints only the cost per combination at that
+//   proteins, "real bal8" only the eight factors, "real maxres" only the two tables); "sample" only the sample's three sets; a number (149, 1000, 10000) prints only the cost per combination at that
 //   many proteins.
 
 #include <malloc.h>
@@ -542,6 +544,80 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
     return r;
 }
 
+// The shipped sample peptides with three sets over sites of 8, 7 and 9 columns (five
+// functions, eight properties, frames of one column: 320 x 280 x 360 factors), as bench_mpi
+// runs them. Gaps at the peptides' ends leave columns without values on some rows.
+constexpr char kSampleThreeSets[] = R"([COMMON]
+PropertyFile=aaindex.ppt
+Fragments=[0;8],[8;15],[3;12]
+GapMode=0
+MaxFactor=3
+MinFactor=3
+[Factor1]
+prReady=1
+Function=0,1,2,3,4
+Property=0,1,2,3,4,5,6,7
+Frame=0
+MaxFrame=1
+MinFrame=1
+[Factor2]
+prReady=1
+Function=0,1,2,3,4
+Property=0,1,2,3,4,5,6,7
+Frame=1
+MaxFrame=1
+MinFrame=1
+[Factor3]
+prReady=1
+Function=0,1,2,3,4
+Property=0,1,2,3,4,5,6,7
+Frame=2
+MaxFrame=1
+MinFrame=1
+[FAMILY]
+FamilyFile=peptides.nsa
+)";
+
+// The sample's three-set run to its end on one thread, the least processor time of three
+// turns: of the whole run (building included) and of its worker, in seconds.
+void MeasureSample(const std::filesystem::path& dir)
+{
+    const std::filesystem::path config = dir / "sample3.cfg";
+    std::ofstream(config) << kSampleThreeSets;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    dc.inputDir = KELMOR_SAMPLES;
+    dc.configPath = config.string();
+    dc.OpenProjectData();
+    double whole = 0, worker = 0;
+    std::uint64_t combinations = 0, referenceFits = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        FastEngineOptions options;
+        options.threads = 1;
+        FastEngine engine(dc, options);
+        std::string text;
+        const double start = ProcessorSeconds();
+        if (engine.Start(text) != 1) {
+            std::printf("sample three sets: did not start: %s\n", text.c_str());
+            return;
+        }
+        engine.Finish();
+        const double seconds = ProcessorSeconds() - start;
+        const FastEngineCounts c = engine.Counts();
+        if (turn == 0 || seconds < whole) whole = seconds;
+        if (turn == 0 || c.workerSeconds < worker) worker = c.workerSeconds;
+        combinations = c.combinations;
+        referenceFits = c.referenceFits;
+    }
+    dc.SetFamilyChanged(0);
+    std::printf("sample three sets: %llu combinations, %.3f s processor time on one thread (worker %.3f s, %.2f ns per"
+                " combination), %llu fits by the regression routine\n",
+                static_cast<unsigned long long>(combinations), whole, worker,
+                worker * 1e9 / std::max<double>(static_cast<double>(combinations), 1.0),
+                static_cast<unsigned long long>(referenceFits));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -551,6 +627,7 @@ int main(int argc, char** argv)
     const int onlyProteins = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool threadsOnly = argc > 1 && std::string(argv[1]) == "threads";
     const bool realOnly = argc > 1 && std::string(argv[1]) == "real";
+    const bool sampleOnly = argc > 1 && std::string(argv[1]) == "sample";
     const int realProteins = !realOnly || argc <= 2 ? 0
                              : std::string(argv[2]) == "bal8"   ? -1
                              : std::string(argv[2]) == "maxres" ? -2
@@ -561,6 +638,12 @@ int main(int argc, char** argv)
     const std::filesystem::path dir = pattern;
     std::filesystem::current_path(dir);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (sampleOnly) {
+        MeasureSample(dir);
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
 
     double logBA = 0, logCA = 0, logCD = 0;
     int measured = 0, peerMeasured = 0;
@@ -633,6 +716,7 @@ int main(int argc, char** argv)
         if (onlyProteins == 0 && !realOnly) efficiency = MeasureThreads(dc);
         if (onlyProteins == 0 && !threadsOnly) real = MeasureRealData(dc, realProteins);
     }
+    if (onlyProteins == 0 && !threadsOnly && (!realOnly || realProteins == 0)) MeasureSample(dir);
 
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "analysis/GramBlocks.h"
 #include "analysis/GramSweep.h"
 #include "analysis/IncrementalFit.h"
+#include "analysis/LackedRowProducts.h"
 #include "support/AnalysisTables.h"
 #include "support/RandomAnalysisProject.h"
 #include "support/SampleProject.h"
@@ -54,6 +56,16 @@ bool StoreWithBlocks(DataCommon& dc, FactorColumns& columns, GramBlocks& blocks)
     std::reverse(sets.begin(), sets.end());
     blocks.Build(columns, sets, std::size_t{1} << 26, 2);
     return true;
+}
+
+// Whether column `one` holds one value on the rows where every column of `views` has one.
+bool OneValue(const FactorColumns& columns, const ColumnView* views, int k, const ColumnView& one)
+{
+    std::vector<double> values;
+    for (int r = 0; r < columns.Rows(); ++r)
+        if (std::all_of(views, views + k, [r](const ColumnView& v) { return v.present->Has(r); }))
+            values.push_back(one.values[r]);
+    return std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) == values.end();
 }
 
 TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
@@ -102,7 +114,10 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
             }
             fit.SetFixed(0, views.data(), k - 1);
             const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), k - 1, last);
-            EXPECT_EQ(start == GramSweep::Start::kDead, fit.Dead(0)) << trial;
+            // A column of one value on the prefix's rows (the conserved one) fits nothing either.
+            bool oneValued = false;
+            for (int j = 0; j + 1 < k; ++j) oneValued = oneValued || OneValue(columns, views.data(), k - 1, views[j]);
+            EXPECT_EQ(start == GramSweep::Start::kDead, fit.Dead(0) || oneValued) << trial;
             if (start != GramSweep::Start::kReady) continue;
             if (fit.PrefixRows(0) < columns.Rows()) ++corrected;
             if (2 * fit.PrefixRows(0) < columns.Rows()) ++mostlyLacking;
@@ -207,6 +222,83 @@ TEST(AnalysisGramSweep, ColumnsTakenTwiceAreNeverFitted)
     EXPECT_GT(fitted, 1000);
 }
 
+TEST(AnalysisGramSweep, ColumnsOfOneValueOnTheRowsAreNeverFitted)
+{
+    // Column 1 holds one residue except on the rows that lack column 0, column 2 one residue
+    // except on the rows that lack column 3: a regression with column 0 or 3 has a column of
+    // one value wherever column 1 or 2 joins it. The step-by-step solver finds such a design
+    // dependent and fits none of it; the sweep must leave them out without asking it, and
+    // still take every fit the solver makes.
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 40;
+    p.grayed = 0;
+    p.columns = 8;
+    p.link = 2;
+    p.linkBegin = 4;
+    p.minFactors = 3;
+    p.maxFactors = 3;
+    p.sets = {Set({0, 5}, {0, 1, 2}, 0, 2, 1, 1), Set({0, 4}, {0, 2}, 1, 4, 1, 1),
+              Set({0, 1, 5, 9}, {0, 1, 2}, 1, 8, 1, 1)};
+    std::mt19937 rng(11);
+    MakeRandomProject(dc, rng, p);
+    static const char kVariants[] = "CDEFG";
+    FamilyPart family = dc.family();
+    for (int i = 0; i < p.sequences; ++i) {
+        std::string& text = family.seq[i].aligned;
+        text[1] = i < 5 ? kVariants[i] : 'A';
+        text[2] = i >= 5 && i < 10 ? kVariants[i - 5] : 'K';
+        if (i < 5) text[0] = '-';
+        if (i >= 5 && i < 10) text[3] = '-';
+    }
+    dc.PutFamily(family);
+    FactorColumns columns;
+    GramBlocks blocks;
+    ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
+    auto oneValue = [&](const ColumnView* views, int k, const ColumnView& one) { return OneValue(columns, views, k, one); };
+    GramSweep sweep(columns, blocks);
+    const int last = 2;
+    int deadPrefixes = 0, oneValuedLast = 0, fitted = 0;
+    for (std::int64_t a = 0; a < columns.FactorCount(0); ++a) {
+        for (std::int64_t b = 0; b < columns.FactorCount(1); ++b) {
+            const std::array<int, kMaxFactors> sets{0, 1};
+            const std::array<std::int64_t, kMaxFactors> factors{a, b};
+            std::array<ColumnView, kMaxFactors> views{columns.StoredColumn(0, a), columns.StoredColumn(1, b)};
+            const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), 2, last);
+            if (!views[1].stats->zero && oneValue(views.data(), 2, views[1])) {
+                ++deadPrefixes;
+                EXPECT_EQ(start, GramSweep::Start::kDead) << a << " " << b;
+            }
+            if (start != GramSweep::Start::kReady) continue;
+            std::vector<GramSweep::Outcome> outcomes;
+            for (std::int64_t begin = 0; begin < columns.FactorCount(last); begin += GramSweep::kTile)
+                sweep.Sweep(begin, std::min(columns.FactorCount(last), begin + GramSweep::kTile), EntryThreshold{}, outcomes);
+            std::size_t next = 0;
+            for (std::int64_t f = 0; f < columns.FactorCount(last); ++f) {
+                views[2] = columns.StoredColumn(last, f);
+                int rows = 0;
+                const double fisher = StepByStepFisher(columns, views.data(), 3, rows);
+                const bool taken = next < outcomes.size() && outcomes[next].factor == f;
+                if (taken) ++next;
+                if (!views[2].stats->zero && oneValue(views.data(), 3, views[2])) {
+                    ++oneValuedLast;
+                    EXPECT_FALSE(taken) << a << " " << b << " " << f;
+                    EXPECT_LE(fisher, EntryThreshold::kMinimalFisher);
+                } else if (fisher > EntryThreshold::kMinimalFisher) {
+                    ++fitted;
+                    EXPECT_TRUE(taken) << "dropped a fit: " << a << " " << b << " " << f;
+                }
+            }
+        }
+    }
+    dc.OutFromCalc();
+    EXPECT_GT(deadPrefixes, 0);
+    EXPECT_GT(oneValuedLast, 0);
+    EXPECT_GT(fitted, 1000);
+}
+
 TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
 {
     struct Case {
@@ -262,6 +354,65 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
             EXPECT_EQ(Difference(expected, run.table), "") << c.name << ", " << threads << " threads";
         }
     }
+}
+
+TEST(AnalysisGramSweep, ProductsOverLackedRowsAreMadeOnceAndShared)
+{
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    RandomProject p;
+    p.sequences = 80;
+    p.columns = 12;
+    p.gapShare = 0.4;
+    p.gapMode = 1;
+    p.link = 2;
+    p.minFactors = 3;
+    p.maxFactors = 3;
+    p.sets = {Set({0, 5}, {0, 1}, 0, 2, 1, 1), Set({0, 4, 9}, {0, 2}, 2, 5, 1, 1),
+              Set({0, 1, 2, 5, 9}, {0, 1, 2}, 5, 12, 1, 2)};
+    std::mt19937 rng(17);
+    MakeRandomProject(dc, rng, p);
+
+    // The run's table, with the products of the turning set over the many rows that the
+    // first slot lacks shared by its workers.
+    const Table expected = StepByStep(dc);
+    for (int threads : {1, 3}) {
+        const EngineRun run = FastTable(dc, {threads, FastEngineOptions{}.memoryLimit, true});
+        EXPECT_EQ(Difference(expected, run.table), "") << threads << " threads";
+    }
+
+    FactorColumns columns;
+    GramBlocks blocks;
+    ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
+    std::vector<int> rows;
+    columns.StoredColumn(0, 0).present->ForEach([&](int r) { rows.push_back(r); });
+    rows.resize(rows.size() / 2); // any rows will do
+    const std::size_t size = static_cast<std::size_t>(columns.FactorCount(1) * columns.FactorCount(2));
+    const std::size_t room = 5 * size * sizeof(double) / 2; // two of them and some more
+    LackedRowProducts shared(columns, blocks, room);
+    const double* products = shared.Get(1, 2, rows);
+    ASSERT_NE(products, nullptr);
+    EXPECT_EQ(shared.Get(1, 2, rows), products); // made once
+    for (std::int64_t f = 0; f < columns.FactorCount(1); ++f)
+        for (std::int64_t g = 0; g < columns.FactorCount(2); ++g) {
+            const ColumnView a = columns.StoredColumn(1, f), b = columns.StoredColumn(2, g);
+            double sum = 0, size = 0;
+            for (int r : rows) {
+                const double x = a.present->Has(r) ? a.values[r] - a.stats->mean : 0.0;
+                const double y = b.present->Has(r) ? b.values[r] - b.stats->mean : 0.0;
+                sum += x * y;
+                size += std::fabs(x * y);
+            }
+            EXPECT_NEAR(products[f * columns.FactorCount(2) + g], sum, 1e-12 * (1 + size)) << f << " " << g;
+        }
+    // Other rows take room of their own, which is gone after one more.
+    rows.pop_back();
+    EXPECT_NE(shared.Get(1, 2, rows), nullptr);
+    rows.pop_back();
+    EXPECT_EQ(shared.Get(1, 2, rows), nullptr);
+    EXPECT_LE(shared.BytesUsed(), room);
+    dc.OutFromCalc();
 }
 
 TEST(AnalysisGramSweep, BlocksThatDoNotFitAreLeftOut)

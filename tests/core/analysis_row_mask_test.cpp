@@ -53,6 +53,11 @@ TEST(RowMask, SetsOfAnySizeCombineAndCompareByTheirRows)
         EXPECT_FALSE(some.Within(first)); // its last row lies beyond the other's words
         EXPECT_FALSE(all.Within(some));
         EXPECT_TRUE(RowMask{}.Within(first));
+        EXPECT_TRUE(some.Meets(first));
+        EXPECT_TRUE(rest.Meets(all));
+        EXPECT_FALSE(rest.Meets(some)); // on both sides of the other's last word
+        EXPECT_FALSE(first.Meets(rest));
+        EXPECT_FALSE(RowMask{}.Meets(all));
     }
 }
 
