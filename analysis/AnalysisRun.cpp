@@ -34,11 +34,11 @@ int DataCommon::GetMemoryForRes()
     const std::size_t nSeq = static_cast<std::size_t>(std::max(family_.seqCount, 0));
     try {
         const int capacity = std::clamp(maxResults, kMinMaxResults, kMaxMaxResults) + 1;
-        if (results.size() != static_cast<std::size_t>(capacity)) {
-            results.assign(static_cast<std::size_t>(capacity), ResultRecord{});
-            nMaxRes = capacity;
+        if (results_.records.size() != static_cast<std::size_t>(capacity)) {
+            results_.records.assign(static_cast<std::size_t>(capacity), ResultRecord{});
+            results_.capacity = capacity;
         }
-        equivalentFits.assign(static_cast<std::size_t>(capacity), {});
+        results_.equivalentFits.assign(static_cast<std::size_t>(capacity), {});
         fitted.assign(nSeq + 1, 0.0);
         dRealAct.assign(nSeq + 1, 0.0);
         missing.assign(kMaxFactors * nSeq, 0);
@@ -54,7 +54,7 @@ int DataCommon::GetMemoryForRes()
 int DataCommon::LockMemoryForRes() const
 {
     const std::size_t nSeq = static_cast<std::size_t>(std::max(family_.seqCount, 0));
-    const bool ready = nMaxRes > 0 && results.size() == static_cast<std::size_t>(nMaxRes)
+    const bool ready = results_.capacity > 0 && results_.records.size() == static_cast<std::size_t>(results_.capacity)
                        && fitted.size() > nSeq && dRealAct.size() > nSeq && missing.size() >= kMaxFactors * nSeq
                        && factorValues.size() >= kMaxFactors * nSeq && regX.size() >= kMaxFactors * nSeq;
     return ready ? 1 : 0;
@@ -62,12 +62,12 @@ int DataCommon::LockMemoryForRes() const
 
 void DataCommon::FreeMemoryForRes()
 {
-    results = {};
-    equivalentFits = {};
-    nMaxRes = 0;
-    resultCount = 0;
-    permutationTest = {};
-    nestedValidation = {};
+    results_.records = {};
+    results_.equivalentFits = {};
+    results_.capacity = 0;
+    results_.count = 0;
+    results_.permutationTest = {};
+    results_.nestedValidation = {};
     fitted = {};
     dRealAct = {};
     missing = {};
@@ -78,10 +78,10 @@ void DataCommon::FreeMemoryForRes()
 int DataCommon::InitCalc(std::string& text)
 {
     if (readResidues == 0) showAtoms = 1;
-    evaluatedCount = 0;
-    resultCount = 0;
-    permutationTest = {};
-    nestedValidation = {};
+    results_.evaluatedCount = 0;
+    results_.count = 0;
+    results_.permutationTest = {};
+    results_.nestedValidation = {};
     iCurNumberFactor = minFactors - 1;
     if (!GetMemoryForRes()) {
         text = StringText(kStringMemoryError);
@@ -196,11 +196,11 @@ int DataCommon::MainCalc(std::string& text)
         }
         RateFit(k, rowCount - k - 1, dFisher, record);
         record.fingerprint = FingerprintOfRows(k);
-        KeepResult(results, resultCount, equivalentFits, record);
+        KeepResult(results_.records, results_.count, results_.equivalentFits, record);
     }
     if (!NextCombination()) return 0;
     AppendSetNumbers(text, "  %1d ", slotSet, iCurNumberFactor);
-    ++evaluatedCount;
+    ++results_.evaluatedCount;
     return 1;
 }
 

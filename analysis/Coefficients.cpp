@@ -87,7 +87,7 @@ std::string CoefficientsCsv(DataCommon& dc)
 {
     std::string text = kCoefficientsCsvHeader;
     text += "\r\n";
-    for (int r = 0; r < dc.resultCount; ++r) {
+    for (int r = 0; r < dc.results().count; ++r) {
         if (dc.Prepare1Res(r) < 0) break;
         text += CoefficientsCsvRows(dc, r + 1);
     }
@@ -96,7 +96,7 @@ std::string CoefficientsCsv(DataCommon& dc)
 
 bool WriteCoefficientsCsv(DataCommon& dc, const std::string& path, std::string* error)
 {
-    if (dc.resultCount > 0 && !dc.LockMemoryForRes()) {
+    if (dc.results().count > 0 && !dc.LockMemoryForRes()) {
         if (error) *error = "the results are not in memory";
         return false;
     }

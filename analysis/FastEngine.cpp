@@ -39,7 +39,7 @@ int FastEngine::Start(std::string& text)
         const std::size_t memory = options_.memoryLimit > 0 ? options_.memoryLimit : DefaultMemoryBudget();
         run_ = std::make_unique<FastRun>(dc_, threads, memory, options_.gramBlocks, options_.ranges);
         const int stride = FactorColumns::StrideFor(std::max(dc_.family().activeCount, 0));
-        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.family().seqCount, dc_.family().alignLength, dc_.nMaxRes, options_.confirmationQueue);
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.family().seqCount, dc_.family().alignLength, dc_.results().capacity, options_.confirmationQueue);
         // On every core a short run takes only as many threads as it keeps busy.
         if (run_->Prepare(perWorker, options_.threads <= 0)) {
             total_ = static_cast<std::uint64_t>(run_->Total());
@@ -140,22 +140,22 @@ void FastEngine::Finish()
     const auto position = [this](const VisitIndex& index) {
         return run_->ChunkPosition(index.chunk) + static_cast<std::uint64_t>(index.offset);
     };
+    std::vector<ResultRecord> records;
+    EquivalentFits equivalents(merged.size());
     for (std::size_t r = 0; r < merged.size(); ++r) {
-        dc_.results[r] = merged[r].record;
+        records.push_back(merged[r].record);
         resultPositions_.push_back(position(merged[r].index));
-        dc_.equivalentFits[r].clear();
         equivalentPositions_.emplace_back();
         for (const FoundFit& other : merged[r].equivalents) {
-            dc_.equivalentFits[r].push_back(other.record);
+            equivalents[r].push_back(other.record);
             equivalentPositions_.back().push_back(position(other.index));
         }
     }
-    dc_.resultCount = static_cast<int>(merged.size());
     counts_ = LiveCounts();
     // As the step-by-step run counts: every step but the last finds a next combination.
     const std::uint64_t calculated = counts_.combinations;
     const std::uint64_t steps = counts_.complete && calculated > 0 ? calculated - 1 : calculated;
-    dc_.evaluatedCount = static_cast<std::int64_t>(std::min<std::uint64_t>(steps, INT64_MAX));
+    dc_.KeepRunTable(records, std::move(equivalents), static_cast<std::int64_t>(std::min<std::uint64_t>(steps, INT64_MAX)));
     workers_.clear();
     run_.reset();
     dc_.OutFromCalc();

@@ -92,7 +92,7 @@ public:
     // For each result that Finish put into the table, its place in the visiting order of
     // the whole run.
     const std::vector<std::uint64_t>& ResultPositions() const { return resultPositions_; }
-    // Likewise for the equivalent fits of each result (DataCommon::equivalentFits).
+    // Likewise for the equivalent fits of each result (ResultsPart::equivalentFits).
     const std::vector<std::vector<std::uint64_t>>& EquivalentPositions() const { return equivalentPositions_; }
     // Called on the run's own thread once Finished() is true (complete, cancelled or out of
     // memory), so that a waiting caller need not keep looking. Set before Start.

@@ -29,7 +29,7 @@ std::string SetNumbers(const CombinationChunk& chunk)
 
 FastRun::FastRun(const DataCommon& dc, int threads, std::size_t memoryLimit, bool gramBlocks, RangeSource ranges,
                  std::vector<double> activities)
-    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.nMaxRes - 1, 0)), memoryLimit_(memoryLimit),
+    : dc_(dc), threads_(std::max(threads, 1)), capacity_(std::max(dc.results().capacity - 1, 0)), memoryLimit_(memoryLimit),
       useBlocks_(gramBlocks), ranges_(std::move(ranges)), activities_(std::move(activities))
 {
 }

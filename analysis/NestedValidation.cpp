@@ -55,8 +55,8 @@ double PredictiveQ2(const std::vector<double>& measured, const std::vector<doubl
 
 NestedValidation::NestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads)
     : dc_(dc), folds_(std::max(folds, 0)), threads_(threads), letters_(std::make_unique<TotalModeScope>(dc)),
-      sequences_(dc.family().seq), activeCount_(dc.family().activeCount), kept_(KeptTableCopy::Of(dc)), permutations_(dc.permutationTest),
-      summary_(dc.nestedValidation)
+      sequences_(dc.family().seq), activeCount_(dc.family().activeCount), kept_(dc.results()),
+      summary_(dc.results().nestedValidation)
 {
     // Folds are dealt in the order the proteins were read, so that sorting the family
     // does not change them.
@@ -127,8 +127,8 @@ bool NestedValidation::FinishCurrent()
         std::vector<double> predicted(static_cast<std::size_t>(activeCount_ - training), mean);
         // The table's order puts confidence first, which saturates: the best is the least p.
         int best = -1;
-        for (int r = 0; r < dc_.resultCount; ++r)
-            if (best < 0 || dc_.results[r].logP < dc_.results[best].logP) best = r;
+        for (int r = 0; r < dc_.results().count; ++r)
+            if (best < 0 || dc_.results().records[r].logP < dc_.results().records[best].logP) best = r;
         if (best >= 0 && dc_.Prepare1Res(best) >= 0)
             for (int sequence : PredictableGrayedSequences(dc_))
                 if (sequence < activeCount_) predicted[static_cast<std::size_t>(sequence - training)] = CalculatedActivity(dc_, sequence);
@@ -153,16 +153,16 @@ bool NestedValidation::Conclude()
     if (cancelled_ || folds_ < 2 || done_ < folds_) return false;
     summary_.folds = folds_;
     summary_.q2 = PredictiveQ2(measured_, predictions_);
-    dc_.nestedValidation = summary_;
+    dc_.SetNestedValidation(summary_);
     return true;
 }
 
 void NestedValidation::Restore()
 {
     dc_.PutProteins(sequences_, activeCount_);
-    kept_.PutBack(dc_);
-    dc_.permutationTest = permutations_;
-    dc_.nestedValidation = summary_;
+    ResultsPart table = kept_;
+    table.nestedValidation = summary_;
+    dc_.PutResults(std::move(table));
 }
 
 bool RunNestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads, std::string& text,

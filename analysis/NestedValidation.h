@@ -20,10 +20,9 @@
 #include <vector>
 
 #include "analysis/FastEngine.h"
-#include "analysis/KeptTableCopy.h"
 #include "analysis/NestedValidationSummary.h"
-#include "analysis/PermutationSummary.h"
 #include "analysis/ResultTable.h"
+#include "workspace/ResultsPart.h"
 #include "workspace/Types.h"
 
 class DataCommon;
@@ -95,8 +94,7 @@ private:
     // What the validation must leave as it found it.
     std::vector<SequenceRecord> sequences_;
     int activeCount_;
-    KeptTableCopy kept_;
-    PermutationSummary permutations_;
+    ResultsPart kept_;
     NestedValidationSummary summary_;
 };
 

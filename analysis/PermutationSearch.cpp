@@ -22,7 +22,7 @@ bool PermutationSearch::Run()
     std::vector<std::unique_ptr<FastWorker>> workers;
     try {
         const int stride = FactorColumns::StrideFor(std::max(dc_.family().activeCount, 0));
-        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.family().seqCount, dc_.family().alignLength, dc_.nMaxRes, queue);
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.family().seqCount, dc_.family().alignLength, dc_.results().capacity, queue);
         if (!run_.Prepare(perWorker, true)) return false;
         for (int t = 0; t < run_.Threads(); ++t) workers.push_back(std::make_unique<FastWorker>(run_, queue));
         run_.Store();

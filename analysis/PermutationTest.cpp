@@ -27,8 +27,8 @@ PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t
     : dc_(dc), permutations_(std::max(permutations, 0)),
       threads_(threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
       random_(seed), bestLogP_(static_cast<std::size_t>(permutations_), std::numeric_limits<double>::quiet_NaN()),
-      kept_(KeptTableCopy::Of(dc)),
-      summary_(dc.permutationTest)
+      kept_(dc.results()),
+      summary_(dc.results().permutationTest)
 {
     for (int i = 0; i < dc.family().activeCount; ++i) activities_.push_back(dc.family().seq[i].activity);
 }
@@ -176,14 +176,15 @@ bool PermutationTest::Conclude()
 {
     if (!Finish() || every_ != 1 || permutations_ == 0) return false;
     summary_.bestLogP = bestLogP_;
-    dc_.permutationTest = summary_;
+    dc_.SetPermutationTest(summary_);
     return true;
 }
 
 void PermutationTest::Restore()
 {
-    kept_.PutBack(dc_);
-    dc_.permutationTest = summary_;
+    ResultsPart table = kept_;
+    table.permutationTest = summary_;
+    dc_.PutResults(std::move(table));
 }
 
 bool RunPermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads, std::string& text,

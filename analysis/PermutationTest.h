@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/KeptTableCopy.h"
 #include "analysis/PermutationSummary.h"
 #include "analysis/ResultTable.h"
+#include "workspace/ResultsPart.h"
 
 class DataCommon;
 class PermutationSearch;
@@ -104,7 +104,7 @@ private:
 
     // What the test must leave as it found it (or with its own summary).
     std::vector<double> activities_;
-    KeptTableCopy kept_;
+    ResultsPart kept_;
     PermutationSummary summary_;
 };
 

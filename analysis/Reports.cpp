@@ -214,7 +214,7 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
     out += "\n   STATISTICS OF THE RESULTS\n";
     out += "  N    Exact p  Bonferroni p  Family-wise p   Adj R\u00b2  Q\u00b2 (LOO)    Q\u00b2 ext      RMSEP  Equiv"
            "  Max Cook's D  Protein\n";
-    for (int r = 0; r < dc.resultCount && dc.results[r].confidence >= minimalProbability; ++r) {
+    for (int r = 0; r < dc.results().count && dc.results().records[r].confidence >= minimalProbability; ++r) {
         ResultStatistics s;
         if (!StatisticsOfResult(dc, r, s)) break;
         std::string familywise, external, rmsep, equivalent;
@@ -233,9 +233,9 @@ void AppendStatisticsTable(DataCommon& dc, std::string& out, double minimalProba
     const std::int64_t distinct = DistinctFitsTried(dc);
     if (distinct < CombinationsTried(dc))
         Printf(out, "Distinct fits counted by the Bonferroni p-value : %lld\n", static_cast<long long>(distinct));
-    const std::string random = PermutationText(dc.permutationTest);
+    const std::string random = PermutationText(dc.results().permutationTest);
     if (!random.empty()) out += random + "\n";
-    const std::string nested = NestedValidationText(dc.nestedValidation);
+    const std::string nested = NestedValidationText(dc.results().nestedValidation);
     if (!nested.empty()) out += nested + "\n";
 }
 
@@ -290,7 +290,7 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
 
     if (options.gapMode) AppendGapMode(out, gapMode);
 
-    AppendPartialRun(out, lastRunNote);
+    AppendPartialRun(out, results_.runNote);
     out += "   TABLE OF RESULTS\n";
     if (options.number) out += "  N ";
     if (options.fisher) out += "Fisher's stat";
@@ -299,8 +299,8 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
     if (options.function) out += "       Function             ";
     if (options.property) out += "          Property";
     out += "\n";
-    for (int r = 0; r < resultCount; ++r) {
-        const ResultRecord& result = results[r];
+    for (int r = 0; r < results_.count; ++r) {
+        const ResultRecord& result = results_.records[r];
         if (result.confidence < options.minimalProbability) break;
         if (options.number) Printf(out, " %3d ", r + 1);
         if (options.fisher) Printf(out, " %s ", FisherText(result.fisher, 7, 3).c_str());
@@ -329,7 +329,7 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
     const int k = iCurNumberFactor + 1;
     std::string out;
     AppendHeader(out, options.header, reportPath, now, true);
-    AppendPartialRun(out, lastRunNote);
+    AppendPartialRun(out, results_.runNote);
 
     const bool activityLine = options.measured || options.calculated;
     auto titles = [&](const char* calculatedTitle) {

@@ -43,8 +43,8 @@ std::string Fixed(const char* format, double value)
 
 int DataCommon::Prepare1Res(int r)
 {
-    if (r < 0 || r >= resultCount || !LockMemoryForRes()) return -1;
-    res = results[r];
+    if (r < 0 || r >= results_.count || !LockMemoryForRes()) return -1;
+    res = results_.records[r];
     iCurNumberFactor = res.lastFactor;
     const int k = res.lastFactor + 1;
     {

@@ -37,22 +37,22 @@ std::int64_t CombinationsTried(const DataCommon& dc)
 {
     // Every step but the last of a whole run finds a next combination; a run cut short
     // is counted one too many, which only makes the Bonferroni bound a little safer.
-    return dc.evaluatedCount + 1;
+    return dc.results().evaluatedCount + 1;
 }
 
 std::int64_t DistinctFitsTried(const DataCommon& dc)
 {
     std::int64_t repeats = 0;
-    for (int r = 0; r < dc.resultCount && r < static_cast<int>(dc.equivalentFits.size()); ++r)
-        repeats += static_cast<std::int64_t>(dc.equivalentFits[static_cast<std::size_t>(r)].size());
+    for (int r = 0; r < dc.results().count && r < static_cast<int>(dc.results().equivalentFits.size()); ++r)
+        repeats += static_cast<std::int64_t>(dc.results().equivalentFits[static_cast<std::size_t>(r)].size());
     return std::max<std::int64_t>(CombinationsTried(dc) - repeats, 1);
 }
 
 const std::vector<ResultRecord>& EquivalentsOf(const DataCommon& dc, const ResultRecord& result)
 {
     static const std::vector<ResultRecord> none;
-    for (int r = 0; r < dc.resultCount && r < static_cast<int>(dc.equivalentFits.size()); ++r)
-        if (dc.results[static_cast<std::size_t>(r)] == result) return dc.equivalentFits[static_cast<std::size_t>(r)];
+    for (int r = 0; r < dc.results().count && r < static_cast<int>(dc.results().equivalentFits.size()); ++r)
+        if (dc.results().records[static_cast<std::size_t>(r)] == result) return dc.results().equivalentFits[static_cast<std::size_t>(r)];
     return none;
 }
 
@@ -78,7 +78,7 @@ ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations, st
     s.q2External = external.q2;
     s.rmsep = external.rmsep;
     s.externalCount = external.n;
-    s.complete = dc.lastRunNote.empty();
+    s.complete = dc.results().runNote.empty();
     s.r2 = dc.CorrelationValue();
     s.residualMeanSquare = dc.ResidualMeanSquare();
     const int nu = n - k - 1;
@@ -115,8 +115,8 @@ ResultStatistics StatisticsOfFitInHand(const DataCommon& dc)
     ResultStatistics statistics = DescribeFit(dc, CombinationsTried(dc), DistinctFitsTried(dc));
     for (const ResultRecord& other : EquivalentsOf(dc, dc.res)) statistics.equivalents.push_back(FactorNames(dc, other));
     statistics.equivalentFits = 1 + static_cast<int>(statistics.equivalents.size());
-    statistics.permutations = dc.permutationTest.Permutations();
-    if (statistics.permutations > 0) statistics.familywiseP = dc.permutationTest.FamilywiseP(statistics.logP);
+    statistics.permutations = dc.results().permutationTest.Permutations();
+    if (statistics.permutations > 0) statistics.familywiseP = dc.results().permutationTest.FamilywiseP(statistics.logP);
     return statistics;
 }
 

@@ -72,10 +72,10 @@ std::string ResultsCsvRow(int rank, const ResultStatistics& s, const std::string
 std::string ResultsCsv(DataCommon& dc)
 {
     std::string text = std::string(kResultsCsvHeader) + kLineEnd;
-    for (int r = 0; r < dc.resultCount; ++r) {
+    for (int r = 0; r < dc.results().count; ++r) {
         ResultStatistics statistics;
         if (!StatisticsOfResult(dc, r, statistics)) break;
-        text += ResultsCsvRow(r + 1, statistics, FactorNames(dc, dc.results[r])) + kLineEnd;
+        text += ResultsCsvRow(r + 1, statistics, FactorNames(dc, dc.results().records[r])) + kLineEnd;
     }
     return text;
 }
@@ -92,7 +92,7 @@ std::string NullDistributionCsv(const PermutationSummary& summary)
 bool WriteResultsCsv(DataCommon& dc, const std::string& path, std::string* error)
 {
     // Without the results memory no row could be recomputed: no table rather than a short one.
-    if (dc.resultCount > 0 && !dc.LockMemoryForRes()) {
+    if (dc.results().count > 0 && !dc.LockMemoryForRes()) {
         if (error) *error = "the results are not in memory";
         return false;
     }

@@ -71,7 +71,7 @@ void DialogRun(DataCommon& dc)
 void Compare(const char* title, DataCommon& dc, int rounds)
 {
     EngineRun(dc);
-    const std::int64_t steps = dc.evaluatedCount;
+    const std::int64_t steps = dc.results().evaluatedCount;
     std::vector<double> engine, dialog, difference, threadDifference;
     for (int i = 0; i < rounds; ++i) {
         Timing alone, driven;
@@ -87,7 +87,7 @@ void Compare(const char* title, DataCommon& dc, int rounds)
         difference.push_back(driven.wall - alone.wall);
         threadDifference.push_back(driven.ownThread - alone.ownThread);
     }
-    if (dc.evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
+    if (dc.results().evaluatedCount != steps) std::printf("the dialog's run differs from the engine's\n");
     const double run = Median(engine);
     const auto share = [&](double seconds) { return 100.0 * seconds / run; };
     std::printf("%s, %lld steps: engine %.2f ms\n", title, static_cast<long long>(steps), run * 1e3);

@@ -211,12 +211,10 @@ bool MpiAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, std
         fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
     }
     if (!complete) return false;
-    MergedTable table = MergeRankFits(std::move(fits), std::max(data.nMaxRes - 1, 0));
-    std::copy(table.records.begin(), table.records.end(), data.results.begin());
-    std::move(table.equivalents.begin(), table.equivalents.end(), data.equivalentFits.begin());
-    data.resultCount = static_cast<int>(table.records.size());
+    MergedTable table = MergeRankFits(std::move(fits), std::max(data.results().capacity - 1, 0));
     // As the step-by-step run counts: every step but the last finds a next combination.
-    data.evaluatedCount = static_cast<std::int64_t>(std::min<std::uint64_t>(combinations > 0 ? combinations - 1 : 0, INT64_MAX));
+    data.KeepRunTable(table.records, std::move(table.equivalents),
+                      static_cast<std::int64_t>(std::min<std::uint64_t>(combinations > 0 ? combinations - 1 : 0, INT64_MAX)));
     return true;
 }
 
@@ -248,7 +246,7 @@ bool MpiAnalysisRunner::EveryoneSearched(bool searched, const std::string& text)
 bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
 {
     // Only process 0 holds the run's whole table.
-    int tested = data.resultCount > 0 ? 1 : 0;
+    int tested = data.results().count > 0 ? 1 : 0;
     MPI_Bcast(&tested, 1, MPI_INT, 0, comm_);
     if (!tested) return true;
 
@@ -278,8 +276,8 @@ bool MpiAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
     PermutationSummary summary;
     for (int i = 0; i < permutations; ++i)
         summary.bestLogP.push_back(all[static_cast<std::size_t>(i % size_) * mine.size() + static_cast<std::size_t>(i)]);
-    data.permutationTest = summary;
-    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    data.SetPermutationTest(summary);
+    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.results().permutationTest).c_str());
     return true;
 }
 
@@ -308,7 +306,7 @@ bool MpiAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& op
             const double value = all[static_cast<std::size_t>(r) * mine.size() + static_cast<std::size_t>(i)];
             if (!std::isnan(value)) predicted[static_cast<std::size_t>(i)] = value;
         }
-    data.nestedValidation = {.folds = options.crossValidate, .seed = options.seed, .q2 = PredictiveQ2(measured, predicted)};
-    if (options.PrintsResults()) std::printf("%s\n", NestedValidationText(data.nestedValidation).c_str());
+    data.SetNestedValidation({.folds = options.crossValidate, .seed = options.seed, .q2 = PredictiveQ2(measured, predicted)});
+    if (options.PrintsResults()) std::printf("%s\n", NestedValidationText(data.results().nestedValidation).c_str());
     return true;
 }

@@ -33,10 +33,10 @@ std::vector<PlacedResult> PlacedFits(const DataCommon& data, const FastEngine& e
     std::vector<PlacedResult> fits;
     const std::vector<std::uint64_t>& positions = engine.ResultPositions();
     const std::vector<std::vector<std::uint64_t>>& equivalentPositions = engine.EquivalentPositions();
-    for (std::size_t r = 0; r < static_cast<std::size_t>(data.resultCount); ++r) {
-        fits.push_back({data.results[r], positions[r]});
+    for (std::size_t r = 0; r < static_cast<std::size_t>(data.results().count); ++r) {
+        fits.push_back({data.results().records[r], positions[r]});
         for (std::size_t e = 0; e < equivalentPositions[r].size(); ++e)
-            fits.push_back({data.equivalentFits[r][e], equivalentPositions[r][e]});
+            fits.push_back({data.results().equivalentFits[r][e], equivalentPositions[r][e]});
     }
     return fits;
 }

@@ -52,7 +52,7 @@ void RunAnalysis(DataCommon& common, QWidget* frame)
         TAnalysDialog progress(common, frame);
         progress.exec();
     }
-    if (common.resultCount > 0) RunResultsViewer(common, frame);
+    if (common.results().count > 0) RunResultsViewer(common, frame);
     else common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
 }
 
@@ -66,7 +66,7 @@ void RunResultsViewer(DataCommon& common, QWidget* frame)
 
 void RunPermutationDialog(DataCommon& common, QWidget* frame)
 {
-    if (common.resultCount == 0) {
+    if (common.results().count == 0) {
         common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
         return;
     }
@@ -77,7 +77,7 @@ void RunPermutationDialog(DataCommon& common, QWidget* frame)
 void RunCrossValidateDialog(DataCommon& common, QWidget* frame)
 {
     // It validates the search that made the table, and shows its figure beside it.
-    if (common.resultCount == 0) {
+    if (common.results().count == 0) {
         common.Message(kStringNoSignificantResults, "Kelmor", MsgIcon::Warning);
         return;
     }

@@ -104,7 +104,7 @@ bool TAnalysDialog::WMInitDialog()
         return false;
     }
     running_ = true;
-    common_.lastRunNote.clear();
+    common_.SetRunNote({});
     combinations_ = CombinationCount(common_.factorSets(), common_.iNumFactor, common_.minFactors, common_.maxFactors);
     elapsed_.start();
     sets_->clear();
@@ -167,7 +167,7 @@ void TAnalysDialog::ShowProgress(unsigned long long calculated)
 void TAnalysDialog::NoteIncompleteRun(bool cancelledByUser)
 {
     const FastEngineCounts counts = engine_.Counts();
-    common_.lastRunNote = IncompleteRunNote(counts.complete, cancelledByUser, counts.combinations, combinations_);
+    common_.SetRunNote(IncompleteRunNote(counts.complete, cancelledByUser, counts.combinations, combinations_));
     // Nobody cancelled a run that stopped early: the memory ran out, which the user must know.
     if (!counts.complete && !cancelledByUser) common_.Message(kStringMemoryError, "ERROR", MsgIcon::Warning);
 }
@@ -182,8 +182,8 @@ void TAnalysDialog::done(int result)
         if (cancelledByUser) engine_.Cancel();
         engine_.Finish();
         NoteIncompleteRun(cancelledByUser);
-        ShowCounters({}, common_.resultCount, static_cast<unsigned long long>(common_.evaluatedCount));
-        if (common_.resultCount > 0) {
+        ShowCounters({}, common_.results().count, static_cast<unsigned long long>(common_.results().evaluatedCount));
+        if (common_.results().count > 0) {
             common_.ui.changeMenu(MenuChange::Enable, kCmdSaveResults);
             common_.ui.changeMenu(MenuChange::Enable, kCmdResults);
         }

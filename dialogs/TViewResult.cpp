@@ -157,20 +157,20 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     // What a permutation test found, in words, so that no table is read without it.
-    const std::string random = PermutationText(common_.permutationTest);
+    const std::string random = PermutationText(common_.results().permutationTest);
     if (!random.empty()) {
         auto* chance = new QLabel(QString::fromStdString(random), this);
         chance->setObjectName("permutationSummary");
         chance->setWordWrap(true);
         notes_->addWidget(chance);
         double observed = 0;
-        for (int r = 0; r < common_.resultCount; ++r) observed = std::min(observed, common_.results[r].logP);
+        for (int r = 0; r < common_.results().count; ++r) observed = std::min(observed, common_.results().records[r].logP);
         auto* histogram = new NullHistogramView(
-            HistogramOfPermutations(common_.permutationTest, observed, kHistogramBins), this);
+            HistogramOfPermutations(common_.results().permutationTest, observed, kHistogramBins), this);
         histogram->setObjectName("nullHistogram");
         notes_->addWidget(histogram);
     }
-    const std::string nested = NestedValidationText(common_.nestedValidation);
+    const std::string nested = NestedValidationText(common_.results().nestedValidation);
     if (!nested.empty()) {
         auto* validation = new QLabel(QString::fromStdString(nested), this);
         validation->setObjectName("nestedValidation");
@@ -180,8 +180,8 @@ TViewResult::TViewResult(DataCommon& common, QWidget* parent)
         notes_->addWidget(validation);
     }
     // A run that stopped early says so under its table.
-    if (!common_.lastRunNote.empty()) {
-        auto* partial = new QLabel(QString::fromStdString(common_.lastRunNote), this);
+    if (!common_.results().runNote.empty()) {
+        auto* partial = new QLabel(QString::fromStdString(common_.results().runNote), this);
         partial->setObjectName("partialNote");
         notes_->addWidget(partial);
     }
@@ -210,8 +210,8 @@ bool TViewResult::WMInitDialog()
     const QSignalBlocker quiet(table_);
     table_->clear();
     table_->setSortingEnabled(false);
-    for (int r = 0; r < common_.resultCount; ++r) {
-        const ResultRecord& result = common_.results[r];
+    for (int r = 0; r < common_.results().count; ++r) {
+        const ResultRecord& result = common_.results().records[r];
         auto* item = new ResultItem(table_);
         item->setText(RankColumn, QString::number(r + 1));
         item->setData(RankColumn, kSortRole, r);
@@ -241,11 +241,11 @@ bool TViewResult::WMInitDialog()
     }
     table_->setSortingEnabled(true);
     table_->sortByColumn(RankColumn, Qt::AscendingOrder);
-    table_->setColumnHidden(FamilywiseColumn, common_.permutationTest.Permutations() == 0);
+    table_->setColumnHidden(FamilywiseColumn, common_.results().permutationTest.Permutations() == 0);
     table_->setColumnHidden(ExternalQ2Column, common_.family().activeCount == common_.family().seqCount);
     for (int c = 0; c < FactorsColumn; ++c) table_->resizeColumnToContents(c);
     if (!letters_) letters_ = std::make_unique<FullDisplayScope>(common_);
-    if (common_.resultCount > 0) selectResult(0);
+    if (common_.results().count > 0) selectResult(0);
     SelectionChanged();
     return true;
 }
@@ -285,12 +285,12 @@ int TViewResult::Selected() const
 void TViewResult::SelectionChanged()
 {
     const int r = Selected();
-    if (r < 0 || r >= common_.resultCount) {
+    if (r < 0 || r >= common_.results().count) {
         detail_->clear();
         ShowResultFrames(common_, {});
         return;
     }
-    const ResultRecord& result = common_.results[r];
+    const ResultRecord& result = common_.results().records[r];
     QStringList lines;
     lines << QString("Result %1:  F = %2,  P = %3")
                  .arg(r + 1)
@@ -330,8 +330,8 @@ void TViewResult::Description()
 void TViewResult::CreateInt()
 {
     const int r = Selected();
-    if (r < 0 || r >= common_.resultCount) return;
-    const ResultRecord& result = common_.results[r];
+    if (r < 0 || r >= common_.results().count) return;
+    const ResultRecord& result = common_.results().records[r];
     const int factors = result.lastFactor + 1;
     // All of the result's frames become sites, or none: the list has a fixed room.
     if (!common_.AddSites(ResultFrames(result))) {

@@ -176,7 +176,7 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     const FastEngineCounts counts = engine.Counts();
     if (!counts.complete && !watch.cancelled) throw KelmorError(StringText(kStringMemoryError));
     table->combinations = counts.combinations;
-    if (counts.complete && permutations > 0 && data.resultCount > 0)
+    if (counts.complete && permutations > 0 && data.results().count > 0)
         RunPermutations(data, permutations, seed, threads, watch, counts.combinations);
     if (counts.complete && crossValidate > 0 && !watch.cancelled)
         RunCrossValidation(data, crossValidate, seed, threads, watch,
@@ -185,11 +185,11 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     table->interrupted = watch.interrupted;
     if (!counts.complete)
         table->runNote = IncompleteRunNote(false, true, counts.combinations, table->total);
-    table->evaluatedCount = data.evaluatedCount;
-    table->permutationTest = data.permutationTest;
-    table->nestedValidation = data.nestedValidation;
-    table->records.assign(data.results.begin(), data.results.begin() + data.resultCount);
-    table->equivalents.assign(data.equivalentFits.begin(), data.equivalentFits.begin() + data.resultCount);
+    table->evaluatedCount = data.results().evaluatedCount;
+    table->permutationTest = data.results().permutationTest;
+    table->nestedValidation = data.results().nestedValidation;
+    table->records.assign(data.results().records.begin(), data.results().records.begin() + data.results().count);
+    table->equivalents.assign(data.results().equivalentFits.begin(), data.results().equivalentFits.begin() + data.results().count);
     if (table->complete) ReportProgress(progress, static_cast<std::uint64_t>(watch.total), watch.total);
     return table;
 }

@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -113,27 +114,21 @@ ProjectSession::Use::~Use()
 }
 
 InstalledTable::InstalledTable(RunTable& table)
-    : use_(*table.project), data_(table.project->data()), saved_(data_.results), savedEquivalents_(data_.equivalentFits), savedCount_(data_.resultCount),
-      savedEvaluated_(data_.evaluatedCount), savedNote_(data_.lastRunNote), savedPermutations_(data_.permutationTest),
-      savedValidation_(data_.nestedValidation)
+    : use_(*table.project), data_(table.project->data()), saved_(data_.results())
 {
-    data_.lastRunNote = table.runNote;
-    for (std::size_t r = 0; r < table.records.size(); ++r) data_.results[r] = table.records[r];
-    data_.resultCount = static_cast<int>(table.records.size());
-    data_.equivalentFits = table.equivalents;
-    data_.equivalentFits.resize(data_.results.size());
-    data_.evaluatedCount = table.evaluatedCount;
-    data_.permutationTest = table.permutationTest;
-    data_.nestedValidation = table.nestedValidation;
+    ResultsPart installed = saved_;
+    installed.runNote = table.runNote;
+    std::copy(table.records.begin(), table.records.end(), installed.records.begin());
+    installed.count = static_cast<int>(table.records.size());
+    installed.equivalentFits = table.equivalents;
+    installed.equivalentFits.resize(installed.records.size());
+    installed.evaluatedCount = table.evaluatedCount;
+    installed.permutationTest = table.permutationTest;
+    installed.nestedValidation = table.nestedValidation;
+    data_.PutResults(std::move(installed));
 }
 
 InstalledTable::~InstalledTable()
 {
-    data_.results = std::move(saved_);
-    data_.equivalentFits = std::move(savedEquivalents_);
-    data_.resultCount = savedCount_;
-    data_.evaluatedCount = savedEvaluated_;
-    data_.lastRunNote = std::move(savedNote_);
-    data_.permutationTest = std::move(savedPermutations_);
-    data_.nestedValidation = savedValidation_;
+    data_.PutResults(std::move(saved_));
 }

@@ -13,6 +13,7 @@
 
 #include "analysis/PermutationSummary.h"
 #include "analysis/ResultTable.h"
+#include "workspace/ResultsPart.h"
 #include "tools/BatchWorkspace.h"
 
 namespace py = pybind11;
@@ -93,13 +94,7 @@ public:
 private:
     ProjectSession::Use use_;
     DataCommon& data_;
-    std::vector<ResultRecord> saved_;
-    EquivalentFits savedEquivalents_;
-    int savedCount_;
-    std::int64_t savedEvaluated_;
-    std::string savedNote_;
-    PermutationSummary savedPermutations_;
-    NestedValidationSummary savedValidation_;
+    ResultsPart saved_;
 };
 
 // Runs the project's analysis; see the docstring of Project.analyze.

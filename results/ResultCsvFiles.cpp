@@ -97,7 +97,7 @@ void RemoveMatricesBeyond(const std::string& reportPath, int count)
 
 bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std::string& failed, std::string& why)
 {
-    for (int r = 0; r < common.resultCount; ++r) {
+    for (int r = 0; r < common.results().count; ++r) {
         if (common.Prepare1Res(r) < 0) continue;
         const std::string path = ResultMatrixPath(reportPath, r + 1);
         if (!WriteOutputFile(path, FactorMatrixCsv(common, ResultMatrixExtras(common)), &why)) {
@@ -105,6 +105,6 @@ bool WriteResultMatrices(DataCommon& common, const std::string& reportPath, std:
             return false;
         }
     }
-    RemoveMatricesBeyond(reportPath, common.resultCount);
+    RemoveMatricesBeyond(reportPath, common.results().count);
     return true;
 }

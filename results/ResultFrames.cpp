@@ -12,8 +12,8 @@ std::vector<Site> ResultFrames(const ResultRecord& result)
 
 void ShowResultFrames(DataCommon& common, std::vector<Site> frames)
 {
-    if (frames == common.highlightedFrames) return;
-    common.highlightedFrames = std::move(frames);
+    if (frames == common.results().highlightedFrames) return;
+    common.SetHighlightedFrames(std::move(frames));
     // The 3D picture is redrawn even while the viewer, not the 3D window, has the focus.
     if (common.structure().residueCount > 0) {
         common.MakeInterTmp();

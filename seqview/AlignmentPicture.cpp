@@ -91,7 +91,7 @@ void Legend(QPainter& painter, double y, const DataCommon& common)
         key(kSiteColumn, "site");
         key(kCurrentSiteColumn, "current site");
     }
-    if (!common.highlightedFrames.empty()) key(kResultFrameColumn, "frames of the selected result");
+    if (!common.results().highlightedFrames.empty()) key(kResultFrameColumn, "frames of the selected result");
 }
 
 } // namespace

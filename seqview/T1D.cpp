@@ -669,7 +669,7 @@ void T1D::contextMenuEvent(QContextMenuEvent* event)
     QAction* picture = menu.addAction("Save alignment picture...");
     picture->setEnabled(common_.family().seqCount > 0);
     QAction* hide = menu.addAction("Hide result frames");
-    hide->setEnabled(!common_.highlightedFrames.empty());
+    hide->setEnabled(!common_.results().highlightedFrames.empty());
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == picture) ExportAlignmentPicture();
     else if (chosen == hide) ShowResultFrames(common_, {});

@@ -45,7 +45,7 @@ void DataCommon::MakeInterTmp()
     SetDistanceBounds();
     if (sites_.current < 0) sites_.current = 0;
     MakeInter();
-    if (sites_.count <= 0 && highlightedFrames.empty()) return;
+    if (sites_.count <= 0 && results_.highlightedFrames.empty()) return;
 
     const bool hasCurrent = sites_.current < sites_.count;
     const int columns = std::min(family_.alignLength, static_cast<int>(family_.structSeq.size()));
@@ -58,7 +58,7 @@ void DataCommon::MakeInterTmp()
         }
         const int r = c - gaps;
         if (r >= residues) break;
-        const bool inFrame = std::any_of(highlightedFrames.begin(), highlightedFrames.end(),
+        const bool inFrame = std::any_of(results_.highlightedFrames.begin(), results_.highlightedFrames.end(),
                                          [c](const Site& frame) { return InSite(frame, c); });
         // The frames of the result in the viewer take the current site's look while shown.
         if (inFrame || (hasCurrent && InSite(sites_.list[sites_.current], c))) {

@@ -81,15 +81,15 @@ constexpr int kFactorsIndent = 54;
 
 void PrintResults(DataCommon& data, std::uint64_t combinations)
 {
-    std::printf("%d results kept of %llu combinations\n", data.resultCount,
+    std::printf("%d results kept of %llu combinations\n", data.results().count,
                 static_cast<unsigned long long>(combinations));
-    if (!data.lastRunNote.empty()) std::printf("%s\n", data.lastRunNote.c_str());
-    if (data.resultCount == 0) return;
+    if (!data.results().runNote.empty()) std::printf("%s\n", data.results().runNote.c_str());
+    if (data.results().count == 0) return;
     std::printf("   N     Fisher      P    p-value   adj R\u00b2       Q\u00b2   Factors\n");
-    for (int r = 0; r < data.resultCount; ++r) {
+    for (int r = 0; r < data.results().count; ++r) {
         ResultStatistics s;
         if (!StatisticsOfResult(data, r, s)) break;
-        const ResultRecord& result = data.results[r];
+        const ResultRecord& result = data.results().records[r];
         std::printf(" %3d %s  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, FisherText(result.fisher, 10, 3).c_str(),
                     result.confidence, PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
         for (int j = 0; j <= result.lastFactor; ++j) {
@@ -176,7 +176,7 @@ bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, s
     combinations = counts.combinations;
     // Only memory running out ends a run that nobody cancels: what was found is written,
     // marked partial, and the command fails.
-    data.lastRunNote = IncompleteRunNote(counts.complete, false, counts.combinations, static_cast<double>(engine.Total()));
+    data.SetRunNote(IncompleteRunNote(counts.complete, false, counts.combinations, static_cast<double>(engine.Total())));
     if (!counts.complete) Fail("kelmor-batch", StringText(kStringMemoryError));
     return true;
 }
@@ -184,7 +184,7 @@ bool LocalAnalysisRunner::Run(DataCommon& data, const AnalyzeOptions& options, s
 // The guard against chance on this process's threads.
 bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& options)
 {
-    if (data.resultCount == 0) return true;
+    if (data.results().count == 0) return true;
     ProgressLine progress(options.permutations, "permutations", ProgressLine::StyleFor(options.quiet));
     std::string text;
     const bool done = RunPermutationTest(data, options.permutations, options.seed, options.threads, text,
@@ -194,7 +194,7 @@ bool LocalAnalysisRunner::Permute(DataCommon& data, const AnalyzeOptions& option
         Fail("kelmor-batch", text);
         return false;
     }
-    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.permutationTest).c_str());
+    if (options.PrintsResults()) std::printf("%s\n", PermutationText(data.results().permutationTest).c_str());
     return true;
 }
 
@@ -214,7 +214,7 @@ bool LocalAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& 
         Fail("kelmor-batch", text);
         return false;
     }
-    if (options.PrintsResults()) std::printf("%s\n", NestedValidationText(data.nestedValidation).c_str());
+    if (options.PrintsResults()) std::printf("%s\n", NestedValidationText(data.results().nestedValidation).c_str());
     return true;
 }
 
@@ -244,9 +244,9 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     if (!runner.Loaded(loaded)) return kExitFailed;
 
     std::uint64_t combinations = 0;
-    data.lastRunNote.clear();
+    data.SetRunNote({});
     if (!runner.Run(data, parsed, combinations)) return kExitFailed;
-    const int done = data.lastRunNote.empty() ? kExitDone : kExitFailed;
+    const int done = data.results().runNote.empty() ? kExitDone : kExitFailed;
     if (runner.Writes() && parsed.PrintsResults()) PrintResults(data, combinations);
     if (done == kExitDone && parsed.permutations > 0 && !runner.Permute(data, parsed)) return kExitFailed;
     if (done == kExitDone && parsed.crossValidate > 0 && !runner.CrossValidate(data, parsed)) return kExitFailed;
@@ -268,7 +268,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
                                  .combinations = combinations,
                                  .total = CombinationCount(data.factorSets(), data.iNumFactor, data.minFactors,
                                                            data.maxFactors),
-                                 .complete = data.lastRunNote.empty(),
+                                 .complete = data.results().runNote.empty(),
                                  .permutations = parsed.permutations,
                                  .seed = parsed.seed,
                                  .now = LocalTimeNow()};
@@ -282,11 +282,11 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
         return kExitFailed;
     }
     if (!outputs.nullDistribution.empty() &&
-        !WriteOutputFile(outputs.nullDistribution, NullDistributionCsv(data.permutationTest), &why)) {
+        !WriteOutputFile(outputs.nullDistribution, NullDistributionCsv(data.results().permutationTest), &why)) {
         Fail(program, "cannot write the permutations' best p-values " + outputs.nullDistribution + ": " + why);
         return kExitFailed;
     }
-    if (data.resultCount == 0) {
+    if (data.results().count == 0) {
         if (!parsed.quiet) std::cerr << program << ": " << StringText(kStringNoResults) << '\n';
         return done;
     }

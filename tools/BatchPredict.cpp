@@ -103,10 +103,10 @@ int RunQuery(const std::vector<std::string>& args, const std::string& subjectOpt
     }
     LocalAnalysisRunner runner;
     std::uint64_t combinations = 0;
-    data.lastRunNote.clear();
-    if (!runner.Run(data, parsed.run, combinations) || !data.lastRunNote.empty()) return kExitFailed;
-    if (parsed.result > data.resultCount) {
-        Fail("the analysis kept " + std::to_string(data.resultCount) + " results; there is no result "
+    data.SetRunNote({});
+    if (!runner.Run(data, parsed.run, combinations) || !data.results().runNote.empty()) return kExitFailed;
+    if (parsed.result > data.results().count) {
+        Fail("the analysis kept " + std::to_string(data.results().count) + " results; there is no result "
              + std::to_string(parsed.result));
         return kExitFailed;
     }

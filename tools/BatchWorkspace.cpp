@@ -159,7 +159,7 @@ bool BatchWorkspace::appendReports(const std::string& reportPath, bool details, 
         std::string text = data.TableReport(reportPath, TableReportOptions{}, now);
         if (details) {
             const OneResultReportOptions one;
-            for (int r = 0; r < data.resultCount; ++r) {
+            for (int r = 0; r < data.results().count; ++r) {
                 data.Prepare1Res(r);
                 text += data.OneResultReport(reportPath, one, now);
             }

@@ -137,11 +137,11 @@ std::string RunJson(DataCommon& data, const RunJsonFacts& facts)
     json += "  \"total\": " + CsvNumber(facts.total) + ",\n";
     json += "  \"permutations\": " + std::to_string(facts.permutations) + ", \"seed\": " +
             (facts.permutations > 0 ? std::to_string(facts.seed) : "null") + ",\n";
-    if (data.nestedValidation.Done())
-        json += "  \"cross_validation\": {\"folds\": " + std::to_string(data.nestedValidation.folds) + ", \"seed\": " +
-                std::to_string(data.nestedValidation.seed) + ", \"nested_q2\": " + JsonValue(CsvNumber(data.nestedValidation.q2)) +
+    if (data.results().nestedValidation.Done())
+        json += "  \"cross_validation\": {\"folds\": " + std::to_string(data.results().nestedValidation.folds) + ", \"seed\": " +
+                std::to_string(data.results().nestedValidation.seed) + ", \"nested_q2\": " + JsonValue(CsvNumber(data.results().nestedValidation.q2)) +
                 "},\n";
-    json += "  \"kept\": " + std::to_string(data.resultCount) + ",\n";
+    json += "  \"kept\": " + std::to_string(data.results().count) + ",\n";
     json += "  \"results\": " + ResultsArray(data) + "\n}\n";
     return json;
 }

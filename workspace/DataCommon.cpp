@@ -51,7 +51,7 @@ void DataCommon::OpenProjectData()
     resultFile.clear();
     structure_.name.clear();
     findPattern.clear();
-    resultCount = 0;
+    results_.count = 0;
     sites_.current = 0;
     structure_.residueCount = 0;
     properties_.count = 0;
@@ -174,14 +174,13 @@ bool DataCommon::AskToSaveChanges()
 
 int DataCommon::Warning()
 {
-    if (resultCount == 0) return 1;
+    if (results_.count == 0) return 1;
     if (ui.messageBox("Kelmor", "Table of results will be lost", MsgIcon::Question, MsgButtons::OkCancel) !=
         MsgAnswer::Ok)
         return 0;
     ui.changeMenu(MenuChange::Gray, kCmdSaveResults);
     ui.changeMenu(MenuChange::Gray, kCmdResults);
-    resultCount = 0;
-    highlightedFrames.clear();
+    DropResults();
     return 1;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The one workspace of the program: the family, the structure row, sites, factor
 // sets, the property table, the results and every setting. The family with its activities
-// and structure row, the structure model, the property table, the sites and the factor sets
-// are parts (WorkspaceParts.h) that others read through const accessors and change through
-// its methods; the remaining fields are still read and set directly.
+// and structure row, the structure model, the property table, the sites, the factor sets
+// (WorkspaceParts.h) and the result table (ResultsPart.h) are parts that others read through
+// const accessors and change through its methods; the remaining fields are still read and
+// set directly.
 
 #include <array>
 #include <cstdint>
@@ -11,14 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/NestedValidationSummary.h"
-#include "analysis/PermutationSummary.h"
 #include "analysis/Reports.h"
-#include "analysis/ResultTable.h"
 #include "factors/FactorSlot.h"
 #include "struct3d/DrawingObjects.h"
 #include "struct3d/StructureModel.h"
 #include "workspace/EditHistory.h"
+#include "workspace/ResultsPart.h"
 #include "workspace/Types.h"
 #include "workspace/UserInterface.h"
 #include "workspace/WorkspaceParts.h"
@@ -45,7 +44,8 @@ public:
     // when any of them changed. Save saves a changed family and then the project's sites and
     // factor sets with the settings file. False when the user cancelled or the save failed.
     bool AskToSaveChanges();
-    // Guards the result table: 1 when work may go on, 0 when the user refused.
+    // Guards the result table: 1 when work may go on (the table, if any, is dropped), 0 when
+    // the user refused.
     int Warning();
     void InvalidateAll();
     void Invalidate3D();
@@ -177,7 +177,7 @@ public:
     void PutFamilyRows(const EditState& state);
     // Puts the records in place of the first records.size() proteins, with the number of active
     // ones: an order or grouping set aside for a while (a fold of a cross-validation).
-    void PutProteins(const std::vector<SequenceRecord>& records, int activeCount);
+    void PutProteins(const std::vector<SequenceRecord>& records, int active);
     // The file the readers read next (a dialog's choice, a command, a project).
     void SetFamilyFile(const std::string& path) { family_.file = path; }
     // 1 when the family differs from its file, 0 when it was saved or is to be left unsaved.
@@ -346,6 +346,22 @@ public:
     std::vector<double> factorValues;
     std::vector<int> missing;
 
+    // ---- The result table (workspace/Results.cpp)
+    const ResultsPart& results() const { return results_; }
+    // Puts back a table kept aside (before searches of its own, a table of the Python module).
+    void PutResults(ResultsPart table) { results_ = std::move(table); }
+    // A run's kept fits, best first, with the equivalents of each, into the allocated table,
+    // and the steps it counted.
+    void KeepRunTable(const std::vector<ResultRecord>& records, EquivalentFits equivalents, std::int64_t steps);
+    // Why the last run's table is partial; empty when it went through.
+    void SetRunNote(std::string note) { results_.runNote = std::move(note); }
+    void SetPermutationTest(PermutationSummary summary) { results_.permutationTest = std::move(summary); }
+    void SetNestedValidation(NestedValidationSummary summary) { results_.nestedValidation = summary; }
+    // The frames of the result selected in the viewer; empty hides them.
+    void SetHighlightedFrames(std::vector<Site> frames) { results_.highlightedFrames = std::move(frames); }
+    // The table is lost: no result is kept and none is highlighted.
+    void DropResults();
+
     // ---- Analysis run, result details and reports (analysis/)
     // A run is InitCalc, then MainCalc once per combination until it returns 0, then
     // OutFromCalc; the result table outlives the run.
@@ -460,10 +476,6 @@ public:
     int segmentCount = 0;
     int displaySwitched = 0;
 
-    int resultCount = 0;
-    // Frames of the result last selected in the results viewer, coloured apart from the
-    // sites until another run, the loss of the table or the user hides them; never saved.
-    std::vector<Site> highlightedFrames;
     std::string findPattern;
 
     // ---- Fields of the plug-in host (formats/)
@@ -487,14 +499,8 @@ public:
     // ---- Fields of the 3D picture (struct3d/)
     DrawingObjects drawingObjects; // made by BrPen
 
-    // ---- Fields of the analysis (analysis/)
-    std::vector<ResultRecord> results; // nMaxRes = maxResults + 1 records once allocated; resultCount are kept
-    EquivalentFits equivalentFits;     // by place in results: the same fit under other names
-    int nMaxRes = 0;
-    std::int64_t evaluatedCount = 0; // steps of the run that found a next combination
-    std::string lastRunNote; // why the last run's table is partial; empty when it went through
-    PermutationSummary permutationTest; // of the kept results; empty until a test runs
-    NestedValidationSummary nestedValidation; // of the search that kept them; none until one runs
+    // ---- Work areas of a run and of Prepare1Res (analysis/); refilled by each use, they are
+    // no state of the workspace that a change or its undo would have to keep.
     int iNumFactor = 0;     // factor sets taking part in the run
     int iCurNumberFactor = 0; // factors of the combination in hand, minus one
     // The regression in hand: its rows, fit and statistics (index 0 of the coefficient
@@ -523,6 +529,7 @@ private:
     PropertyTablePart properties_;
     SitesPart sites_;
     FactorSetsPart factorSets_{};
+    ResultsPart results_;
 
     // Removes the sites for which `removed(index)` holds; no site is current afterwards.
     void RemoveSites(const std::function<bool(int)>& removed);

@@ -155,7 +155,7 @@ void DataCommon::PrepareToDrawFrag()
                 if (neighbourFlags[c]) kind[c] = kNeighbourColumn;
         if (inside(sites_.list[sites_.current])) paint(sites_.list[sites_.current], kCurrentSiteColumn);
     }
-    for (const Site& frame : highlightedFrames)
+    for (const Site& frame : results_.highlightedFrames)
         if (frame.begin < frame.end && inside(frame)) paint(frame, kResultFrameColumn);
     segments.clear();
     for (int c = 0; c < family_.alignLength; ++c)

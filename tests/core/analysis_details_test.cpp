@@ -33,8 +33,8 @@ protected:
         while (dc.MainCalc(text)) {
         }
         dc.OutFromCalc();
-        for (int r = 0; r < dc.resultCount; ++r)
-            if (dc.results[r].lastFactor == factors - 1) return dc.Prepare1Res(r);
+        for (int r = 0; r < dc.results().count; ++r)
+            if (dc.results().records[r].lastFactor == factors - 1) return dc.Prepare1Res(r);
         return -1;
     }
 };
@@ -224,7 +224,9 @@ TEST_F(ResultDetails, BonferroniCountsEveryCombinationTried)
     EXPECT_NEAR(s.bonferroniP, std::min(1.0, s.pValue * tried), 1e-12 * s.bonferroniP);
     EXPECT_TRUE(std::isnan(s.familywiseP));
     // With a permutation test the family-wise p-value comes with it.
-    dc.permutationTest.bestLogP = {s.logP - 1, s.logP + 1, s.logP, s.logP + 5};
+    ResultsPart table = dc.results();
+    table.permutationTest.bestLogP = {s.logP - 1, s.logP + 1, s.logP, s.logP + 5};
+    dc.PutResults(table);
     const ResultStatistics tested = StatisticsOfFitInHand(dc);
     EXPECT_EQ(tested.permutations, 4);
     EXPECT_DOUBLE_EQ(tested.familywiseP, 3.0 / 5.0);

@@ -302,15 +302,15 @@ TEST(AnalysisFastEngine, CancelKeepsTheFitsFoundSoFar)
     engine.Cancel();
     engine.Finish();
     EXPECT_TRUE(engine.Finished());
-    EXPECT_GE(dc.evaluatedCount, 200000);
-    EXPECT_LT(dc.evaluatedCount, 680 * 680 * 680);
+    EXPECT_GE(dc.results().evaluatedCount, 200000);
+    EXPECT_LT(dc.results().evaluatedCount, 680 * 680 * 680);
 
     // The fits kept so far, most confident first, each as the step-by-step routine computes it.
-    ASSERT_EQ(dc.resultCount, kDefaultMaxResults);
-    for (int r = 0; r < dc.resultCount; ++r) {
-        const ResultRecord kept = dc.results[r];
+    ASSERT_EQ(dc.results().count, kDefaultMaxResults);
+    for (int r = 0; r < dc.results().count; ++r) {
+        const ResultRecord kept = dc.results().records[r];
         if (r > 0) {
-            EXPECT_GE(dc.results[r - 1].confidence, kept.confidence);
+            EXPECT_GE(dc.results().records[r - 1].confidence, kept.confidence);
         }
         ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
         EXPECT_EQ(dc.dFisher, kept.fisher) << r;

@@ -59,10 +59,10 @@ double LeftOutPrediction(int left)
     EXPECT_EQ(RunFastAnalysis(dc, {.threads = 1}, text), 1) << text;
     double mean = 0;
     for (int i = 0; i < dc.family().activeCount; ++i) mean += dc.family().seq[i].activity / dc.family().activeCount;
-    if (dc.resultCount == 0) return mean;
+    if (dc.results().count == 0) return mean;
     int best = 0;
-    for (int r = 1; r < dc.resultCount; ++r)
-        if (dc.results[r].logP < dc.results[best].logP) best = r;
+    for (int r = 1; r < dc.results().count; ++r)
+        if (dc.results().records[r].logP < dc.results().records[best].logP) best = r;
     dc.Prepare1Res(best);
     const std::vector<int> predictable = PredictableGrayedSequences(dc);
     const int held = dc.family().activeCount;
@@ -80,7 +80,7 @@ protected:
         DefineSets(dc);
         std::string text;
         ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1) << text;
-        ASSERT_GT(dc.resultCount, 0);
+        ASSERT_GT(dc.results().count, 0);
     }
 
     std::vector<SequenceRecord> Family() const { return {dc.family().seq.begin(), dc.family().seq.begin() + dc.family().seqCount}; }
@@ -133,8 +133,8 @@ TEST_F(NestedValidationRun, LeaveOneOutPredictsEachProteinAsASearchWithoutItDoes
     ASSERT_TRUE(validation.Conclude()) << text;
     const std::vector<double> predicted = validation.Predictions();
     for (int i = 0; i < dc.family().activeCount; ++i) EXPECT_NEAR(predicted[i], LeftOutPrediction(i), 1e-12) << dc.family().seq[i].name;
-    EXPECT_DOUBLE_EQ(dc.nestedValidation.q2, PredictiveQ2(validation.Measured(), predicted));
-    EXPECT_EQ(dc.nestedValidation.folds, dc.family().activeCount);
+    EXPECT_DOUBLE_EQ(dc.results().nestedValidation.q2, PredictiveQ2(validation.Measured(), predicted));
+    EXPECT_EQ(dc.results().nestedValidation.folds, dc.family().activeCount);
 }
 
 TEST_F(NestedValidationRun, LeavesTheWorkspaceAsItWasAndRepeatsOnAnyThreads)
@@ -142,9 +142,11 @@ TEST_F(NestedValidationRun, LeavesTheWorkspaceAsItWasAndRepeatsOnAnyThreads)
     std::string text;
     const std::vector<SequenceRecord> family = Family();
     ASSERT_EQ(family[1].aligned, "...GHI"); // the differ display's marks come back as they were
-    const std::vector<ResultRecord> results(dc.results.begin(), dc.results.begin() + dc.resultCount);
-    const std::int64_t steps = dc.evaluatedCount;
-    dc.permutationTest.bestLogP = {-1.5, -2.5};
+    const std::vector<ResultRecord> results(dc.results().records.begin(), dc.results().records.begin() + dc.results().count);
+    const std::int64_t steps = dc.results().evaluatedCount;
+    ResultsPart table = dc.results();
+    table.permutationTest.bestLogP = {-1.5, -2.5};
+    dc.PutResults(table);
 
     std::uint64_t lastDone = 0, lastTotal = 0;
     ASSERT_TRUE(RunNestedValidation(dc, 3, 11, 2, text, [&](std::uint64_t done, std::uint64_t total) {
@@ -156,16 +158,16 @@ TEST_F(NestedValidationRun, LeavesTheWorkspaceAsItWasAndRepeatsOnAnyThreads)
     EXPECT_EQ(lastDone, lastTotal);
     EXPECT_TRUE(SameFamily(Family(), family));
     EXPECT_EQ(dc.family().activeCount, 8);
-    EXPECT_EQ(std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), results);
-    EXPECT_EQ(dc.evaluatedCount, steps);
-    EXPECT_EQ(dc.permutationTest.bestLogP, (std::vector<double>{-1.5, -2.5}));
-    const NestedValidationSummary first = dc.nestedValidation;
+    EXPECT_EQ(std::vector<ResultRecord>(dc.results().records.begin(), dc.results().records.begin() + dc.results().count), results);
+    EXPECT_EQ(dc.results().evaluatedCount, steps);
+    EXPECT_EQ(dc.results().permutationTest.bestLogP, (std::vector<double>{-1.5, -2.5}));
+    const NestedValidationSummary first = dc.results().nestedValidation;
     EXPECT_EQ(first.folds, 3);
     EXPECT_TRUE(std::isfinite(first.q2));
     EXPECT_EQ(NestedValidationText(first).rfind("Nested cross-validated Q\u00b2 (3 folds): ", 0), 0u);
 
     ASSERT_TRUE(RunNestedValidation(dc, 3, 11, 1, text)) << text;
-    EXPECT_EQ(dc.nestedValidation.q2, first.q2);
+    EXPECT_EQ(dc.results().nestedValidation.q2, first.q2);
 }
 
 TEST_F(NestedValidationRun, RefusesImpossibleFoldsAndACancelledRunKeepsTheSummaryBefore)
@@ -176,7 +178,7 @@ TEST_F(NestedValidationRun, RefusesImpossibleFoldsAndACancelledRunKeepsTheSummar
         EXPECT_NE(text.find("from 2 to 8 folds"), std::string::npos) << text;
     }
     ASSERT_TRUE(RunNestedValidation(dc, 2, 1, 2, text)) << text;
-    const NestedValidationSummary before = dc.nestedValidation;
+    const NestedValidationSummary before = dc.results().nestedValidation;
     const std::vector<SequenceRecord> family = Family();
     {
         NestedValidation validation(dc, 4, 9, 2);
@@ -187,8 +189,8 @@ TEST_F(NestedValidationRun, RefusesImpossibleFoldsAndACancelledRunKeepsTheSummar
         validation.FinishCurrent();
         EXPECT_FALSE(validation.Conclude());
     }
-    EXPECT_EQ(dc.nestedValidation.folds, before.folds);
-    EXPECT_EQ(dc.nestedValidation.q2, before.q2);
+    EXPECT_EQ(dc.results().nestedValidation.folds, before.folds);
+    EXPECT_EQ(dc.results().nestedValidation.q2, before.q2);
     EXPECT_TRUE(SameFamily(Family(), family));
 }
 
@@ -196,7 +198,7 @@ TEST_F(NestedValidationRun, ANewRunForgetsTheValidation)
 {
     std::string text;
     ASSERT_TRUE(RunNestedValidation(dc, 2, 1, 2, text)) << text;
-    ASSERT_TRUE(dc.nestedValidation.Done());
+    ASSERT_TRUE(dc.results().nestedValidation.Done());
     ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1) << text;
-    EXPECT_FALSE(dc.nestedValidation.Done());
+    EXPECT_FALSE(dc.results().nestedValidation.Done());
 }

@@ -28,7 +28,7 @@ protected:
         dc.maxFactors = 2;
         std::string text;
         ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1) << text;
-        ASSERT_GT(dc.resultCount, 0);
+        ASSERT_GT(dc.results().count, 0);
     }
 
     std::vector<double> Activities() const
@@ -41,9 +41,11 @@ protected:
 
 TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
 {
-    const std::vector<ResultRecord> results(dc.results.begin(), dc.results.begin() + dc.resultCount);
+    const std::vector<ResultRecord> results(dc.results().records.begin(), dc.results().records.begin() + dc.results().count);
     const std::vector<double> activities = Activities();
-    const std::int64_t steps = dc.evaluatedCount;
+    const std::int64_t steps = dc.results().evaluatedCount;
+    dc.SetNestedValidation({.folds = 3, .seed = 9, .q2 = 0.5});
+    dc.SetHighlightedFrames({{1, 3}});
 
     std::string text;
     int heard = 0;
@@ -53,15 +55,19 @@ TEST_F(PermutationTestRun, LeavesTheWorkspaceAsItWasAndRepeatsForTheSameSeed)
         EXPECT_EQ(total, 7);
     })) << text;
     EXPECT_EQ(heard, 7);
-    EXPECT_EQ(std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + dc.resultCount), results);
+    EXPECT_EQ(std::vector<ResultRecord>(dc.results().records.begin(), dc.results().records.begin() + dc.results().count), results);
     EXPECT_EQ(Activities(), activities);
-    EXPECT_EQ(dc.evaluatedCount, steps);
-    const std::vector<double> first = dc.permutationTest.bestLogP;
+    EXPECT_EQ(dc.results().evaluatedCount, steps);
+    // What else was found about the table stays with it: the searches on permuted
+    // activities start runs of their own.
+    EXPECT_EQ(dc.results().nestedValidation.folds, 3);
+    EXPECT_EQ(dc.results().highlightedFrames, (std::vector<Site>{{1, 3}}));
+    const std::vector<double> first = dc.results().permutationTest.bestLogP;
     ASSERT_EQ(first.size(), 7u);
     for (double v : first) EXPECT_LE(v, 0.0);
 
     ASSERT_TRUE(RunPermutationTest(dc, 7, 43, 2, text));
-    EXPECT_NE(dc.permutationTest.bestLogP, first);
+    EXPECT_NE(dc.results().permutationTest.bestLogP, first);
 }
 
 // One thread searches the permutations one after another; more search several at once,
@@ -70,11 +76,11 @@ TEST_F(PermutationTestRun, TheSummaryIsTheSameOnAnyNumberOfThreads)
 {
     std::string text;
     ASSERT_TRUE(RunPermutationTest(dc, 19, 5, 1, text)) << text;
-    const std::vector<double> oneByOne = dc.permutationTest.bestLogP;
+    const std::vector<double> oneByOne = dc.results().permutationTest.bestLogP;
     ASSERT_EQ(oneByOne.size(), 19u);
     for (int threads : {2, 3, 8, 32}) {
         ASSERT_TRUE(RunPermutationTest(dc, 19, 5, threads, text)) << text;
-        EXPECT_EQ(dc.permutationTest.bestLogP, oneByOne) << threads;
+        EXPECT_EQ(dc.results().permutationTest.bestLogP, oneByOne) << threads;
     }
 }
 
@@ -83,7 +89,7 @@ TEST_F(PermutationTestRun, SharesOfATestMakeUpTheWholeTest)
 {
     std::string text;
     ASSERT_TRUE(RunPermutationTest(dc, 8, 11, 2, text)) << text;
-    const std::vector<double> whole = dc.permutationTest.bestLogP;
+    const std::vector<double> whole = dc.results().permutationTest.bestLogP;
     std::vector<double> joined(whole.size());
     for (int first = 0; first < 3; ++first) {
         PermutationTest share(dc, 8, 11, 2);
@@ -97,14 +103,14 @@ TEST_F(PermutationTestRun, SharesOfATestMakeUpTheWholeTest)
         }
     }
     EXPECT_EQ(joined, whole);
-    EXPECT_EQ(dc.permutationTest.bestLogP, whole);
+    EXPECT_EQ(dc.results().permutationTest.bestLogP, whole);
 }
 
 TEST_F(PermutationTestRun, ACancelledTestKeepsTheSummaryBefore)
 {
     std::string text;
     ASSERT_TRUE(RunPermutationTest(dc, 3, 1, 2, text));
-    const std::vector<double> before = dc.permutationTest.bestLogP;
+    const std::vector<double> before = dc.results().permutationTest.bestLogP;
     const std::vector<double> activities = Activities();
     {
         PermutationTest test(dc, 50, 9, 2);
@@ -115,11 +121,11 @@ TEST_F(PermutationTestRun, ACancelledTestKeepsTheSummaryBefore)
         EXPECT_LT(test.Done(), 50);
         EXPECT_FALSE(test.Conclude());
     }
-    EXPECT_EQ(dc.permutationTest.bestLogP, before);
+    EXPECT_EQ(dc.results().permutationTest.bestLogP, before);
     EXPECT_EQ(Activities(), activities);
     // A new analysis drops the summary with the table it was made for.
     ASSERT_EQ(RunFastAnalysis(dc, {.threads = 2}, text), 1);
-    EXPECT_EQ(dc.permutationTest.Permutations(), 0);
+    EXPECT_EQ(dc.results().permutationTest.Permutations(), 0);
 }
 
 } // namespace

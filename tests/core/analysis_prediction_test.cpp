@@ -200,8 +200,8 @@ TEST(PredictionSpatial, UsesTheStructuresSiteOfTheFit)
     }
     dc.OutFromCalc();
     int spatial = -1;
-    for (int r = 0; r < dc.resultCount && spatial < 0; ++r)
-        if (dc.results[r].lastFactor == 0 && dc.results[r].slot[0].function >= kFunctionFirstSpatial) spatial = r;
+    for (int r = 0; r < dc.results().count && spatial < 0; ++r)
+        if (dc.results().records[r].lastFactor == 0 && dc.results().records[r].slot[0].function >= kFunctionFirstSpatial) spatial = r;
     ASSERT_GE(spatial, 0);
     dc.Prepare1Res(spatial);
     ExpectOwnFamilyReproduced(dc);

@@ -104,10 +104,11 @@ protected:
         b.ready = 1;
         dc.PutFactorSets(sets);
 
-        dc.results.assign(kDefaultMaxResults + 1, ResultRecord{});
-        dc.nMaxRes = kDefaultMaxResults + 1;
+        ResultsPart table;
+        table.records.assign(kDefaultMaxResults + 1, ResultRecord{});
+        table.capacity = kDefaultMaxResults + 1;
         auto result = [&](int r, double confidence, double fisher, std::vector<FactorSlot> slots) {
-            ResultRecord& rec = dc.results[r];
+            ResultRecord& rec = table.records[r];
             rec.confidence = confidence;
             rec.fisher = fisher;
             rec.lastFactor = static_cast<int>(slots.size()) - 1;
@@ -118,7 +119,8 @@ protected:
         result(1, 0.97, 7.25, {Slot(5, 1, 2, 2), Slot(12, 1, 4, 2)});
         result(2, 0.96, 5.5, {Slot(12, 1, 4, 1)});
         result(3, 0.94, 3.0, {Slot(0, 0, 1, 2)});
-        dc.resultCount = 4;
+        table.count = 4;
+        dc.PutResults(std::move(table));
     }
 
     // The state Prepare1Res leaves for a two-factor result; protein 2 has no value for X1.

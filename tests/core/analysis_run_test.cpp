@@ -74,7 +74,7 @@ TEST_F(AnalysisRun, TriesEverySetAloneThenEveryPairWithTheLastSetFastest)
         {f(0, 0, 2), f(1, 0, 3)}, {f(0, 0, 2), f(1, 4, 3)},
     };
     EXPECT_EQ(RunAll(), expected);
-    EXPECT_EQ(dc.evaluatedCount, 10);
+    EXPECT_EQ(dc.results().evaluatedCount, 10);
 }
 
 TEST_F(AnalysisRun, StepTextsNameTheSetsOfTheNextCombination)
@@ -199,7 +199,7 @@ TEST_F(AnalysisRun, TooFewRowsAreNeverKept)
     DefineAnalysisSet(dc, 0, {{0, 1, 2, 4}, {0, 1}, 0, 3, 3});
     dc.minFactors = dc.maxFactors = 1;
     EXPECT_EQ(RunAll().size(), 8u);
-    EXPECT_EQ(dc.resultCount, 0);
+    EXPECT_EQ(dc.results().count, 0);
 }
 
 TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
@@ -272,29 +272,29 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
             }
             return true;
         };
-        ASSERT_EQ(dc.resultCount, expected) << capacity;
+        ASSERT_EQ(dc.results().count, expected) << capacity;
         for (int r = 0; r < expected; ++r) {
-            const ResultRecord& kept = dc.results[r];
+            const ResultRecord& kept = dc.results().records[r];
             const std::vector<const Fit*>& group = groups[r];
             EXPECT_EQ(kept.confidence, group[0]->rating.confidence) << r;
             EXPECT_EQ(kept.fisher, group[0]->rating.fisher) << r;
             EXPECT_EQ(kept.logP, group[0]->rating.logP) << r;
             EXPECT_TRUE(sameChoice(kept, *group[0])) << r;
-            const std::vector<ResultRecord>& others = dc.equivalentFits[r];
+            const std::vector<ResultRecord>& others = dc.results().equivalentFits[r];
             ASSERT_EQ(others.size() + 1, group.size()) << r;
             for (std::size_t e = 0; e < others.size(); ++e) EXPECT_TRUE(sameChoice(others[e], *group[e + 1])) << r;
         }
 
         // Every kept result is recomputed exactly, with intervals centred on the coefficients.
-        for (int r = 0; r < dc.resultCount; ++r) {
-            const ResultRecord kept = dc.results[r];
+        for (int r = 0; r < dc.results().count; ++r) {
+            const ResultRecord kept = dc.results().records[r];
             ASSERT_EQ(dc.Prepare1Res(r), kept.lastFactor);
             EXPECT_EQ(dc.dFisher, kept.fisher) << r;
             EXPECT_EQ(dc.dTrust, kept.confidence) << r;
             for (int i = 0; i <= kept.lastFactor + 1; ++i)
                 EXPECT_NEAR((dc.coefLow[i] + dc.coefHigh[i]) / 2, dc.coef[i], 1e-12 * (1 + std::fabs(dc.coef[i])));
         }
-        EXPECT_EQ(dc.Prepare1Res(dc.resultCount), -1);
+        EXPECT_EQ(dc.Prepare1Res(dc.results().count), -1);
     }
 }
 

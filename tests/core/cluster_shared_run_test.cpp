@@ -26,8 +26,8 @@ MergedTable StepByStepTable(DataCommon& dc)
     EXPECT_EQ(dc.InitCalc(text), 1) << text;
     while (dc.MainCalc(text) == 1) text.clear();
     dc.OutFromCalc();
-    const auto kept = static_cast<std::ptrdiff_t>(dc.resultCount);
-    return {{dc.results.begin(), dc.results.begin() + kept}, {dc.equivalentFits.begin(), dc.equivalentFits.begin() + kept}};
+    const auto kept = static_cast<std::ptrdiff_t>(dc.results().count);
+    return {{dc.results().records.begin(), dc.results().records.begin() + kept}, {dc.results().equivalentFits.begin(), dc.results().equivalentFits.begin() + kept}};
 }
 
 // One process's part: the engine over the given ranges, its fits with their places.
@@ -111,7 +111,7 @@ TEST(ClusterSharedRun, PartsMergedByPlaceGiveTheStepByStepTable)
                 fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
             }
             EXPECT_EQ(calculated, total);
-            EXPECT_EQ(MergeRankFits(fits, dc.nMaxRes - 1), expected) << "seed " << seed << ", " << processes << " processes";
+            EXPECT_EQ(MergeRankFits(fits, dc.results().capacity - 1), expected) << "seed " << seed << ", " << processes << " processes";
         }
     }
 }

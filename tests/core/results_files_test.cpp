@@ -111,7 +111,7 @@ TEST_F(ResultFiles, OneMatrixBesideTheReportPerKeptResult)
     const std::string report = dir.file("study.res");
     // What an earlier, longer run left beside the report goes; what is not one of its
     // matrices stays.
-    const std::string earlier = "study-" + std::to_string(dc.resultCount + 1) + ".csv";
+    const std::string earlier = "study-" + std::to_string(dc.results().count + 1) + ".csv";
     const std::vector<std::string> others = {"study-01.csv", "study-1b.csv", "other-9.csv", "study-9.txt"};
     for (const std::string& name : others) dir.write(name, "kept");
     dir.write(earlier, "an earlier run");
@@ -121,7 +121,7 @@ TEST_F(ResultFiles, OneMatrixBesideTheReportPerKeptResult)
     EXPECT_FALSE(std::filesystem::exists(dir.file(earlier)));
     for (const std::string& name : others) EXPECT_EQ(dir.read(name), "kept") << name;
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("study-99.csv")));
-    for (int r = 1; r <= dc.resultCount; ++r) {
+    for (int r = 1; r <= dc.results().count; ++r) {
         const auto records = ReadCsv(ReadFile(dir.file("study-" + std::to_string(r) + ".csv")));
         ASSERT_EQ(records.size(), 10u) << r; // eight proteins of the fit, one grayed predicted
         ASSERT_EQ(dc.Prepare1Res(r - 1), 1);
@@ -152,7 +152,7 @@ TEST_F(ResultFiles, SelectedResultsFramesAreColouredUntilTheTableIsLost)
     result.slot[1].frameBegin = 4;
     result.slot[1].frameSize = 1;
     ShowResultFrames(dc, ResultFrames(result));
-    EXPECT_EQ(dc.highlightedFrames, (std::vector<Site>{{1, 3}, {4, 5}}));
+    EXPECT_EQ(dc.results().highlightedFrames, (std::vector<Site>{{1, 3}, {4, 5}}));
     // Sites 0-3, 3-4 and 4-6 (current 0): the frames are coloured over them.
     dc.SelectSite(0);
     dc.PrepareToDrawFrag();
@@ -160,7 +160,7 @@ TEST_F(ResultFiles, SelectedResultsFramesAreColouredUntilTheTableIsLost)
                                                   {4, kResultFrameColumn}, {5, kSiteColumn}, {6, kPlainColumn}}));
     ui.answers = {MsgAnswer::Ok};
     ASSERT_EQ(dc.Warning(), 1);
-    EXPECT_TRUE(dc.highlightedFrames.empty());
+    EXPECT_TRUE(dc.results().highlightedFrames.empty());
 }
 
 } // namespace

@@ -178,7 +178,9 @@ TEST_F(StructureMapping, DisplayClasses)
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
 
     // A selected result's frames take the current site's look, even without any site.
-    dc.highlightedFrames = {{5, 6}};
+    ResultsPart table = dc.results();
+    table.highlightedFrames = {{5, 6}};
+    dc.PutResults(table);
     dc.MakeInterTmp();
     EXPECT_EQ(classes(), (std::vector<int>{1, 1, 2, 2, 2}));
     sites = dc.sites();

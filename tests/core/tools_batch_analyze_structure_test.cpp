@@ -54,16 +54,16 @@ protected:
         while (dc.MainCalc(text) == 1) ++combinations;
         dc.OutFromCalc();
         std::ostringstream table;
-        table << dc.resultCount << " results kept of " << combinations << " combinations\n";
-        for (int r = 0; r < dc.resultCount; ++r) {
+        table << dc.results().count << " results kept of " << combinations << " combinations\n";
+        for (int r = 0; r < dc.results().count; ++r) {
             ResultStatistics s;
             EXPECT_TRUE(StatisticsOfResult(dc, r, s));
             char head[128];
-            std::snprintf(head, sizeof head, " %3d %10.3f  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, dc.results[r].fisher,
-                          dc.results[r].confidence, PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
+            std::snprintf(head, sizeof head, " %3d %10.3f  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, dc.results().records[r].fisher,
+                          dc.results().records[r].confidence, PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
             table << head;
-            for (int j = 0; j <= dc.results[r].lastFactor; ++j)
-                table << (j > 0 ? std::string(54, ' ') : "") << dc.FactorDescription(dc.results[r].slot[j]) << '\n';
+            for (int j = 0; j <= dc.results().records[r].lastFactor; ++j)
+                table << (j > 0 ? std::string(54, ' ') : "") << dc.FactorDescription(dc.results().records[r].slot[j]) << '\n';
         }
         return table.str();
     }

@@ -189,7 +189,7 @@ TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)
     ASSERT_EQ(dc.InitCalc(text), 1);
     while (dc.MainCalc(text) == 1) text.clear();
     dc.OutFromCalc();
-    ASSERT_EQ(dc.resultCount, 49);
+    ASSERT_EQ(dc.results().count, 49);
 
     std::string table, report;
     // The least memory budget the option takes gives the same table.
@@ -209,9 +209,9 @@ TEST_F(BatchAnalyze, AnyNumberOfThreadsPrintsTheStepByStepTable)
         EXPECT_EQ(written, report) << threads << " threads";
     }
     EXPECT_NE(table.find("49 results kept of 4094 combinations\n"), std::string::npos) << table;
-    for (int r = 0; r < dc.resultCount; ++r) {
+    for (int r = 0; r < dc.results().count; ++r) {
         char row[64];
-        std::snprintf(row, sizeof row, "\n %3d %10.3f  %5.3f   ", r + 1, dc.results[r].fisher, dc.results[r].confidence);
+        std::snprintf(row, sizeof row, "\n %3d %10.3f  %5.3f   ", r + 1, dc.results().records[r].fisher, dc.results().records[r].confidence);
         EXPECT_NE(table.find(row), std::string::npos) << row;
     }
     EXPECT_EQ(Count(report, "All statistics are calculated with 95% confidence level"), 49u);

@@ -292,12 +292,14 @@ TEST_F(AlignSiteTest, CancelledResultsQuestionStopsTheCommand)
 {
     SetFamily({"AB-C", "A-BC"});
     SetSite(0, 4);
-    dc->resultCount = 3;
+    ResultsPart table = dc->results();
+    table.count = 3;
+    dc->PutResults(table);
     ui.answers = {MsgAnswer::Cancel};
     fake.answer = {"ABC", "ABC"};
 
     EXPECT_EQ(AlignSite(*dc, fake.fn()), 0);
     EXPECT_EQ(fake.calls, 0);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AB-C", "A-BC"}));
-    EXPECT_EQ(dc->resultCount, 3);
+    EXPECT_EQ(dc->results().count, 3);
 }

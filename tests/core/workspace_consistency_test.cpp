@@ -120,7 +120,7 @@ protected:
         if (!dc.InitCalc(text)) return 0;
         while (dc.MainCalc(text)) text.clear();
         dc.OutFromCalc();
-        return dc.resultCount;
+        return dc.results().count;
     }
     ResultInputs Inputs()
     {
@@ -359,12 +359,12 @@ TEST_F(WorkspaceConsistency, EveryChangeOfTheInputsAsksBeforeTheResultsGo)
         EXPECT_FALSE(c.change(dc));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Table of results will be lost");
-        EXPECT_GT(dc.resultCount, 0);
+        EXPECT_GT(dc.results().count, 0);
         EXPECT_EQ(Inputs(), inputs) << "cancelled: nothing changed";
 
         ui.answers.clear();
         EXPECT_TRUE(c.change(dc));
-        EXPECT_EQ(dc.resultCount, 0);
+        EXPECT_EQ(dc.results().count, 0);
     }
 }
 
@@ -496,7 +496,7 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
             }
             ExpectConsistent(what + " at step " + std::to_string(step));
             if (HasFatalFailure()) return;
-            if (dc.resultCount > 0) {
+            if (dc.results().count > 0) {
                 ++stepsWithResults;
                 ASSERT_EQ(Inputs(), resultsFrom) << "results shown for changed inputs after " << what;
             }

@@ -26,15 +26,17 @@ TEST(Workspace, WarningGuardsTheResultTable)
     EXPECT_EQ(dc.Warning(), 1);
     EXPECT_TRUE(ui.messages.empty());
 
-    dc.resultCount = 5;
+    ResultsPart table = dc.results();
+    table.count = 5;
+    dc.PutResults(table);
     ui.answers = {MsgAnswer::Cancel};
     EXPECT_EQ(dc.Warning(), 0);
-    EXPECT_EQ(dc.resultCount, 5);
+    EXPECT_EQ(dc.results().count, 5);
     EXPECT_TRUE(ui.menuChanges.empty());
 
     ui.answers = {MsgAnswer::Ok};
     EXPECT_EQ(dc.Warning(), 1);
-    EXPECT_EQ(dc.resultCount, 0);
+    EXPECT_EQ(dc.results().count, 0);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text, "Table of results will be lost");
     EXPECT_EQ(ui.messages[1].caption, "Kelmor");

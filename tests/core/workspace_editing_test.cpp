@@ -117,12 +117,14 @@ TEST_F(Editing, RefusedResultWarningStopsAGapEdit)
 {
     SetFamily({"ACDE-FGH"});
     SetSite(1, 5);
-    dc->resultCount = 3;
+    ResultsPart table = dc->results();
+    table.count = 3;
+    dc->PutResults(table);
     ui.answers = {MsgAnswer::Cancel};
     dc->InsertGap(1, 0, 1);
     EXPECT_EQ(Rows(), std::vector<std::string>{"ACDE-FGH"});
     EXPECT_EQ(dc->family().changed, 0);
-    EXPECT_EQ(dc->resultCount, 3);
+    EXPECT_EQ(dc->results().count, 3);
 }
 
 TEST_F(Editing, GrowingPastTheOnceLongestAlignmentWorks)

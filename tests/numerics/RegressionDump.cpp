@@ -100,8 +100,8 @@ int Project(const std::string& path)
     if (!data.InitCalc(text)) return 1;
     while (data.MainCalc(text)) text.clear();
     data.OutFromCalc();
-    for (int r = 0; r < data.resultCount; ++r) {
-        const ResultRecord stored = data.results[r];
+    for (int r = 0; r < data.results().count; ++r) {
+        const ResultRecord stored = data.results().records[r];
         const int k = data.Prepare1Res(r) + 1;
         std::printf("result %d %d %d\n", r, k, data.rowCount);
         PrintRow("stored", &stored.fisher, 1);
@@ -124,7 +124,7 @@ int Project(const std::string& path)
             PrintRow("row", row.data(), k + 1);
         }
     }
-    std::printf("end %d\n", data.resultCount);
+    std::printf("end %d\n", data.results().count);
     return 0;
 }
 

@@ -90,5 +90,5 @@ inline int RunTwoSetAnalysis(DataCommon& dc)
     if (!dc.InitCalc(text)) return 0;
     while (dc.MainCalc(text)) text.clear();
     dc.OutFromCalc();
-    return dc.resultCount;
+    return dc.results().count;
 }

@@ -15,9 +15,9 @@ struct Table {
 
 inline Table CurrentTable(const DataCommon& dc)
 {
-    const auto kept = static_cast<std::ptrdiff_t>(dc.resultCount);
-    return {std::vector<ResultRecord>(dc.results.begin(), dc.results.begin() + kept),
-            EquivalentFits(dc.equivalentFits.begin(), dc.equivalentFits.begin() + kept), dc.evaluatedCount};
+    const auto kept = static_cast<std::ptrdiff_t>(dc.results().count);
+    return {std::vector<ResultRecord>(dc.results().records.begin(), dc.results().records.begin() + kept),
+            EquivalentFits(dc.results().equivalentFits.begin(), dc.results().equivalentFits.begin() + kept), dc.results().evaluatedCount};
 }
 
 inline Table StepByStep(DataCommon& dc)

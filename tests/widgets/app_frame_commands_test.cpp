@@ -71,7 +71,9 @@ private slots:
     {
         dir_->write("project.cfg", "[FAMILY]\nSortOfFamily=0\n[COMMON]\nMaxFactor=3\n");
         common().sortOrder = 1;
-        common().resultCount = 1;
+        ResultsPart table = common().results();
+        table.count = 1;
+        common().PutResults(table);
         common().ui.changeMenu(MenuChange::Enable, CmResults);
         QVERIFY(frame().menuAction(CmResults)->isEnabled());
         PickFile pick(app_->ui(), dir_->file("project.cfg"));
@@ -82,7 +84,7 @@ private slots:
         QCOMPARE(common().sortOrder, 0);
         QCOMPARE(common().maxFactors, 3);
         QCOMPARE(common().configPath, dir_->file("kelmor.cfg"));
-        QCOMPARE(common().resultCount, 0);
+        QCOMPARE(common().results().count, 0);
         QVERIFY(!frame().menuAction(CmResults)->isEnabled());
     }
 
@@ -99,7 +101,9 @@ private slots:
         QCOMPARE(common().factorSets()[0].ready, 0);
 
         // With results in the table, refusing to lose them keeps the properties.
-        common().resultCount = 2;
+        ResultsPart table = common().results();
+        table.count = 2;
+        common().PutResults(table);
         {
             AnswerMessageBox refuse(QMessageBox::Cancel);
             frame().Dispatch(CmCloseProperty);
@@ -112,7 +116,7 @@ private slots:
         }
         QCOMPARE(common().properties().count, 0);
         QVERIFY(common().properties().names.empty());
-        QCOMPARE(common().resultCount, 0);
+        QCOMPARE(common().results().count, 0);
         QVERIFY(!frame().menuAction(CmResults)->isEnabled());
     }
 

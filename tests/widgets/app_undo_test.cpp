@@ -227,18 +227,20 @@ private slots:
     void undoAsksBeforeTheResultTableGoes()
     {
         QTest::keyClick(&sequences(), Qt::Key_C, Qt::ControlModifier);
-        common().resultCount = 1;
+        ResultsPart table = common().results();
+        table.count = 1;
+        common().PutResults(table);
         {
             AnswerMessageBox keep(QMessageBox::Cancel);
             frame().Dispatch(CmUndo);
             QCOMPARE(keep.text, QString("Table of results will be lost"));
         }
         QCOMPARE(common().sites().count, 0);
-        QCOMPARE(common().resultCount, 1);
+        QCOMPARE(common().results().count, 1);
         AnswerMessageBox drop(QMessageBox::Ok);
         frame().Dispatch(CmUndo);
         QCOMPARE(common().sites().count, 1);
-        QCOMPARE(common().resultCount, 0);
+        QCOMPARE(common().results().count, 0);
     }
 
     void editMenuNamesWhatItUndoes()

@@ -31,7 +31,7 @@ class DialogsAnalysisProgressTest : public QObject, private DialogTestWorkspace 
         if (!dc->InitCalc(text)) return -1;
         while (dc->MainCalc(text)) text.clear();
         dc->OutFromCalc();
-        return dc->evaluatedCount;
+        return dc->results().evaluatedCount;
     }
 
 private slots:
@@ -50,15 +50,15 @@ private slots:
         LoadSampleProject(*dc, dir->path());
         QCOMPARE(dc->CompactFactorSets(), 2);
         const std::int64_t steps = StepsOfAWholeRun();
-        const std::vector<ResultRecord> table(dc->results.begin(), dc->results.begin() + dc->resultCount);
+        const std::vector<ResultRecord> table(dc->results().records.begin(), dc->results().records.begin() + dc->results().count);
 
         TAnalysDialog run(*dc, nullptr);
         QCOMPARE(run.windowTitle(), QString("Analysis"));
         run.exec();
         QVERIFY(run.Complete());
-        QCOMPARE(dc->evaluatedCount, steps);
-        QCOMPARE((std::vector<ResultRecord>(dc->results.begin(), dc->results.begin() + dc->resultCount)), table);
-        QCOMPARE(run.resultsText()->text(), QString::number(dc->resultCount));
+        QCOMPARE(dc->results().evaluatedCount, steps);
+        QCOMPARE((std::vector<ResultRecord>(dc->results().records.begin(), dc->results().records.begin() + dc->results().count)), table);
+        QCOMPARE(run.resultsText()->text(), QString::number(dc->results().count));
         QCOMPARE(run.evaluatedText()->text(), QString("%1").arg(steps, 6));
         QVERIFY(ui->texts().empty());
     }
@@ -106,10 +106,10 @@ private slots:
         QVERIFY2(partial.startsWith("partial: cancelled after ") &&
                      partial.endsWith(" of " + total + " combinations"),
                  qPrintable(partial));
-        QVERIFY(dc->evaluatedCount > 0);
-        QVERIFY(dc->resultCount > 0);
-        QCOMPARE(listed, dc->resultCount);
-        for (int r = 1; r < dc->resultCount; ++r) QVERIFY(dc->results[r - 1].confidence >= dc->results[r].confidence);
+        QVERIFY(dc->results().evaluatedCount > 0);
+        QVERIFY(dc->results().count > 0);
+        QCOMPARE(listed, dc->results().count);
+        for (int r = 1; r < dc->results().count; ++r) QVERIFY(dc->results().records[r - 1].confidence >= dc->results().records[r].confidence);
         QVERIFY(ui->texts().empty());
     }
 
@@ -125,7 +125,7 @@ private slots:
         dc->PutSites(sites);
         DefineAnalysisSet(*dc, 0, {{0, 1}, {0, 1}, 0, 1, 1});
         RunAnalysis(*dc, nullptr);
-        QCOMPARE(dc->resultCount, 0);
+        QCOMPARE(dc->results().count, 0);
         QCOMPARE(ui->texts(), std::vector<std::string>{"Significant results are absent"});
         QVERIFY(ui->menuChanges.empty());
     }

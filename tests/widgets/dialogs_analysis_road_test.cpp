@@ -132,13 +132,13 @@ private slots:
         std::vector<std::string> expectedReports; // each with the time before and after writing
         WhenModal<TViewResult> viewerSteps([&](TViewResult* viewer) {
             QTreeWidget* table = viewer->resultTable();
-            QCOMPARE(table->topLevelItemCount(), dc->resultCount);
-            for (int r = 0; r < dc->resultCount; ++r) {
-                const ResultRecord& kept = dc->results[r];
+            QCOMPARE(table->topLevelItemCount(), dc->results().count);
+            for (int r = 0; r < dc->results().count; ++r) {
+                const ResultRecord& kept = dc->results().records[r];
                 QCOMPARE(table->topLevelItem(r)->text(TViewResult::ConfidenceColumn),
                          QString::number(kept.confidence, 'f', 3));
                 // One line per factor, then a title and a line for each equivalent fit.
-                const auto others = static_cast<int>(dc->equivalentFits[r].size());
+                const auto others = static_cast<int>(dc->results().equivalentFits[r].size());
                 QCOMPARE(table->topLevelItem(r)->toolTip(TViewResult::FactorsColumn).count('\n'),
                          kept.lastFactor + (others > 0 ? others + 1 : 0));
                 QCOMPARE(table->topLevelItem(r)->text(TViewResult::FactorsColumn).endsWith(
@@ -147,7 +147,7 @@ private slots:
             }
             const int chosen = 3;
             viewer->selectResult(chosen);
-            const ResultRecord result = dc->results[chosen];
+            const ResultRecord result = dc->results().records[chosen];
 
             // The description and the one-result report.
             WhenModal<TView1Result> describe([&](TView1Result* description) {
@@ -227,7 +227,7 @@ private slots:
         RunAnalysis(*dc, nullptr);
 
         QCOMPARE(viewerSteps.seen(), 1);
-        QVERIFY(dc->resultCount > 3);
+        QVERIFY(dc->results().count > 3);
         QVERIFY(ui->texts().empty());
         const auto enabled = [&](int command) {
             return std::count(ui->menuChanges.begin(), ui->menuChanges.end(), std::pair{MenuChange::Enable, command});
@@ -276,8 +276,8 @@ private slots:
             run.exec();
             QVERIFY(run.Complete());
         }
-        QVERIFY(dc->resultCount > 1);
-        const ResultRecord result = dc->results[1];
+        QVERIFY(dc->results().count > 1);
+        const ResultRecord result = dc->results().records[1];
         QCOMPARE(result.lastFactor, 2);
 
         const int before = dc->sites().count;

@@ -55,8 +55,8 @@ private slots:
             dialog->accept();
         });
         frame().Dispatch(CmAnalysis);
-        QVERIFY(common().resultCount > 0);
-        QCOMPARE(listed, common().resultCount);
+        QVERIFY(common().results().count > 0);
+        QCOMPARE(listed, common().results().count);
         QVERIFY(frame().menuAction(CmResults)->isEnabled());
         QVERIFY(frame().menuAction(CmSaveResults)->isEnabled());
 
@@ -72,7 +72,7 @@ private slots:
     {
         WhenModal<TViewResult> viewer([](TViewResult* dialog) { dialog->accept(); });
         frame().Dispatch(CmAnalysis);
-        const int results = common().resultCount;
+        const int results = common().results().count;
         QVERIFY(results > 0);
         {
             AnswerMessageBox keep(QMessageBox::Cancel);
@@ -80,13 +80,13 @@ private slots:
             frame().Dispatch(CmGapsMode);
             QCOMPARE(keep.text, QString("Table of results will be lost"));
             QCOMPARE(gaps.seen(), 0);
-            QCOMPARE(common().resultCount, results);
+            QCOMPARE(common().results().count, results);
         }
         AnswerMessageBox drop(QMessageBox::Ok);
         WhenModal<TGapDialog> gaps([](TGapDialog* dialog) { dialog->reject(); });
         frame().Dispatch(CmGapsMode);
         QCOMPARE(gaps.seen(), 1);
-        QCOMPARE(common().resultCount, 0);
+        QCOMPARE(common().results().count, 0);
         QVERIFY(!frame().menuAction(CmResults)->isEnabled());
     }
 

@@ -40,7 +40,7 @@ private slots:
     {
         std::string text;
         QCOMPARE(RunFastAnalysis(*dc, {}, text), 1);
-        const int kept = dc->resultCount;
+        const int kept = dc->results().count;
         WhenModal<TPermutationDialog> permute([](TPermutationDialog* dialog) {
             dialog->permutationsBox()->setValue(4);
             dialog->seedBox()->setValue(7);
@@ -54,13 +54,13 @@ private slots:
         });
         RunPermutationDialog(*dc, nullptr);
         QCOMPARE(permute.seen(), 1);
-        QCOMPARE(dc->permutationTest.Permutations(), 4);
-        QCOMPARE(dc->resultCount, kept);
+        QCOMPARE(dc->results().permutationTest.Permutations(), 4);
+        QCOMPARE(dc->results().count, kept);
 
         WhenModal<TViewResult> view([&](TViewResult* viewer) {
             auto* summary = viewer->findChild<QLabel*>("permutationSummary");
             QVERIFY(summary);
-            QCOMPARE(summary->text().toStdString(), PermutationText(dc->permutationTest));
+            QCOMPARE(summary->text().toStdString(), PermutationText(dc->results().permutationTest));
             // Every permutation in a bar, the observed best fit's −log10 p marked.
             auto* histogram = viewer->findChild<NullHistogramView*>("nullHistogram");
             QVERIFY(histogram);
@@ -68,7 +68,7 @@ private slots:
             for (int c : histogram->histogram().counts) counted += c;
             QCOMPARE(counted, 4);
             double best = 0;
-            for (int r = 0; r < dc->resultCount; ++r) best = std::min(best, dc->results[r].logP);
+            for (int r = 0; r < dc->results().count; ++r) best = std::min(best, dc->results().records[r].logP);
             QCOMPARE(histogram->histogram().observed, -best / std::log(10.0));
             QVERIFY(!viewer->findChild<QLabel*>("nestedValidation"));
             viewer->accept();
@@ -81,7 +81,7 @@ private slots:
     {
         std::string text;
         QCOMPARE(RunFastAnalysis(*dc, {}, text), 1);
-        const int kept = dc->resultCount;
+        const int kept = dc->results().count;
         WhenModal<TCrossValidateDialog> validate([](TCrossValidateDialog* dialog) {
             QCOMPARE(dialog->foldsBox()->maximum(), 8); // the active proteins: leave-one-out
             dialog->foldsBox()->setValue(4);
@@ -91,16 +91,16 @@ private slots:
         });
         RunCrossValidateDialog(*dc, nullptr);
         QCOMPARE(validate.seen(), 1);
-        QCOMPARE(dc->resultCount, kept);
-        QCOMPARE(dc->nestedValidation.folds, 4);
-        const double q2 = dc->nestedValidation.q2;
+        QCOMPARE(dc->results().count, kept);
+        QCOMPARE(dc->results().nestedValidation.folds, 4);
+        const double q2 = dc->results().nestedValidation.q2;
         QVERIFY(RunNestedValidation(*dc, 4, 3, 1, text));
-        QCOMPARE(dc->nestedValidation.q2, q2); // the program's dialog gives what kelmor-batch gives
+        QCOMPARE(dc->results().nestedValidation.q2, q2); // the program's dialog gives what kelmor-batch gives
 
         WhenModal<TViewResult> view([&](TViewResult* viewer) {
             auto* nested = viewer->findChild<QLabel*>("nestedValidation");
             QVERIFY(nested);
-            QCOMPARE(nested->text().toStdString(), NestedValidationText(dc->nestedValidation));
+            QCOMPARE(nested->text().toStdString(), NestedValidationText(dc->results().nestedValidation));
             QVERIFY(!viewer->findChild<NullHistogramView*>("nullHistogram"));
             viewer->accept();
         });
@@ -115,8 +115,8 @@ private slots:
             dialog->reject();
         });
         RunCrossValidateDialog(*dc, nullptr);
-        QCOMPARE(dc->nestedValidation.folds, 4);
-        QCOMPARE(dc->nestedValidation.q2, q2);
+        QCOMPARE(dc->results().nestedValidation.folds, 4);
+        QCOMPARE(dc->results().nestedValidation.q2, q2);
     }
 
     void cancellingLeavesTheWorkspaceAsItWas()
@@ -131,7 +131,7 @@ private slots:
         });
         RunPermutationDialog(*dc, nullptr);
         QCOMPARE(permute.seen(), 1);
-        QCOMPARE(dc->permutationTest.Permutations(), 0);
+        QCOMPARE(dc->results().permutationTest.Permutations(), 0);
     }
 };
 

@@ -271,8 +271,8 @@ private slots:
         TViewResult viewer(*dc, nullptr);
         QVERIFY(viewer.WMInitDialog());
         QTreeWidget* table = viewer.resultTable();
-        QCOMPARE(table->topLevelItemCount(), dc->resultCount);
-        const ResultRecord& second = dc->results[1];
+        QCOMPARE(table->topLevelItemCount(), dc->results().count);
+        const ResultRecord& second = dc->results().records[1];
         QTreeWidgetItem* row = table->topLevelItem(1);
         QCOMPARE(row->text(TViewResult::FisherColumn), QString::number(second.fisher, 'f', 3));
         const QString full = QString::fromStdString(FactorFullText(second.set[1], second.slot[1], dc->properties().names));
@@ -288,11 +288,11 @@ private slots:
 
         // Sorted by F as numbers, not as texts; the rank column brings the table's order back.
         table->sortByColumn(TViewResult::FisherColumn, Qt::AscendingOrder);
-        for (int r = 1; r < dc->resultCount; ++r)
+        for (int r = 1; r < dc->results().count; ++r)
             QVERIFY(table->topLevelItem(r - 1)->text(TViewResult::FisherColumn).toDouble()
                     <= table->topLevelItem(r)->text(TViewResult::FisherColumn).toDouble());
         table->header()->setSortIndicator(TViewResult::RankColumn, Qt::AscendingOrder);
-        for (int r = 0; r < dc->resultCount; ++r)
+        for (int r = 0; r < dc->results().count; ++r)
             QCOMPARE(table->topLevelItem(r)->text(TViewResult::RankColumn), QString::number(r + 1));
 
         // The selection drives the detail pane and the highlighted frames, whatever the order.
@@ -300,7 +300,7 @@ private slots:
         viewer.selectResult(1);
         QVERIFY(viewer.detailPane()->text().startsWith("Result 2:"));
         QVERIFY(viewer.detailPane()->text().contains("X2 = set " + full));
-        QCOMPARE(dc->highlightedFrames, ResultFrames(second));
+        QCOMPARE(dc->results().highlightedFrames, ResultFrames(second));
         QVERIFY(ui->sequenceRedraws > 0);
 
         // The selected result's factor matrix.

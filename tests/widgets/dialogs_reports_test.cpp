@@ -53,7 +53,7 @@ private slots:
         QVERIFY(dc->InitCalc(text));
         while (dc->MainCalc(text)) text.clear();
         dc->OutFromCalc();
-        QVERIFY(dc->resultCount > 2);
+        QVERIFY(dc->results().count > 2);
         QVERIFY(dc->LockMemoryForRes());
         dc->dataDir = dir->path().string();
         dc->resultFile = "study.res";

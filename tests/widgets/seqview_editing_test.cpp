@@ -69,12 +69,14 @@ private slots:
         press(v, Qt::Key_Space);
         QCOMPARE(f.dc->family().activeCount, 3);
         QVERIFY(f.ui.messages.empty());
-        f.dc->resultCount = 2;
+        ResultsPart table = f.dc->results();
+        table.count = 2;
+        f.dc->PutResults(table);
         f.ui.answers = {MsgAnswer::Cancel};
         caretTo(v, 0, 0);
         press(v, Qt::Key_Space);
         QCOMPARE(f.dc->family().activeCount, 3);
-        QCOMPARE(f.dc->resultCount, 2);
+        QCOMPARE(f.dc->results().count, 2);
     }
 
     void typingChangesResiduesAfterOneQuestion()
