@@ -752,7 +752,7 @@ bool T1D::familyMayBeDropped()
     DataCommon& dc = common_;
     const bool kept = dc.AskToSaveChanges();
     // The answer was for this family only, not for the end of the run.
-    dc.closeAnswer = DataCommon::CloseAnswer::NotAsked;
+    dc.ForgetCloseAnswer();
     return kept;
 }
 
@@ -775,10 +775,7 @@ bool T1D::readFamily(int add)
         updateScrollBars();
         return false;
     }
-    std::filesystem::path result(dc.resultFile);
-    const std::string extension = result.has_extension() ? result.extension().string() : ".res";
-    result.replace_filename(std::filesystem::path(dc.familyFile).stem().string() + extension);
-    dc.resultFile = result.string();
+    dc.NameResultFileAfterFamily();
     dc.CompleteSeq();
     dc.activeCount = dc.seqCount;
     dc.familyChanged = 1;
@@ -809,7 +806,7 @@ void T1D::CMSeqClose()
     dc.alignLength = 0;
     dc.activeCount = 0;
     dc.familyFile.clear();
-    dc.resultFile.clear();
+    dc.SetResultFile({});
     dc.DropAllSites();
     dc.familyChanged = 0;
     dc.history.Clear(dc);
