@@ -81,13 +81,29 @@ void DataCommon::SetActivities(const std::vector<double>& activities)
 
 void DataCommon::SetGroups(const std::vector<int>& groups)
 {
+    // A protein whose flag turns it active or grayed moves into that range, as a group change
+    // does; a flag left as it was moves nothing (Open counts every protein active whatever its
+    // flag says).
+    const int count = std::min(family_.seqCount, static_cast<int>(groups.size()));
+    std::vector<bool> moves(static_cast<std::size_t>(std::max(family_.seqCount, 0)), false);
+    for (int i = 0; i < count; ++i) moves[i] = (family_.seq[i].group != 0) != (groups[i] != 0);
     SetEveryProtein(family_, &SequenceRecord::group, groups);
-    // A protein's group decides its range: the active ones first, in their order, the grayed
-    // ones behind them.
+    if (std::find(moves.begin(), moves.end(), true) == moves.end()) return;
+
     const TotalModeScope total(*this);
-    const auto end = family_.seq.begin() + std::clamp(family_.seqCount, 0, static_cast<int>(family_.seq.size()));
-    const auto grayed = std::stable_partition(family_.seq.begin(), end, [](const SequenceRecord& s) { return s.group != 0; });
-    family_.activeCount = static_cast<int>(grayed - family_.seq.begin());
+    std::vector<SequenceRecord> order;
+    order.reserve(moves.size());
+    auto take = [&](bool fromActive, bool moved) {
+        for (int i = 0; i < family_.seqCount; ++i)
+            if ((i < family_.activeCount) == fromActive && moves[i] == moved) order.push_back(family_.seq[i]);
+    };
+    take(true, false);
+    take(false, true);
+    const int active = static_cast<int>(order.size());
+    take(false, false);
+    take(true, true);
+    std::move(order.begin(), order.end(), family_.seq.begin());
+    family_.activeCount = active;
 }
 
 bool DataCommon::AddSites(const std::vector<Site>& frames)

@@ -111,10 +111,14 @@ TEST_F(ActivityImport, MatchesByNameListsTheRestAndUndoesInOneStep)
     EXPECT_FALSE(dc.history.CanUndo());
 }
 
-// The group column moves a protein into its range, as a group change does: the active ones
-// first, the grayed ones behind them; Undo puts the order back.
+// The group column moves a protein whose group it changes into that range, as a group change
+// does: the active ones first, the grayed ones behind them. A flag it leaves as it was moves
+// nothing (Open counts a protein active whatever its flag). Undo puts the order back.
 TEST_F(ActivityImport, GroupsFromTheTableMoveProteinsIntoTheirRange)
 {
+    FamilyPart family = dc.family();
+    family.seq[1].group = 0;
+    dc.PutFamily(family);
     dir.write("t.csv", "name,activity,group\nalpha,10,0\ngamma,30,1\n");
     {
         const EditScope edit(dc, "Import Activities");
