@@ -60,9 +60,6 @@ void FastRun::Store()
     const std::size_t room = memoryLimit_ - reserved_;
     columns_.Store(preference, room, threads_);
     if (useBlocks_) blocks_.Build(columns_, preference, room - std::min(room, columns_.BytesUsed()), threads_);
-    const std::size_t used = MemoryBytes();
-    gapRoom_ = used < memoryLimit_ ? memoryLimit_ - used : 0;
-    lackedProducts_ = std::make_unique<LackedRowProducts>(columns_, blocks_, gapRoom_ / 2);
 }
 
 bool FastRun::BlocksCover(const CombinationChunk& chunk) const

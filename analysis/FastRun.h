@@ -16,7 +16,6 @@
 #include "analysis/CombinationCursor.h"
 #include "analysis/FactorColumns.h"
 #include "analysis/GramBlocks.h"
-#include "analysis/LackedRowProducts.h"
 #include "analysis/ResultTable.h"
 
 class DataCommon;
@@ -50,14 +49,14 @@ public:
     bool BlocksCover(const CombinationChunk& chunk) const;
     int Threads() const { return threads_; }
     int Capacity() const { return capacity_; } // results the table keeps
-    std::size_t MemoryBytes() const
+    std::size_t MemoryBytes() const { return columns_.BytesUsed() + blocks_.BytesUsed() + reserved_; }
+    // What the budget leaves once the columns and blocks are kept, shared by the workers for
+    // the sums over rows their prefixes lack.
+    std::size_t GapRoomPerWorker() const
     {
-        return columns_.BytesUsed() + blocks_.BytesUsed() + reserved_ + (lackedProducts_ ? lackedProducts_->BytesUsed() : 0);
+        const std::size_t used = MemoryBytes();
+        return used < memoryLimit_ ? (memoryLimit_ - used) / static_cast<std::size_t>(std::max(threads_, 1)) : 0;
     }
-    // What the budget leaves once the columns and blocks are kept is for the sums over rows
-    // prefixes lack: half for products the workers share, half split among them.
-    std::size_t GapRoomPerWorker() const { return gapRoom_ / 2 / static_cast<std::size_t>(std::max(threads_, 1)); }
-    LackedRowProducts* LackedProducts() { return lackedProducts_.get(); }
     // Set numbers of the combinations handed out last, as the progress display shows them.
     std::string CurrentSets() const;
     // True once every combination was handed out.
@@ -79,8 +78,6 @@ private:
     bool useBlocks_;
     FactorColumns columns_;
     GramBlocks blocks_;
-    std::size_t gapRoom_ = 0;
-    std::unique_ptr<LackedRowProducts> lackedProducts_;
     std::unique_ptr<CombinationCursor> cursor_;
     std::int64_t chunkSize_ = 0;
     mutable std::mutex cursorLock_;

@@ -28,7 +28,7 @@ std::size_t FastWorker::Bytes(int stride, int sequences, int columns, int result
 
 void FastWorker::Work()
 {
-    sweep_.SetGapRoom(run_.GapRoomPerWorker(), run_.LackedProducts());
+    sweep_.SetGapRoom(run_.GapRoomPerWorker());
     CombinationChunk chunk;
     while (!run_.cancelled.load(std::memory_order_relaxed) && run_.NextChunk(chunk)) Process(chunk);
     // Also when cancelled: the fits of the combinations done are found.

@@ -1,11 +1,15 @@
 #include "analysis/GapCorrections.h"
 
+#include <cblas.h>
+
 #include <algorithm>
 
 #include "analysis/RowSums.h"
 
 namespace {
 
+// Rows gathered for one multiplication of the turning set's products.
+constexpr std::size_t kRowsAtOnce = 64;
 // Up to this many rows lacked by the earlier slots, the turning column's products with the
 // last set are summed for each prefix: cheaper than all of them at once over so few rows.
 constexpr std::size_t kRowsWalked = 24;
@@ -61,11 +65,8 @@ bool GapCorrections::Take(const ColumnView* views, const int* sets, const std::i
         const std::size_t innerCount = static_cast<std::size_t>(columns_.FactorCount(innerSet_));
         const std::size_t last = static_cast<std::size_t>(lastCount_);
         const bool multiplied = outerLacks_.size() > kRowsWalked;
-        // Products shared by the run's workers, or made here.
-        sharedProducts_ = multiplied && shared_ ? shared_->Get(innerSet_, lastSet_, outerLacks_) : nullptr;
-        const bool own = multiplied && !sharedProducts_;
-        const std::size_t products = own ? innerCount * last * sizeof(double) : last * sizeof(double);
-        const std::size_t gathered = own ? LackedRowProducts::GatheredDoubles(innerCount, last) * sizeof(double) : 0;
+        const std::size_t products = multiplied ? innerCount * last * sizeof(double) : last * sizeof(double);
+        const std::size_t gathered = multiplied ? kRowsAtOnce * (innerCount + last) * sizeof(double) : 0;
         const std::size_t fixedPart = lines + products + gathered;
         if (fixedPart + lines > room_) return false;
         const std::size_t slots = std::min<std::size_t>(static_cast<std::size_t>(blocks_.Sums(innerSet_).patterns),
@@ -122,8 +123,33 @@ void GapCorrections::AddRows(const std::vector<int>& rows, double* lines) const
 
 void GapCorrections::ComputeProducts()
 {
-    products_.resize(static_cast<std::size_t>(columns_.FactorCount(innerSet_)) * static_cast<std::size_t>(lastCount_));
-    LackedRowProducts::Multiply(columns_, blocks_, innerSet_, lastSet_, outerLacks_, gathered_, products_.data());
+    const std::size_t innerCount = static_cast<std::size_t>(columns_.FactorCount(innerSet_));
+    const std::size_t last = static_cast<std::size_t>(lastCount_);
+    products_.resize(innerCount * last);
+    gathered_.resize(kRowsAtOnce * (innerCount + last));
+    double* inner = gathered_.data();
+    double* lastRows = inner + kRowsAtOnce * innerCount;
+    const double* byRows = blocks_.ShiftedRows(lastSet_);
+    const double* innerRows = blocks_.ShiftedRows(innerSet_);
+    // BLAS stays on the worker's thread; each thread says so for itself.
+    openblas_set_num_threads(1);
+    for (std::size_t first = 0; first < outerLacks_.size(); first += kRowsAtOnce) {
+        const std::size_t count = std::min(kRowsAtOnce, outerLacks_.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t r = static_cast<std::size_t>(outerLacks_[first + i]);
+            std::copy_n(byRows + r * last, last, lastRows + i * last);
+            if (innerRows) {
+                std::copy_n(innerRows + r * innerCount, innerCount, inner + i * innerCount);
+                continue;
+            }
+            for (std::size_t f = 0; f < innerCount; ++f)
+                inner[i * innerCount + f] =
+                    ShiftedValue(columns_.StoredColumn(innerSet_, static_cast<std::int64_t>(f)), static_cast<int>(r));
+        }
+        cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, static_cast<int>(innerCount), static_cast<int>(last),
+                    static_cast<int>(count), 1.0, inner, static_cast<int>(innerCount), lastRows, static_cast<int>(last),
+                    first == 0 ? 0.0 : 1.0, products_.data(), static_cast<int>(last));
+    }
     productsReady_ = true;
 }
 
@@ -157,8 +183,8 @@ void GapCorrections::Write(std::int64_t begin, int count, int lineStride, double
         }
         products = innerLine_.data() + first;
     } else {
-        if (!sharedProducts_ && !productsReady_) ComputeProducts();
-        products = (sharedProducts_ ? sharedProducts_ : products_.data()) + static_cast<std::size_t>(innerFactor_) * last + first;
+        if (!productsReady_) ComputeProducts();
+        products = products_.data() + static_cast<std::size_t>(innerFactor_) * last + first;
     }
     double* out = corrections + static_cast<std::size_t>(fixed_ - 1) * static_cast<std::size_t>(lineStride);
     for (int i = 0; i < count; ++i) out[i] += products[i];

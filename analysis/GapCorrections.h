@@ -5,7 +5,7 @@
 // last turns) and those its turning column lacks (the same for the factors of one frame).
 // The sums over the first rows are made once; over the rest once per pattern of lacked
 // rows; the products of the turning column with the last set over the first rows once for
-// all its factors, by BLAS, or once for the run where they fit. A prefix then costs a few additions per last column, however
+// all its factors, by BLAS. A prefix then costs a few additions per last column, however
 // many rows it lacks.
 
 #include <cstddef>
@@ -14,7 +14,6 @@
 
 #include "analysis/FactorColumns.h"
 #include "analysis/GramBlocks.h"
-#include "analysis/LackedRowProducts.h"
 #include "analysis/RowMask.h"
 
 class GapCorrections {
@@ -22,8 +21,6 @@ public:
     GapCorrections(const FactorColumns& columns, const GramBlocks& blocks);
     // Bytes it may take for its sums; with too little room it serves no prefix.
     void SetRoom(std::size_t bytes);
-    // Products over the rows the earlier slots lack made once for the run, where they fit.
-    void SetShared(LackedRowProducts* shared) { shared_ = shared; }
 
     // Takes a prefix of `fixed` columns (factors `factors` of `sets`) that lacks rows;
     // false when it cannot serve it (the caller walks the rows itself).
@@ -62,8 +59,6 @@ private:
     // made when first needed, by factor of the turning set, when those rows are many.
     std::vector<double> products_;
     bool productsReady_ = false;
-    LackedRowProducts* shared_ = nullptr;
-    const double* sharedProducts_ = nullptr; // the run's, in place of products_
     // Over few such rows, only the turning column's own products, for each prefix.
     ColumnView inner_;
     std::vector<double> innerLine_;

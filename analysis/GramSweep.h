@@ -28,12 +28,8 @@ public:
     // Bytes of its working room for a column stride.
     static std::size_t Bytes(int stride);
     // Bytes it may take beyond that for sums over the rows prefixes lack, kept from one
-    // prefix to the next, and the products over such rows that the run's workers share.
-    void SetGapRoom(std::size_t bytes, LackedRowProducts* shared)
-    {
-        gaps_.SetRoom(bytes);
-        gaps_.SetShared(shared);
-    }
+    // prefix to the next.
+    void SetGapRoom(std::size_t bytes) { gaps_.SetRoom(bytes); }
 
     enum class Start {
         kReady,

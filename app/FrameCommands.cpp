@@ -222,11 +222,8 @@ void TFrame::CMProjectOpen()
     RecentFiles::Add(RecentFiles::Kind::Project, QString::fromStdString(project));
 
     // The program's own settings keep the state being left; then the project replaces it.
-    const std::string ownSettings = common.configPath;
     common.CloseProjectData();
-    common.configPath = project;
-    common.OpenProjectData();
-    common.configPath = ownSettings;
+    common.OpenProject(project);
     // The results of the project that was left are gone with it.
     ChangeMenu(MenuChange::Gray, CmSaveResults);
     ChangeMenu(MenuChange::Gray, CmResults);

@@ -752,7 +752,7 @@ bool T1D::familyMayBeDropped()
     DataCommon& dc = common_;
     const bool kept = dc.AskToSaveChanges();
     // The answer was for this family only, not for the end of the run.
-    dc.closeAnswer = DataCommon::CloseAnswer::NotAsked;
+    dc.ForgetCloseAnswer();
     return kept;
 }
 
@@ -775,10 +775,7 @@ bool T1D::readFamily(int add)
         updateScrollBars();
         return false;
     }
-    std::filesystem::path result(dc.resultFile);
-    const std::string extension = result.has_extension() ? result.extension().string() : ".res";
-    result.replace_filename(std::filesystem::path(dc.family().file).stem().string() + extension);
-    dc.resultFile = result.string();
+    dc.NameResultFileAfterFamily();
     dc.CompleteSeq();
     dc.CountEveryProteinActive();
     dc.SetFamilyChanged(1);
@@ -806,7 +803,7 @@ void T1D::CMSeqClose()
     DataCommon& dc = common_;
     if (!familyMayBeDropped()) return;
     dc.CloseFamily();
-    dc.resultFile.clear();
+    dc.SetResultFile({});
     dc.DropAllSites();
     dc.history.Clear(dc);
     dc.MarkPictureStale();

@@ -91,6 +91,22 @@ void DataCommon::OpenProjectData()
     if (family_.file.empty()) resultFile.clear();
 }
 
+void DataCommon::OpenProject(const std::string& path)
+{
+    const std::string ownSettings = configPath;
+    configPath = path;
+    OpenProjectData();
+    configPath = ownSettings;
+}
+
+void DataCommon::NameResultFileAfterFamily()
+{
+    std::filesystem::path result(resultFile);
+    const std::string extension = result.has_extension() ? result.extension().string() : ".res";
+    result.replace_filename(std::filesystem::path(family_.file).stem().string() + extension);
+    resultFile = result.string();
+}
+
 std::string DataCommon::InputPath(const std::string& name) const
 {
     const std::filesystem::path path(name);

@@ -40,6 +40,9 @@ public:
 
     // ---- Life cycle (workspace/DataCommon.cpp)
     void OpenProjectData();
+    // Opens the project of the settings file `path`; the workspace's own settings file stays
+    // the one that closing writes.
+    void OpenProject(const std::string& path);
     // Writes the settings file unless the user discarded the changes, frees the project. Without
     // an answer from AskToSaveChanges it asks to save a changed family first (Yes / No).
     void CloseProjectData();
@@ -47,6 +50,13 @@ public:
     // when any of them changed. Save saves a changed family and then the project's sites and
     // factor sets with the settings file. False when the user cancelled or the save failed.
     bool AskToSaveChanges();
+    // The answer to AskToSaveChanges was for one family only: the end of the run asks again.
+    void ForgetCloseAnswer() { closeAnswer = CloseAnswer::NotAsked; }
+    // The file reports are saved to; empty for none yet.
+    void SetResultFile(const std::string& path) { resultFile = path; }
+    // A family was read: the report file takes its name, keeping its own directory and
+    // extension (".res" when it has none).
+    void NameResultFileAfterFamily();
     // Guards the result table: 1 when work may go on (the table, if any, is dropped), 0 when
     // the user refused.
     int Warning();

@@ -19,11 +19,11 @@ void DataCommon::PutFamilyRows(const EditState& state)
     family_.structSeq = state.structSeq;
 }
 
-void DataCommon::PutProteins(const std::vector<SequenceRecord>& records, int activeCount)
+void DataCommon::PutProteins(const std::vector<SequenceRecord>& records, int active)
 {
     const std::size_t count = std::min(records.size(), family_.seq.size());
     std::copy(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(count), family_.seq.begin());
-    family_.activeCount = activeCount;
+    family_.activeCount = active;
 }
 
 void DataCommon::CloseFamily()

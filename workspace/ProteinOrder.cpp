@@ -26,10 +26,10 @@ bool SortsBefore(const SequenceRecord& a, const SequenceRecord& b, int order)
 }
 
 // Sorts proteins first..last-1; proteins with equal keys keep their order.
-void SortRange(std::vector<SequenceRecord>& seq, int order, int first, int last)
+void SortRange(std::vector<SequenceRecord>& records, int order, int first, int last)
 {
     if (first >= last) return;
-    std::stable_sort(seq.begin() + first, seq.begin() + last,
+    std::stable_sort(records.begin() + first, records.begin() + last,
                      [order](const SequenceRecord& a, const SequenceRecord& b) { return SortsBefore(a, b, order); });
 }
 

@@ -82,6 +82,12 @@ void DataCommon::SetActivities(const std::vector<double>& activities)
 void DataCommon::SetGroups(const std::vector<int>& groups)
 {
     SetEveryProtein(family_, &SequenceRecord::group, groups);
+    // A protein's group decides its range: the active ones first, in their order, the grayed
+    // ones behind them.
+    const TotalModeScope total(*this);
+    const auto end = family_.seq.begin() + std::clamp(family_.seqCount, 0, static_cast<int>(family_.seq.size()));
+    const auto grayed = std::stable_partition(family_.seq.begin(), end, [](const SequenceRecord& s) { return s.group != 0; });
+    family_.activeCount = static_cast<int>(grayed - family_.seq.begin());
 }
 
 bool DataCommon::AddSites(const std::vector<Site>& frames)

@@ -18,7 +18,6 @@
 #include "analysis/GramBlocks.h"
 #include "analysis/GramSweep.h"
 #include "analysis/IncrementalFit.h"
-#include "analysis/LackedRowProducts.h"
 #include "support/AnalysisTables.h"
 #include "support/RandomAnalysisProject.h"
 #include "support/SampleProject.h"
@@ -354,65 +353,6 @@ TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
             EXPECT_EQ(Difference(expected, run.table), "") << c.name << ", " << threads << " threads";
         }
     }
-}
-
-TEST(AnalysisGramSweep, ProductsOverLackedRowsAreMadeOnceAndShared)
-{
-    TempDir dir;
-    ScriptedUserInterface ui;
-    DataCommon dc{ui};
-    RandomProject p;
-    p.sequences = 80;
-    p.columns = 12;
-    p.gapShare = 0.4;
-    p.gapMode = 1;
-    p.link = 2;
-    p.minFactors = 3;
-    p.maxFactors = 3;
-    p.sets = {Set({0, 5}, {0, 1}, 0, 2, 1, 1), Set({0, 4, 9}, {0, 2}, 2, 5, 1, 1),
-              Set({0, 1, 2, 5, 9}, {0, 1, 2}, 5, 12, 1, 2)};
-    std::mt19937 rng(17);
-    MakeRandomProject(dc, rng, p);
-
-    // The run's table, with the products of the turning set over the many rows that the
-    // first slot lacks shared by its workers.
-    const Table expected = StepByStep(dc);
-    for (int threads : {1, 3}) {
-        const EngineRun run = FastTable(dc, {threads, FastEngineOptions{}.memoryLimit, true});
-        EXPECT_EQ(Difference(expected, run.table), "") << threads << " threads";
-    }
-
-    FactorColumns columns;
-    GramBlocks blocks;
-    ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
-    std::vector<int> rows;
-    columns.StoredColumn(0, 0).present->ForEach([&](int r) { rows.push_back(r); });
-    rows.resize(rows.size() / 2); // any rows will do
-    const std::size_t size = static_cast<std::size_t>(columns.FactorCount(1) * columns.FactorCount(2));
-    const std::size_t room = 5 * size * sizeof(double) / 2; // two of them and some more
-    LackedRowProducts shared(columns, blocks, room);
-    const double* products = shared.Get(1, 2, rows);
-    ASSERT_NE(products, nullptr);
-    EXPECT_EQ(shared.Get(1, 2, rows), products); // made once
-    for (std::int64_t f = 0; f < columns.FactorCount(1); ++f)
-        for (std::int64_t g = 0; g < columns.FactorCount(2); ++g) {
-            const ColumnView a = columns.StoredColumn(1, f), b = columns.StoredColumn(2, g);
-            double sum = 0, size = 0;
-            for (int r : rows) {
-                const double x = a.present->Has(r) ? a.values[r] - a.stats->mean : 0.0;
-                const double y = b.present->Has(r) ? b.values[r] - b.stats->mean : 0.0;
-                sum += x * y;
-                size += std::fabs(x * y);
-            }
-            EXPECT_NEAR(products[f * columns.FactorCount(2) + g], sum, 1e-12 * (1 + size)) << f << " " << g;
-        }
-    // Other rows take room of their own, which is gone after one more.
-    rows.pop_back();
-    EXPECT_NE(shared.Get(1, 2, rows), nullptr);
-    rows.pop_back();
-    EXPECT_EQ(shared.Get(1, 2, rows), nullptr);
-    EXPECT_LE(shared.BytesUsed(), room);
-    dc.OutFromCalc();
 }
 
 TEST(AnalysisGramSweep, BlocksThatDoNotFitAreLeftOut)

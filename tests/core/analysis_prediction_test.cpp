@@ -191,10 +191,7 @@ TEST(PredictionSpatial, UsesTheStructuresSiteOfTheFit)
     WriteHelixProject(dir);
     ScriptedUserInterface ui;
     DataCommon dc{ui};
-    const std::string ownSettings = dc.configPath;
-    dc.configPath = dir.file("helix.cfg");
-    dc.OpenProjectData();
-    dc.configPath = ownSettings;
+    dc.OpenProject(dir.file("helix.cfg"));
     ASSERT_EQ(dc.structure().residueCount, 12);
     std::string text;
     ASSERT_EQ(dc.InitCalc(text), 1) << text;

@@ -111,6 +111,28 @@ TEST_F(ActivityImport, MatchesByNameListsTheRestAndUndoesInOneStep)
     EXPECT_FALSE(dc.history.CanUndo());
 }
 
+// The group column moves a protein into its range, as a group change does: the active ones
+// first, the grayed ones behind them; Undo puts the order back.
+TEST_F(ActivityImport, GroupsFromTheTableMoveProteinsIntoTheirRange)
+{
+    dir.write("t.csv", "name,activity,group\nalpha,10,0\ngamma,30,1\n");
+    {
+        const EditScope edit(dc, "Import Activities");
+        ASSERT_TRUE(ImportActivityTable(dc, dir.file("t.csv")));
+    }
+    EXPECT_EQ(dc.family().activeCount, 2);
+    std::vector<std::string> order;
+    for (int i = 0; i < dc.family().seqCount; ++i) order.push_back(dc.family().seq[i].name);
+    EXPECT_EQ(order, (std::vector<std::string>{"beta", "gamma", "alpha"}));
+    EXPECT_EQ(dc.family().seq[2].group, 0);
+    EXPECT_EQ(dc.family().seq[2].activity, 10);
+
+    ASSERT_TRUE(dc.history.Undo(dc));
+    EXPECT_EQ(dc.family().activeCount, 3);
+    EXPECT_EQ(dc.family().seq[0].name, "alpha");
+    EXPECT_EQ(dc.family().seq[0].group, 1);
+}
+
 // A name the family holds twice cannot say which protein is meant: nothing is imported.
 TEST_F(ActivityImport, AmbiguousOrBrokenTablesChangeNothing)
 {

@@ -43,10 +43,7 @@ protected:
     {
         ScriptedUserInterface ui;
         DataCommon dc{ui};
-        const std::string ownSettings = dc.configPath;
-        dc.configPath = dir.file("helix.cfg");
-        dc.OpenProjectData();
-        dc.configPath = ownSettings;
+        dc.OpenProject(dir.file("helix.cfg"));
         EXPECT_EQ(dc.structure().residueCount, 12);
         std::string text;
         EXPECT_EQ(dc.InitCalc(text), 1) << text;
