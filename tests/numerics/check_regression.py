@@ -197,15 +197,16 @@ for block in blocks:
 
 # ---- The distribution functions over the whole range a run can meet.
 queries = []
+levels = np.linspace(0.0005, 0.9995, 41)
 for k in range(1, 9):
     for nu in range(1, 149):
-        for q in np.linspace(0.0005, 0.9995, 41):
-            f = stats.f.ppf(q, k, nu)
-            queries.append((max(k / 2, 0.5), max(nu / 2, 0.5), k * f / (k * f + nu), stats.f.cdf(f, k, nu)))
+        fs = stats.f.ppf(levels, k, nu)
+        for f, exact in zip(fs, stats.f.cdf(fs, k, nu)):
+            queries.append((max(k / 2, 0.5), max(nu / 2, 0.5), k * f / (k * f + nu), exact))
 for nu in range(1, 149):
-    for q in np.linspace(0.0005, 0.9995, 41):
-        t = stats.t.ppf(0.5 + q / 2, nu)
-        queries.append((0.5, max(nu / 2, 0.5), t * t / (t * t + nu), 1 - 2 * stats.t.sf(t, nu)))
+    ts = stats.t.ppf(0.5 + levels / 2, nu)
+    for t, tail in zip(ts, stats.t.sf(ts, nu)):
+        queries.append((0.5, max(nu / 2, 0.5), t * t / (t * t + nu), 1 - 2 * tail))
 answers = run(["beta"], "".join("%.17g %.17g %.17g\n" % q[:3] for q in queries)).splitlines()
 for (a, b, x, exact), answer in zip(queries, answers):
     code, value = answer.split()

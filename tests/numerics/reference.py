@@ -12,11 +12,20 @@ def exact_fit(y, x):
     """F and the coefficients of the least-squares fit in rational arithmetic: the normal
     equations of the values as stored, solved without rounding."""
     n, k = x.shape
-    rows = [[Fraction(1)] + [Fraction(float(v)) for v in x[i]] for i in range(n)]
-    ys = [Fraction(float(v)) for v in y]
+    # Each column as whole numbers over one power of two: every double is such a fraction,
+    # and the sums of products are then exact in Python's integers.
+    columns = [[1] * n]
+    scales = [1]
+    for values in [x[:, j] for j in range(k)] + [y]:
+        fractions = [Fraction(float(v)) for v in values]
+        scale = max(f.denominator for f in fractions)
+        columns.append([f.numerator * (scale // f.denominator) for f in fractions])
+        scales.append(scale)
     m = k + 1
-    a = [[sum(r[i] * r[j] for r in rows) for j in range(m)] + [sum(r[i] * yv for r, yv in zip(rows, ys))]
-         for i in range(m)]
+    def product(i, j):
+        return Fraction(sum(u * v for u, v in zip(columns[i], columns[j])), scales[i] * scales[j])
+    a = [[product(i, j) for j in range(m)] + [product(i, m)] for i in range(m)]
+    xty = [row[m] for row in a]
     for c in range(m):
         pivot = next(r for r in range(c, m) if a[r][c] != 0)
         a[c], a[pivot] = a[pivot], a[c]
@@ -25,9 +34,10 @@ def exact_fit(y, x):
                 factor = a[r][c] / a[c][c]
                 a[r] = [u - factor * v for u, v in zip(a[r], a[c])]
     b = [a[i][m] / a[i][i] for i in range(m)]
-    mean = sum(ys) / n
-    sst = sum((v - mean) ** 2 for v in ys)
-    sse = sum((yv - sum(bj * rj for bj, rj in zip(b, r))) ** 2 for r, yv in zip(rows, ys))
+    # With b solving the normal equations exactly, SSE = y'y - b'X'y and SST = y'y - n mean².
+    yty = product(m, m)
+    sst = yty - xty[0] * xty[0] / n
+    sse = yty - sum(bj * v for bj, v in zip(b, xty))
     return float((sst - sse) / k / (sse / (n - m))), np.array([float(v) for v in b])
 
 
