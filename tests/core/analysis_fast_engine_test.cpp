@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -48,6 +49,11 @@ struct Case {
     RandomProject project;
     int minimalResults; // the step-by-step table must hold at least this many
 };
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<Case> Cases()
 {
@@ -125,32 +131,42 @@ std::vector<Case> Cases()
     return cases;
 }
 
-TEST(AnalysisFastEngine, SameTableAsTheStepByStepRun)
+// One test a project, so that each stays short under the sanitizers.
+class AnalysisFastEngineTable : public ::testing::TestWithParam<Case> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryProject, AnalysisFastEngineTable, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST_P(AnalysisFastEngineTable, SameTableAsTheStepByStepRun)
 {
     TempDir dir;
     ScriptedUserInterface ui;
     DataCommon dc{ui};
-    for (const Case& c : Cases()) {
-        for (unsigned seed = 1; seed <= 3; ++seed) {
-            std::mt19937 rng(seed);
-            MakeRandomProject(dc, rng, c.project);
-            // Tables shorter and longer than the default one.
-            SettingsPart settings = dc.settings();
-            settings.maxResults = seed == 1 ? kDefaultMaxResults : seed == 2 ? 5 : 300;
-            dc.PutSettings(settings);
-            const Table expected = StepByStep(dc);
-            ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, dc.settings().maxResults))
-                << c.name << " seed " << seed;
-            // Fits confirmed as they come, and in queues that fill many times over: out of
-            // visiting order, the table raised between them.
-            struct Engine {
-                int threads;
-                std::size_t queue;
-            };
-            for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{2, 1}, Engine{5, 3}, Engine{8, 7}, Engine{1, 40}})
-                EXPECT_EQ(Difference(expected, Fast(dc, e.threads, e.queue)), "")
-                    << c.name << " seed " << seed << ", " << e.threads << " threads, queues of " << e.queue;
-        }
+    const Case& c = GetParam();
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::mt19937 rng(seed);
+        MakeRandomProject(dc, rng, c.project);
+        // Tables shorter and longer than the default one.
+        SettingsPart settings = dc.settings();
+        settings.maxResults = seed == 1 ? kDefaultMaxResults : seed == 2 ? 5 : 300;
+        dc.PutSettings(settings);
+        const Table expected = StepByStep(dc);
+        ASSERT_GE(static_cast<int>(expected.records.size()), std::min(c.minimalResults, dc.settings().maxResults))
+            << c.name << " seed " << seed;
+        // Fits confirmed as they come, and in queues that fill many times over: out of
+        // visiting order, the table raised between them.
+        struct Engine {
+            int threads;
+            std::size_t queue;
+        };
+        for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{2, 1}, Engine{5, 3}, Engine{8, 7}, Engine{1, 40}})
+            EXPECT_EQ(Difference(expected, Fast(dc, e.threads, e.queue)), "")
+                << c.name << " seed " << seed << ", " << e.threads << " threads, queues of " << e.queue;
     }
 }
 
