@@ -15,11 +15,11 @@ constexpr int kStringTooFewSets = 84;
 
 int AnalysisRefusal(DataCommon& common)
 {
-    if (common.seqCount <= 0) return kStringNoFamily;
+    if (common.family().seqCount <= 0) return kStringNoFamily;
     if (common.properties().count <= 0) return kStringNoProperties;
-    const auto active = common.seq.begin();
-    const auto activeEnd = active + std::clamp(common.activeCount, 0, common.seqCount);
-    const double first = common.seq[0].activity;
+    const auto active = common.family().seq.begin();
+    const auto activeEnd = active + std::clamp(common.family().activeCount, 0, common.family().seqCount);
+    const double first = common.family().seq[0].activity;
     if (std::all_of(active, activeEnd, [first](const SequenceRecord& r) { return r.activity == first; }))
         return kStringActivitiesEqual;
     if (common.RepairFactorSets() < common.settings().minFactors) return kStringTooFewSets;

@@ -31,7 +31,7 @@ void AppendSetNumbers(std::string& text, const char* format, const std::array<in
 
 int DataCommon::GetMemoryForRes()
 {
-    const std::size_t nSeq = static_cast<std::size_t>(std::max(seqCount, 0));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(family_.seqCount, 0));
     try {
         const int capacity = std::clamp(settings_.maxResults, kMinMaxResults, kMaxMaxResults) + 1;
         if (results_.records.size() != static_cast<std::size_t>(capacity)) {
@@ -53,7 +53,7 @@ int DataCommon::GetMemoryForRes()
 
 int DataCommon::LockMemoryForRes() const
 {
-    const std::size_t nSeq = static_cast<std::size_t>(std::max(seqCount, 0));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(family_.seqCount, 0));
     const bool ready = results_.capacity > 0 && results_.records.size() == static_cast<std::size_t>(results_.capacity)
                        && fitted.size() > nSeq && dRealAct.size() > nSeq && missing.size() >= kMaxFactors * nSeq
                        && factorValues.size() >= kMaxFactors * nSeq && regX.size() >= kMaxFactors * nSeq;
@@ -114,13 +114,13 @@ int DataCommon::InitCalc(std::string& text)
 
 void DataCommon::BuildRegressionRows(int k)
 {
-    const int nSeq = seqCount;
+    const int nSeq = family_.seqCount;
     rowCount = 0;
-    for (int i = 0; i < activeCount; ++i) {
+    for (int i = 0; i < family_.activeCount; ++i) {
         bool complete = true;
         for (int j = 0; j < k; ++j) complete = complete && missing[j * nSeq + i] == 0;
         if (!complete) continue;
-        dRealAct[rowCount] = seq[i].activity;
+        dRealAct[rowCount] = family_.seq[i].activity;
         for (int j = 0; j < k; ++j) regX[j * nSeq + rowCount] = factorValues[j * nSeq + i];
         ++rowCount;
     }
@@ -130,11 +130,11 @@ std::uint64_t DataCommon::FingerprintOfRows(int k) const
 {
     FitFingerprint fingerprint(k);
     std::array<double, kMaxFactors> values{};
-    for (int i = 0, row = 0; i < activeCount; ++i) {
+    for (int i = 0, row = 0; i < family_.activeCount; ++i) {
         bool complete = true;
-        for (int j = 0; j < k; ++j) complete = complete && missing[j * seqCount + i] == 0;
+        for (int j = 0; j < k; ++j) complete = complete && missing[j * family_.seqCount + i] == 0;
         if (!complete) continue;
-        for (int j = 0; j < k; ++j) values[j] = regX[j * seqCount + row];
+        for (int j = 0; j < k; ++j) values[j] = regX[j * family_.seqCount + row];
         fingerprint.AddRow(i, values.data());
         ++row;
     }
@@ -144,7 +144,7 @@ std::uint64_t DataCommon::FingerprintOfRows(int k) const
 int DataCommon::FitRegression(int k)
 {
     std::array<const double*, kMaxFactors> columns{};
-    for (int j = 0; j < kMaxFactors; ++j) columns[j] = regX.data() + j * seqCount;
+    for (int j = 0; j < kMaxFactors; ++j) columns[j] = regX.data() + j * family_.seqCount;
     dFisher = 0;
     dTrust = 0;
     const int done = er(rowCount, k, 0.95, columns, dRealAct.data(), fitted.data(), coef.data(), coefLow.data(),

@@ -64,15 +64,20 @@ double ConfirmationQueue::LikelyCut(const FoundFits& found)
     return *nth;
 }
 
-std::uint64_t ConfirmationQueue::Fingerprint(int k) const
+std::uint64_t ConfirmationQueue::Fingerprint(int k)
 {
-    FitFingerprint fingerprint(k);
-    std::array<double, kMaxFactors> values{};
-    rows_.ForEach([&](int i) {
-        for (int j = 0; j < k; ++j) values[static_cast<std::size_t>(j)] = views_[static_cast<std::size_t>(j)].values[i];
-        fingerprint.AddRow(i, values.data());
-    });
-    return fingerprint.Value();
+    if (!rowsHashed_ || !(hashedRows_ == rows_)) {
+        hashedRows_ = rows_;
+        rowsHashed_ = true;
+        rowsHash_ = FitFingerprint::RowsHash(rows_);
+        hashed_.fill(false);
+    }
+    for (std::size_t j = 0; j < static_cast<std::size_t>(k); ++j)
+        if (!hashed_[j]) {
+            columnHashes_[j] = FitFingerprint::ColumnHash(views_[j].values, rows_);
+            hashed_[j] = true;
+        }
+    return FitFingerprint::Of(rowsHash_, columnHashes_.data(), k);
 }
 
 void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch)
@@ -87,6 +92,7 @@ void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& thre
         if (!(viewKeys_[j] == keys[j])) {
             views_[j] = run_.Columns().Column(w.sets[j], w.factors[j], buffers_[j], scratch);
             viewKeys_[j] = keys[j];
+            hashed_[static_cast<std::size_t>(j)] = false;
         }
     }
     rows_ = *views_[k - 1].present;
@@ -99,7 +105,7 @@ void ConfirmationQueue::Offer(Waiting& w, FoundFits& found, EntryThreshold& thre
     chunk.sets = w.sets;
     ResultRecord record = run_.Record(chunk, w.factors, rating);
     record.fingerprint = Fingerprint(k);
-    if (!found.Offer({record, w.index}) || !found.Full()) return;
-    tiesEnter_.Raise(found.Worst());
-    threshold.Raise(found.Worst());
+    if (!found.Offer({record, w.index, rows_.Count() - k - 1}) || !found.Full()) return;
+    tiesEnter_.Raise(found.Worst(), found.WorstFreedom());
+    threshold.Raise(found.Worst(), found.WorstFreedom());
 }

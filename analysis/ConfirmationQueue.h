@@ -52,7 +52,7 @@ private:
     // Confirms w unless the table already rules it out, and offers it.
     void Offer(Waiting& w, FoundFits& found, EntryThreshold& threshold, ColumnScratch& scratch);
     // FitFingerprint of the k columns in views_ on rows_.
-    std::uint64_t Fingerprint(int k) const;
+    std::uint64_t Fingerprint(int k);
 
     FastRun& run_;
     std::size_t limit_;
@@ -66,6 +66,12 @@ private:
     std::array<ColumnKey, kMaxFactors> viewKeys_{};
     std::array<ColumnView, kMaxFactors> views_{};
     std::array<ColumnBuffer, kMaxFactors> buffers_{};
+    // The hashes of the rows and of the columns in views_ on them, while they stay.
+    RowMask hashedRows_;
+    bool rowsHashed_ = false;
+    std::uint64_t rowsHash_ = 0;
+    std::array<std::uint64_t, kMaxFactors> columnHashes_{};
+    std::array<bool, kMaxFactors> hashed_{};
     std::vector<double> bounds_;
     std::uint64_t confirmed_ = 0; // by the step-by-step routine since the queue was last confirmed
 };

@@ -19,7 +19,7 @@ std::vector<GrayedPrediction> GrayedPredictions(const DataCommon& dc)
     std::vector<GrayedPrediction> predictions;
     for (int sequence : PredictableGrayedSequences(dc)) {
         std::array<double, kMaxFactors> x{};
-        for (int j = 0; j < k; ++j) x[j] = dc.factorValues[static_cast<std::size_t>(j) * dc.seqCount + sequence];
+        for (int j = 0; j < k; ++j) x[j] = dc.factorValues[static_cast<std::size_t>(j) * dc.family().seqCount + sequence];
         const double leverage = LeverageOf(fit, x.data());
         GrayedPrediction p;
         p.sequence = sequence;
@@ -44,7 +44,7 @@ ExternalValidation ValidateOnGrayed(const DataCommon& dc)
     for (int i = 0; i < dc.rowCount; ++i) trainingMean += dc.dRealAct[i] / dc.rowCount;
     double press = 0, spread = 0;
     for (const GrayedPrediction& p : predictions) {
-        const double measured = dc.seq[p.sequence].activity;
+        const double measured = dc.family().seq[p.sequence].activity;
         press += (measured - p.predicted) * (measured - p.predicted);
         spread += (measured - trainingMean) * (measured - trainingMean);
     }

@@ -19,11 +19,11 @@ constexpr std::size_t kBytesPerSlot = sizeof(FactorSlot);
 bool FactorColumns::List(const DataCommon& dc, int setCount, std::size_t memoryLimit, std::span<const double> activities)
 {
     dc_ = &dc;
-    rows_ = std::max(dc.activeCount, 0);
+    rows_ = std::max(dc.family().activeCount, 0);
     stride_ = StrideFor(rows_);
 
     activities_.assign(static_cast<std::size_t>(stride_), 0.0);
-    for (int i = 0; i < rows_; ++i) activities_[i] = activities.empty() ? dc.seq[i].activity : activities[i];
+    for (int i = 0; i < rows_; ++i) activities_[i] = activities.empty() ? dc.family().seq[i].activity : activities[i];
     double mean = 0;
     for (int i = 0; i < rows_; ++i) mean += activities_[i];
     mean = rows_ > 0 ? mean / rows_ : 0.0;
@@ -94,7 +94,7 @@ ColumnView FactorColumns::Column(int set, std::int64_t index, ColumnBuffer& buff
 
 void FactorColumns::ComputeRaw(const FactorSlot& slot, double* values, RowMask& present, ColumnScratch& scratch) const
 {
-    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc_->seqCount, 0));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc_->family().seqCount, 0));
     scratch.values.resize(nSeq);
     scratch.missing.resize(nSeq);
     // Codes without a function never reach a run, whose sets are checked first: no values.

@@ -38,8 +38,8 @@ int FastEngine::Start(std::string& text)
     try {
         const std::size_t memory = options_.memoryLimit > 0 ? options_.memoryLimit : DefaultMemoryBudget();
         run_ = std::make_unique<FastRun>(dc_, threads, memory, options_.gramBlocks, options_.ranges);
-        const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
-        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.results().capacity, options_.confirmationQueue);
+        const int stride = FactorColumns::StrideFor(std::max(dc_.family().activeCount, 0));
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.family().seqCount, dc_.family().alignLength, dc_.results().capacity, options_.confirmationQueue);
         // On every core a short run takes only as many threads as it keeps busy.
         if (run_->Prepare(perWorker, options_.threads <= 0)) {
             total_ = static_cast<std::uint64_t>(run_->Total());
@@ -134,12 +134,19 @@ void FastEngine::Finish()
     if (runner_.joinable()) runner_.join();
     std::vector<const FoundFits*> tables;
     for (const auto& w : workers_) tables.push_back(&w->Found());
-    const std::vector<FoundFit> merged = FoundFits::Merge(tables, run_->Capacity());
+    const FoundFits::Merged all = FoundFits::Merge(tables, run_->Capacity());
+    const std::vector<FoundFit>& merged = all.table;
     resultPositions_.clear();
     equivalentPositions_.clear();
+    heldFits_.clear();
+    heldPositions_.clear();
     const auto position = [this](const VisitIndex& index) {
         return run_->ChunkPosition(index.chunk) + static_cast<std::uint64_t>(index.offset);
     };
+    for (const FoundFit& fit : all.held) {
+        heldFits_.push_back(fit.record);
+        heldPositions_.push_back(position(fit.index));
+    }
     std::vector<ResultRecord> records;
     EquivalentFits equivalents(merged.size());
     for (std::size_t r = 0; r < merged.size(); ++r) {

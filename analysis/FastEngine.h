@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/ResultTable.h"
+
 class DataCommon;
 class FastRun;
 class FastWorker;
@@ -94,6 +96,11 @@ public:
     const std::vector<std::uint64_t>& ResultPositions() const { return resultPositions_; }
     // Likewise for the equivalent fits of each result (ResultsPart::equivalentFits).
     const std::vector<std::vector<std::uint64_t>>& EquivalentPositions() const { return equivalentPositions_; }
+    // Fits left out of the table that rank equal to its last, or within a rounding of it:
+    // a run shared with other processes offers them to the merged table too, which may
+    // list them as twins of fits the others found. With their places.
+    const std::vector<ResultRecord>& HeldFits() const { return heldFits_; }
+    const std::vector<std::uint64_t>& HeldPositions() const { return heldPositions_; }
     // Called on the run's own thread once Finished() is true (complete, cancelled or out of
     // memory), so that a waiting caller need not keep looking. Set before Start.
     void NotifyWhenFinished(std::function<void()> notice) { onFinished_ = std::move(notice); }
@@ -116,6 +123,8 @@ private:
     std::uint64_t total_ = 0;
     std::vector<std::uint64_t> resultPositions_;
     std::vector<std::vector<std::uint64_t>> equivalentPositions_;
+    std::vector<ResultRecord> heldFits_;
+    std::vector<std::uint64_t> heldPositions_;
 };
 
 // A whole run, waiting for its end. Returns 1 with the results in the workspace, or 0 with

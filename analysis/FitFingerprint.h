@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "analysis/RowMask.h"
 #include "workspace/Limits.h"
 
 class FitFingerprint {
@@ -17,10 +18,18 @@ public:
     // The next protein of the fit (in family order) and its value in each factor column.
     void AddRow(int protein, const double* values);
     // Never 0, which stands for a fit without a fingerprint.
-    std::uint64_t Value() const;
+    std::uint64_t Value() const { return Of(rows_, columns_.data(), factors_); }
+
+    // The same value from parts hashed apart, so that a column shared by many fits is
+    // hashed once: RowsHash of the fit's proteins and the ColumnHash of each of its
+    // `factors` columns on them, in any order.
+    static std::uint64_t Of(std::uint64_t rows, const std::uint64_t* columns, int factors);
+    static std::uint64_t RowsHash(const RowMask& rows);
+    static std::uint64_t ColumnHash(const double* values, const RowMask& rows);
 
 private:
     int factors_;
-    std::uint64_t rows_ = 0x9e3779b97f4a7c15u;
+    static constexpr std::uint64_t kRowsSeed = 0x9e3779b97f4a7c15u;
+    std::uint64_t rows_ = kRowsSeed;
     std::array<std::uint64_t, kMaxFactors> columns_{};
 };

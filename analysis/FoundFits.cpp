@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The fit without its twins.
+FoundFit Alone(const FoundFit& fit) { return {fit.record, fit.index, fit.freedom}; }
+
+} // namespace
+
 bool TableOrder::operator()(const FoundFit& a, const FoundFit& b) const
 {
     if (RanksAbove(a.record, b.record)) return true;
@@ -21,21 +28,22 @@ bool FoundFits::Offer(const FoundFit& fit)
     if (capacity_ <= 0) return false;
     if (Join(fit)) return true;
     if (!Full()) {
-        Remember(fits_.insert(fit).first);
+        Remember(fits_.insert(Alone(fit)).first);
         return true;
     }
-    if (!TableOrder{}(fit, *fits_.rbegin())) return false;
-    // The last fit's node takes the new one: a full table allocates nothing.
+    if (!TableOrder{}(fit, *fits_.rbegin())) {
+        Hold(fit);
+        return false;
+    }
+    // The last fit's node takes the new one: a full table allocates nothing for it.
     const auto last = std::prev(fits_.end());
-    const auto [from, to] = byFingerprint_.equal_range(last->record.fingerprint);
-    for (auto it = from; it != to; ++it)
-        if (it->second == last) {
-            byFingerprint_.erase(it);
-            break;
-        }
+    Forget(last);
     Table::node_type node = fits_.extract(last);
-    node.value() = fit;
+    const FoundFit out = std::move(node.value());
+    node.value() = Alone(fit);
     Insert(std::move(node));
+    Hold(out);
+    for (const FoundFit& other : out.equivalents) Hold(other);
     return true;
 }
 
@@ -44,6 +52,16 @@ void FoundFits::Insert(Table::node_type node) { Remember(fits_.insert(std::move(
 void FoundFits::Remember(Table::iterator kept)
 {
     if (kept->record.fingerprint != 0) byFingerprint_.emplace(kept->record.fingerprint, kept);
+}
+
+void FoundFits::Forget(Table::iterator kept)
+{
+    const auto [from, to] = byFingerprint_.equal_range(kept->record.fingerprint);
+    for (auto it = from; it != to; ++it)
+        if (it->second == kept) {
+            byFingerprint_.erase(it);
+            return;
+        }
 }
 
 bool FoundFits::Join(const FoundFit& fit)
@@ -55,34 +73,58 @@ bool FoundFits::Join(const FoundFit& fit)
         if (!SameFit(kept->record, fit.record)) continue;
         std::vector<FoundFit>& others = kept->equivalents;
         if (!TableOrder{}(fit, *kept)) {
-            others.insert(std::upper_bound(others.begin(), others.end(), fit, TableOrder{}), FoundFit{fit.record, fit.index});
+            others.insert(std::upper_bound(others.begin(), others.end(), fit, TableOrder{}), Alone(fit));
             return true;
         }
         // The fit now stands for the others and takes its own place in the table.
         byFingerprint_.erase(it);
         Table::node_type node = fits_.extract(kept);
         FoundFit& group = node.value();
-        group.equivalents.insert(group.equivalents.begin(), FoundFit{group.record, group.index});
+        group.equivalents.insert(group.equivalents.begin(), Alone(group));
         group.record = fit.record;
         group.index = fit.index;
+        group.freedom = fit.freedom;
         Insert(std::move(node));
         return true;
     }
     return false;
 }
 
-std::vector<FoundFit> FoundFits::Merge(const std::vector<const FoundFits*>& tables, int capacity)
+void FoundFits::Hold(const FoundFit& fit)
 {
-    // Every fit of every table offered again in table order: the same fits found by
-    // different workers join, and the best `capacity` different ones stay.
+    held_.push_back(Alone(fit));
+    if (held_.size() < pruneAt_) return;
+    // The table's last rises as fits come: letting go now and then keeps what is held near
+    // what still counts, at a cost spread over the fits held.
+    Prune();
+    pruneAt_ = std::max(pruneAt_, 2 * held_.size());
+}
+
+void FoundFits::Prune()
+{
+    if (!Full()) return;
+    outside_.Raise(Worst(), WorstFreedom());
+    std::erase_if(held_, [this](const FoundFit& fit) {
+        return outside_.Excludes(fit.record.lastFactor + 1, fit.freedom, fit.record.fisher);
+    });
+}
+
+FoundFits::Merged FoundFits::Merge(const std::vector<const FoundFits*>& tables, int capacity)
+{
+    // Every fit kept or held by any table, offered again in visiting order: the same fits
+    // found by different workers join as the step-by-step run joins them, and the best
+    // `capacity` different ones stay.
     std::vector<FoundFit> all;
-    for (const FoundFits* t : tables)
+    for (const FoundFits* t : tables) {
         for (const FoundFit& fit : t->fits_) {
-            all.push_back({fit.record, fit.index});
-            for (const FoundFit& other : fit.equivalents) all.push_back(other);
+            all.push_back(Alone(fit));
+            all.insert(all.end(), fit.equivalents.begin(), fit.equivalents.end());
         }
-    std::sort(all.begin(), all.end(), TableOrder{});
+        all.insert(all.end(), t->held_.begin(), t->held_.end());
+    }
+    std::sort(all.begin(), all.end(), [](const FoundFit& a, const FoundFit& b) { return a.index < b.index; });
     FoundFits merged(capacity);
     for (const FoundFit& fit : all) merged.Offer(fit);
-    return {merged.fits_.begin(), merged.fits_.end()};
+    merged.Prune();
+    return {{merged.fits_.begin(), merged.fits_.end()}, std::move(merged.held_)};
 }

@@ -17,16 +17,16 @@ constexpr std::size_t kStandardAminoAcids = 20;
 bool ScanMutations(const DataCommon& dc, const std::string& name, MutationScan& scan, std::string& why)
 {
     scan = MutationScan{};
-    for (int i = 0; i < dc.seqCount && scan.sequence < 0; ++i)
-        if (dc.seq[static_cast<std::size_t>(i)].name == name) scan.sequence = i;
+    for (int i = 0; i < dc.family().seqCount && scan.sequence < 0; ++i)
+        if (dc.family().seq[static_cast<std::size_t>(i)].name == name) scan.sequence = i;
     if (scan.sequence < 0) {
         why = "the family has no protein " + name;
         return false;
     }
     ResultPredictor predictor;
     if (!predictor.Setup(dc, why)) return false;
-    std::string text = dc.seq[static_cast<std::size_t>(scan.sequence)].aligned;
-    text.resize(static_cast<std::size_t>(dc.alignLength), '-');
+    std::string text = dc.family().seq[static_cast<std::size_t>(scan.sequence)].aligned;
+    text.resize(static_cast<std::size_t>(dc.family().alignLength), '-');
     scan.own = predictor.Predict(text);
     for (int column : predictor.ColumnsRead()) {
         const auto c = static_cast<std::size_t>(column);

@@ -1,13 +1,11 @@
 #include "analysis/NestedValidation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <numeric>
 #include <random>
-#include <thread>
 
 #include "analysis/ResultRows.h"
 #include "analysis/SeededDraw.h"
@@ -17,7 +15,7 @@
 namespace {
 
 // How often a whole validation tells its progress.
-constexpr std::chrono::milliseconds kProgressPoll{50};
+constexpr std::chrono::milliseconds kProgressInterval{50};
 
 } // namespace
 
@@ -54,22 +52,20 @@ double PredictiveQ2(const std::vector<double>& measured, const std::vector<doubl
 }
 
 NestedValidation::NestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads)
-    : dc_(dc), folds_(std::max(folds, 0)), threads_(threads), letters_(std::make_unique<TotalModeScope>(dc)),
-      sequences_(dc.seq), activeCount_(dc.activeCount), kept_(dc.results()),
-      summary_(dc.results().nestedValidation)
+    : dc_(dc), folds_(std::max(folds, 0)), threads_(threads), seed_(seed), letters_(std::make_unique<TotalModeScope>(dc)),
+      sequences_(dc.family().seq), activeCount_(dc.family().activeCount), kept_(dc.results())
 {
     // Folds are dealt in the order the proteins were read, so that sorting the family
     // does not change them.
     std::vector<int> byFile(static_cast<std::size_t>(std::max(activeCount_, 0)));
     std::iota(byFile.begin(), byFile.end(), 0);
     std::stable_sort(byFile.begin(), byFile.end(),
-                     [&](int a, int b) { return dc.seq[a].fileOrder < dc.seq[b].fileOrder; });
+                     [&](int a, int b) { return dc.family().seq[a].fileOrder < dc.family().seq[b].fileOrder; });
     const std::vector<int> dealt = FoldAssignment(activeCount_, std::clamp(folds_, 1, std::max(activeCount_, 1)), seed);
     fold_.resize(byFile.size());
     for (std::size_t place = 0; place < byFile.size(); ++place) fold_[static_cast<std::size_t>(byFile[place])] = dealt[place];
-    for (int i = 0; i < activeCount_; ++i) measured_.push_back(dc.seq[i].activity);
+    for (int i = 0; i < activeCount_; ++i) measured_.push_back(dc.family().seq[i].activity);
     predictions_.assign(measured_.size(), std::numeric_limits<double>::quiet_NaN());
-    summary_.seed = seed;
 }
 
 NestedValidation::~NestedValidation()
@@ -94,11 +90,16 @@ bool NestedValidation::StartNext(std::string& text)
             if ((fold_[static_cast<std::size_t>(i)] == done_) == (pass == 1)) order.push_back(sequences_[static_cast<std::size_t>(i)]);
     const int training = activeCount_ - static_cast<int>(std::count(fold_.begin(), fold_.end(), done_));
     for (int i = training; i < activeCount_; ++i) order[static_cast<std::size_t>(i)].group = 0;
-    std::copy(order.begin(), order.end(), dc_.seq.begin());
-    dc_.activeCount = training;
+    dc_.PutProteins(order, training);
 
     engine_ = std::make_unique<FastEngine>(dc_, FastEngineOptions{.threads = threads_});
-    if (onFinished_) engine_->NotifyWhenFinished(onFinished_);
+    engine_->NotifyWhenFinished([this] {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            searchEnded_.notify_all();
+        }
+        if (onFinished_) onFinished_();
+    });
     if (engine_->Start(text) != 1) {
         engine_.reset();
         Restore();
@@ -106,6 +107,12 @@ bool NestedValidation::StartNext(std::string& text)
     }
     combinationsPerFold_ = engine_->Total();
     return true;
+}
+
+bool NestedValidation::WaitCurrentFor(std::chrono::milliseconds most)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return searchEnded_.wait_for(guard, most, [this] { return !engine_ || engine_->Finished(); });
 }
 
 bool NestedValidation::SkipNext()
@@ -122,9 +129,9 @@ bool NestedValidation::FinishCurrent()
     const bool complete = engine_->Counts().complete;
     engine_.reset();
     if (complete) {
-        const int training = dc_.activeCount;
+        const int training = dc_.family().activeCount;
         double mean = 0;
-        for (int i = 0; i < training; ++i) mean += dc_.seq[i].activity / training;
+        for (int i = 0; i < training; ++i) mean += dc_.family().seq[i].activity / training;
         std::vector<double> predicted(static_cast<std::size_t>(activeCount_ - training), mean);
         // The table's order puts confidence first, which saturates: the best is the least p.
         int best = -1;
@@ -152,19 +159,15 @@ void NestedValidation::Cancel()
 bool NestedValidation::Conclude()
 {
     if (cancelled_ || folds_ < 2 || done_ < folds_) return false;
-    summary_.folds = folds_;
-    summary_.q2 = PredictiveQ2(measured_, predictions_);
-    dc_.SetNestedValidation(summary_);
+    kept_.nestedValidation = {.folds = folds_, .seed = seed_, .q2 = PredictiveQ2(measured_, predictions_)};
+    dc_.SetNestedValidation(kept_.nestedValidation);
     return true;
 }
 
 void NestedValidation::Restore()
 {
-    std::copy(sequences_.begin(), sequences_.end(), dc_.seq.begin());
-    dc_.activeCount = activeCount_;
-    ResultsPart table = kept_;
-    table.nestedValidation = summary_;
-    dc_.PutResults(std::move(table));
+    dc_.PutProteins(sequences_, activeCount_);
+    dc_.PutResults(kept_);
 }
 
 bool RunNestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int threads, std::string& text,
@@ -173,10 +176,8 @@ bool RunNestedValidation(DataCommon& dc, int folds, std::uint64_t seed, int thre
     NestedValidation validation(dc, folds, seed, threads);
     while (validation.Done() < validation.Folds()) {
         if (!validation.StartNext(text)) return false;
-        while (progress && !validation.CurrentFinished()) {
-            progress(validation.Calculated(), validation.Total());
-            std::this_thread::sleep_for(kProgressPoll);
-        }
+        // Woken as the fold's search ends; till then its progress is told now and then.
+        while (progress && !validation.WaitCurrentFor(kProgressInterval)) progress(validation.Calculated(), validation.Total());
         if (!validation.FinishCurrent()) {
             text = "The search without a fold did not get through every combination.";
             return false;

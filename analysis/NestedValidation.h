@@ -9,13 +9,16 @@
 // protein of a fold whose search keeps no fit, is predicted by the mean activity of the
 // fold's other proteins: what the procedure has without a model.
 //
-// A validation is StartNext, then FinishCurrent (which waits for the search), again until
-// StartNext says no fold is left; then Conclude. Every call on the thread that owns the
+// A validation is StartNext, then FinishCurrent (which waits for the search; WaitCurrentFor
+// waits a while), again until StartNext says no fold is left; then Conclude. Every call on the thread that owns the
 // workspace, which is left as it was found (or with the summary after Conclude).
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,8 @@ public:
     // searches it tells its predictions. False when every fold is done.
     bool SkipNext();
     bool CurrentFinished() const { return engine_ && engine_->Finished(); }
+    // Waits until the fold's search is over, at most `most`; true when it is (or none runs).
+    bool WaitCurrentFor(std::chrono::milliseconds most);
     // Called on the search's own thread as each fold's search finishes.
     void NotifyWhenFinished(std::function<void()> notice) { onFinished_ = std::move(notice); }
     // Combinations calculated over every fold so far, and over all folds (known once the
@@ -80,6 +85,7 @@ private:
     DataCommon& dc_;
     int folds_;
     int threads_;
+    std::uint64_t seed_;
     int done_ = 0;
     bool cancelled_ = false;
     std::vector<int> fold_; // of each active protein
@@ -91,11 +97,13 @@ private:
     std::unique_ptr<TotalModeScope> letters_;
     std::unique_ptr<FastEngine> engine_;
     std::function<void()> onFinished_;
+    // Told by each fold's search as it ends.
+    std::mutex lock_;
+    std::condition_variable searchEnded_;
     // What the validation must leave as it found it.
     std::vector<SequenceRecord> sequences_;
     int activeCount_;
-    ResultsPart kept_;
-    NestedValidationSummary summary_;
+    ResultsPart kept_; // with the summary once concluded
 };
 
 // A whole validation on the calling thread; `progress` (may be empty) hears the combinations

@@ -21,8 +21,8 @@ bool PermutationSearch::Run()
     const std::size_t queue = FastEngineOptions{}.confirmationQueue;
     std::vector<std::unique_ptr<FastWorker>> workers;
     try {
-        const int stride = FactorColumns::StrideFor(std::max(dc_.activeCount, 0));
-        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.seqCount, dc_.alignLength, dc_.results().capacity, queue);
+        const int stride = FactorColumns::StrideFor(std::max(dc_.family().activeCount, 0));
+        const std::size_t perWorker = FastWorker::Bytes(stride, dc_.family().seqCount, dc_.family().alignLength, dc_.results().capacity, queue);
         if (!run_.Prepare(perWorker, true)) return false;
         for (int t = 0; t < run_.Threads(); ++t) workers.push_back(std::make_unique<FastWorker>(run_, queue));
         run_.Store();
@@ -36,7 +36,7 @@ bool PermutationSearch::Run()
 
     std::vector<const FoundFits*> tables;
     for (const auto& worker : workers) tables.push_back(&worker->Found());
-    for (const FoundFit& fit : FoundFits::Merge(tables, run_.Capacity())) bestLogP_ = std::min(bestLogP_, fit.record.logP);
+    for (const FoundFit& fit : FoundFits::Merge(tables, run_.Capacity()).table) bestLogP_ = std::min(bestLogP_, fit.record.logP);
     return run_.Exhausted() && !run_.cancelled;
 }
 

@@ -6,31 +6,16 @@
 
 #include "analysis/MemoryBudget.h"
 #include "analysis/PermutationSearch.h"
+#include "analysis/SeededDraw.h"
 #include "workspace/DataCommon.h"
-
-namespace {
-
-// A whole number below `bound`, every one equally likely, from the generator's raw draws
-// only, so that a seed gives the same permutations with any standard library.
-std::uint64_t Below(std::mt19937_64& random, std::uint64_t bound)
-{
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
-    std::uint64_t draw = 0;
-    do draw = random();
-    while (draw >= limit);
-    return draw % bound;
-}
-
-} // namespace
 
 PermutationTest::PermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads)
     : dc_(dc), permutations_(std::max(permutations, 0)),
       threads_(threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
       random_(seed), bestLogP_(static_cast<std::size_t>(permutations_), std::numeric_limits<double>::quiet_NaN()),
-      kept_(dc.results()),
-      summary_(dc.results().permutationTest)
+      kept_(dc.results())
 {
-    for (int i = 0; i < dc.activeCount; ++i) activities_.push_back(dc.seq[i].activity);
+    for (int i = 0; i < dc.family().activeCount; ++i) activities_.push_back(dc.family().seq[i].activity);
 }
 
 PermutationTest::~PermutationTest()
@@ -121,7 +106,7 @@ std::vector<double> PermutationTest::NextOrder()
 {
     // Fisher–Yates over the active proteins; grayed ones keep theirs.
     std::vector<double> shuffled = activities_;
-    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[Below(random_, i)]);
+    SeededShuffle(shuffled, random_);
     return shuffled;
 }
 
@@ -175,17 +160,12 @@ bool PermutationTest::Finish()
 bool PermutationTest::Conclude()
 {
     if (!Finish() || every_ != 1 || permutations_ == 0) return false;
-    summary_.bestLogP = bestLogP_;
-    dc_.SetPermutationTest(summary_);
+    kept_.permutationTest.bestLogP = bestLogP_;
+    dc_.SetPermutationTest(kept_.permutationTest);
     return true;
 }
 
-void PermutationTest::Restore()
-{
-    ResultsPart table = kept_;
-    table.permutationTest = summary_;
-    dc_.PutResults(std::move(table));
-}
+void PermutationTest::Restore() { dc_.PutResults(kept_); }
 
 bool RunPermutationTest(DataCommon& dc, int permutations, std::uint64_t seed, int threads, std::string& text,
                         const std::function<void(int done, int total)>& progress)

@@ -104,8 +104,7 @@ private:
 
     // What the test must leave as it found it (or with its own summary).
     std::vector<double> activities_;
-    ResultsPart kept_;
-    PermutationSummary summary_;
+    ResultsPart kept_; // with the summary once concluded
 };
 
 // A whole test on the calling thread; `progress` (may be empty) hears of the permutations

@@ -21,7 +21,7 @@ bool ResultPredictor::Setup(const DataCommon& dc, std::string& why)
         why = "the result's fit leaves no residual degree of freedom for a prediction interval";
         return false;
     }
-    alignLength_ = dc.alignLength;
+    alignLength_ = dc.family().alignLength;
     tCritical_ = StudentQuantile(nu, 0.975);
     factors_.clear();
     factorTexts_.clear();

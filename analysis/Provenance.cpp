@@ -55,7 +55,7 @@ std::string KelmorVersion()
 ProvenanceInputs CurrentInputs(const DataCommon& data)
 {
     ProvenanceInputs inputs;
-    if (data.seqCount > 0) inputs.familyFile = Absolute(data.familyFile);
+    if (data.family().seqCount > 0) inputs.familyFile = Absolute(data.family().file);
     if (data.properties().count > 0) inputs.propertyFile = Absolute(data.properties().file);
     if (data.Lock3D() && !data.structure().file.empty()) inputs.structureFile = Absolute(data.StructurePath());
     return inputs;

@@ -30,7 +30,5 @@ bool ReferenceFit::Keeps(const ColumnView* columns, const ColumnKey* keys, int k
     }
     double fisher = 0;
     if (fit_.Fit(fisher) != 2) return false;
-    if (fisher <= EntryThreshold::kMinimalFisher || threshold.Excludes(k, n - k - 1, fisher)) return false;
-    RateFit(k, n - k - 1, fisher, rating);
-    return true;
+    return fisher > EntryThreshold::kMinimalFisher && !threshold.ExcludesRated(k, n - k - 1, fisher, rating);
 }

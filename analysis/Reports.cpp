@@ -77,14 +77,14 @@ void AppendResultLines(const DataCommon& dc, std::string& out, const OneResultRe
     const int k = dc.iCurNumberFactor + 1;
     for (int i = first; i < last; ++i) {
         if (options.number) Printf(out, " %4d ", i + 1);
-        if (options.name) out += Fit(dc.seq[i].name, 19);
-        if (options.measured) Printf(out, "%8.3f ", dc.seq[i].activity);
+        if (options.name) out += Fit(dc.family().seq[i].name, 19);
+        if (options.measured) Printf(out, "%8.3f ", dc.family().seq[i].activity);
         if (options.calculated) {
             double c = dc.coef[0];
             bool complete = true;
             for (int j = 0; j < k; ++j) {
-                if (dc.missing[j * dc.seqCount + i]) complete = false;
-                else c += dc.coef[j + 1] * dc.factorValues[j * dc.seqCount + i];
+                if (dc.missing[j * dc.family().seqCount + i]) complete = false;
+                else c += dc.coef[j + 1] * dc.factorValues[j * dc.family().seqCount + i];
             }
             if (complete) {
                 Printf(out, " %8.3f   ", c);
@@ -96,12 +96,12 @@ void AppendResultLines(const DataCommon& dc, std::string& out, const OneResultRe
         for (int j = 0; j < k; ++j) {
             if (j > 0) out += "\n" + std::string(46, ' ');
             if (options.factorValue) {
-                if (dc.missing[j * dc.seqCount + i]) out += "   None    ";
-                else Printf(out, "%8.3f   ", dc.factorValues[j * dc.seqCount + i]);
+                if (dc.missing[j * dc.family().seqCount + i]) out += "   None    ";
+                else Printf(out, "%8.3f   ", dc.factorValues[j * dc.family().seqCount + i]);
             }
             if (options.fragment) {
                 const FactorSlot& s = dc.factorSlot[j];
-                const std::string& text = dc.seq[i].aligned;
+                const std::string& text = dc.family().seq[i].aligned;
                 if (s.frameBegin >= 0 && s.frameBegin < static_cast<int>(text.size()))
                     out += text.substr(s.frameBegin, s.frameSize);
             }
@@ -154,7 +154,7 @@ std::string RunLetters(const std::string& row, const std::vector<ColumnRun>& run
 void AppendSpatialSites(const DataCommon& dc, std::string& out)
 {
     if (!dc.Lock3D()) return;
-    std::vector<int> marks(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));
+    std::vector<int> marks(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.family().alignLength)));
     for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
         const FactorSlot& slot = dc.factorSlot[j];
         if (slot.function < kFunctionFirstSpatial) continue;
@@ -172,10 +172,10 @@ void AppendSpatialSites(const DataCommon& dc, std::string& out)
             out += Fit(title, RunWidth(run));
         }
         out += "\n";
-        out += "Struc " + Fit(NameOfPath(dc.structure().file), 19) + RunLetters(dc.structSeq, runs) + "\n";
-        for (int i = 0; i < dc.activeCount; ++i) {
+        out += "Struc " + Fit(NameOfPath(dc.structure().file), 19) + RunLetters(dc.family().structSeq, runs) + "\n";
+        for (int i = 0; i < dc.family().activeCount; ++i) {
             Printf(out, " %4d ", i + 1);
-            out += Fit(CutName(dc.seq[i].name, 18), 19) + RunLetters(dc.seq[i].aligned, runs) + "\n";
+            out += Fit(CutName(dc.family().seq[i].name, 18), 19) + RunLetters(dc.family().seq[i].aligned, runs) + "\n";
         }
         out += "\n";
     }
@@ -259,9 +259,9 @@ std::string DataCommon::TableReport(const std::string& reportPath, const TableRe
     if (options.listOfSequences) {
         out += "    List of sequences\n";
         out += "   N     Act  Gr     Name\n";
-        for (int i = 0; i < seqCount; ++i)
-            Printf(out, i < activeCount ? "%4d %8.3f  1   %s\n" : "%4d %8.3f  0   %s\n", i + 1, seq[i].activity,
-                   seq[i].name.c_str());
+        for (int i = 0; i < family_.seqCount; ++i)
+            Printf(out, i < family_.activeCount ? "%4d %8.3f  1   %s\n" : "%4d %8.3f  0   %s\n", i + 1, family_.seq[i].activity,
+                   family_.seq[i].name.c_str());
         out += "\n\n\n";
     }
 
@@ -346,13 +346,13 @@ std::string DataCommon::OneResultReport(const std::string& reportPath, const One
         out += "List of sequences\n";
     titles("  Calculated");
     int analysed = 0;
-    AppendResultLines(*this, out, options, 0, activeCount, analysed);
+    AppendResultLines(*this, out, options, 0, family_.activeCount, analysed);
     if (options.calculated) Printf(out, "Number of analysed sequences : %d\n", analysed);
-    if (activeCount < seqCount) {
+    if (family_.activeCount < family_.seqCount) {
         out += "Activity prediction:\n";
         titles("  Predicted ");
         int predicted = 0;
-        AppendResultLines(*this, out, options, activeCount, seqCount, predicted,
+        AppendResultLines(*this, out, options, family_.activeCount, family_.seqCount, predicted,
                           options.statistics ? GrayedPredictions(*this) : std::vector<GrayedPrediction>{});
     }
 

@@ -126,7 +126,7 @@ void DataCommon::GetShortEqu(double& b0, double& b1, int slot) const
     for (int i = 1; i <= k; ++i) {
         if (i == j) continue;
         double mean = 0.0;
-        for (int row = 0; row < rowCount; ++row) mean += regX[(i - 1) * seqCount + row];
+        for (int row = 0; row < rowCount; ++row) mean += regX[(i - 1) * family_.seqCount + row];
         b0 += coef[i] * (mean / rowCount);
     }
 }

@@ -7,7 +7,7 @@ namespace {
 bool HasEveryFactor(const DataCommon& common, int sequence)
 {
     for (int j = 0; j <= common.iCurNumberFactor; ++j)
-        if (common.missing[static_cast<std::size_t>(j) * common.seqCount + sequence] != 0) return false;
+        if (common.missing[static_cast<std::size_t>(j) * common.family().seqCount + sequence] != 0) return false;
     return true;
 }
 
@@ -24,18 +24,18 @@ std::vector<int> CompleteSequences(const DataCommon& common, int first, int end)
 
 std::vector<int> RegressionRowSequences(const DataCommon& common)
 {
-    return CompleteSequences(common, 0, common.activeCount);
+    return CompleteSequences(common, 0, common.family().activeCount);
 }
 
 std::vector<int> PredictableGrayedSequences(const DataCommon& common)
 {
-    return CompleteSequences(common, common.activeCount, common.seqCount);
+    return CompleteSequences(common, common.family().activeCount, common.family().seqCount);
 }
 
 double CalculatedActivity(const DataCommon& common, int sequence)
 {
     double value = common.coef[0];
     for (int j = 0; j <= common.iCurNumberFactor; ++j)
-        value += common.coef[j + 1] * common.factorValues[static_cast<std::size_t>(j) * common.seqCount + sequence];
+        value += common.coef[j + 1] * common.factorValues[static_cast<std::size_t>(j) * common.family().seqCount + sequence];
     return value;
 }

@@ -16,7 +16,7 @@ RowInfluence RowInfluences(const DataCommon& dc)
     const int n = dc.rowCount;
     const int k = dc.iCurNumberFactor + 1;
     std::array<const double*, kMaxFactors> columns{};
-    for (int j = 0; j < k; ++j) columns[j] = dc.regX.data() + static_cast<std::size_t>(j) * dc.seqCount;
+    for (int j = 0; j < k; ++j) columns[j] = dc.regX.data() + static_cast<std::size_t>(j) * dc.family().seqCount;
     std::vector<double> leverage(static_cast<std::size_t>(std::max(n, 0)));
     if (n <= 0 || !Leverages(n, k, columns, leverage.data())) return influence;
     const double residualMeanSquare = dc.ResidualMeanSquare();
@@ -106,7 +106,7 @@ ResultStatistics DescribeFit(const DataCommon& dc, std::int64_t combinations, st
         }
     }
     s.q2 = 1 - press / sst;
-    if (most >= 0 && most < static_cast<int>(sequences.size())) s.maxCooksProtein = dc.seq[sequences[most]].name;
+    if (most >= 0 && most < static_cast<int>(sequences.size())) s.maxCooksProtein = dc.family().seq[sequences[most]].name;
     return s;
 }
 

@@ -42,10 +42,10 @@ void TFrame::RegisterCommands()
         if (!command) return nullptr;
         return [this, command] {
             const auto before = common.history.Size();
-            const std::string file = common.familyFile;
+            const std::string file = common.family().file;
             command();
-            const bool read = common.familyFile != file || common.history.Size() != before;
-            if (read && common.seqCount > 0) RecentFiles::Add(RecentFiles::Kind::Family, QString::fromStdString(common.familyFile));
+            const bool read = common.family().file != file || common.history.Size() != before;
+            if (read && common.family().seqCount > 0) RecentFiles::Add(RecentFiles::Kind::Family, QString::fromStdString(common.family().file));
         };
     };
     forward(CmOpenSequences, recordingFamily(child.openFamily));
@@ -134,17 +134,17 @@ void TFrame::CMChangeActivity()
     TGetAct dialog(common, this);
     dialog.exec();
     // Without a family there is nothing to sort and nothing that could have changed.
-    if (common.seqCount <= 0) return;
+    if (common.family().seqCount <= 0) return;
     common.Sort();
     ResetViews();
     common.InvalidateAll();
-    common.familyChanged = 1;
+    common.SetFamilyChanged(1);
 }
 
 // The table is applied as one step that Undo takes back whole.
 void TFrame::CMImportActivities()
 {
-    if (common.seqCount <= 0) return;
+    if (common.family().seqCount <= 0) return;
     std::string path;
     if (!common.PrepareFileName("Activity tables (CSV, TSV)|*.csv;*.tsv;*.txt|All files|*", path, 1)) return;
     const EditScope edit(common, "Import Activities");
@@ -152,7 +152,7 @@ void TFrame::CMImportActivities()
     common.Sort();
     ResetViews();
     common.InvalidateAll();
-    common.familyChanged = 1;
+    common.SetFamilyChanged(1);
 }
 
 void TFrame::CMSort()
@@ -222,11 +222,8 @@ void TFrame::CMProjectOpen()
     RecentFiles::Add(RecentFiles::Kind::Project, QString::fromStdString(project));
 
     // The program's own settings keep the state being left; then the project replaces it.
-    const std::string ownSettings = common.configPath;
     common.CloseProjectData();
-    common.configPath = project;
-    common.OpenProjectData();
-    common.configPath = ownSettings;
+    common.OpenProject(project);
     // The results of the project that was left are gone with it.
     ChangeMenu(MenuChange::Gray, CmSaveResults);
     ChangeMenu(MenuChange::Gray, CmResults);
@@ -283,7 +280,7 @@ void TFrame::CMCopySiteText()
 
 void TFrame::CMSaveCfg()
 {
-    if (common.familyChanged == 1) {
+    if (common.family().changed == 1) {
         if (common.Message(kFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes) return;
         if (!common.SaveSequences()) return;
     }

@@ -14,7 +14,7 @@
 // with blocks and the efficiency take the fastest of their turns. Then what real families
 // cost: rows missing at 1, 10 and 30 % of the residues at 149, 1,000 and 10,000 proteins
 // against the same family without gaps, eight factors from sets of equal size, and a table
-// of 10,000 results against one of 49; the line "gap G bal8 B maxres M" ends the output (the
+// of 10,000 results against one of 49 over the same 10^9 combinations; the line "gap G bal8 B maxres M" ends the output (the
 // worst ratio of gapped to gap-free cost, ns per combination at eight factors, the ratio of
 // the two tables). Before it, the shipped sample peptides with three factor sets (about
 // 3.2·10^7 three-factor combinations, the configuration of bench_mpi) run to their end on
@@ -22,7 +22,7 @@
 //   bench_analysis [engine | threads | real | sample | PROTEINS]: "engine" leaves out the step-by-step
 //   run and the peer; "threads" measures only the efficiency on every core; "real" only
 //   what real families cost ("real PROTEINS" only the gapped families of that many
-//   proteins, "real bal8" only the eight factors); "sample" only the sample's three sets; a number (149, 1000, 10000) prints only the cost per combination at that
+//   proteins, "real bal8" only the eight factors, "real maxres" only the two tables); "sample" only the sample's three sets; a number (149, 1000, 10000) prints only the cost per combination at that
 //   many proteins.
 
 #include <malloc.h>
@@ -268,7 +268,7 @@ double SideBySide(const RandomProject& project, int copies, std::uint64_t limit)
         nanoseconds += ended[i] * 1e9 / std::max(done, 1.0) / copies;
     }
     for (auto& e : engines) e->Finish();
-    for (auto& w : workspaces) w->familyChanged = 0;
+    for (auto& w : workspaces) w->SetFamilyChanged(0);
     return nanoseconds;
 }
 
@@ -475,7 +475,7 @@ struct RealData {
 // What real families ask of the engine: rows missing at 1, 10 and 30 % of the residues
 // (against the same family without gaps), eight factors from sets of equal size, and a
 // table of 10,000 results. Only the gapped families of `onlyProteins` proteins when given,
-// only the eight factors when it is -1.
+// only the eight factors when it is -1, only the two tables when it is -2.
 RealData MeasureRealData(DataCommon& dc, int onlyProteins)
 {
     RealData r;
@@ -499,7 +499,7 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
     if (onlyProteins > 0) return r;
 
     // Eight sets of 16 factors each (4 columns, 2 functions, 2 properties).
-    {
+    if (onlyProteins != -2) {
         std::mt19937 rng(2024);
         RandomProject p = PerCombinationProject(149, 8);
         p.sets.back() = p.sets.front();
@@ -511,27 +511,35 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
         r.balanced8 = Fastest(dc, 2);
         std::printf("  149 proteins, 8 sets of 16 factors: %.2f ns per combination\n", r.balanced8);
     }
-    if (onlyProteins < 0) return r;
+    if (onlyProteins == -1) return r;
 
-    // The same run keeping 49 and 10,000 results.
+    // The same run keeping 49 and 10,000 results, over the same first combinations: a longer
+    // table takes more entries to fill, more of them the longer the run, but ever fewer per
+    // combination; measured for a fixed time the long table would be seen filling only.
     {
         std::mt19937 rng(2024);
         MakeRandomProject(dc, rng, PerCombinationProject(149, 3));
+        constexpr std::uint64_t kCombinations = 1'000'000'000;
+        constexpr double kAtMostSeconds = 60;
         std::array<double, 2> ns{};
+        std::array<double, 2> confirmed{};
         for (int turn = 0; turn < 2; ++turn)
             for (std::size_t i = 0; i < ns.size(); ++i) {
                 SettingsPart settings = dc.settings();
                 settings.maxResults = i == 0 ? kDefaultMaxResults : kMaxMaxResults;
                 dc.PutSettings(settings);
-                const double t = Timed(dc, 1, true, kPerCombinationSeconds).workerNanoseconds;
-                if (turn == 0 || t < ns[i]) ns[i] = t;
+                const Sweep s = Timed(dc, 1, true, kAtMostSeconds, kCombinations);
+                if (turn == 0 || s.workerNanoseconds < ns[i]) ns[i] = s.workerNanoseconds;
+                confirmed[i] = s.referenceFits;
             }
         SettingsPart settings = dc.settings();
         settings.maxResults = kDefaultMaxResults;
         dc.PutSettings(settings);
         r.maxResults = ns[0] > 0 ? ns[1] / ns[0] : 0.0;
-        std::printf("  149 proteins, 3 factors: %.2f ns keeping %d results, %.2f keeping %d\n", ns[0],
-                    kDefaultMaxResults, ns[1], kMaxMaxResults);
+        std::printf("  149 proteins, 3 factors, the first %.3g combinations: %.2f ns keeping %d results (%.0f fits by the"
+                    " regression routine), %.2f keeping %d (%.0f)\n",
+                    static_cast<double>(kCombinations), ns[0], kDefaultMaxResults, confirmed[0], ns[1], kMaxMaxResults,
+                    confirmed[1]);
     }
     return r;
 }
@@ -601,7 +609,7 @@ void MeasureSample(const std::filesystem::path& dir)
         combinations = c.combinations;
         referenceFits = c.referenceFits;
     }
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
     std::printf("sample three sets: %llu combinations, %.3f s processor time on one thread (worker %.3f s, %.2f ns per"
                 " combination), %llu fits by the regression routine\n",
                 static_cast<unsigned long long>(combinations), whole, worker,
@@ -620,7 +628,10 @@ int main(int argc, char** argv)
     const bool threadsOnly = argc > 1 && std::string(argv[1]) == "threads";
     const bool realOnly = argc > 1 && std::string(argv[1]) == "real";
     const bool sampleOnly = argc > 1 && std::string(argv[1]) == "sample";
-    const int realProteins = !realOnly || argc <= 2 ? 0 : std::string(argv[2]) == "bal8" ? -1 : std::atoi(argv[2]);
+    const int realProteins = !realOnly || argc <= 2 ? 0
+                             : std::string(argv[2]) == "bal8"   ? -1
+                             : std::string(argv[2]) == "maxres" ? -2
+                                                                : std::atoi(argv[2]);
     const bool engineOnly = onlyProteins > 0 || threadsOnly || realOnly || (argc > 1 && std::string(argv[1]) == "engine");
     char pattern[] = "/tmp/kelmor-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
@@ -642,7 +653,7 @@ int main(int argc, char** argv)
         for (const Workload& w : engineOnly ? std::vector<Workload>{} : Workloads()) {
             std::mt19937 rng(2024);
             MakeRandomProject(dc, rng, w.project);
-            std::printf("%s: %d rows\n", w.name, dc.activeCount);
+            std::printf("%s: %d rows\n", w.name, dc.family().activeCount);
             std::fflush(stdout);
             const Measure a = StepByStep(dc);
             Print("(a) step by step", a);

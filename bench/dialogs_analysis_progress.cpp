@@ -155,6 +155,6 @@ int main(int argc, char** argv)
     dc.PutSettings(settings);
     dc.CompactFactorSets();
     Compare("a single regression", dc, 41);
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
     return 0;
 }

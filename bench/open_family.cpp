@@ -54,11 +54,11 @@ double OpenRate(DataCommon& dc, const std::string& path)
     double best = 0;
     for (int round = 0; round < kRounds; ++round) {
         dc.FreeSeqMem();
-        dc.familyFile = path;
+        dc.SetFamilyFile(path);
         const auto start = std::chrono::steady_clock::now();
         const int read = dc.DoDLLLibrary(0);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!read || dc.seqCount != kProteins || dc.alignLength != kColumns) return 0;
+        if (!read || dc.family().seqCount != kProteins || dc.family().alignLength != kColumns) return 0;
         best = std::max(best, std::filesystem::file_size(path) / 1e6 / seconds);
     }
     return best;
@@ -81,7 +81,7 @@ int main()
     const double fastaRate = OpenRate(dc, fasta);
     std::printf("FASTA %d x %d (%.1f MB): MB/s %.1f\n", kProteins, kColumns, std::filesystem::file_size(fasta) / 1e6,
                 fastaRate);
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
     std::printf("open MB/s %.1f\n", std::min(nativeRate, fastaRate));
     return nativeRate > 0 && fastaRate > 0 ? 0 : 1;
 }

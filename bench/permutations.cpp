@@ -96,7 +96,7 @@ int main(int argc, char** argv)
 
     // The same searches, each on a permutation of its own, started as soon as a core is free.
     std::vector<double> activities;
-    for (int i = 0; i < sample.data.activeCount; ++i) activities.push_back(sample.data.seq[i].activity);
+    for (int i = 0; i < sample.data.family().activeCount; ++i) activities.push_back(sample.data.family().seq[i].activity);
     std::vector<std::vector<double>> orders;
     std::mt19937_64 random(1);
     for (int k = 0; k < permutations; ++k) {

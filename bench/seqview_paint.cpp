@@ -39,17 +39,17 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
     std::string pool(std::size_t{1} << 20, '-');
     for (char& c : pool) c = percent(random) < 10 ? '-' : kAminoAcidLetters[residue(random)];
     std::uniform_int_distribution<std::size_t> place(0, pool.size() - 1);
-    dc.seq.clear();
-    dc.seq.shrink_to_fit(); // gives the previous family's memory back first
-    dc.seqCount = proteins;
-    dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-    dc.activeCount = proteins - proteins / 5;
-    dc.alignLength = columns;
+    dc.PutFamily(FamilyPart{}); // gives the previous family's memory back first
+    FamilyPart family;
+    family.seqCount = proteins;
+    family.seq.resize(static_cast<std::size_t>(family.seqCount));
+    family.activeCount = proteins - proteins / 5;
+    family.alignLength = columns;
     for (int i = 0; i < proteins; ++i) {
-        SequenceRecord& r = dc.seq[i];
+        SequenceRecord& r = family.seq[i];
         r.name = "Protein_" + std::to_string(i + 1);
         r.activity = 0.25 * i;
-        r.group = i < dc.activeCount ? 1 : 0;
+        r.group = i < family.activeCount ? 1 : 0;
         r.fileOrder = i;
         r.aligned.resize(columns);
         for (std::size_t done = 0; done < r.aligned.size();) {
@@ -59,7 +59,9 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
             done += n;
         }
     }
-    dc.structSeq = dc.seq[0].aligned;
+    family.structSeq = family.seq[0].aligned;
+    for (SequenceRecord& r : family.seq) r.aligned[8] = '-';
+    dc.PutFamily(std::move(family));
     StructurePart model;
     model.name = "1XYZ";
     model.residueCount = columns;
@@ -70,7 +72,6 @@ void FillFamily(DataCommon& dc, int proteins, int columns)
     for (int b = 3; b + 6 <= columns && sites.count < kMaxSites; b += std::max(columns / 8, 9))
         sites.list[sites.count++] = {b, b + 6};
     dc.PutSites(sites);
-    for (SequenceRecord& r : dc.seq) r.aligned[8] = '-';
     dc.AllowChanges(true); // typing asks no question
     dc.InvalidateAll();
 }
@@ -176,6 +177,6 @@ int main(int argc, char* argv[])
         worst = std::max(worst, times[i] / times.back());
     }
     std::printf("ratio %.2f\n", worst);
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
     return 0;
 }

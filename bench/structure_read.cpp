@@ -103,7 +103,7 @@ std::string ReadIntoWorkspace(const std::string& path, int allAtoms)
     dc.SetStructureFile(path);
     dc.SetReadResidues(allAtoms);
     if (dc.Load3DStructure() != 1) return "refused";
-    return std::to_string(dc.structure().residueCount) + " residues, " + std::to_string(dc.alignLength) + " columns";
+    return std::to_string(dc.structure().residueCount) + " residues, " + std::to_string(dc.family().alignLength) + " columns";
 }
 
 } // namespace

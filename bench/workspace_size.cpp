@@ -45,9 +45,9 @@ void MeasureMemory(DataCommon& dc, const TempDir& dir)
     const std::string path = dir.file("memory.nsa");
     WriteFamily(path, kProteins, kColumns);
     const double before = PeakMegabytes();
-    dc.familyFile = path;
+    dc.SetFamilyFile(path);
     const int read = dc.DoDLLLibrary(0);
-    std::printf("family %d x %d opened: %s, %d proteins\n", kProteins, kColumns, read ? "yes" : "no", dc.seqCount);
+    std::printf("family %d x %d opened: %s, %d proteins\n", kProteins, kColumns, read ? "yes" : "no", dc.family().seqCount);
     std::printf("peak before opening MB %.0f\n", before);
     std::printf("peak MB %.0f (limit 1536)\n", PeakMegabytes());
     dc.FreeSeqMem();
@@ -73,21 +73,23 @@ void MeasureSort(DataCommon& dc)
     constexpr int kProteins = 100000;
     std::mt19937 random(3);
     std::uniform_int_distribution<int> hundredths(0, 999); // many equal activities
-    dc.seq.assign(kProteins, SequenceRecord{});
+    FamilyPart family = dc.family();
+    family.seq.assign(kProteins, SequenceRecord{});
     for (int i = 0; i < kProteins; ++i) {
-        SequenceRecord& s = dc.seq[i];
+        SequenceRecord& s = family.seq[i];
         s.name = "protein" + std::to_string(i);
         s.aligned = "ACDEFGHIKL";
         s.activity = hundredths(random) / 100.0;
         s.group = 1;
         s.fileOrder = i;
     }
-    dc.seqCount = dc.activeCount = kProteins;
-    dc.alignLength = 10;
+    family.seqCount = family.activeCount = kProteins;
+    family.alignLength = 10;
+    dc.PutFamily(family);
     SettingsPart settings = dc.settings();
     settings.sortOrder = 0;
     dc.PutSettings(settings);
-    std::vector<SequenceRecord> copy(dc.seq.begin(), dc.seq.begin() + kProteins);
+    std::vector<SequenceRecord> copy(dc.family().seq.begin(), dc.family().seq.begin() + kProteins);
 
     auto start = std::chrono::steady_clock::now();
     dc.Sort();
@@ -96,13 +98,15 @@ void MeasureSort(DataCommon& dc)
     ExchangeSort(copy);
     const double exchangeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     bool same = true;
-    for (int i = 0; i < kProteins; ++i) same = same && copy[i].activity == dc.seq[i].activity;
+    for (int i = 0; i < kProteins; ++i) same = same && copy[i].activity == dc.family().seq[i].activity;
     std::printf("sort of %d proteins: ms %.2f; exchange sort: ms %.0f; same activities in order: %s\n", kProteins,
                 sortMs, exchangeMs, same ? "yes" : "no");
     std::printf("sort / exchange sort %% %.4f\n", 100.0 * sortMs / exchangeMs);
 
     // Every other protein grayed, then all of them back among the active ones.
-    for (int i = 0; i < kProteins; i += 2) dc.seq[i].group = 0;
+    family = dc.family();
+    for (int i = 0; i < kProteins; i += 2) family.seq[i].group = 0;
+    dc.PutFamily(family);
     dc.SortByGroup();
     start = std::chrono::steady_clock::now();
     dc.SortWithoutGroup();
@@ -120,6 +124,6 @@ int main()
     DataCommon dc(ui);
     MeasureMemory(dc, dir);
     MeasureSort(dc);
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
     return 0;
 }

@@ -38,6 +38,7 @@ std::vector<PlacedResult> PlacedFits(const DataCommon& data, const FastEngine& e
         for (std::size_t e = 0; e < equivalentPositions[r].size(); ++e)
             fits.push_back({data.results().equivalentFits[r][e], equivalentPositions[r][e]});
     }
+    for (std::size_t h = 0; h < engine.HeldFits().size(); ++h) fits.push_back({engine.HeldFits()[h], engine.HeldPositions()[h]});
     return fits;
 }
 

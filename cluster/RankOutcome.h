@@ -27,7 +27,7 @@ class DataCommon;
 class FastEngine;
 
 // The fits a finished engine put into the workspace's table, each kept fit followed by its
-// equivalent fits, with their places.
+// equivalent fits, then the fits it held at the table's end, with their places.
 std::vector<PlacedResult> PlacedFits(const DataCommon& data, const FastEngine& engine);
 
 std::vector<char> PackOutcome(const RankOutcome& outcome);
@@ -44,5 +44,5 @@ struct MergedTable {
 // The run's table from the fits of all processes: the fits are offered to the table in
 // visiting order, as the step-by-step run offers them, so the table is the one it keeps.
 // Each process must have sent every fit that its own table of the same capacity kept,
-// with their equivalent fits.
+// with their equivalent fits, and the fits it held.
 MergedTable MergeRankFits(std::vector<PlacedResult> fits, int capacity);

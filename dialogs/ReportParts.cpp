@@ -78,7 +78,7 @@ bool ReportFilePart::ChooseFile()
     request.defaultExtension = "res";
     const auto answer = common_.ui.askFileName(request);
     if (!answer || answer->path.empty()) return false;
-    common_.resultFile = answer->path;
+    common_.SetResultFile(answer->path);
     name->setText(QString::fromStdString(common_.resultFile));
     return true;
 }

@@ -5,40 +5,26 @@
 
 #include <memory>
 
-#include <QDialog>
+#include "dialogs/TSeededSearchDialog.h"
 
 class DataCommon;
 class NestedValidation;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTimer;
 
-class TCrossValidateDialog : public QDialog {
+class TCrossValidateDialog : public TSeededSearchDialog {
     Q_OBJECT
 public:
     TCrossValidateDialog(DataCommon& common, QWidget* parent);
     ~TCrossValidateDialog() override;
 
-    QSpinBox* foldsBox() const { return folds_; }
-    QSpinBox* seedBox() const { return seed_; }
-    QProgressBar* progressBar() const { return progress_; }
-    // Cancel: a validation cut short leaves the workspace as it was.
-    void reject() override;
+    QSpinBox* foldsBox() const { return countBox(); }
 
 private:
-    void Start();
-    void Poll();
-    void Stop(const QString& message);
+    bool Begin(int count, std::uint64_t seed, std::string& text) override;
+    Step Advance(QString& reason) override;
+    void Cancel() override;
+    void Drop() override;
     void ShowFold();
 
     DataCommon& common_;
-    QSpinBox* folds_;
-    QSpinBox* seed_;
-    QProgressBar* progress_;
-    QLabel* state_;
-    QPushButton* start_;
-    QTimer* timer_;
     std::unique_ptr<NestedValidation> validation_;
 };

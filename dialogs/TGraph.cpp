@@ -62,8 +62,8 @@ int TPlotView::pointAt(QPointF position) const
 QString TPlotView::pointText(int i) const
 {
     const PlotPoint& p = plot_.points[i];
-    const QString name = p.sequence >= 0 && p.sequence < common_.seqCount
-                             ? QString::fromStdString(common_.seq[p.sequence].name)
+    const QString name = p.sequence >= 0 && p.sequence < common_.family().seqCount
+                             ? QString::fromStdString(common_.family().seq[p.sequence].name)
                              : QString("?");
     return QString("%1%2\nactivity %3\nresidual %4")
         .arg(name, p.predicted ? " (grayed, predicted)" : "")

@@ -90,8 +90,8 @@ TMutationScan::TMutationScan(DataCommon& common, int result, QWidget* parent)
 {
     setWindowTitle(QString("Mutation scan of result %1").arg(result + 1));
     setSizeGripEnabled(true);
-    for (int i = 0; i < common_.seqCount; ++i)
-        proteins_->addItem(QString::fromStdString(common_.seq[static_cast<std::size_t>(i)].name));
+    for (int i = 0; i < common_.family().seqCount; ++i)
+        proteins_->addItem(QString::fromStdString(common_.family().seq[static_cast<std::size_t>(i)].name));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status_->setMinimumHeight(2 * fontMetrics().lineSpacing());
@@ -115,13 +115,13 @@ TMutationScan::TMutationScan(DataCommon& common, int result, QWidget* parent)
     layout->addWidget(buttons);
 
     connect(proteins_, &QComboBox::currentIndexChanged, this, [this](int i) { Scan(i); });
-    if (common_.seqCount > 0) Scan(0);
+    if (common_.family().seqCount > 0) Scan(0);
 }
 
 bool TMutationScan::Scan(int protein)
 {
-    if (protein < 0 || protein >= common_.seqCount || common_.Prepare1Res(result_) < 0) return false;
-    const std::string name = common_.seq[static_cast<std::size_t>(protein)].name;
+    if (protein < 0 || protein >= common_.family().seqCount || common_.Prepare1Res(result_) < 0) return false;
+    const std::string name = common_.family().seq[static_cast<std::size_t>(protein)].name;
     MutationScan scan;
     std::string why;
     if (!ScanMutations(common_, name, scan, why)) {

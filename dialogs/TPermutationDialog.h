@@ -5,39 +5,25 @@
 
 #include <memory>
 
-#include <QDialog>
+#include "dialogs/TSeededSearchDialog.h"
 
 class DataCommon;
 class PermutationTest;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTimer;
 
-class TPermutationDialog : public QDialog {
+class TPermutationDialog : public TSeededSearchDialog {
     Q_OBJECT
 public:
     TPermutationDialog(DataCommon& common, QWidget* parent);
     ~TPermutationDialog() override;
 
-    QSpinBox* permutationsBox() const { return permutations_; }
-    QSpinBox* seedBox() const { return seed_; }
-    QProgressBar* progressBar() const { return progress_; }
-    // Cancel: a test cut short leaves the workspace as it was.
-    void reject() override;
+    QSpinBox* permutationsBox() const { return countBox(); }
 
 private:
-    void Start();
-    void Poll();
-    void Stop(const QString& message);
+    bool Begin(int count, std::uint64_t seed, std::string& text) override;
+    Step Advance(QString& reason) override;
+    void Cancel() override;
+    void Drop() override;
 
     DataCommon& common_;
-    QSpinBox* permutations_;
-    QSpinBox* seed_;
-    QProgressBar* progress_;
-    QLabel* state_;
-    QPushButton* start_;
-    QTimer* timer_;
     std::unique_ptr<PermutationTest> test_;
 };

@@ -242,7 +242,7 @@ bool TViewResult::WMInitDialog()
     table_->setSortingEnabled(true);
     table_->sortByColumn(RankColumn, Qt::AscendingOrder);
     table_->setColumnHidden(FamilywiseColumn, common_.results().permutationTest.Permutations() == 0);
-    table_->setColumnHidden(ExternalQ2Column, common_.activeCount == common_.seqCount);
+    table_->setColumnHidden(ExternalQ2Column, common_.family().activeCount == common_.family().seqCount);
     for (int c = 0; c < FactorsColumn; ++c) table_->resizeColumnToContents(c);
     if (!letters_) letters_ = std::make_unique<FullDisplayScope>(common_);
     if (common_.results().count > 0) selectResult(0);
@@ -342,7 +342,7 @@ void TViewResult::CreateInt()
         return;
     }
     common_.Message(kStringSiteCreated, "Kelmor", MsgIcon::Information);
-    common_.familyChanged = 1;
+    common_.SetFamilyChanged(1);
     common_.InvalidateAll();
 }
 

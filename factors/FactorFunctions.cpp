@@ -143,14 +143,14 @@ template <typename Columns, typename Accumulator>
 void FillColumns(const DataCommon& dc, int property, const Columns& columns, double* values, int* missing,
                  const Accumulator& fresh)
 {
-    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc.seqCount, 0));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc.family().seqCount, 0));
     const PropertyRow* found = RowOf(dc, property);
     if (!found) {
         std::fill(missing, missing + nSeq, 1);
         return;
     }
     for (std::size_t i = 0; i < nSeq; ++i) {
-        const std::optional<double> value = ValueOfText(*found, dc.settings().gapMode, columns, dc.seq[i].aligned, fresh);
+        const std::optional<double> value = ValueOfText(*found, dc.settings().gapMode, columns, dc.family().seq[i].aligned, fresh);
         missing[i] = value ? 0 : 1;
         if (value) values[i] = *value;
     }
@@ -160,7 +160,7 @@ void FillColumns(const DataCommon& dc, int property, const Columns& columns, dou
 int FrameEnd(const DataCommon& dc, const FactorSlot& slot)
 {
     // Frame limits may come from a hand-edited project file: add without overflow.
-    return static_cast<int>(std::min<long long>(dc.alignLength, 0LL + slot.frameBegin + slot.frameSize));
+    return static_cast<int>(std::min<long long>(dc.family().alignLength, 0LL + slot.frameBegin + slot.frameSize));
 }
 
 // The frame of the slot.
@@ -179,7 +179,7 @@ template <typename Accumulator>
 void FillSlot(DataCommon& dc, int k, const Accumulator& fresh, bool spatial = false)
 {
     if (k < 0 || k >= kMaxFactors) return;
-    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc.seqCount, 0));
+    const std::size_t nSeq = static_cast<std::size_t>(std::max(dc.family().seqCount, 0));
     if (dc.factorValues.size() < kMaxFactors * nSeq) dc.factorValues.resize(kMaxFactors * nSeq);
     if (dc.missing.size() < kMaxFactors * nSeq) dc.missing.resize(kMaxFactors * nSeq);
     double* values = dc.factorValues.data() + k * nSeq;
@@ -242,7 +242,7 @@ bool ComputeFactor(const DataCommon& dc, const FactorSlot& slot, double* values,
             FillColumn(dc, slot, values, missing, fresh);
             return;
         }
-        siteFlags.resize(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));
+        siteFlags.resize(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.family().alignLength)));
         FillColumns(dc, slot.property, SpatialSiteColumns(dc, slot, siteFlags), values, missing, fresh);
     });
 }
@@ -251,7 +251,7 @@ FactorOfText::FactorOfText(const DataCommon& dc, const FactorSlot& slot)
     : row_(RowOf(dc, slot.property)), gapMode_(dc.settings().gapMode), function_(slot.function)
 {
     if (IsSpatial(slot.function)) {
-        std::vector<int> siteFlags(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.alignLength)));
+        std::vector<int> siteFlags(std::max<std::size_t>(dc.neighbourFlags.size(), static_cast<std::size_t>(dc.family().alignLength)));
         columns_ = SpatialSiteColumns(dc, slot, siteFlags);
     } else {
         const int end = std::max(slot.frameBegin, FrameEnd(dc, slot));

@@ -25,7 +25,7 @@ int DataCommon::IsTrueFactor(int set)
     if (set < 0 || set >= kFactorSets) return 0;
     FactorSet& t = factorSets_[set];
     const bool usable = [&] {
-        if (alignLength <= 0 || seqCount <= 0) return false;
+        if (family_.alignLength <= 0 || family_.seqCount <= 0) return false;
         t.functionCount = KeepBelow(t.function, t.functionCount, NumFunc());
         if (t.functionCount == 0) return false;
         t.propertyCount = KeepBelow(t.property, t.propertyCount, properties_.count);

@@ -136,12 +136,12 @@ bool ImportActivityTable(DataCommon& data, const std::string& path)
         return false;
     }
     std::multimap<std::string, int> proteinsNamed;
-    for (int i = 0; i < data.seqCount; ++i) proteinsNamed.emplace(data.seq[i].name, i);
+    for (int i = 0; i < data.family().seqCount; ++i) proteinsNamed.emplace(data.family().seq[i].name, i);
 
     // Every match is found before anything changes.
     std::vector<std::pair<int, const ActivityRow*>> matches;
     std::vector<std::string> unknown;
-    std::vector<bool> named(static_cast<std::size_t>(std::max(data.seqCount, 0)), false);
+    std::vector<bool> named(static_cast<std::size_t>(std::max(data.family().seqCount, 0)), false);
     for (const ActivityRow& row : table.rows) {
         const auto [first, last] = proteinsNamed.equal_range(row.name);
         if (first == last) {
@@ -160,15 +160,23 @@ bool ImportActivityTable(DataCommon& data, const std::string& path)
         named[static_cast<std::size_t>(first->second)] = true;
     }
     std::vector<std::string> missing;
-    for (int i = 0; i < data.seqCount; ++i)
-        if (!named[static_cast<std::size_t>(i)]) missing.push_back(data.seq[i].name);
+    for (int i = 0; i < data.family().seqCount; ++i)
+        if (!named[static_cast<std::size_t>(i)]) missing.push_back(data.family().seq[i].name);
 
-    for (const auto& [index, row] : matches) {
-        data.seq[index].activity = row->activity;
-        if (row->group) data.seq[index].group = *row->group;
+    std::vector<double> activities;
+    std::vector<int> groups;
+    for (int i = 0; i < data.family().seqCount; ++i) {
+        activities.push_back(data.family().seq[i].activity);
+        groups.push_back(data.family().seq[i].group);
     }
+    for (const auto& [index, row] : matches) {
+        activities[static_cast<std::size_t>(index)] = row->activity;
+        if (row->group) groups[static_cast<std::size_t>(index)] = *row->group;
+    }
+    data.SetActivities(activities);
+    data.SetGroups(groups);
     if (!unknown.empty() || !missing.empty()) {
-        std::string text = std::to_string(matches.size()) + " of " + std::to_string(data.seqCount) +
+        std::string text = std::to_string(matches.size()) + " of " + std::to_string(data.family().seqCount) +
                            " proteins took their activity from " + path + ".";
         if (!unknown.empty())
             text += "\nNo protein is named as in the table: " + ListOf(unknown) + " (" + std::to_string(unknown.size()) + ").";

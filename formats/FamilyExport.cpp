@@ -81,7 +81,7 @@ std::string Columns(const std::string& row, std::size_t length)
 std::vector<const SequenceRecord*> InFileOrder(const DataCommon& data)
 {
     std::vector<const SequenceRecord*> records;
-    for (int i = 0; i < data.seqCount; ++i) records.push_back(&data.seq[i]);
+    for (int i = 0; i < data.family().seqCount; ++i) records.push_back(&data.family().seq[i]);
     std::stable_sort(records.begin(), records.end(),
                      [](const SequenceRecord* a, const SequenceRecord* b) { return a->fileOrder < b->fileOrder; });
     return records;
@@ -107,7 +107,7 @@ std::string NativeText(const DataCommon& data)
         out += kLineEnd;
         for (int flag : data.structure().branchFlags) out += std::to_string(flag) + " ";
         out += kLineEnd;
-        out += data.structSeq;
+        out += data.family().structSeq;
         out += kLineEnd;
     } else {
         for (int i = 0; i < 3; ++i) out += kLineEnd;
@@ -116,7 +116,7 @@ std::string NativeText(const DataCommon& data)
         const SequenceRecord& record = *protein;
         out += NameLine(record.name);
         out += kLineEnd;
-        out += Columns(record.aligned, data.alignLength);
+        out += Columns(record.aligned, data.family().alignLength);
         out += kLineEnd;
         out += ExactDecimals(record.activity, 4);
         out += kLineEnd;
@@ -139,9 +139,9 @@ std::string PearsonText(const DataCommon& data, std::string_view lineEnd)
         AppendLines(out, row, kPearsonLine, lineEnd);
     };
     for (const SequenceRecord* protein : InFileOrder(data))
-        entry(protein->name, Columns(protein->aligned, data.alignLength));
+        entry(protein->name, Columns(protein->aligned, data.family().alignLength));
     std::string structure = NamePart(data.structure().file);
-    if (!structure.empty()) entry(structure, data.structSeq);
+    if (!structure.empty()) entry(structure, data.family().structSeq);
     return out;
 }
 
@@ -172,7 +172,7 @@ std::string ClustalText(const DataCommon& data, int& renamed)
     std::string out = "CLUSTAL V multiple sequence alignment ";
     for (int i = 0; i < 3; ++i) out += kLineEnd;
 
-    const std::size_t length = static_cast<std::size_t>(std::max(data.alignLength, 0));
+    const std::size_t length = static_cast<std::size_t>(std::max(data.family().alignLength, 0));
     std::vector<std::string> names;
     std::vector<std::string> rows;
     for (const SequenceRecord* protein : InFileOrder(data)) {
@@ -182,7 +182,7 @@ std::string ClustalText(const DataCommon& data, int& renamed)
     std::string structure = NamePart(data.structure().file);
     if (!structure.empty()) {
         names.push_back(structure);
-        rows.push_back(data.structSeq.substr(0, length));
+        rows.push_back(data.family().structSeq.substr(0, length));
     }
     const std::vector<std::string> labels = ClustalLabels(names, renamed);
 
@@ -207,7 +207,7 @@ std::vector<std::string> ExportLosses(const DataCommon& data, FamilyFormat forma
     if (format == FamilyFormat::Native) return losses;
     auto count = [&](auto test) {
         int n = 0;
-        for (int i = 0; i < data.seqCount; ++i) n += test(data.seq[i]) ? 1 : 0;
+        for (int i = 0; i < data.family().seqCount; ++i) n += test(data.family().seq[i]) ? 1 : 0;
         return n;
     };
     auto phrase = [&](int n, const std::string& what) {
@@ -230,9 +230,9 @@ std::vector<std::string> ExportLosses(const DataCommon& data, FamilyFormat forma
 
 int DataCommon::SaveSequences()
 {
-    if (seqCount == 0) {
-        familyFile.clear();
-        familyChanged = 0;
+    if (family_.seqCount == 0) {
+        family_.file.clear();
+        family_.changed = 0;
         return 1;
     }
     FileDialogRequest request;
@@ -273,12 +273,12 @@ int DataCommon::SaveSequencesAs(const std::string& path)
     }
     // An export keeps neither activities nor groups nor the structure: only a native
     // save makes the family safe on disk, so only it clears the change mark.
-    if (format == FamilyFormat::Native) familyChanged = 0;
+    if (format == FamilyFormat::Native) family_.changed = 0;
     if (const auto losses = ExportLosses(*this, format, renamed); !losses.empty()) {
         std::string warning = path + " cannot hold everything of the family; not kept:";
         for (const std::string& loss : losses) warning += "\n  " + loss;
         ui.messageBox("Kelmor", warning, MsgIcon::Information, MsgButtons::Ok);
     }
-    familyFile = fs::path(path).replace_extension(".nsa").string();
+    family_.file = fs::path(path).replace_extension(".nsa").string();
     return 1;
 }

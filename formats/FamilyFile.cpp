@@ -25,7 +25,7 @@ constexpr const char* kReadErrorCaption = "Read Family ERROR";
 template <typename Each>
 bool ReadRecords(DataCommon& data, TextFileReader& file, FamilyHeader& header, Each each)
 {
-    FamilyRecordReader reader(file, data.familyFile);
+    FamilyRecordReader reader(file, data.family().file);
     FamilyRecord record;
     if (reader.readHeader(header))
         while (reader.next(record)) each(record);
@@ -38,12 +38,12 @@ bool ReadRecords(DataCommon& data, TextFileReader& file, FamilyHeader& header, E
 
 int DataCommon::IsValidFile(int add)
 {
-    TextFileReader file(familyFile);
-    if (file.notRegular()) ui.messageBox(kReadErrorCaption, NotRegularFileText(familyFile), MsgIcon::None, MsgButtons::Ok);
+    TextFileReader file(family_.file);
+    if (file.notRegular()) ui.messageBox(kReadErrorCaption, NotRegularFileText(family_.file), MsgIcon::None, MsgButtons::Ok);
     if (!file.isOpen()) return 0;
 
     auto fail = [this](int stringId) {
-        seqCount = 0;
+        family_.seqCount = 0;
         Message(stringId, kReadErrorCaption, MsgIcon::None);
         return 0;
     };
@@ -56,29 +56,29 @@ int DataCommon::IsValidFile(int add)
     file.rewind();
     FamilyHeader header;
     int count = 0;
-    nLen = 0;
+    readSize_.nLen = 0;
     const bool whole = ReadRecords(*this, file, header, [&](const FamilyRecord& record) {
-        if (count++ == 0) nLen = static_cast<int>(std::min<std::size_t>(record.aligned.size(), std::numeric_limits<int>::max()));
+        if (count++ == 0) readSize_.nLen = static_cast<int>(std::min<std::size_t>(record.aligned.size(), std::numeric_limits<int>::max()));
     });
     if (!whole) {
-        seqCount = 0;
+        family_.seqCount = 0;
         return 0;
     }
-    nNum = count;
+    readSize_.nNum = count;
     if (!GetSeqMem(add)) return fail(kStringMemoryError);
     return 1;
 }
 
 int DataCommon::FamInMem()
 {
-    TextFileReader file(familyFile);
+    TextFileReader file(family_.file);
     if (!file.isOpen()) return 0;
 
     // Read aside, so that a file changed since it was checked leaves the workspace as it was.
     FamilyHeader header;
     std::vector<FamilyRecord> records;
     if (!ReadRecords(*this, file, header, [&](const FamilyRecord& record) { records.push_back(record); })) return 0;
-    if (static_cast<int>(records.size()) != nNum) return 0;
+    if (static_cast<int>(records.size()) != readSize_.nNum) return 0;
 
     // Only a family naming a structure may be given up (see below): the copy is kept for it.
     std::optional<FamilySnapshot> before;
@@ -86,22 +86,22 @@ int DataCommon::FamInMem()
 
     structure_.file = header.structureFile;
     structure_.branchFlags = header.branchFlags;
-    structSeq = header.structSeq;
-    for (int i = 0; i < nNum; ++i) {
+    family_.structSeq = header.structSeq;
+    for (int i = 0; i < readSize_.nNum; ++i) {
         FamilyRecord& read = records[static_cast<std::size_t>(i)];
-        SequenceRecord& record = seq[seqCount + i];
+        SequenceRecord& record = family_.seq[family_.seqCount + i];
         record.name = CutName(read.name, kMaxNameLength);
-        record.fileOrder = seqCount + i;
-        read.aligned.resize(nLen, '-');
+        record.fileOrder = family_.seqCount + i;
+        read.aligned.resize(readSize_.nLen, '-');
         DotsToGaps(read.aligned);
         record.aligned = std::move(read.aligned);
         record.activity = read.activity;
         record.group = read.group;
     }
 
-    seqCount += nNum;
-    alignLength = nLen;
-    activeCount = seqCount;
+    family_.seqCount += readSize_.nNum;
+    family_.alignLength = readSize_.nLen;
+    family_.activeCount = family_.seqCount;
     SortByGroup();
     Sort();
     // The structure keeps the chosen subunits and the aligned row of the file; a user who
@@ -118,17 +118,17 @@ int DataCommon::FamInMem()
 int DataCommon::GetSeqMem(int add)
 {
     try {
-        seq.resize(static_cast<std::size_t>(seqCount) + static_cast<std::size_t>(nNum) + 1);
-        if (alignLength < nLen) {
-            for (int i = 0; i < seqCount; ++i) {
-                seq[i].aligned.resize(alignLength, '-');
-                seq[i].aligned.resize(nLen, '-');
+        family_.seq.resize(static_cast<std::size_t>(family_.seqCount) + static_cast<std::size_t>(readSize_.nNum) + 1);
+        if (family_.alignLength < readSize_.nLen) {
+            for (int i = 0; i < family_.seqCount; ++i) {
+                family_.seq[i].aligned.resize(family_.alignLength, '-');
+                family_.seq[i].aligned.resize(readSize_.nLen, '-');
             }
         }
-        nLen = std::max(nLen, alignLength);
-        for (int i = add ? seqCount : 0; i <= seqCount + nNum; ++i) {
-            seq[i] = SequenceRecord{};
-            seq[i].aligned.reserve(nLen + 10);
+        readSize_.nLen = std::max(readSize_.nLen, family_.alignLength);
+        for (int i = add ? family_.seqCount : 0; i <= family_.seqCount + readSize_.nNum; ++i) {
+            family_.seq[i] = SequenceRecord{};
+            family_.seq[i].aligned.reserve(readSize_.nLen + 10);
         }
     } catch (const std::bad_alloc&) {
         return 0;
@@ -138,6 +138,6 @@ int DataCommon::GetSeqMem(int add)
 
 void DataCommon::FreeSeqMem()
 {
-    seq.clear();
-    seqCount = 0;
+    family_.seq.clear();
+    family_.seqCount = 0;
 }

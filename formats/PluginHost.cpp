@@ -104,37 +104,39 @@ NumberedEntries FindNumberedEntries(const ImportModule& module)
 
 // Steps of a reading once a module has claimed the file; false at the first one
 // that fails. Records go to the memory GetSeqMem prepared, seqCount and
-// alignLength change only when every entry was read.
-bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
+// alignLength change only when every entry was read. `family` and `size` are data's own,
+// handed over by its reader.
+bool ReadFromModule(DataCommon& data, FamilyPart& family, DataCommon::ReadSize& size, const ReadingEntries& entries,
+                    int add)
 {
-    const std::string& path = data.familyFile;
+    const std::string& path = family.file;
     if (!entries.isValidGetSeqDll || entries.isValidGetSeqDll() == -1) return false;
     if (!entries.initGetSeq || entries.initGetSeq(path.c_str(), data.ui.ownerWindow(),
                                                   static_cast<int16_t>(data.pluginChoiceMode)) <= 0)
         return false;
     const NumberedEntries& numbered = entries.numbered;
     if (!numbered) return false;
-    data.nLen = numbered.maxLength();
-    if (data.nLen <= 0) return false;
-    data.nNum = numbered.numSeqs();
-    if (data.nNum <= 0) return false;
+    size.nLen = numbered.maxLength();
+    if (size.nLen <= 0) return false;
+    size.nNum = numbered.numSeqs();
+    if (size.nNum <= 0) return false;
     if (!data.GetSeqMem(add)) return false;
 
-    data.nEnd = data.seqCount + data.nNum;
+    size.nEnd = family.seqCount + size.nNum;
     // The module's buffer promise is its own maximum length; nLen may have grown to
     // the loaded alignment's length, so the buffer holds both.
     std::vector<char> text;
-    for (int j = data.seqCount; j < data.nEnd; ++j) {
-        const int k = j - data.seqCount + 1;
-        SequenceRecord& record = data.seq[j];
+    for (int j = family.seqCount; j < size.nEnd; ++j) {
+        const int k = j - family.seqCount + 1;
+        SequenceRecord& record = family.seq[j];
         const char* name = numbered.name(k);
         record.name = name ? CutName(std::string_view(name, strnlen(name, kMaxNameLength + 1)), kMaxNameLength) : std::string();
-        text.assign(static_cast<size_t>(data.nLen) + 10, '\0');
+        text.assign(static_cast<size_t>(size.nLen) + 10, '\0');
         numbered.sequence(k, text.data());
-        text[static_cast<size_t>(data.nLen)] = '\0';
+        text[static_cast<size_t>(size.nLen)] = '\0';
         record.aligned = text.data();
         if (record.aligned.empty() || record.name.empty()) return false;
-        record.aligned.resize(static_cast<size_t>(data.nLen), '-');
+        record.aligned.resize(static_cast<size_t>(size.nLen), '-');
         DotsToGaps(record.aligned);
         record.activity = numbered.activity(k);
         if (!std::isfinite(record.activity)) {
@@ -145,8 +147,8 @@ bool ReadFromModule(DataCommon& data, const ReadingEntries& entries, int add)
         record.group = numbered.group(k);
         record.fileOrder = j;
     }
-    data.seqCount = data.nEnd;
-    data.alignLength = data.nLen;
+    family.seqCount = size.nEnd;
+    family.alignLength = size.nLen;
     return true;
 }
 
@@ -183,7 +185,7 @@ int DataCommon::GetSeqFileName()
     request.directory = dataDir;
     const auto answer = ui.askFileName(request);
     if (!answer) return 0;
-    familyFile = answer->path;
+    family_.file = answer->path;
     if (answer->filterIndex >= 0 && answer->filterIndex < static_cast<int>(kFamilyFilters.size()))
         familyFilterIndex = answer->filterIndex;
     return 1;
@@ -222,10 +224,10 @@ int DataCommon::DoDLLLibrary(int add)
 int DataCommon::ReadFamily(int add)
 {
     if (add == 0) {
-        alignLength = 0;
-        seqCount = 0;
+        family_.alignLength = 0;
+        family_.seqCount = 0;
     }
-    nEnd = nNum = nLen = 0;
+    readSize_ = {};
 
     bool read = false;
     for (int i = 0; i < fileTypeCount; ++i) {
@@ -238,7 +240,7 @@ int DataCommon::ReadFamily(int add)
         const auto isValidFile = module.find<plugin::IsValidFileFn>("IsValidFile");
         if (!isValidFile) continue;
         const auto finish = module.find<plugin::FinishGetSeqFn>("FinishGetSeq");
-        if (isValidFile(familyFile.c_str(), ui.ownerWindow()) == 0) {
+        if (isValidFile(family_.file.c_str(), ui.ownerWindow()) == 0) {
             if (finish) finish();
             continue;
         }
@@ -249,13 +251,13 @@ int DataCommon::ReadFamily(int add)
             module.find<plugin::InitGetSeqFn>("InitGetSeq"),
             FindNumberedEntries(module),
         };
-        read = ReadFromModule(*this, entries, add);
+        read = ReadFromModule(*this, family_, readSize_, entries, add);
         if (finish) finish();
         break;
     }
     if (read) return 1;
-    nLen = nNum = 0;
-    alignLength = 0;
-    seqCount = 0;
+    readSize_.nLen = readSize_.nNum = 0;
+    family_.alignLength = 0;
+    family_.seqCount = 0;
     return 0;
 }

@@ -76,23 +76,25 @@ inline void DriveFamily(const std::string& path)
 {
     Workspace w;
     DataCommon& dc = w.dc;
-    dc.familyFile = path;
+    dc.SetFamilyFile(path);
     if (!dc.IsValidFile(0) || !dc.FamInMem()) return;
     std::vector<std::pair<std::string, std::string>> read;
-    for (int i = 0; i < dc.seqCount; ++i) {
-        Check(static_cast<int>(dc.seq[i].aligned.size()) == dc.alignLength);
-        read.emplace_back(dc.seq[i].name, dc.seq[i].aligned);
+    for (int i = 0; i < dc.family().seqCount; ++i) {
+        Check(static_cast<int>(dc.family().seq[i].aligned.size()) == dc.family().alignLength);
+        read.emplace_back(dc.family().seq[i].name, dc.family().seq[i].aligned);
     }
-    dc.activeCount = dc.seqCount;
+    FamilyPart family = dc.family();
+    family.activeCount = family.seqCount;
+    dc.PutFamily(family);
     const std::string copy = ScratchPath("again.nsa");
     if (!dc.SaveSequencesAs(copy)) return;
 
     Workspace second;
     DataCommon& again = second.dc;
-    again.familyFile = copy;
-    Check(again.IsValidFile(0) && again.FamInMem() && again.seqCount == dc.seqCount);
-    for (int i = 0; i < again.seqCount; ++i)
-        Check(std::find(read.begin(), read.end(), std::pair{again.seq[i].name, again.seq[i].aligned}) != read.end());
+    again.SetFamilyFile(copy);
+    Check(again.IsValidFile(0) && again.FamInMem() && again.family().seqCount == dc.family().seqCount);
+    for (int i = 0; i < again.family().seqCount; ++i)
+        Check(std::find(read.begin(), read.end(), std::pair{again.family().seq[i].name, again.family().seq[i].aligned}) != read.end());
 }
 
 // Every property value kept is finite.
@@ -115,7 +117,9 @@ inline void DriveSettings(const std::string& path)
     dc.ReadIni(path);
     Check(dc.settings().minFactors >= 1 && dc.settings().minFactors <= dc.settings().maxFactors && dc.settings().maxFactors <= kMaxFactors);
     for (const FactorSet& set : dc.factorSets()) Check(set.minFrame >= 1 && set.minFrame <= set.maxFrame);
-    dc.alignLength = 20;
+    FamilyPart family = dc.family();
+    family.alignLength = 20;
+    dc.PutFamily(family);
     dc.FitSitesToAlignment();
     for (int i = 0; i < dc.sites().count; ++i)
         Check(dc.sites().list[i].begin >= 0 && dc.sites().list[i].begin < 20 && dc.sites().list[i].end >= 0 && dc.sites().list[i].end <= 20);

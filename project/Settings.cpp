@@ -193,7 +193,7 @@ void DataCommon::ReadIni(const std::string& path)
     settings_.activityWidth = std::clamp(ini.GetInt("FAMILY", "LengthActivityInWin", 5), 0, kLargestDrawingValue);
     settings_.differMode = ini.GetInt("FAMILY", "ModeOfReflectSequ", 0);
     settings_.sortOrder = ini.GetInt("FAMILY", "SortOfFamily", 2);
-    familyFile = ini.GetString("FAMILY", "FamilyFile", "");
+    family_.file = ini.GetString("FAMILY", "FamilyFile", "");
 
     settings_.cutoffRadius = ini.GetInt("3DSTRUCTURE", "CutoffRadius", 5);
     // The atoms the spatial functions measure with: 0 all, 1 CA, 2 CA and CB.
@@ -249,7 +249,7 @@ bool DataCommon::WriteIni(const std::string& path)
     ini.SetInt("FAMILY", "ModeOfReflectSequ", settings_.differMode);
     ini.SetInt("FAMILY", "SortOfFamily", settings_.sortOrder);
     // Only a native family is named; after reading a foreign format the file keeps the last native one.
-    if (hasNativeExtension(familyFile)) ini.Set("FAMILY", "FamilyFile", familyFile);
+    if (hasNativeExtension(family_.file)) ini.Set("FAMILY", "FamilyFile", family_.file);
 
     ini.SetInt("3DSTRUCTURE", "CutoffRadius", settings_.cutoffRadius);
     ini.SetInt("3DSTRUCTURE", "TypeOfAtomUseInCalcRadius", settings_.showAtoms);

@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <new>
 
 #include "factors/FactorSlot.h"
 #include "resources/StringTable.h"
@@ -27,17 +28,22 @@ std::string WriteFamily(const std::string& path, const std::vector<std::string>&
     DataCommon& data = workspace->data();
     const auto count = static_cast<int>(names.size());
     const std::size_t length = sequences.empty() ? 0 : sequences.front().size();
-    data.nNum = count;
-    data.nLen = static_cast<int>(length);
-    if (!data.GetSeqMem(0)) throw KelmorError(StringText(kStringMemoryError));
+    FamilyPart family;
+    try {
+        // A spare record after the last, as the readers leave it.
+        family.seq.resize(static_cast<std::size_t>(count) + 1);
+    } catch (const std::bad_alloc&) {
+        throw KelmorError(StringText(kStringMemoryError));
+    }
     for (int i = 0; i < count; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        data.seq[k] = {.name = names[k], .activity = activities[k], .aligned = sequences[k], .group = groups[k],
-                       .fileOrder = i};
+        family.seq[k] = {.name = names[k], .activity = activities[k], .aligned = sequences[k], .group = groups[k],
+                         .fileOrder = i};
     }
-    data.seqCount = count;
-    data.alignLength = static_cast<int>(length);
-    data.activeCount = static_cast<int>(std::count(groups.begin(), groups.end(), 1));
+    family.seqCount = count;
+    family.alignLength = static_cast<int>(length);
+    family.activeCount = static_cast<int>(std::count(groups.begin(), groups.end(), 1));
+    data.PutFamily(std::move(family));
     if (!data.SaveSequencesAs(path)) throw KelmorError(MessagesSince(*workspace, 0, "cannot write " + path));
     return MessagesSince(*workspace, 0, "");
 }

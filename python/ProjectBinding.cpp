@@ -145,8 +145,8 @@ std::shared_ptr<RunTable> Analyze(const std::shared_ptr<ProjectSession>& project
     ProjectSession::Use use(*project);
     DataCommon& data = project->data();
     const std::size_t messagesBefore = project->workspace().ui().messages().size();
-    if (crossValidate < 0 || crossValidate == 1 || crossValidate > data.activeCount)
-        throw py::value_error("cross_validate must be 0 (none) or from 2 to " + std::to_string(data.activeCount)
+    if (crossValidate < 0 || crossValidate == 1 || crossValidate > data.family().activeCount)
+        throw py::value_error("cross_validate must be 0 (none) or from 2 to " + std::to_string(data.family().activeCount)
                               + " folds (the active proteins)");
     if (const int refusal = AnalysisRefusal(data)) throw KelmorError(StringText(refusal));
 

@@ -57,7 +57,7 @@ std::string ProjectFileProblem(const std::string& path)
 std::string LoadedProjectProblem(const std::string& path, const BatchWorkspace& workspace)
 {
     const DataCommon& data = workspace.data();
-    for (const auto& [what, file, read] : {std::tuple{"family", data.familyFile, data.seqCount > 0},
+    for (const auto& [what, file, read] : {std::tuple{"family", data.family().file, data.family().seqCount > 0},
                                            std::tuple{"property table", data.properties().file, data.properties().count > 0}}) {
         if (read || file.empty()) continue;
         std::error_code error;
@@ -73,14 +73,14 @@ std::string LoadedProjectProblem(const std::string& path, const BatchWorkspace& 
 
 py::dict FamilyOf(const DataCommon& data)
 {
-    const auto count = static_cast<py::ssize_t>(data.seqCount);
+    const auto count = static_cast<py::ssize_t>(data.family().seqCount);
     py::list names, sequences;
     py::array_t<double> activities(count);
     py::array_t<long> groups(count);
     auto activity = activities.mutable_unchecked<1>();
     auto group = groups.mutable_unchecked<1>();
     for (py::ssize_t i = 0; i < count; ++i) {
-        const SequenceRecord& record = data.seq[static_cast<std::size_t>(i)];
+        const SequenceRecord& record = data.family().seq[static_cast<std::size_t>(i)];
         names.append(PythonText(record.name));
         sequences.append(record.aligned);
         activity(i) = record.activity;

@@ -87,7 +87,7 @@ PlotData GetPerF(const DataCommon& common, int slot)
     common.GetShortEqu(plot.b0, plot.b1, slot);
     if (common.rowCount <= 0) return plot;
     const std::vector<int> sequences = RegressionRowSequences(common);
-    const double* column = common.regX.data() + static_cast<std::size_t>(slot) * common.seqCount;
+    const double* column = common.regX.data() + static_cast<std::size_t>(slot) * common.family().seqCount;
     PlotRange& r = plot.range;
     r.xMin = r.xMax = column[0];
     r.yMin = r.yMax = common.dRealAct[0];
@@ -105,8 +105,8 @@ void AddPredictedPoints(const DataCommon& common, int slot, PlotData& plot)
     for (int i : PredictableGrayedSequences(common)) {
         const double calculated = CalculatedActivity(common, i);
         const double x =
-            slot < 0 ? calculated : common.factorValues[static_cast<std::size_t>(slot) * common.seqCount + i];
-        plot.points.push_back({x, common.seq[i].activity, i, common.seq[i].activity - calculated, true});
+            slot < 0 ? calculated : common.factorValues[static_cast<std::size_t>(slot) * common.family().seqCount + i];
+        plot.points.push_back({x, common.family().seq[i].activity, i, common.family().seq[i].activity - calculated, true});
     }
 }
 

@@ -25,7 +25,7 @@ std::string FitSummary(const DataCommon& common)
 
 std::string ProjectName(const DataCommon& common)
 {
-    for (const std::string& path : {common.familyFile, common.configPath})
+    for (const std::string& path : {common.family().file, common.configPath})
         if (!path.empty()) return std::filesystem::path(path).stem().string();
     return "Kelmor";
 }

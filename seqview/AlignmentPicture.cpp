@@ -21,20 +21,20 @@ constexpr int kLegendLines = 2;
 // The colour run kind of every column.
 std::vector<int> ColumnKinds(const DataCommon& common)
 {
-    std::vector<int> kinds(std::max(common.alignLength, 0), kPlainColumn);
+    std::vector<int> kinds(std::max(common.family().alignLength, 0), kPlainColumn);
     const int runs = std::min(common.segmentCount, static_cast<int>(common.segments.size()));
     for (int k = 0; k < runs; ++k) {
-        const int end = k + 1 < static_cast<int>(common.segments.size()) ? common.segments[k + 1].start : common.alignLength;
-        for (int c = std::max(common.segments[k].start, 0); c < std::min(end, common.alignLength); ++c)
+        const int end = k + 1 < static_cast<int>(common.segments.size()) ? common.segments[k + 1].start : common.family().alignLength;
+        for (int c = std::max(common.segments[k].start, 0); c < std::min(end, common.family().alignLength); ++c)
             kinds[c] = common.segments[k].kind;
     }
     return kinds;
 }
 
-int Blocks(const DataCommon& common) { return std::max((common.alignLength + kBlockColumns - 1) / kBlockColumns, 1); }
+int Blocks(const DataCommon& common) { return std::max((common.family().alignLength + kBlockColumns - 1) / kBlockColumns, 1); }
 
 // Rows of one block: the ruler, the proteins, the structure row when there is one, a gap.
-int BlockRows(const DataCommon& common) { return 1 + common.seqCount + (common.structSeq.empty() ? 0 : 1) + 1; }
+int BlockRows(const DataCommon& common) { return 1 + common.family().seqCount + (common.family().structSeq.empty() ? 0 : 1) + 1; }
 
 QFont PictureFont()
 {
@@ -98,7 +98,7 @@ void Legend(QPainter& painter, double y, const DataCommon& common)
 
 QSizeF AlignmentPictureSize(const DataCommon& common)
 {
-    const int columns = std::min(std::max(common.alignLength, 1), kBlockColumns);
+    const int columns = std::min(std::max(common.family().alignLength, 1), kBlockColumns);
     return {2 * kMargin + (kNameChars + 1 + columns) * kCellWidth,
             2 * kMargin + (Blocks(common) * BlockRows(common) + kLegendLines) * kCellHeight};
 }
@@ -115,13 +115,13 @@ void PaintAlignmentPicture(QPainter& painter, int width, int height, const DataC
     double y = kMargin;
     for (int block = 0; block < Blocks(common); ++block) {
         const int first = block * kBlockColumns;
-        const int last = std::min(first + kBlockColumns, common.alignLength);
+        const int last = std::min(first + kBlockColumns, common.family().alignLength);
         Ruler(painter, y, first, last);
         y += kCellHeight;
-        for (int i = 0; i < common.seqCount; ++i, y += kCellHeight)
-            Row(painter, y, QString::fromStdString(common.seq[i].name), common.seq[i].aligned, first, last, kinds, common);
-        if (!common.structSeq.empty()) {
-            Row(painter, y, QString::fromStdString(common.structure().name), common.structSeq, first, last, kinds, common);
+        for (int i = 0; i < common.family().seqCount; ++i, y += kCellHeight)
+            Row(painter, y, QString::fromStdString(common.family().seq[i].name), common.family().seq[i].aligned, first, last, kinds, common);
+        if (!common.family().structSeq.empty()) {
+            Row(painter, y, QString::fromStdString(common.structure().name), common.family().structSeq, first, last, kinds, common);
             y += kCellHeight;
         }
         y += kCellHeight;

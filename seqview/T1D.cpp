@@ -131,12 +131,12 @@ void T1D::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     WMDefPos();
-    if (common_.seqCount >= 1) SetCaret();
+    if (common_.family().seqCount >= 1) SetCaret();
 }
 
 void T1D::MyBeginScr()
 {
-    const std::string base = std::filesystem::path(common_.familyFile).stem().string();
+    const std::string base = std::filesystem::path(common_.family().file).stem().string();
     setWindowTitle(QString::fromStdString("Aligned sequences: " + base));
     if (common_.settings().differMode == 1) common_.SequMode(1);
     // Sites read with a project have no colour runs yet.
@@ -162,7 +162,7 @@ void T1D::WMScreen()
     dialog.exec();
     if (common_.view().charHeight != oldHeight || common_.view().charWidth != oldWidth) {
         WMDefPos();
-        if (common_.seqCount >= 1) SetCaret();
+        if (common_.family().seqCount >= 1) SetCaret();
         emit cellSizeChanged();
     }
     WMDefPos();
@@ -173,8 +173,8 @@ void T1D::updateScrollBars()
 {
     const QSignalBlocker h(horizontalScrollBar());
     const QSignalBlocker v(verticalScrollBar());
-    horizontalScrollBar()->setRange(0, std::max(common_.alignLength, 0));
-    verticalScrollBar()->setRange(0, std::max(common_.seqCount, 0));
+    horizontalScrollBar()->setRange(0, std::max(common_.family().alignLength, 0));
+    verticalScrollBar()->setRange(0, std::max(common_.family().seqCount, 0));
     horizontalScrollBar()->setValue(iFirstCol);
     verticalScrollBar()->setValue(iFirstRow);
 }
@@ -187,7 +187,7 @@ void T1D::paintEvent(QPaintEvent*)
     WMDefPos();
     QPainter painter(viewport());
     paintBackground(painter);
-    if (common_.seqCount <= 0) return;
+    if (common_.family().seqCount <= 0) return;
     paintFamily(painter);
     paintMarkingAndCaret(painter);
 }
@@ -225,13 +225,13 @@ void T1D::paintFamily(QPainter& painter)
     painter.setPen(ElementForeground(dc, 0));
     const int nameAscent = QFontMetrics(nameFont_).ascent();
     const int nameChars = std::max(dc.settings().nameWidth, 0);
-    for (int r = 2, i = iFirstRow; r < rowsEnd && i < dc.seqCount; ++r, ++i) {
-        const SequenceRecord& s = dc.seq[i];
+    for (int r = 2, i = iFirstRow; r < rowsEnd && i < dc.family().seqCount; ++r, ++i) {
+        const SequenceRecord& s = dc.family().seq[i];
         const int y = r * H + nameAscent;
         painter.drawText(posNames, y, QString::fromStdString(s.name.substr(0, nameChars)));
         const std::string activity = FormatActivity(s.activity, dc.settings().activityWidth);
         if (!activity.empty()) painter.drawText(posAct, y, QString::fromStdString(activity));
-        painter.drawText(posGr, y, i < dc.activeCount ? "1 " : "0 ");
+        painter.drawText(posGr, y, i < dc.family().activeCount ? "1 " : "0 ");
     }
     painter.setBackground(ElementBackground(dc, kStructureNameElement));
     painter.drawText(posNames, structureY + nameAscent, QString::fromStdString(dc.structure().name.substr(0, nameChars)));
@@ -240,26 +240,26 @@ void T1D::paintFamily(QPainter& painter)
     // Alignment cells: only the visible columns, one glyph run per colour run and row.
     const int visible = nColInWin + 1;
     const int firstActiveRow = iFirstRow;
-    const int activeRows = std::clamp(std::min(dc.activeCount, dc.seqCount) - firstActiveRow, 0, nRowInWin);
-    const std::string* reference = dc.seqCount > 0 ? &dc.seq[0].aligned : nullptr;
+    const int activeRows = std::clamp(std::min(dc.family().activeCount, dc.family().seqCount) - firstActiveRow, 0, nRowInWin);
+    const std::string* reference = dc.family().seqCount > 0 ? &dc.family().seq[0].aligned : nullptr;
     // In differ mode the stored texts hold the dots; while they are held restored the dots
     // are made here for the paint only. The structure row never stores dots.
     const bool dotProteins = dc.settings().differMode == 1 && dc.displaySwitched == 1;
     const bool dotStructure = dc.settings().differMode == 1;
-    for (const RunPiece& run : VisibleRuns(dc.segments, dc.segmentCount, dc.alignLength, iFirstCol, visible)) {
+    for (const RunPiece& run : VisibleRuns(dc.segments, dc.segmentCount, dc.family().alignLength, iFirstCol, visible)) {
         const int x = posSeq + (run.column - iFirstCol) * W;
         if (x > rcClient.right()) break;
         const QColor fg = ElementForeground(dc, run.kind);
         const QColor bg = ElementBackground(dc, run.kind);
         if (structure) {
             const std::string cells =
-                CellSlice(dc.structSeq, run.column, run.count, dotStructure ? reference : nullptr);
+                CellSlice(dc.family().structSeq, run.column, run.count, dotStructure ? reference : nullptr);
             cells_.draw(painter, x, structureY, cells, fg, bg);
         }
         for (int k = 0; k < activeRows; ++k) {
             const int i = firstActiveRow + k;
             const std::string cells =
-                CellSlice(dc.seq[i].aligned, run.column, run.count, dotProteins && i > 0 ? reference : nullptr);
+                CellSlice(dc.family().seq[i].aligned, run.column, run.count, dotProteins && i > 0 ? reference : nullptr);
             cells_.draw(painter, x, (k + 2) * H, cells, fg, bg);
         }
     }
@@ -268,13 +268,13 @@ void T1D::paintFamily(QPainter& painter)
     painter.drawLine(rcClient.left(), structureY, rcClient.right(), structureY);
 
     // Grayed proteins: white on silver, without site colours.
-    const int grayedCount = std::min(visible, dc.alignLength - iFirstCol);
+    const int grayedCount = std::min(visible, dc.family().alignLength - iFirstCol);
     if (grayedCount > 0) {
         const QColor fg = QColorOf(dc.settings().palette[kGrayedText]);
         const QColor bg = QColorOf(dc.settings().palette[kGrayedBackground]);
-        for (int r = 2 + activeRows, i = firstActiveRow + activeRows; r < rowsEnd && i < dc.seqCount; ++r, ++i) {
+        for (int r = 2 + activeRows, i = firstActiveRow + activeRows; r < rowsEnd && i < dc.family().seqCount; ++r, ++i) {
             const std::string cells =
-                CellSlice(dc.seq[i].aligned, iFirstCol, grayedCount, dotProteins && i > 0 ? reference : nullptr);
+                CellSlice(dc.family().seq[i].aligned, iFirstCol, grayedCount, dotProteins && i > 0 ? reference : nullptr);
             cells_.draw(painter, posSeq, r * H, cells, fg, bg);
         }
     }
@@ -346,29 +346,29 @@ void T1D::WMKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Down:
         if (++iCaretRow > nRowInWin) {
             iCaretRow = nRowInWin;
-            if (iFirstRow < common_.seqCount - nRowInWin / 2) stepRows(1);
+            if (iFirstRow < common_.family().seqCount - nRowInWin / 2) stepRows(1);
         }
         break;
     case Qt::Key_Tab:
         if (iCaretCol < nColInWin - 1) iCaretCol += std::min(8, nColInWin - 1 - iCaretCol);
-        else if (iFirstCol < common_.alignLength - nColInWin / 2)
-            stepColumns(std::min(8, common_.alignLength - iFirstCol));
+        else if (iFirstCol < common_.family().alignLength - nColInWin / 2)
+            stepColumns(std::min(8, common_.family().alignLength - iFirstCol));
         break;
     case Qt::Key_Home: iFirstCol = iCaretCol = 0; break;
     case Qt::Key_End:
-        if (nColInWin >= common_.alignLength) {
+        if (nColInWin >= common_.family().alignLength) {
             iFirstCol = 0;
-            iCaretCol = common_.alignLength;
+            iCaretCol = common_.family().alignLength;
         } else {
             iCaretCol = nColInWin - 1;
-            iFirstCol = common_.alignLength - nColInWin + 1;
+            iFirstCol = common_.family().alignLength - nColInWin + 1;
         }
         break;
     case Qt::Key_PageUp:
         if (iFirstRow > 0) iFirstRow = std::max(0, iFirstRow - (nRowInWin - 1));
         break;
     case Qt::Key_PageDown:
-        if (iFirstRow < common_.seqCount - nRowInWin) iFirstRow += nRowInWin - 1;
+        if (iFirstRow < common_.family().seqCount - nRowInWin) iFirstRow += nRowInWin - 1;
         break;
     default:
         if (marking) break;
@@ -412,7 +412,7 @@ void T1D::caretRight()
 {
     if (++iCaretCol >= nColInWin) {
         iCaretCol = nColInWin - 1;
-        if (iFirstCol < common_.alignLength - nColInWin / 2) stepColumns(1);
+        if (iFirstCol < common_.family().alignLength - nColInWin / 2) stepColumns(1);
     }
 }
 
@@ -432,7 +432,7 @@ void T1D::toggleGroup()
     const int protein = caretProtein();
     // Nothing to switch on the structure row or below the family; only then may the
     // results table have to go.
-    if (iCaretRow >= nRowInWin || protein < 0 || protein >= dc.seqCount) return;
+    if (iCaretRow >= nRowInWin || protein < 0 || protein >= dc.family().seqCount) return;
     if (dc.ToggleGroup(protein)) viewport()->update();
 }
 
@@ -457,7 +457,7 @@ void T1D::typeResidue(char letter)
     if (letter != '-' && NumberAA(letter) == kGapIndex) return;
     const int protein = caretProtein();
     const int column = caretColumn();
-    if (iCaretRow >= nRowInWin || protein >= dc.seqCount || column >= dc.alignLength) return;
+    if (iCaretRow >= nRowInWin || protein >= dc.family().seqCount || column >= dc.family().alignLength) return;
     if (!dc.view().changeAllowed) {
         if (dc.ui.messageBox("Kelmor", "You really wish to change the sequence?", MsgIcon::Question,
                              MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -481,8 +481,8 @@ void T1D::deleteSite()
 void T1D::DataChanged()
 {
     DataCommon& dc = common_;
-    iFirstCol = std::clamp(iFirstCol, 0, std::max(dc.alignLength - 1, 0));
-    iFirstRow = std::clamp(iFirstRow, 0, std::max(dc.seqCount - 1, 0));
+    iFirstCol = std::clamp(iFirstCol, 0, std::max(dc.family().alignLength - 1, 0));
+    iFirstRow = std::clamp(iFirstRow, 0, std::max(dc.family().seqCount - 1, 0));
     prDrawInt = false;
     updateScrollBars();
     setStatus();
@@ -598,7 +598,7 @@ void T1D::scrollTo(Qt::Orientation orientation, int code, int thumb)
     const bool horizontal = orientation == Qt::Horizontal;
     int& first = horizontal ? iFirstCol : iFirstRow;
     const int old = first;
-    const int next = ::scroll(code, thumb, old, horizontal ? common_.alignLength : common_.seqCount, kScrollPage);
+    const int next = ::scroll(code, thumb, old, horizontal ? common_.family().alignLength : common_.family().seqCount, kScrollPage);
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     if (next == old + 1) {
         (horizontal ? iCaretCol : iCaretRow) = horizontal ? nColInWin : nRowInWin;
@@ -648,7 +648,7 @@ void T1D::focusOutEvent(QFocusEvent* event)
 
 void T1D::SelectProtein(int protein)
 {
-    if (protein < 0 || protein >= common_.seqCount) return;
+    if (protein < 0 || protein >= common_.family().seqCount) return;
     moveCaretTo(caretColumn(), protein);
     setStatus();
     viewport()->update();
@@ -656,7 +656,7 @@ void T1D::SelectProtein(int protein)
 
 void T1D::SelectCell(int column, int protein)
 {
-    if (protein < 0 || protein >= common_.seqCount || column < 0 || column >= common_.alignLength) return;
+    if (protein < 0 || protein >= common_.family().seqCount || column < 0 || column >= common_.family().alignLength) return;
     moveCaretTo(column, protein);
     updateScrollBars();
     setStatus();
@@ -667,7 +667,7 @@ void T1D::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     QAction* picture = menu.addAction("Save alignment picture...");
-    picture->setEnabled(common_.seqCount > 0);
+    picture->setEnabled(common_.family().seqCount > 0);
     QAction* hide = menu.addAction("Hide result frames");
     hide->setEnabled(!common_.results().highlightedFrames.empty());
     QAction* chosen = menu.exec(event->globalPos());
@@ -689,7 +689,7 @@ void T1D::ExportAlignmentPicture()
 
 void T1D::ShowColumn(int column)
 {
-    moveCaretToColumn(std::clamp(column, 0, std::max(common_.alignLength - 1, 0)));
+    moveCaretToColumn(std::clamp(column, 0, std::max(common_.family().alignLength - 1, 0)));
     updateScrollBars();
     viewport()->update();
 }
@@ -722,14 +722,14 @@ void T1D::CMFind(int mode)
     DataCommon::CellPos start{caretColumn(), caretProtein()};
     if (mode == 2) {
         if (--start.column < 0) {
-            start.column = dc.alignLength - 1;
+            start.column = dc.family().alignLength - 1;
             --start.row;
         }
-    } else if (++start.column >= dc.alignLength) {
+    } else if (++start.column >= dc.family().alignLength) {
         start.column = 0;
         ++start.row;
     }
-    if (start.row < 0 || start.row >= dc.seqCount) return;
+    if (start.row < 0 || start.row >= dc.family().seqCount) return;
 
     const bool patternGiven = mode != 0 || askPattern();
     // The search reads real residues: the display stays in total mode from here on.
@@ -752,7 +752,7 @@ bool T1D::familyMayBeDropped()
     DataCommon& dc = common_;
     const bool kept = dc.AskToSaveChanges();
     // The answer was for this family only, not for the end of the run.
-    dc.closeAnswer = DataCommon::CloseAnswer::NotAsked;
+    dc.ForgetCloseAnswer();
     return kept;
 }
 
@@ -775,13 +775,10 @@ bool T1D::readFamily(int add)
         updateScrollBars();
         return false;
     }
-    std::filesystem::path result(dc.resultFile);
-    const std::string extension = result.has_extension() ? result.extension().string() : ".res";
-    result.replace_filename(std::filesystem::path(dc.familyFile).stem().string() + extension);
-    dc.resultFile = result.string();
+    dc.NameResultFileAfterFamily();
     dc.CompleteSeq();
-    dc.activeCount = dc.seqCount;
-    dc.familyChanged = 1;
+    dc.CountEveryProteinActive();
+    dc.SetFamilyChanged(1);
     if (add == 1) dc.CutFragments();
     dc.history.Clear(dc);
     dc.MarkPictureStale();
@@ -805,13 +802,9 @@ void T1D::CMSeqClose()
 {
     DataCommon& dc = common_;
     if (!familyMayBeDropped()) return;
-    dc.FreeSeqMem();
-    dc.alignLength = 0;
-    dc.activeCount = 0;
-    dc.familyFile.clear();
-    dc.resultFile.clear();
+    dc.CloseFamily();
+    dc.SetResultFile({});
     dc.DropAllSites();
-    dc.familyChanged = 0;
     dc.history.Clear(dc);
     dc.MarkPictureStale();
     dc.InvalidateAll();

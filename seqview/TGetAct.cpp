@@ -113,14 +113,14 @@ TGetAct::TGetAct(DataCommon& common, QWidget* parent) : QDialog(parent), common_
     connect(okButton, &QPushButton::clicked, this, &TGetAct::accept);
     connect(cancelButton, &QPushButton::clicked, this, &TGetAct::reject);
 
-    for (int i = 0; i < common_.seqCount; ++i) working.push_back(common_.seq[i].activity);
+    for (int i = 0; i < common_.family().seqCount; ++i) working.push_back(common_.family().seq[i].activity);
     fillList();
     if (!working.empty()) list->setCurrentRow(0);
 }
 
 int TGetAct::exec()
 {
-    if (common_.seqCount <= 0) {
+    if (common_.family().seqCount <= 0) {
         common_.Message(kFamilyNotSelected, "Error", MsgIcon::None, MsgButtons::OkCancel);
         return QDialog::Rejected;
     }
@@ -133,7 +133,7 @@ void TGetAct::fillList()
     const QSignalBlocker quiet(list);
     list->clear();
     for (std::size_t i = 0; i < working.size(); ++i)
-        list->addItem(QString::fromStdString(ActivityLine(static_cast<int>(i), common_.seq[i].name, working[i])));
+        list->addItem(QString::fromStdString(ActivityLine(static_cast<int>(i), common_.family().seq[i].name, working[i])));
     if (row >= 0 && row < list->count()) list->setCurrentRow(row);
 }
 

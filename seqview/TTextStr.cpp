@@ -44,10 +44,10 @@ void TTextStr::paintEvent(QPaintEvent*)
         cells_.setFont(FontFromLogFont(dc.settings().seqFont), W, H);
         const int textY = (h - H) / 2 + 1;
         const int columns = r.width() / W + 1;
-        for (const RunPiece& run : VisibleRuns(dc.segments, dc.segmentCount, dc.alignLength, iFirstCol, columns)) {
+        for (const RunPiece& run : VisibleRuns(dc.segments, dc.segmentCount, dc.family().alignLength, iFirstCol, columns)) {
             x = (run.column - iFirstCol) * W;
             painter.fillRect(QRect(x - 1, top, run.count * W + 1, r.height() - top), ElementBackground(dc, run.kind));
-            cells_.drawTransparent(painter, x, textY, CellSlice(dc.structSeq, run.column, run.count),
+            cells_.drawTransparent(painter, x, textY, CellSlice(dc.family().structSeq, run.column, run.count),
                                    ElementForeground(dc, run.kind));
             x += run.count * W;
         }

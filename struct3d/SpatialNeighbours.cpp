@@ -59,7 +59,7 @@ bool Near(const std::vector<Point>& a, const std::vector<Point>& b, double cutof
 void MarkNear(const DataCommon& dc, int begin, int end, int mode, std::vector<int>& flags)
 {
     if (!dc.Lock3D()) return;
-    const int columns = std::max(std::min(dc.alignLength, static_cast<int>(dc.structSeq.size())), 0);
+    const int columns = std::max(std::min(dc.family().alignLength, static_cast<int>(dc.family().structSeq.size())), 0);
     // The marks grow with the alignment; existing marks stay.
     if (flags.size() < static_cast<std::size_t>(columns)) flags.resize(static_cast<std::size_t>(columns), 0);
     begin = std::max(begin, 0);
@@ -69,7 +69,7 @@ void MarkNear(const DataCommon& dc, int begin, int end, int mode, std::vector<in
     std::vector<std::vector<Point>> frame;
     int w = dc.GetNumOnlyCA(begin);
     for (int j = begin; j < end && w < dc.structure().residueCount; ++j) {
-        if (dc.structSeq[j] == '-') continue;
+        if (dc.family().structSeq[j] == '-') continue;
         frame.emplace_back();
         ResiduePoints(dc, w++, mode, frame.back());
     }
@@ -80,7 +80,7 @@ void MarkNear(const DataCommon& dc, int begin, int end, int mode, std::vector<in
     std::vector<Point> points;
     int gaps = 0;
     for (int i = 0; i < columns; ++i) {
-        if (dc.structSeq[i] == '-') {
+        if (dc.family().structSeq[i] == '-') {
             ++gaps;
             continue;
         }
@@ -128,12 +128,12 @@ void DataCommon::SearchNeighbours(int begin, int end) { SearchNeighboursInto(*th
 
 void DataCommon::MakeInter()
 {
-    if (alignLength <= 0) return;
-    neighbourFlags.assign(std::max<std::size_t>(static_cast<std::size_t>(alignLength), structSeq.size()), 0);
+    if (family_.alignLength <= 0) return;
+    neighbourFlags.assign(std::max<std::size_t>(static_cast<std::size_t>(family_.alignLength), family_.structSeq.size()), 0);
     if (sites_.count <= 0 || sites_.current < 0 || sites_.current >= sites_.count) return;
     Site& current = sites_.list[sites_.current];
-    current.begin = std::min(current.begin, alignLength - 1);
-    current.end = std::min(current.end, alignLength);
+    current.begin = std::min(current.begin, family_.alignLength - 1);
+    current.end = std::min(current.end, family_.alignLength);
     for (int c = std::max(current.begin, 0); c < current.end; ++c) neighbourFlags[c] = 1;
     if (!Lock3D()) return;
     if (!view_.showNeighbours) return;

@@ -14,8 +14,8 @@ std::vector<int> SpatialSiteColumns(DataCommon& dc, const FactorSlot& slot)
 std::vector<int> SpatialSiteColumns(const DataCommon& dc, const FactorSlot& slot, std::vector<int>& flags)
 {
     // One mark per column of the alignment, however long it has grown.
-    flags.assign(std::max(flags.size(), static_cast<std::size_t>(std::max(dc.alignLength, 0))), 0);
-    const int columns = std::min(dc.alignLength, static_cast<int>(flags.size()));
+    flags.assign(std::max(flags.size(), static_cast<std::size_t>(std::max(dc.family().alignLength, 0))), 0);
+    const int columns = std::min(dc.family().alignLength, static_cast<int>(flags.size()));
     // Frame limits may come from a hand-edited project file: add without overflow.
     const int end = static_cast<int>(std::min<long long>(columns, 0LL + slot.frameBegin + slot.frameSize));
     for (int c = std::max(slot.frameBegin, 0); c < end; ++c) flags[static_cast<std::size_t>(c)] = 1;

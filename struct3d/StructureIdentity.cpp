@@ -86,7 +86,7 @@ double BestIdentity(const std::string& structure, const std::vector<std::string>
 bool ConfirmStructureFitsFamily(DataCommon& dc, const std::string& path)
 {
     std::vector<std::string> proteins;
-    for (int i = 0; i < dc.seqCount; ++i) proteins.push_back(dc.seq[i].aligned);
+    for (int i = 0; i < dc.family().seqCount; ++i) proteins.push_back(dc.family().seq[i].aligned);
     if (proteins.empty()) return true;
     const std::string residues = StructureFileResidues(path);
     if (residues.empty()) return true; // the reader itself tells what is wrong with the file

@@ -18,7 +18,7 @@ int DataCommon::Load3DStructure()
 {
     // The old column ranges no longer mean the same residues.
     DropAllSites();
-    familyChanged = 1;
+    family_.changed = 1;
     const int ok = structure_.file.empty() ? 0 : StructInMemory(1);
     CompleteSeq();
     MakeInterTmp();
@@ -29,10 +29,10 @@ int DataCommon::Load3DStructure()
 void DataCommon::Close3DStructure()
 {
     Free3DBuf();
-    familyChanged = seqCount > 0 ? 1 : 0;
+    family_.changed = family_.seqCount > 0 ? 1 : 0;
     structure_.file.clear();
     structure_.name.clear();
-    structSeq.clear();
+    family_.structSeq.clear();
     CutGap();
     CutFragments();
     MakeInterTmp();
@@ -48,11 +48,11 @@ void DataCommon::MakeInterTmp()
     if (sites_.count <= 0 && results_.highlightedFrames.empty()) return;
 
     const bool hasCurrent = sites_.current < sites_.count;
-    const int columns = std::min(alignLength, static_cast<int>(structSeq.size()));
+    const int columns = std::min(family_.alignLength, static_cast<int>(family_.structSeq.size()));
     const int residues = std::min(structure_.residueCount, static_cast<int>(residueClass.size()));
     int gaps = 0;
     for (int c = 0; c < columns; ++c) {
-        if (structSeq[c] == '-') {
+        if (family_.structSeq[c] == '-') {
             ++gaps;
             continue;
         }

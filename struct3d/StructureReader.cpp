@@ -233,7 +233,7 @@ void StructureReader::FillAtomSlots(const StructureResidue& residue, char letter
 // since) is laid again from column 0 only once the user agrees; false when the user declines.
 bool StructureReader::RowMayBeLaid(const std::vector<const StructureResidue*>& chosen, StructureReadNotes& notes)
 {
-    std::string rowResidues = dc.structSeq;
+    std::string rowResidues = dc.family().structSeq;
     std::erase(rowResidues, '-');
     std::string letters;
     for (const StructureResidue* residue : chosen) letters += TypeLetter(residue->type);
@@ -256,10 +256,10 @@ bool StructureReader::RowMayBeLaid(const std::vector<const StructureResidue*>& c
 // The row of a family file is kept while it holds the stored residues in order.
 void StructureReader::PlaceRow()
 {
-    std::string rowResidues = dc.structSeq;
+    std::string rowResidues = dc.family().structSeq;
     std::erase(rowResidues, '-');
     if (!interactive && rowResidues == model.residueLetter) return;
-    dc.structSeq = model.residueLetter;
+    dc.SetStructureRow(model.residueLetter);
     if (!interactive) dc.CompleteSeq();
 }
 
@@ -330,7 +330,7 @@ int DataCommon::StructInMemory(int interactive)
     Free3DBuf();
     structure_.file.clear();
     structure_.name.clear();
-    structSeq.clear();
+    family_.structSeq.clear();
     return 0;
 }
 

@@ -78,6 +78,19 @@ constexpr std::chrono::milliseconds kPoll{20};
 
 // Where the factors of a row of the screen table begin.
 constexpr int kFactorsIndent = 54;
+// Begins an equivalent fit in the factors column.
+constexpr const char* kEquivalentMark = "= ";
+
+// A row's factors from the factors column on, one a line, the first after `mark` and the
+// others under it.
+void PrintFactors(const DataCommon& data, const ResultRecord& result, const std::string& mark)
+{
+    for (int j = 0; j <= result.lastFactor; ++j) {
+        if (j > 0 || !mark.empty()) std::printf("%*s", kFactorsIndent, "");
+        const std::string lead = j == 0 ? mark : std::string(mark.size(), ' ');
+        std::printf("%s%s\n", lead.c_str(), data.FactorDescription(result.slot[j]).c_str());
+    }
+}
 
 void PrintResults(DataCommon& data, std::uint64_t combinations)
 {
@@ -92,11 +105,10 @@ void PrintResults(DataCommon& data, std::uint64_t combinations)
         const ResultRecord& result = data.results().records[r];
         std::printf(" %3d %s  %5.3f  %9s  %7.3f  %7.3f   ", r + 1, FisherText(result.fisher, 10, 3).c_str(),
                     result.confidence, PValueText(s.logP).c_str(), s.adjustedR2, s.q2);
-        for (int j = 0; j <= result.lastFactor; ++j) {
-            if (j > 0) std::printf("%*s", kFactorsIndent, "");
-            std::fputs(data.FactorDescription(result.slot[j]).c_str(), stdout);
-            std::fputc('\n', stdout);
-        }
+        PrintFactors(data, result, "");
+        // The same fit under other factors, merged into the row: each marked "= ", below it.
+        for (const ResultRecord& other : data.results().equivalentFits[static_cast<std::size_t>(r)])
+            PrintFactors(data, other, kEquivalentMark);
     }
 }
 

@@ -54,7 +54,7 @@ BatchWorkspace::BatchWorkspace(fs::path startDir, fs::path workDir, bool echoMes
 BatchWorkspace::~BatchWorkspace()
 {
     // A batch command saves only what it is asked to save.
-    data_->familyChanged = 0;
+    data_->SetFamilyChanged(0);
     data_.reset();
     std::error_code ignored;
     fs::remove_all(workDir_, ignored);
@@ -124,8 +124,8 @@ bool BatchWorkspace::loadProject(const std::string& projectPath, const std::vect
 bool BatchWorkspace::readFamily(const std::string& familyPath)
 {
     DataCommon& data = *data_;
-    data.familyFile = familyPath;
-    if (const TextFileReader probe(data.familyFile); !probe.isOpen()) {
+    data.SetFamilyFile(familyPath);
+    if (const TextFileReader probe(data.family().file); !probe.isOpen()) {
         ui_.messageBox(program_, probe.notRegular() ? NotRegularFileText(familyPath) : "cannot read " + familyPath,
                        MsgIcon::Stop, MsgButtons::Ok);
         return false;
@@ -137,7 +137,7 @@ bool BatchWorkspace::readFamily(const std::string& familyPath)
         ui_.messageBox(program_, "no family read from " + familyPath, MsgIcon::Stop, MsgButtons::Ok);
         return false;
     }
-    data.activeCount = data.seqCount;
+    data.CountEveryProteinActive();
     inputs_ = ProvenanceInputs{};
     inputs_.familyFile = familyPath;
     return true;

@@ -16,9 +16,9 @@ bool ReadProteinsFile(const std::string& path, ProteinsToPredict& proteins, std:
     }
     const DataCommon& read = workspace->data();
     proteins = {};
-    for (int i = 0; i < read.seqCount; ++i) {
-        proteins.names.push_back(read.seq[static_cast<std::size_t>(i)].name);
-        proteins.aligned.push_back(read.seq[static_cast<std::size_t>(i)].aligned);
+    for (int i = 0; i < read.family().seqCount; ++i) {
+        proteins.names.push_back(read.family().seq[static_cast<std::size_t>(i)].name);
+        proteins.aligned.push_back(read.family().seq[static_cast<std::size_t>(i)].aligned);
     }
     return true;
 }

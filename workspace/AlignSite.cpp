@@ -82,10 +82,12 @@ std::string siteText(const std::string& row, int begin, int width)
 // Steps of the command that need the full residue letters: 1 when the alignment changed.
 int alignAndSplice(DataCommon& common, int begin, int width, const Aligner& aligner)
 {
-    // The active proteins, then the structure's row.
+    // The active proteins, then the structure's row, spliced in a copy of the family that
+    // replaces it once every row is aligned.
+    FamilyPart family = common.family();
     std::vector<std::string*> rows;
-    for (int i = 0; i < common.activeCount; ++i) rows.push_back(&common.seq[i].aligned);
-    if (common.structure().residueCount > 0) rows.push_back(&common.structSeq);
+    for (int i = 0; i < family.activeCount; ++i) rows.push_back(&family.seq[i].aligned);
+    if (common.structure().residueCount > 0) rows.push_back(&family.structSeq);
 
     std::vector<Entry> entries;
     std::vector<std::string> given;
@@ -121,22 +123,23 @@ int alignAndSplice(DataCommon& common, int begin, int width, const Aligner& alig
         common.Message(kLoadLibraryError, "error", MsgIcon::Warning);
         return 0;
     }
-    const int newLength = std::max(common.alignLength, common.alignLength + newWidth - width);
+    const int newLength = std::max(family.alignLength, family.alignLength + newWidth - width);
 
     for (const Entry& entry : entries) {
-        entry.row->resize(std::max<size_t>(entry.row->size(), common.alignLength), '-');
+        entry.row->resize(std::max<size_t>(entry.row->size(), family.alignLength), '-');
         splice(*entry.row, begin, width, entry.empty ? std::string(newWidth, '-') : std::string(entry.block.data()));
     }
     // Grayed proteins keep their columns; when the site grew they get gaps at the end.
-    for (int i = common.activeCount; i < common.seqCount; ++i) {
-        std::string& row = common.seq[i].aligned;
-        row.resize(std::max<size_t>(row.size(), common.alignLength), '-');
+    for (int i = family.activeCount; i < family.seqCount; ++i) {
+        std::string& row = family.seq[i].aligned;
+        row.resize(std::max<size_t>(row.size(), family.alignLength), '-');
         row.append(std::max(newWidth - width, 0), '-');
     }
-    common.alignLength = newLength;
+    family.alignLength = newLength;
+    family.changed = 1;
+    common.PutFamily(std::move(family));
     common.CutGap();
-    common.SetCurrentSiteEnd(std::min(begin + newWidth, common.alignLength));
-    common.familyChanged = 1;
+    common.SetCurrentSiteEnd(std::min(begin + newWidth, common.family().alignLength));
     return 1;
 }
 
@@ -145,13 +148,13 @@ int alignAndSplice(DataCommon& common, int begin, int width, const Aligner& alig
 int AlignSite(DataCommon& common, const Aligner& aligner)
 {
     const EditScope edit(common, "Align");
-    if (common.seqCount <= 0) {
+    if (common.family().seqCount <= 0) {
         common.Message(kNoFamily, "Message", MsgIcon::Warning);
         return 0;
     }
     const int current = common.sites().current;
     if (common.sites().count <= 0 || current < 0 || current >= common.sites().count ||
-        common.sites().list[current].end > common.alignLength) {
+        common.sites().list[current].end > common.family().alignLength) {
         common.Message(kSelectSite, "Message", MsgIcon::Warning);
         return 0;
     }

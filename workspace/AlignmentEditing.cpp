@@ -26,7 +26,7 @@ int DataCommon::EditableSiteEnd(int column)
     sites_.current = std::max(sites_.current, 0);
     if (sites_.current >= sites_.count || sites_.current >= kMaxSites) return 0;
     const Site& s = sites_.list[sites_.current];
-    int end = std::min(s.end, alignLength);
+    int end = std::min(s.end, family_.alignLength);
     if (column < 0 || column < s.begin || column > end - 1) return 0;
     return end;
 }
@@ -34,15 +34,15 @@ int DataCommon::EditableSiteEnd(int column)
 namespace {
 
 // The row a gap edit works on, or nullptr when there is none that covers the alignment.
-std::string* EditedRow(DataCommon& dc, int row, int target)
+std::string* EditedRow(FamilyPart& family, bool structureLoaded, int row, int target)
 {
     std::string* text = nullptr;
     if (target == 1) {
-        if (row >= 0 && row < dc.seqCount) text = &dc.seq[row].aligned;
-    } else if (dc.structure().residueCount > 0) {
-        text = &dc.structSeq;
+        if (row >= 0 && row < family.seqCount) text = &family.seq[row].aligned;
+    } else if (structureLoaded) {
+        text = &family.structSeq;
     }
-    if (text && static_cast<int>(text->size()) < dc.alignLength) return nullptr;
+    if (text && static_cast<int>(text->size()) < family.alignLength) return nullptr;
     return text;
 }
 
@@ -70,7 +70,7 @@ void DataCommon::InsertGap(int column, int row, int target)
         Message(kSiteNotSelected, "Kelmor", MsgIcon::Warning);
         return;
     }
-    std::string* text = EditedRow(*this, row, target);
+    std::string* text = EditedRow(family_, structure_.residueCount > 0, row, target);
     if (!text) return;
     const bool proteinRow = target == 1;
     {
@@ -82,22 +82,22 @@ void DataCommon::InsertGap(int column, int row, int target)
         if (t[end - 1] == '-') {
             shifted = end - column;
         } else {
-            if (t[alignLength - 1] != '-') {
-                for (int i = 0; i < seqCount; ++i) AppendGapColumn(seq[i].aligned, alignLength);
-                if (proteinRow && structure_.residueCount > 0 && static_cast<int>(structSeq.size()) >= alignLength)
-                    AppendGapColumn(structSeq, alignLength);
-                ++alignLength;
+            if (t[family_.alignLength - 1] != '-') {
+                for (int i = 0; i < family_.seqCount; ++i) AppendGapColumn(family_.seq[i].aligned, family_.alignLength);
+                if (proteinRow && structure_.residueCount > 0 && static_cast<int>(family_.structSeq.size()) >= family_.alignLength)
+                    AppendGapColumn(family_.structSeq, family_.alignLength);
+                ++family_.alignLength;
                 // The structure row gets its new column from the shift below.
-                if (!proteinRow) t.resize(alignLength, '-');
+                if (!proteinRow) t.resize(family_.alignLength, '-');
             }
-            shifted = alignLength - column;
+            shifted = family_.alignLength - column;
         }
         for (int k = column + shifted - 1; k > column; --k) t[k] = t[k - 1];
         t[column] = '-';
     }
-    if (static_cast<int>(structSeq.size()) > alignLength) structSeq.resize(alignLength);
+    if (static_cast<int>(family_.structSeq.size()) > family_.alignLength) family_.structSeq.resize(family_.alignLength);
     CutGap();
-    familyChanged = 1;
+    family_.changed = 1;
 }
 
 void DataCommon::DeleteGap(int column, int row, int target)
@@ -108,7 +108,7 @@ void DataCommon::DeleteGap(int column, int row, int target)
         Message(kSiteNotSelected, "Kelmor", MsgIcon::Warning);
         return;
     }
-    std::string* text = EditedRow(*this, row, target);
+    std::string* text = EditedRow(family_, structure_.residueCount > 0, row, target);
     if (!text) return;
     if (!IsGapAt(*text, column)) {
         Message(kDeleteOnlyGap, "Kelmor", MsgIcon::Warning);
@@ -123,60 +123,60 @@ void DataCommon::DeleteGap(int column, int row, int target)
         t[last] = '-';
     }
     CutGap();
-    familyChanged = 1;
+    family_.changed = 1;
 }
 
 void DataCommon::CutGap()
 {
     auto lastColumnEmpty = [this] {
-        int c = alignLength - 1;
-        for (int i = 0; i < seqCount; ++i)
-            if (!IsGapAt(seq[i].aligned, c)) return false;
-        return structure_.residueCount <= 0 || IsGapAt(structSeq, c);
+        int c = family_.alignLength - 1;
+        for (int i = 0; i < family_.seqCount; ++i)
+            if (!IsGapAt(family_.seq[i].aligned, c)) return false;
+        return structure_.residueCount <= 0 || IsGapAt(family_.structSeq, c);
     };
-    while (alignLength > 0 && lastColumnEmpty()) --alignLength;
+    while (family_.alignLength > 0 && lastColumnEmpty()) --family_.alignLength;
     // Only gap columns lie beyond the new length: dropping them keeps each row alignLength long.
-    for (int i = 0; i < seqCount; ++i)
-        if (static_cast<int>(seq[i].aligned.size()) > alignLength) seq[i].aligned.resize(alignLength);
-    if (structure_.residueCount > 0 && static_cast<int>(structSeq.size()) > alignLength) structSeq.resize(alignLength);
+    for (int i = 0; i < family_.seqCount; ++i)
+        if (static_cast<int>(family_.seq[i].aligned.size()) > family_.alignLength) family_.seq[i].aligned.resize(family_.alignLength);
+    if (structure_.residueCount > 0 && static_cast<int>(family_.structSeq.size()) > family_.alignLength) family_.structSeq.resize(family_.alignLength);
 }
 
 void DataCommon::CompleteSeq()
 {
-    const int structLength = static_cast<int>(structSeq.size());
-    if (structLength > 0 && structLength < alignLength) {
-        structSeq.resize(alignLength, '-');
-    } else if (structLength > alignLength) {
-        for (int i = 0; i < seqCount; ++i) {
-            seq[i].aligned.resize(alignLength);
-            seq[i].aligned.resize(structLength, '-');
+    const int structLength = static_cast<int>(family_.structSeq.size());
+    if (structLength > 0 && structLength < family_.alignLength) {
+        family_.structSeq.resize(family_.alignLength, '-');
+    } else if (structLength > family_.alignLength) {
+        for (int i = 0; i < family_.seqCount; ++i) {
+            family_.seq[i].aligned.resize(family_.alignLength);
+            family_.seq[i].aligned.resize(structLength, '-');
         }
-        alignLength = structLength;
+        family_.alignLength = structLength;
     }
     CutGap();
 }
 
 void DataCommon::DeleteGapFrom3D()
 {
-    std::erase(structSeq, '-');
+    std::erase(family_.structSeq, '-');
 }
 
 void DataCommon::CharToBuf(char ch, int column, int row)
 {
-    if (row < 0 || row >= seqCount || column < 0 || column >= alignLength) return;
-    std::string& text = seq[row].aligned;
+    if (row < 0 || row >= family_.seqCount || column < 0 || column >= family_.alignLength) return;
+    std::string& text = family_.seq[row].aligned;
     if (column >= static_cast<int>(text.size())) return;
     text[column] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    familyChanged = 1;
+    family_.changed = 1;
 }
 
 void DataCommon::SequMode(int mode)
 {
-    if (seqCount <= 0 || (mode != 0 && mode != 1)) return;
-    const std::string& reference = seq[0].aligned;
-    for (int i = 1; i < seqCount; ++i) {
-        std::string& text = seq[i].aligned;
-        const int columns = std::min({alignLength, static_cast<int>(text.size()),
+    if (family_.seqCount <= 0 || (mode != 0 && mode != 1)) return;
+    const std::string& reference = family_.seq[0].aligned;
+    for (int i = 1; i < family_.seqCount; ++i) {
+        std::string& text = family_.seq[i].aligned;
+        const int columns = std::min({family_.alignLength, static_cast<int>(text.size()),
                                       static_cast<int>(reference.size())});
         for (int c = 0; c < columns; ++c) {
             if (mode == 1 && text[c] != '-' && text[c] == reference[c]) text[c] = '.';
@@ -187,9 +187,9 @@ void DataCommon::SequMode(int mode)
 
 int DataCommon::GetNumOnlyCA(int column) const
 {
-    const int columns = std::min({column, alignLength, static_cast<int>(structSeq.size())});
+    const int columns = std::min({column, family_.alignLength, static_cast<int>(family_.structSeq.size())});
     int residues = 0;
     for (int c = 0; c < columns; ++c)
-        if (structSeq[c] != '-') ++residues;
+        if (family_.structSeq[c] != '-') ++residues;
     return residues;
 }

@@ -45,7 +45,7 @@ MsgAnswer DataCommon::Message(int stringId, const std::string& caption, MsgIcon 
 
 void DataCommon::OpenProjectData()
 {
-    familyFile.clear();
+    family_.file.clear();
     structure_.file.clear();
     properties_.file.clear();
     resultFile.clear();
@@ -55,12 +55,12 @@ void DataCommon::OpenProjectData()
     sites_.current = 0;
     structure_.residueCount = 0;
     properties_.count = 0;
-    seqCount = 0;
-    alignLength = 0;
-    activeCount = 0;
+    family_.seqCount = 0;
+    family_.alignLength = 0;
+    family_.activeCount = 0;
 
     ReadIni(configPath);
-    familyFile = InputPath(familyFile);
+    family_.file = InputPath(family_.file);
     properties_.file = InputPath(properties_.file);
     view_.showNeighbours = 0;
 
@@ -73,8 +73,8 @@ void DataCommon::OpenProjectData()
 
     properties_.names.clear();
     properties_.values.clear();
-    for (auto& record : seq) record = SequenceRecord{};
-    structSeq.clear();
+    for (auto& record : family_.seq) record = SequenceRecord{};
+    family_.structSeq.clear();
     Free3DBuf();
 
     // A family file that is missing leaves the workspace empty without a word; one that
@@ -85,10 +85,26 @@ void DataCommon::OpenProjectData()
     BrPen();
     ui.setWaitCursor(false);
 
-    familyChanged = 0;
+    family_.changed = 0;
     history.Clear(*this);
-    resultFile = std::filesystem::path(familyFile).filename().replace_extension("res").string();
-    if (familyFile.empty()) resultFile.clear();
+    resultFile = std::filesystem::path(family_.file).filename().replace_extension("res").string();
+    if (family_.file.empty()) resultFile.clear();
+}
+
+void DataCommon::OpenProject(const std::string& path)
+{
+    const std::string ownSettings = configPath;
+    configPath = path;
+    OpenProjectData();
+    configPath = ownSettings;
+}
+
+void DataCommon::NameResultFileAfterFamily()
+{
+    std::filesystem::path result(resultFile);
+    const std::string extension = result.has_extension() ? result.extension().string() : ".res";
+    result.replace_filename(std::filesystem::path(family_.file).stem().string() + extension);
+    resultFile = result.string();
 }
 
 std::string DataCommon::InputPath(const std::string& name) const
@@ -102,8 +118,8 @@ std::string DataCommon::StructurePath() const
 {
     const std::filesystem::path named(structure_.file);
     if (named.empty() || named.is_absolute()) return structure_.file;
-    if (!familyFile.empty()) {
-        const std::filesystem::path beside = std::filesystem::path(familyFile).parent_path() / named;
+    if (!family_.file.empty()) {
+        const std::filesystem::path beside = std::filesystem::path(family_.file).parent_path() / named;
         std::error_code error;
         if (std::filesystem::is_regular_file(beside, error)) return beside.string();
     }
@@ -114,7 +130,7 @@ void DataCommon::CloseProjectData()
 {
     // The settings are written only when the family is unchanged or has just been saved.
     bool writeSettings = closeAnswer != CloseAnswer::Discard;
-    if (closeAnswer == CloseAnswer::NotAsked && familyChanged == 1)
+    if (closeAnswer == CloseAnswer::NotAsked && family_.changed == 1)
         writeSettings = Message(kStringFamilyChanged, "Kelmor", MsgIcon::Warning, MsgButtons::YesNo) ==
                             MsgAnswer::Yes &&
                         SaveSequences();
@@ -146,7 +162,7 @@ void DataCommon::CloseProjectData()
 
 bool DataCommon::AskToSaveChanges()
 {
-    const bool family = familyChanged == 1;
+    const bool family = family_.changed == 1;
     const bool project = history.SitesOrSetsChanged(*this);
     if (!family && !project) {
         closeAnswer = CloseAnswer::Keep;

@@ -1,10 +1,10 @@
 #pragma once
 // The one workspace of the program: the family, the structure row, sites, factor
-// sets, the property table, the results and every setting. The structure model, the
-// property table, the sites, the factor sets (WorkspaceParts.h), the result table
-// (ResultsPart.h), the settings (SettingsPart.h) and what the windows show (ViewPart.h)
-// are parts that others read through const accessors and change through its methods; the
-// remaining fields are still read and set directly.
+// sets, the property table, the results and every setting. The family with its activities
+// and structure row, the structure model, the property table, the sites, the factor sets
+// (WorkspaceParts.h), the result table (ResultsPart.h), the settings (SettingsPart.h) and
+// what the windows show (ViewPart.h) are parts that others read through const accessors and
+// change through its methods; the remaining fields are still read and set directly.
 
 #include <array>
 #include <cstdint>
@@ -40,6 +40,9 @@ public:
 
     // ---- Life cycle (workspace/DataCommon.cpp)
     void OpenProjectData();
+    // Opens the project of the settings file `path`; the workspace's own settings file stays
+    // the one that closing writes.
+    void OpenProject(const std::string& path);
     // Writes the settings file unless the user discarded the changes, frees the project. Without
     // an answer from AskToSaveChanges it asks to save a changed family first (Yes / No).
     void CloseProjectData();
@@ -47,6 +50,13 @@ public:
     // when any of them changed. Save saves a changed family and then the project's sites and
     // factor sets with the settings file. False when the user cancelled or the save failed.
     bool AskToSaveChanges();
+    // The answer to AskToSaveChanges was for one family only: the end of the run asks again.
+    void ForgetCloseAnswer() { closeAnswer = CloseAnswer::NotAsked; }
+    // The file reports are saved to; empty for none yet.
+    void SetResultFile(const std::string& path) { resultFile = path; }
+    // A family was read: the report file takes its name, keeping its own directory and
+    // extension (".res" when it has none).
+    void NameResultFileAfterFamily();
     // Guards the result table: 1 when work may go on (the table, if any, is dropped), 0 when
     // the user refused.
     int Warning();
@@ -72,6 +82,9 @@ public:
     bool ToggleGroup(int protein);
     // The activities of the proteins in row order; the family counts as changed when one differs.
     void SetActivities(const std::vector<double>& activities);
+    // The group flags (1 active, 0 grayed) in row order; the rows stay where they are and the
+    // family counts as changed when one differs.
+    void SetGroups(const std::vector<int>& groups);
     // Appends the frames as sites, the last one current; false (nothing added) when they do not fit.
     bool AddSites(const std::vector<Site>& frames);
     // Replaces factor set `set` as the factor-set dialog defines or clears it.
@@ -196,8 +209,29 @@ public:
     // Computes the five status-bar texts for the cell; view 1 = sequence window, 3 = 3D window.
     void SetStatus(int view, int column, int row);
 
+    // ---- The family (workspace/Family.cpp)
+    const FamilyPart& family() const { return family_; }
+    // Puts back a family kept aside (a failed read) or built by hand (a test, a script, an
+    // aligned site).
+    void PutFamily(FamilyPart family) { family_ = std::move(family); }
+    // Puts back the rows the edit history kept, with the family's size and structure row.
+    void PutFamilyRows(const EditState& state);
+    // Puts the records in place of the first records.size() proteins, with the number of active
+    // ones: an order or grouping set aside for a while (a fold of a cross-validation).
+    void PutProteins(const std::vector<SequenceRecord>& records, int activeCount);
+    // The file the readers read next (a dialog's choice, a command, a project).
+    void SetFamilyFile(const std::string& path) { family_.file = path; }
+    // 1 when the family differs from its file, 0 when it was saved or is to be left unsaved.
+    void SetFamilyChanged(int changed) { family_.changed = changed; }
+    // Every protein counts as active, also one whose file marks it grayed (its group stays).
+    void CountEveryProteinActive() { family_.activeCount = family_.seqCount; }
+    // Lays the structure's residues on the alignment from column 0, without gaps.
+    void SetStructureRow(const std::string& residues) { family_.structSeq = residues; }
+    // No family: its records, size, file and changed mark go.
+    void CloseFamily();
+
     // ---- Native family file and property file (formats/)
-    // 1 when familyFile is a native family file that fits beside the proteins already
+    // 1 when the family file is a native family file that fits beside the proteins already
     // loaded (add = 1) or in place of them (add = 0); sizes it and allocates its records.
     int IsValidFile(int add);
     // Reads the file IsValidFile accepted; grayed proteins go behind the active ones.
@@ -209,9 +243,12 @@ public:
     int SaveSequencesAs(const std::string& path);
     // Size of the family being read, shared by the native reader and the import modules'
     // host: set while a file is sized, read when memory is allocated and records are filled.
-    int nLen = 0; // length to which every sequence read is padded
-    int nNum = 0; // number of sequences the file delivers
-    int nEnd = 0; // index one past the last new sequence
+    struct ReadSize {
+        int nLen = 0; // length to which every sequence read is padded
+        int nNum = 0; // number of sequences the file delivers
+        int nEnd = 0; // index one past the last new sequence
+    };
+    const ReadSize& readSize() const { return readSize_; }
     // Records for nNum proteins of nLen columns; pads loaded rows to nLen.
     int GetSeqMem(int add);
     void FreeSeqMem();
@@ -227,12 +264,12 @@ public:
     // ---- Plug-in host (formats/)
     // The table of family file types, in the order DoDLLLibrary tries them.
     void FillFileTypes();
-    // Open dialog for families; stores the choice in familyFile. 1 when a file was chosen.
+    // Open dialog for families; stores the choice as the family file. 1 when a file was chosen.
     int GetSeqFileName();
     // Open (open = 1) or save dialog with `filter` ("description|pattern|..."); the
     // chosen path goes to `destination`. 1 when a file was chosen.
     int PrepareFileName(const std::string& filter, std::string& destination, int open);
-    // Reads familyFile through the first import module that accepts it, or the native
+    // Reads the family file through the first import module that accepts it, or the native
     // reader; add = 0 replaces the family, 1 appends to it. 1 when sequences were read;
     // a failed append leaves the family as it was.
     int DoDLLLibrary(int add);
@@ -420,7 +457,6 @@ public:
     std::vector<int> residueClass;   // per structure residue: its drawing class (sized by MakeInterTmp)
     std::vector<int> neighbourFlags; // per column: non-zero = spatial neighbour of the current site (sized by MakeInter)
 
-    int familyChanged = 0;
     // Undo and redo of changes to the family, the sites and the factor sets.
     EditHistory history;
     // The user's answer to AskToSaveChanges, until the project is closed. Discard drops what
@@ -433,7 +469,6 @@ public:
     std::string dataDir;    // directory of file dialogs and saves
     std::string configPath; // settings file in use
     std::string resultFile;
-    std::string familyFile;
     // The directory relative names of input files are taken in (a project's own directory);
     // empty for the current directory.
     std::string inputDir;
@@ -443,21 +478,11 @@ public:
     // so that a family travels together with its structure, else as any input.
     std::string StructurePath() const;
 
-    // Family
-    // seqCount records in use; the readers size it, with a spare record after the last.
-    std::vector<SequenceRecord> seq;
-    int alignLength = 0;
-    int seqCount = 0;
-    int activeCount = 0;
-
     // Colour runs of the alignment columns, closed by {alignLength, 1}; the list grows
     // with the alignment so no colouring is ever cut short.
     std::vector<Segment> segments;
     int segmentCount = 0;
     int displaySwitched = 0;
-
-    // Structure row: the structure's residues laid on the alignment ('-' gap); empty without one.
-    std::string structSeq;
 
     // ---- Fields of the plug-in host (formats/)
     int fileTypeCount = 0;
@@ -498,6 +523,8 @@ private:
     // alignment: a site left longer by a shortened alignment must not reach past the rows.
     int EditableSiteEnd(int column);
 
+    FamilyPart family_;
+    ReadSize readSize_;
     StructurePart structure_;
     PropertyTablePart properties_;
     SitesPart sites_;

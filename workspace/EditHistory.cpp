@@ -59,29 +59,20 @@ void KeepChangedRows(EditState& before, EditState& after)
     after.rows = std::move(keptAfter);
 }
 
-// The family's records may be a fixed array or a growing vector.
-template <typename Records>
-void MakeRoom(Records& records, int count)
-{
-    if constexpr (requires { records.resize(std::size_t{}); }) {
-        if (static_cast<int>(records.size()) < count) records.resize(static_cast<std::size_t>(count));
-    }
-}
-
 } // namespace
 
 EditState EditState::Capture(DataCommon& dc, WorkspacePart parts)
 {
     const TotalModeScope total(dc);
     EditState state;
-    const int rows = std::clamp(dc.seqCount, 0, static_cast<int>(dc.seq.size()));
+    const int rows = std::clamp(dc.family().seqCount, 0, static_cast<int>(dc.family().seq.size()));
     state.rows.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) state.rows.emplace_back(i, dc.seq[i]);
-    state.seqCount = dc.seqCount;
-    state.alignLength = dc.alignLength;
-    state.activeCount = dc.activeCount;
+    for (int i = 0; i < rows; ++i) state.rows.emplace_back(i, dc.family().seq[i]);
+    state.seqCount = dc.family().seqCount;
+    state.alignLength = dc.family().alignLength;
+    state.activeCount = dc.family().activeCount;
     state.sortOrder = dc.settings().sortOrder;
-    state.structSeq = dc.structSeq;
+    state.structSeq = dc.family().structSeq;
     state.sites = dc.sites();
     state.factorSets = dc.factorSets();
     if (Touches(parts, WorkspacePart::Structure)) state.structure = dc.structure();
@@ -91,16 +82,7 @@ EditState EditState::Capture(DataCommon& dc, WorkspacePart parts)
 
 void EditState::Apply(DataCommon& dc) const
 {
-    {
-        const TotalModeScope total(dc);
-        MakeRoom(dc.seq, seqCount);
-        for (const auto& [index, record] : rows)
-            if (index >= 0 && index < static_cast<int>(dc.seq.size())) dc.seq[index] = record;
-        dc.seqCount = seqCount;
-        dc.alignLength = alignLength;
-        dc.activeCount = activeCount;
-        dc.structSeq = structSeq;
-    }
+    dc.PutFamilyRows(*this);
     dc.SetSortOrder(sortOrder);
     dc.PutSites(sites);
     dc.PutFactorSets(factorSets);
@@ -120,8 +102,8 @@ std::size_t EditState::Bytes() const
 
 bool EditHistory::TooLargeToKeep(const DataCommon& dc) const
 {
-    const std::size_t rows = static_cast<std::size_t>(std::max(dc.seqCount, 0));
-    return rows * (static_cast<std::size_t>(std::max(dc.alignLength, 0)) + sizeof(SequenceRecord)) > familyBound_;
+    const std::size_t rows = static_cast<std::size_t>(std::max(dc.family().seqCount, 0));
+    return rows * (static_cast<std::size_t>(std::max(dc.family().alignLength, 0)) + sizeof(SequenceRecord)) > familyBound_;
 }
 
 void EditHistory::Begin(DataCommon& dc, const std::string& label, WorkspacePart parts)
@@ -137,7 +119,7 @@ void EditHistory::Begin(DataCommon& dc, const std::string& label, WorkspacePart 
         return;
     }
     abandoned_ = false;
-    familyChangedBefore_ = dc.familyChanged;
+    familyChangedBefore_ = dc.family().changed;
     pendingParts_ = parts;
     untracked_ = TooLargeToKeep(dc);
     if (untracked_) return;
@@ -152,7 +134,7 @@ void EditHistory::Abandon(DataCommon& dc)
     abandoned_ = true;
     if (untracked_) return;
     pending_.before.Apply(dc);
-    dc.familyChanged = familyChangedBefore_;
+    dc.SetFamilyChanged(familyChangedBefore_);
 }
 
 bool EditHistory::Commit(DataCommon& dc)
@@ -161,7 +143,7 @@ bool EditHistory::Commit(DataCommon& dc)
     if (abandoned_ && !untracked_) {
         // Put back once more: an inner change may have gone on after the failure.
         pending_.before.Apply(dc);
-        dc.familyChanged = familyChangedBefore_;
+        dc.SetFamilyChanged(familyChangedBefore_);
         pending_ = Command{};
         abandoned_ = false;
         return false;
@@ -211,7 +193,7 @@ void EditHistory::Step(DataCommon& dc, const EditState& state, std::size_t newPo
     lastStepParts_ = (state.structure ? WorkspacePart::Structure : WorkspacePart::None) |
                      (state.properties ? WorkspacePart::Properties : WorkspacePart::None);
     const bool saved = savedFamily_ && SameFamily(*savedFamily_, EditState::Capture(dc));
-    dc.familyChanged = saved ? 0 : 1;
+    dc.SetFamilyChanged(saved ? 0 : 1);
 }
 
 std::string EditHistory::UndoLabel() const
@@ -228,7 +210,7 @@ void EditHistory::NoteSavedFamily(DataCommon& dc)
 {
     if (TooLargeToKeep(dc)) {
         savedFamily_.reset();
-    } else if (dc.familyChanged == 0) {
+    } else if (dc.family().changed == 0) {
         EditState family = EditState::Capture(dc);
         // Only the family part is compared; the rest need not be kept.
         family.sites = {};

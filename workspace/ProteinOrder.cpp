@@ -26,11 +26,10 @@ bool SortsBefore(const SequenceRecord& a, const SequenceRecord& b, int order)
 }
 
 // Sorts proteins first..last-1; proteins with equal keys keep their order.
-void SortRange(DataCommon& dc, int first, int last)
+void SortRange(std::vector<SequenceRecord>& records, int order, int first, int last)
 {
     if (first >= last) return;
-    const int order = dc.settings().sortOrder;
-    std::stable_sort(dc.seq.begin() + first, dc.seq.begin() + last,
+    std::stable_sort(records.begin() + first, records.begin() + last,
                      [order](const SequenceRecord& a, const SequenceRecord& b) { return SortsBefore(a, b, order); });
 }
 
@@ -38,37 +37,37 @@ void SortRange(DataCommon& dc, int first, int last)
 
 void DataCommon::Change(int a, int b)
 {
-    if (a < 0 || b < 0 || a >= seqCount || b >= seqCount || a == b) return;
-    std::swap(seq[a], seq[b]);
+    if (a < 0 || b < 0 || a >= family_.seqCount || b >= family_.seqCount || a == b) return;
+    std::swap(family_.seq[a], family_.seq[b]);
 }
 
 void DataCommon::Shift(int from, int to)
 {
-    if (from < 0 || to < 0 || from >= seqCount || to >= seqCount) return;
-    if (from < to) std::rotate(seq.begin() + from, seq.begin() + from + 1, seq.begin() + to + 1);
-    else if (from > to) std::rotate(seq.begin() + to, seq.begin() + from, seq.begin() + from + 1);
+    if (from < 0 || to < 0 || from >= family_.seqCount || to >= family_.seqCount) return;
+    if (from < to) std::rotate(family_.seq.begin() + from, family_.seq.begin() + from + 1, family_.seq.begin() + to + 1);
+    else if (from > to) std::rotate(family_.seq.begin() + to, family_.seq.begin() + from, family_.seq.begin() + from + 1);
 }
 
 int DataCommon::GetPos(int a, int toggle)
 {
-    if (a < 0 || a >= seqCount) return 0;
-    const bool fromActive = a < activeCount;
-    const int first = fromActive ? activeCount : 0;
-    const int last = fromActive ? seqCount : activeCount;
-    if (toggle == 1) seq[a].group = fromActive ? 0 : 1;
+    if (a < 0 || a >= family_.seqCount) return 0;
+    const bool fromActive = a < family_.activeCount;
+    const int first = fromActive ? family_.activeCount : 0;
+    const int last = fromActive ? family_.seqCount : family_.activeCount;
+    if (toggle == 1) family_.seq[a].group = fromActive ? 0 : 1;
 
     // The first protein of the target range that `a` must precede.
     auto precedes = [&](const SequenceRecord& other) {
         switch (settings_.sortOrder) {
-        case kIncreasingActivity: return other.activity >= seq[a].activity;
-        case kDecreasingActivity: return other.activity <= seq[a].activity;
-        case kAsInFile: return other.fileOrder > seq[a].fileOrder;
+        case kIncreasingActivity: return other.activity >= family_.seq[a].activity;
+        case kDecreasingActivity: return other.activity <= family_.seq[a].activity;
+        case kAsInFile: return other.fileOrder > family_.seq[a].fileOrder;
         default: return false;
         }
     };
     int position = last;
     for (int i = first; i < last; ++i) {
-        if (precedes(seq[i])) {
+        if (precedes(family_.seq[i])) {
             position = i;
             break;
         }
@@ -81,19 +80,19 @@ int DataCommon::GetPos(int a, int toggle)
 void DataCommon::Sort()
 {
     TotalModeScope total(*this); // row 0, the differ reference, may change
-    const int split = std::clamp(activeCount, 0, std::max(seqCount, 0));
-    SortRange(*this, 0, split);
-    SortRange(*this, split, seqCount);
+    const int split = std::clamp(family_.activeCount, 0, std::max(family_.seqCount, 0));
+    SortRange(family_.seq, settings_.sortOrder, 0, split);
+    SortRange(family_.seq, settings_.sortOrder, split, family_.seqCount);
 }
 
 void DataCommon::SortByGroup()
 {
     // Grayed proteins of the active range go behind every other protein, in their order.
-    const int split = std::clamp(activeCount, 0, std::max(seqCount, 0));
-    const auto active = std::stable_partition(seq.begin(), seq.begin() + split,
+    const int split = std::clamp(family_.activeCount, 0, std::max(family_.seqCount, 0));
+    const auto active = std::stable_partition(family_.seq.begin(), family_.seq.begin() + split,
                                               [](const SequenceRecord& s) { return s.group != 0; });
-    std::rotate(active, seq.begin() + split, seq.begin() + std::max(seqCount, 0));
-    activeCount = static_cast<int>(active - seq.begin());
+    std::rotate(active, family_.seq.begin() + split, family_.seq.begin() + std::max(family_.seqCount, 0));
+    family_.activeCount = static_cast<int>(active - family_.seq.begin());
 }
 
 void DataCommon::SortWithoutGroup()
@@ -102,9 +101,9 @@ void DataCommon::SortWithoutGroup()
     // comes out of one pass: a grayed protein stops before the first active protein it must
     // precede, found by bisecting the running maximum of the active keys, and the grayed
     // proteins that stop before the same active one end up sorted among themselves.
-    const int split = std::clamp(activeCount, 0, std::max(seqCount, 0));
+    const int split = std::clamp(family_.activeCount, 0, std::max(family_.seqCount, 0));
     if (settings_.sortOrder != kIncreasingActivity && settings_.sortOrder != kDecreasingActivity && settings_.sortOrder != kAsInFile) {
-        activeCount = std::max(seqCount, 0); // nothing precedes anything: they stay behind
+        family_.activeCount = std::max(family_.seqCount, 0); // nothing precedes anything: they stay behind
         return;
     }
     // "Must precede" as key(other) >= key(moved), or > for the file order.
@@ -114,7 +113,7 @@ void DataCommon::SortWithoutGroup()
         return settings_.sortOrder == kIncreasingActivity ? r.activity : -r.activity;
     };
     std::vector<double> runningMax(split);
-    for (int i = 0; i < split; ++i) runningMax[i] = i == 0 ? key(seq[0]) : std::max(runningMax[i - 1], key(seq[i]));
+    for (int i = 0; i < split; ++i) runningMax[i] = i == 0 ? key(family_.seq[0]) : std::max(runningMax[i - 1], key(family_.seq[i]));
 
     struct Moved {
         int stop; // index of the active protein it goes before; split for the end
@@ -122,9 +121,9 @@ void DataCommon::SortWithoutGroup()
         int index;
     };
     std::vector<Moved> moved;
-    moved.reserve(static_cast<std::size_t>(std::max(seqCount - split, 0)));
-    for (int i = split; i < seqCount; ++i) {
-        const double k = key(seq[i]);
+    moved.reserve(static_cast<std::size_t>(std::max(family_.seqCount - split, 0)));
+    for (int i = split; i < family_.seqCount; ++i) {
+        const double k = key(family_.seq[i]);
         const auto at = strict ? std::upper_bound(runningMax.begin(), runningMax.end(), k)
                                : std::lower_bound(runningMax.begin(), runningMax.end(), k);
         moved.push_back({static_cast<int>(at - runningMax.begin()), k, i});
@@ -138,12 +137,12 @@ void DataCommon::SortWithoutGroup()
     });
 
     std::vector<SequenceRecord> merged;
-    merged.reserve(seq.size());
+    merged.reserve(family_.seq.size());
     auto next = moved.begin();
     for (int i = 0; i <= split; ++i) {
-        for (; next != moved.end() && next->stop == i; ++next) merged.push_back(std::move(seq[next->index]));
-        if (i < split) merged.push_back(std::move(seq[i]));
+        for (; next != moved.end() && next->stop == i; ++next) merged.push_back(std::move(family_.seq[next->index]));
+        if (i < split) merged.push_back(std::move(family_.seq[i]));
     }
-    std::move(merged.begin(), merged.end(), seq.begin());
-    activeCount = std::max(seqCount, 0);
+    std::move(merged.begin(), merged.end(), family_.seq.begin());
+    family_.activeCount = std::max(family_.seqCount, 0);
 }

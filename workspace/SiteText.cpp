@@ -7,10 +7,10 @@
 
 std::string SiteResiduesText(DataCommon& dc)
 {
-    if (dc.sites().current < 0 || dc.sites().current >= dc.sites().count || dc.seqCount <= 0) return {};
+    if (dc.sites().current < 0 || dc.sites().current >= dc.sites().count || dc.family().seqCount <= 0) return {};
     const Site& site = dc.sites().list[dc.sites().current];
     const int begin = std::max(site.begin, 0);
-    const int end = std::min(site.end, dc.alignLength);
+    const int end = std::min(site.end, dc.family().alignLength);
     if (begin >= end) return {};
     auto slice = [begin, end](const std::string& row) {
         if (begin >= static_cast<int>(row.size())) return std::string();
@@ -18,7 +18,7 @@ std::string SiteResiduesText(DataCommon& dc)
     };
     const TotalModeScope total(dc);
     std::string text;
-    for (int i = 0; i < dc.seqCount; ++i) text += dc.seq[i].name + '\t' + slice(dc.seq[i].aligned) + '\n';
-    if (dc.structure().residueCount > 0) text += dc.structure().name + '\t' + slice(dc.structSeq) + '\n';
+    for (int i = 0; i < dc.family().seqCount; ++i) text += dc.family().seq[i].name + '\t' + slice(dc.family().seq[i].aligned) + '\n';
+    if (dc.structure().residueCount > 0) text += dc.structure().name + '\t' + slice(dc.family().structSeq) + '\n';
     return text;
 }

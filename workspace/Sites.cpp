@@ -9,10 +9,10 @@
 
 namespace {
 
-void ClampToAlignment(Site& s, int alignLength)
+void ClampToAlignment(Site& s, int length)
 {
-    s.begin = std::clamp(s.begin, 0, std::max(alignLength - 1, 0));
-    s.end = std::clamp(s.end, 0, std::max(alignLength, 0));
+    s.begin = std::clamp(s.begin, 0, std::max(length - 1, 0));
+    s.end = std::clamp(s.end, 0, std::max(length, 0));
 }
 
 } // namespace
@@ -24,9 +24,9 @@ void DataCommon::BeginInsertFragment(int column)
     Site& s = sites_.list[sites_.current];
     s.begin = column;
     s.end = column;
-    if (column >= alignLength) {
-        s.begin = alignLength - 1;
-        s.end = alignLength;
+    if (column >= family_.alignLength) {
+        s.begin = family_.alignLength - 1;
+        s.end = family_.alignLength;
     }
 }
 
@@ -37,8 +37,8 @@ void DataCommon::EndInsertFragment(int column)
     s.begin = std::min(s.begin, column);
     s.end = std::max(s.end, column);
     if (sites_.current == sites_.count && sites_.count < kMaxSites) ++sites_.count;
-    s.begin = std::min(s.begin, alignLength - 1);
-    s.end = std::min(s.end, alignLength);
+    s.begin = std::min(s.begin, family_.alignLength - 1);
+    s.end = std::min(s.end, family_.alignLength);
     for (FactorSet& set : factorSets_) {
         if (set.site == sites_.current) {
             set.siteBegin = s.begin;
@@ -65,7 +65,7 @@ void DataCommon::DeleteFragment()
 
 void DataCommon::FitSitesToAlignment()
 {
-    for (int i = 0; i < sites_.count; ++i) ClampToAlignment(sites_.list[i], alignLength);
+    for (int i = 0; i < sites_.count; ++i) ClampToAlignment(sites_.list[i], family_.alignLength);
     for (FactorSet& set : factorSets_) {
         if (set.site < 0 || set.site >= kMaxSites) continue;
         set.siteBegin = sites_.list[set.site].begin;
@@ -94,7 +94,7 @@ void DataCommon::RemoveSites(const std::function<bool(int)>& removed)
 
 void DataCommon::CutFragments()
 {
-    RemoveSites([this](int i) { return sites_.list[i].begin >= alignLength || sites_.list[i].end > alignLength; });
+    RemoveSites([this](int i) { return sites_.list[i].begin >= family_.alignLength || sites_.list[i].end > family_.alignLength; });
 }
 
 void DataCommon::DeleteSite(int index)
@@ -129,7 +129,7 @@ std::string DataCommon::PutFragments()
     std::string text;
     for (int i = 0; i < sites_.count; ++i) {
         Site& s = sites_.list[i];
-        ClampToAlignment(s, alignLength);
+        ClampToAlignment(s, family_.alignLength);
         if (s.begin >= s.end) continue;
         char entry[32];
         std::snprintf(entry, sizeof entry, "[%d;%d],", s.begin, s.end);
@@ -141,9 +141,9 @@ std::string DataCommon::PutFragments()
 
 void DataCommon::PrepareToDrawFrag()
 {
-    if (alignLength <= 0) return;
-    std::vector<int> kind(alignLength, kPlainColumn);
-    auto inside = [this](const Site& s) { return s.begin >= 0 && s.begin < alignLength && s.end <= alignLength; };
+    if (family_.alignLength <= 0) return;
+    std::vector<int> kind(family_.alignLength, kPlainColumn);
+    auto inside = [this](const Site& s) { return s.begin >= 0 && s.begin < family_.alignLength && s.end <= family_.alignLength; };
     auto paint = [&kind](const Site& s, int k) {
         for (int c = s.begin; c < s.end; ++c) kind[c] = k;
     };
@@ -151,17 +151,17 @@ void DataCommon::PrepareToDrawFrag()
         if (i != sites_.current && inside(sites_.list[i])) paint(sites_.list[i], kSiteColumn);
     if (sites_.current < sites_.count) {
         if (view_.showNeighbours)
-            for (int c = 0; c < std::min(alignLength, static_cast<int>(neighbourFlags.size())); ++c)
+            for (int c = 0; c < std::min(family_.alignLength, static_cast<int>(neighbourFlags.size())); ++c)
                 if (neighbourFlags[c]) kind[c] = kNeighbourColumn;
         if (inside(sites_.list[sites_.current])) paint(sites_.list[sites_.current], kCurrentSiteColumn);
     }
     for (const Site& frame : results_.highlightedFrames)
         if (frame.begin < frame.end && inside(frame)) paint(frame, kResultFrameColumn);
     segments.clear();
-    for (int c = 0; c < alignLength; ++c)
+    for (int c = 0; c < family_.alignLength; ++c)
         if (c == 0 || kind[c] != kind[c - 1]) segments.push_back({c, kind[c]});
     segmentCount = static_cast<int>(segments.size());
-    segments.push_back({alignLength, kPlainColumn});
+    segments.push_back({family_.alignLength, kPlainColumn});
 }
 
 void DataCommon::SetCurrentSiteEnd(int end)

@@ -49,25 +49,25 @@ void DataCommon::SetStatus(int view, int column, int row)
                     (sites_.current >= 0 && sites_.current < sites_.count ? std::to_string(sites_.current + 1) : "new");
 
     const bool structureView = view == 3;
-    const bool outside = column < 0 || column >= alignLength ||
-                         (structureView ? structure_.residueCount <= 0 : row < 0 || row >= seqCount);
+    const bool outside = column < 0 || column >= family_.alignLength ||
+                         (structureView ? structure_.residueCount <= 0 : row < 0 || row >= family_.seqCount);
     if (!outside) {
         parts[kAlignColumn] = "aa ali " + std::to_string(column + 1);
         if (!structureView) {
-            const std::string& text = seq[row].aligned;
+            const std::string& text = family_.seq[row].aligned;
             const int upTo = std::min(column + 1, static_cast<int>(text.size()));
             const auto residues = std::count_if(text.begin(), text.begin() + upTo, [](char c) { return c != '-'; });
             parts[kResidueNumber] = "aa prot " + std::to_string(residues);
             parts[kRowName] = "sequ  " + std::to_string(row + 1);
             // A differ mark stands for row 0's residue.
             char residue = CharAt(text, column);
-            if (residue == '.') residue = CharAt(seq[0].aligned, column);
+            if (residue == '.') residue = CharAt(family_.seq[0].aligned, column);
             parts[kPropertyValue] = PropertyText(*this, residue);
         } else {
             const int residue = GetNumOnlyCA(column);
             parts[kResidueNumber] = "aa prot " + std::to_string(residue + 1);
             parts[kRowName] = StructureLabelText(*this, residue);
-            parts[kPropertyValue] = PropertyText(*this, CharAt(structSeq, column));
+            parts[kPropertyValue] = PropertyText(*this, CharAt(family_.structSeq, column));
         }
     }
     ui.showStatusTexts(parts);

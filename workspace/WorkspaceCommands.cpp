@@ -31,44 +31,57 @@ std::string SitesText(const DataCommon& dc)
     return text;
 }
 
+// One field of the proteins in row order; the family counts as changed when one differs.
+template <typename Value>
+void SetEveryProtein(FamilyPart& family, Value SequenceRecord::*field, const std::vector<Value>& values)
+{
+    const int count = std::min(family.seqCount, static_cast<int>(values.size()));
+    for (int i = 0; i < count; ++i) {
+        Value& value = family.seq[i].*field;
+        if (value == values[i]) continue;
+        value = values[i];
+        family.changed = 1;
+    }
+}
+
 } // namespace
 
 bool DataCommon::TypeResidue(char letter, int column, int protein)
 {
-    if (protein < 0 || protein >= seqCount || column < 0 || column >= alignLength) return false;
+    if (protein < 0 || protein >= family_.seqCount || column < 0 || column >= family_.alignLength) return false;
     if (!Warning()) return false;
     const EditScope edit(*this, "Typing");
     {
         const TotalModeScope total(*this);
         CharToBuf(letter, column, protein);
     }
-    familyChanged = 1;
+    family_.changed = 1;
     return true;
 }
 
 bool DataCommon::ToggleGroup(int protein)
 {
-    if (protein < 0 || protein >= seqCount) return false;
+    if (protein < 0 || protein >= family_.seqCount) return false;
     if (!Warning()) return false;
     const EditScope edit(*this, "Group change");
     const TotalModeScope total(*this);
-    const bool wasActive = protein < activeCount;
-    SequenceRecord& record = seq[protein];
+    const bool wasActive = protein < family_.activeCount;
+    SequenceRecord& record = family_.seq[protein];
     record.group = record.group == 1 ? 0 : 1;
     Shift(protein, GetPos(protein, 1));
-    activeCount += wasActive ? -1 : 1;
-    familyChanged = 1;
+    family_.activeCount += wasActive ? -1 : 1;
+    family_.changed = 1;
     return true;
 }
 
 void DataCommon::SetActivities(const std::vector<double>& activities)
 {
-    const int count = std::min(seqCount, static_cast<int>(activities.size()));
-    for (int i = 0; i < count; ++i) {
-        if (seq[i].activity == activities[i]) continue;
-        seq[i].activity = activities[i];
-        familyChanged = 1;
-    }
+    SetEveryProtein(family_, &SequenceRecord::activity, activities);
+}
+
+void DataCommon::SetGroups(const std::vector<int>& groups)
+{
+    SetEveryProtein(family_, &SequenceRecord::group, groups);
 }
 
 bool DataCommon::AddSites(const std::vector<Site>& frames)

@@ -25,6 +25,22 @@ constexpr bool Touches(WorkspacePart parts, WorkspacePart part)
     return (static_cast<unsigned>(parts) & static_cast<unsigned>(part)) != 0;
 }
 
+// The aligned family: its proteins with their activities and groups, the alignment's size, the
+// file it came from and whether it changed since. The structure row lives here, not with the
+// structure model: every gap edit changes it, and the edit history must not copy a structure
+// for each keystroke.
+struct FamilyPart {
+    // seqCount records in use; the readers size it, with a spare record after the last.
+    std::vector<SequenceRecord> seq;
+    int alignLength = 0;
+    int seqCount = 0;
+    int activeCount = 0; // the first activeCount proteins count as active
+    std::string file;
+    int changed = 0; // 1 when the family differs from its file
+    // The structure's residues laid on the alignment ('-' gap); empty without a structure.
+    std::string structSeq;
+};
+
 // The sites marked on the alignment; current == count when none is current.
 struct SitesPart {
     std::array<Site, kMaxSites> list{};

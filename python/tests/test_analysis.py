@@ -14,16 +14,20 @@ from conftest import SAMPLES, run_batch, write_helix_project
 
 
 def printed_table(stdout):
-    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions]); the
-    p-value, adjusted R² and Q² stand between the confidence and the factors."""
+    """The rows kelmor-batch prints: (rank, F, confidence, [factor descriptions], equivalent
+    fits); the p-value, adjusted R² and Q² stand between the confidence and the factors, and
+    each equivalent fit's factors follow the row's, the first marked "= "."""
     rows = []
     for line in stdout.splitlines()[2:]:
         if line.startswith("Best fits of random activities"):
             break
         if line[:54].strip():
             rank, fisher, confidence = line[:54].split()[:3]
-            rows.append((int(rank), fisher, confidence, [line[54:]]))
-        else:
+            rows.append((int(rank), fisher, confidence, [line[54:]], 0))
+        elif line[54:].startswith("= "):
+            rank, fisher, confidence, factors, equivalents = rows[-1]
+            rows[-1] = (rank, fisher, confidence, factors, equivalents + 1)
+        elif not line[54:].startswith("  "):
             rows[-1][3].append(line[54:])
     return rows
 
@@ -35,8 +39,10 @@ def test_the_project_gives_the_batch_tools_table(sample_dir, sample_project, per
                       *(["--permutations", str(permutations), "--seed", "11"] if permutations else []), cwd=sample_dir)
     assert batch.returncode == 0, batch.stderr
     assert batch.stdout.startswith("{} results kept of {} combinations\n".format(len(results), results.combinations))
-    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions) for r in results]
+    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions, len(r.equivalent_fits))
+           for r in results]
     assert got == printed_table(batch.stdout)
+    assert any(equivalents for *_, equivalents in got)
     assert results.complete and results.combinations == results.total == 4094
 
     # The CSV table byte for byte, and the data frame with its values and columns.
@@ -177,7 +183,8 @@ def test_a_project_with_a_structure_gives_the_batch_tools_table_and_names_the_st
     results = kelmor.load_project(helix_dir / "helix.cfg").analyze()
     batch = run_batch("analyze", "helix.cfg", cwd=helix_dir)
     assert batch.returncode == 0, batch.stderr
-    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions) for r in results]
+    got = [(r.rank, "{:.3f}".format(r.F), "{:.3f}".format(r.confidence), r.descriptions, len(r.equivalent_fits))
+           for r in results]
     assert got == printed_table(batch.stdout)
     assert any(d.startswith("3D:") for r in results for d in r.descriptions)
 

@@ -360,7 +360,7 @@ int T3D::ResidueAt(const QPoint& at) const
 
 void T3D::ShowColumn(int column)
 {
-    if (column < 0 || column >= common_.alignLength) return;
+    if (column < 0 || column >= common_.family().alignLength) return;
     iCurCol = column;
     FollowCurrentColumn();
     viewport()->update();
@@ -371,8 +371,8 @@ void T3D::SelectResidue(int residue)
     if (residue < 0) return;
     // The column of the residue: its place among the structure row's letters.
     int seen = -1;
-    for (int c = 0; c < static_cast<int>(common_.structSeq.size()) && c < common_.alignLength; ++c) {
-        if (common_.structSeq[c] == '-' || ++seen != residue) continue;
+    for (int c = 0; c < static_cast<int>(common_.family().structSeq.size()) && c < common_.family().alignLength; ++c) {
+        if (common_.family().structSeq[c] == '-' || ++seen != residue) continue;
         iCurCol = c;
         FollowCurrentColumn();
         viewport()->update();

@@ -64,7 +64,7 @@ bool T3D::WMKeyDown(QKeyEvent* event)
     case Qt::Key_PageDown:
     case Qt::Key_Backtab: iCurCol -= kPageColumns; break;
     case Qt::Key_Home: iCurCol = 0; break;
-    case Qt::Key_End: iCurCol = common_.alignLength; break;
+    case Qt::Key_End: iCurCol = common_.family().alignLength; break;
     case Qt::Key_Shift:
         // Held down, Shift repeats; the marking starts at its first press.
         if (!prFocus3) {
@@ -115,7 +115,7 @@ bool T3D::WMKeyDown(QKeyEvent* event)
         break;
     default: return false;
     }
-    iCurCol = std::clamp(iCurCol, 0, std::max(common_.alignLength, 0));
+    iCurCol = std::clamp(iCurCol, 0, std::max(common_.family().alignLength, 0));
     return true;
 }
 
@@ -159,7 +159,7 @@ void T3D::keyReleaseEvent(QKeyEvent* event)
 void T3D::CMFind(int mode)
 {
     const int start = mode >= 2 ? iCurCol - 1 : iCurCol + 1;
-    if (start >= 0 && start < common_.alignLength) {
+    if (start >= 0 && start < common_.family().alignLength) {
         bool search = true;
         if (mode == 0) {
             TFindDialog dialog(common_, this);

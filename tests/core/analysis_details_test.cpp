@@ -84,7 +84,7 @@ TEST_F(ResultDetails, ProjectionsHoldTheOtherFactorsAtTheirMeans)
     ASSERT_EQ(PrepareBest(2), 1);
     double mean[2] = {0, 0};
     for (int j = 0; j < 2; ++j) {
-        for (int i = 0; i < dc.rowCount; ++i) mean[j] += dc.regX[j * dc.seqCount + i];
+        for (int i = 0; i < dc.rowCount; ++i) mean[j] += dc.regX[j * dc.family().seqCount + i];
         mean[j] /= dc.rowCount;
     }
     double b0 = 0, b1 = 0;
@@ -99,7 +99,9 @@ TEST_F(ResultDetails, ProjectionsHoldTheOtherFactorsAtTheirMeans)
 TEST_F(ResultDetails, VarianceAndCorrelationFollowTheResiduals)
 {
     // Activities spread widely, so that the two-decimal texts carry the values.
-    for (int i = 0; i < dc.seqCount; ++i) dc.seq[i].activity *= 40;
+    FamilyPart family = dc.family();
+    for (int i = 0; i < family.seqCount; ++i) family.seq[i].activity *= 40;
+    dc.PutFamily(family);
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
     SettingsPart settings = dc.settings();
     settings.minFactors = settings.maxFactors = 1;
@@ -154,7 +156,9 @@ TEST_F(ResultDetails, CrossValidationAndCooksDistanceAgreeWithRefits)
     SettingsPart settings = dc.settings();
     settings.gapMode = 1;
     dc.PutSettings(settings);
-    dc.seq[2].aligned[1] = '-';
+    FamilyPart family = dc.family();
+    family.seq[2].aligned[1] = '-';
+    dc.PutFamily(family);
     DefineAnalysisSet(dc, 0, {{0, 2}, {0, 1}, 0, 1, 3});
     DefineAnalysisSet(dc, 1, {{0, 4}, {1}, 2, 1, 2});
     settings = dc.settings();
@@ -182,7 +186,7 @@ TEST_F(ResultDetails, CrossValidationAndCooksDistanceAgreeWithRefits)
         for (int i = 0; i < n; ++i) {
             if (i == out) continue;
             x1.push_back(dc.regX[i]);
-            x2.push_back(dc.regX[dc.seqCount + i]);
+            x2.push_back(dc.regX[dc.family().seqCount + i]);
             y.push_back(dc.dRealAct[i]);
         }
         std::array<const double*, kMaxFactors> columns{x1.data(), x2.data()};
@@ -193,7 +197,7 @@ TEST_F(ResultDetails, CrossValidationAndCooksDistanceAgreeWithRefits)
                   1);
         double cooks = 0;
         for (int i = 0; i < n; ++i) {
-            const double predicted = coef[0] + coef[1] * dc.regX[i] + coef[2] * dc.regX[dc.seqCount + i];
+            const double predicted = coef[0] + coef[1] * dc.regX[i] + coef[2] * dc.regX[dc.family().seqCount + i];
             if (i == out) press += (dc.dRealAct[i] - predicted) * (dc.dRealAct[i] - predicted);
             cooks += (dc.fitted[i] - predicted) * (dc.fitted[i] - predicted);
         }
@@ -207,9 +211,9 @@ TEST_F(ResultDetails, CrossValidationAndCooksDistanceAgreeWithRefits)
     EXPECT_LT(s.q2, s.r2);
     EXPECT_NEAR(s.maxCooksDistance, mostCooks, 1e-10 * mostCooks);
     // The row's protein, known by its activity (all differ).
-    for (int i = 0; i < dc.activeCount; ++i)
-        if (dc.seq[i].activity == dc.dRealAct[most]) {
-            EXPECT_EQ(s.maxCooksProtein, dc.seq[i].name);
+    for (int i = 0; i < dc.family().activeCount; ++i)
+        if (dc.family().seq[i].activity == dc.dRealAct[most]) {
+            EXPECT_EQ(s.maxCooksProtein, dc.family().seq[i].name);
         }
     EXPECT_NEAR(s.adjustedR2, 1 - (1 - s.r2) * (n - 1) / (n - k - 1), 1e-14);
     EXPECT_EQ(s.Influential(), mostCooks > 1);

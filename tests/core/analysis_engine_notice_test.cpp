@@ -37,5 +37,5 @@ TEST(FastEngineNotice, ComesOnceWhenTheRunHasFinished)
         EXPECT_EQ(notices, 1) << "cancelled " << cancel;
         EXPECT_TRUE(finishedWhenTold) << "cancelled " << cancel;
     }
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
 }

@@ -161,14 +161,7 @@ TEST(AnalysisFastEngine, AnExactFitIsKeptFirstAndMarkedByEveryEngine)
     DataCommon dc{ui};
     std::mt19937 rng(4);
     MakeRandomProject(dc, rng, Cases()[0].project);
-    // The activities a straight line of the first factor of the run, on its proteins.
-    std::string text;
-    ASSERT_EQ(dc.InitCalc(text), 1) << text;
-    dc.BuildRegressionRows(1);
-    const FactorSlot chosen = dc.factorSlot[0];
-    for (int i = 0, row = 0; i < dc.activeCount; ++i)
-        if (dc.missing[i] == 0) dc.seq[i].activity = 1.0 + 3.0 * dc.regX[row++];
-    dc.OutFromCalc();
+    const FactorSlot chosen = PlantExactFactor(dc);
 
     const Table expected = StepByStep(dc);
     ASSERT_FALSE(expected.records.empty());
@@ -196,6 +189,37 @@ TEST(AnalysisFastEngine, AnExactFitIsKeptFirstAndMarkedByEveryEngine)
     EXPECT_NE(dc.TableReport("t.res", {}, std::tm{}).find("   1    exact "), std::string::npos);
 }
 
+TEST(AnalysisFastEngine, ExactFitsBeyondTheTableListTheSameTwinsAsTheStepByStepRun)
+{
+    // More exact fits than the table holds, all ranking equal at its end, many of them one
+    // fit under several names (averages, minima and maxima over one-column frames). Workers
+    // meet them out of visiting order: a twin may come before its fit has entered.
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    std::mt19937 rng(4);
+    MakeRandomProject(dc, rng, Cases()[0].project);
+    PlantExactFactor(dc);
+    struct Engine {
+        int threads;
+        std::size_t queue;
+    };
+    for (int maxResults : {3, 10, 40}) {
+        SettingsPart settings = dc.settings();
+        settings.maxResults = maxResults;
+        dc.PutSettings(settings);
+        const Table expected = StepByStep(dc);
+        ASSERT_EQ(static_cast<int>(expected.records.size()), maxResults);
+        ASSERT_TRUE(IsExactFit(expected.records.back().fisher)) << maxResults;
+        std::size_t twins = 0;
+        for (const auto& others : expected.equivalents) twins += others.size();
+        ASSERT_GT(twins, 0u) << maxResults;
+        for (const Engine e : {Engine{1, FastEngineOptions{}.confirmationQueue}, Engine{1, 5}, Engine{3, 1}, Engine{8, 7}})
+            EXPECT_EQ(Difference(expected, Fast(dc, e.threads, e.queue)), "")
+                << maxResults << " results, " << e.threads << " threads, queues of " << e.queue;
+    }
+}
+
 TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
 {
     TempDir dir;
@@ -219,7 +243,7 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
             MakeRandomProject(dc, rng, p);
             dc.SetStructureFile(TestDataDirectory() + "/struct3d/3al1.pdb");
             ASSERT_EQ(dc.Load3DStructure(), 1);
-            ASSERT_EQ(dc.alignLength, 28);
+            ASSERT_EQ(dc.family().alignLength, 28);
             DefineRandomSets(dc, p); // loading a structure drops the sites
             ASSERT_EQ(dc.factorSets()[0].functionCount, 2) << "spatial functions are offered with a structure";
             dc.SetShowAtoms(atoms);
@@ -253,8 +277,8 @@ TEST(AnalysisFastEngine, SpatialFunctionsOverAStructure)
                 EXPECT_EQ(dc.neighbourFlags, marks) << name;
             }
             // Room for the lists of factors only: every column is recomputed when needed.
-            const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.activeCount), dc.seqCount,
-                                                                  dc.alignLength, dc.settings().maxResults + 1,
+            const std::size_t listsOnly = 2 * FastWorker::Bytes(FactorColumns::StrideFor(dc.family().activeCount), dc.family().seqCount,
+                                                                  dc.family().alignLength, dc.settings().maxResults + 1,
                                                                   FastEngineOptions{}.confirmationQueue)
                                            + 4096;
             FastEngine engine(dc, {2, listsOnly});
@@ -455,17 +479,29 @@ TEST(AnalysisFastEngine, ThresholdExcludesOnlyFitsThatRankNoHigherThanTheLastKep
     };
     for (const Case& c : {Case{1, 10, 3.0}, Case{2, 30, 4.1}, Case{3, 140, 2.2}, Case{8, 5, 1.5}, Case{2, 12, 30}}) {
         ResultRecord kept;
+        kept.lastFactor = c.k - 1;
         RateFit(c.k, c.nu2, c.fisher, kept);
         ASSERT_GT(kept.confidence, 0.0);
-        EntryThreshold threshold;
-        // Before the table is full only fits with F at or below the minimum stay out.
-        EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher / 2));
-        EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher * 2));
-        threshold.Raise(kept);
-        for (int repeat = 0; repeat < 2; ++repeat) { // the second time from the raised bound
-            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, c.fisher * 0.5)) << c.k << " " << c.nu2;
-            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, c.fisher * (1 - 1e-6))) << c.k << " " << c.nu2;
-            EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, c.fisher * (1 + 1e-6))) << c.k << " " << c.nu2;
+        // The last kept result's freedom known (its own fits then compare by F) or not.
+        for (const int keptFreedom : {0, c.nu2}) {
+            EntryThreshold threshold;
+            // Before the table is full only fits with F at or below the minimum stay out.
+            EXPECT_TRUE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher / 2));
+            EXPECT_FALSE(threshold.Excludes(c.k, c.nu2, EntryThreshold::kMinimalFisher * 2));
+            threshold.Raise(kept, keptFreedom);
+            for (int repeat = 0; repeat < 2; ++repeat) { // the second time from the raised bound
+                for (const double share : {0.5, 1 - 1e-6, 1 + 1e-6}) {
+                    const bool out = share < 1;
+                    EXPECT_EQ(threshold.Excludes(c.k, c.nu2, c.fisher * share), out) << c.k << " " << c.nu2 << " " << share;
+                    // A confirmed fit: the same verdict, and the rating of one that stays in.
+                    ResultRecord rating, expected;
+                    EXPECT_EQ(threshold.ExcludesRated(c.k, c.nu2, c.fisher * share, rating), out) << c.k << " " << c.nu2;
+                    RateFit(c.k, c.nu2, c.fisher * share, expected);
+                    if (!out) {
+                        EXPECT_EQ(rating, expected) << c.k << " " << c.nu2 << " " << share;
+                    }
+                }
+            }
         }
     }
     // A table full of fits at confidence 1 still takes fits of a smaller p-value.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -19,6 +21,24 @@ FoundFit Fit(double confidence, double logP, std::uint64_t chunk, std::int64_t o
     f.record.fisher = -logP;
     f.index = {chunk, offset};
     return f;
+}
+
+struct StepByStepTable {
+    std::vector<ResultRecord> records;
+    EquivalentFits equivalents;
+    bool operator==(const StepByStepTable&) const = default;
+};
+
+// The table the step-by-step run keeps of the fits, met in the order given.
+StepByStepTable StepByStep(const std::vector<FoundFit>& fits, int capacity)
+{
+    StepByStepTable t{std::vector<ResultRecord>(static_cast<std::size_t>(capacity) + 1),
+                      EquivalentFits(static_cast<std::size_t>(capacity) + 1)};
+    int count = 0;
+    for (const FoundFit& fit : fits) KeepResult(t.records, count, t.equivalents, fit.record);
+    t.records.resize(static_cast<std::size_t>(count));
+    t.equivalents.resize(t.records.size());
+    return t;
 }
 
 } // namespace
@@ -58,7 +78,7 @@ TEST(FoundFits, KeepsTheBestInTableOrderWithTiesInVisitingOrder)
         // Two workers' tables merge into the best of both.
         FoundFits other(capacity);
         for (std::int64_t i = 0; i < 100; ++i) other.Offer(Fit(1.0, -50.0 - static_cast<double>(i % 3), 9, i));
-        const std::vector<FoundFit> merged = FoundFits::Merge({&found, &other}, capacity);
+        const std::vector<FoundFit> merged = FoundFits::Merge({&found, &other}, capacity).table;
         std::vector<FoundFit> both = table;
         both.insert(both.end(), other.Fits().begin(), other.Fits().end());
         std::sort(both.begin(), both.end(), TableOrder{});
@@ -71,40 +91,73 @@ TEST(FoundFits, KeepsTheBestInTableOrderWithTiesInVisitingOrder)
 
 TEST(FoundFits, TheSameFitFoundByDifferentWorkersIsOneRowAsInTheStepByStepTable)
 {
-    // Groups of fits that are one fit (same fingerprint and F), each group of a rank of its
-    // own; the visiting order spread over several workers' tables, each offered in
-    // shuffled order.
+    // Groups of fits that are one fit (same fingerprint, F equal or a rounding apart), few
+    // values of F so that many groups tie at the table's end, as exact fits or duplicated
+    // frames make them; the visiting order spread over several workers' tables, each
+    // offered in shuffled order. A twin turned away by a tie before its group entered must
+    // still be listed, as the step-by-step run lists it.
+    constexpr int kFactors = 1, kFreedom = 10;
+    const std::vector<double> values = {2.0, 3.5, 7.0, 12.0, std::numeric_limits<double>::infinity()};
     std::mt19937 rng(8);
     for (int capacity : {1, 4, 30}) {
         SCOPED_TRACE(capacity);
         std::vector<FoundFit> fits;
         for (std::int64_t offset = 0; offset < 600; ++offset) {
-            const std::uint64_t group = rng() % 200;
-            FoundFit fit = Fit(1.0, -static_cast<double>(group), 0, offset);
+            const std::uint64_t group = rng() % 120;
+            double fisher = values[group % values.size()];
+            // Another column order rounds differently: the same fit a hair apart.
+            if (std::isfinite(fisher) && rng() % 4 == 0) fisher = std::nextafter(fisher, rng() % 2 ? 0.0 : 100.0);
+            FoundFit fit;
+            fit.record.lastFactor = kFactors - 1;
+            RateFit(kFactors, kFreedom, fisher, fit.record);
             fit.record.fingerprint = group + 1;
             fit.record.set[0] = static_cast<int>(offset); // names the fit
+            fit.index = {0, offset};
+            fit.freedom = kFreedom;
             fits.push_back(fit);
         }
-        std::vector<ResultRecord> expected(static_cast<std::size_t>(capacity) + 1);
-        EquivalentFits expectedOthers(expected.size());
-        int count = 0;
-        for (const FoundFit& fit : fits) KeepResult(expected, count, expectedOthers, fit.record);
+        const StepByStepTable expected = StepByStep(fits, capacity);
+        std::size_t listed = 0;
+        for (const auto& others : expected.equivalents) listed += others.size();
+        ASSERT_GT(listed, 0u);
 
-        for (int workers : {1, 3, 8}) {
-            std::vector<FoundFits> tables(static_cast<std::size_t>(workers), FoundFits(capacity));
-            std::vector<FoundFit> shuffled = fits;
-            std::shuffle(shuffled.begin(), shuffled.end(), rng);
-            for (const FoundFit& fit : shuffled) tables[static_cast<std::size_t>(fit.index.offset) % tables.size()].Offer(fit);
-            std::vector<const FoundFits*> all;
-            for (const FoundFits& t : tables) all.push_back(&t);
-            const std::vector<FoundFit> merged = FoundFits::Merge(all, capacity);
-            ASSERT_EQ(static_cast<int>(merged.size()), count) << workers;
-            for (std::size_t r = 0; r < merged.size(); ++r) {
-                EXPECT_EQ(merged[r].record, expected[r]) << workers << " workers, row " << r;
-                std::vector<ResultRecord> others;
-                for (const FoundFit& other : merged[r].equivalents) others.push_back(other.record);
-                EXPECT_EQ(others, expectedOthers[r]) << workers << " workers, row " << r;
+        const auto same = [&](const std::vector<FoundFit>& table) {
+            StepByStepTable found;
+            for (const FoundFit& fit : table) {
+                found.records.push_back(fit.record);
+                found.equivalents.emplace_back();
+                for (const FoundFit& other : fit.equivalents) found.equivalents.back().push_back(other.record);
             }
-        }
+            return found == expected;
+        };
+        // Each process of a shared run takes ranges of the visiting order and merges its
+        // workers' tables; the run replays what the processes send in visiting order. The
+        // fits a merge held back are what lets the run list every twin.
+        for (int processes : {1, 2})
+            for (int workers : {1, 3, 8}) {
+                std::vector<FoundFit> placed;
+                for (int process = 0; process < processes; ++process) {
+                    std::vector<FoundFits> tables(static_cast<std::size_t>(workers), FoundFits(capacity));
+                    std::vector<FoundFit> shuffled;
+                    for (const FoundFit& fit : fits)
+                        if ((fit.index.offset / 50) % processes == process) shuffled.push_back(fit);
+                    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+                    for (const FoundFit& fit : shuffled) tables[static_cast<std::size_t>(fit.index.offset) % tables.size()].Offer(fit);
+                    std::vector<const FoundFits*> all;
+                    for (const FoundFits& t : tables) all.push_back(&t);
+                    const FoundFits::Merged merged = FoundFits::Merge(all, capacity);
+                    if (processes == 1) {
+                        EXPECT_TRUE(same(merged.table)) << workers << " workers";
+                    }
+                    for (const FoundFit& fit : merged.table) {
+                        placed.push_back(fit);
+                        placed.back().equivalents.clear();
+                        placed.insert(placed.end(), fit.equivalents.begin(), fit.equivalents.end());
+                    }
+                    placed.insert(placed.end(), merged.held.begin(), merged.held.end());
+                }
+                std::sort(placed.begin(), placed.end(), [](const FoundFit& a, const FoundFit& b) { return a.index < b.index; });
+                EXPECT_TRUE(StepByStep(placed, capacity) == expected) << processes << " processes of " << workers << " workers";
+            }
     }
 }

@@ -244,13 +244,15 @@ TEST(AnalysisGramSweep, ColumnsOfOneValueOnTheRowsAreNeverFitted)
     std::mt19937 rng(11);
     MakeRandomProject(dc, rng, p);
     static const char kVariants[] = "CDEFG";
+    FamilyPart family = dc.family();
     for (int i = 0; i < p.sequences; ++i) {
-        std::string& text = dc.seq[i].aligned;
+        std::string& text = family.seq[i].aligned;
         text[1] = i < 5 ? kVariants[i] : 'A';
         text[2] = i >= 5 && i < 10 ? kVariants[i - 5] : 'K';
         if (i < 5) text[0] = '-';
         if (i >= 5 && i < 10) text[3] = '-';
     }
+    dc.PutFamily(family);
     FactorColumns columns;
     GramBlocks blocks;
     ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
@@ -396,7 +398,7 @@ TEST(AnalysisGramSweep, SampleProject)
     ScriptedUserInterface ui;
     DataCommon dc{ui};
     LoadSampleProject(dc, dir.path());
-    ASSERT_EQ(dc.activeCount, 149);
+    ASSERT_EQ(dc.family().activeCount, 149);
     const Table expected = StepByStep(dc);
     ASSERT_EQ(static_cast<int>(expected.records.size()), kDefaultMaxResults);
     for (bool blocks : {true, false}) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis/FastEngine.h"
@@ -22,9 +22,11 @@ namespace {
 void LoadFamily(DataCommon& dc)
 {
     LoadAnalysisFamily(dc);
-    dc.seq[1].aligned = "ACDGHI";
-    dc.seq[2].aligned = "KCDMNG";
-    dc.seq[5].aligned = "ANPEFS";
+    FamilyPart family = dc.family();
+    family.seq[1].aligned = "ACDGHI";
+    family.seq[2].aligned = "KCDMNG";
+    family.seq[5].aligned = "ANPEFS";
+    dc.PutFamily(family);
     SettingsPart settings = dc.settings();
     settings.differMode = 1;
     dc.PutSettings(settings);
@@ -53,24 +55,23 @@ double LeftOutPrediction(int left)
     settings.differMode = 0;
     dc.PutSettings(settings);
     std::vector<SequenceRecord> order;
-    for (int i = 0; i < dc.activeCount; ++i)
-        if (i != left) order.push_back(dc.seq[i]);
-    order.push_back(dc.seq[left]);
+    for (int i = 0; i < dc.family().activeCount; ++i)
+        if (i != left) order.push_back(dc.family().seq[i]);
+    order.push_back(dc.family().seq[left]);
     order.back().group = 0;
-    std::copy(order.begin(), order.end(), dc.seq.begin());
-    dc.activeCount -= 1;
+    dc.PutProteins(order, dc.family().activeCount - 1);
     DefineSets(dc);
     std::string text;
     EXPECT_EQ(RunFastAnalysis(dc, {.threads = 1}, text), 1) << text;
     double mean = 0;
-    for (int i = 0; i < dc.activeCount; ++i) mean += dc.seq[i].activity / dc.activeCount;
+    for (int i = 0; i < dc.family().activeCount; ++i) mean += dc.family().seq[i].activity / dc.family().activeCount;
     if (dc.results().count == 0) return mean;
     int best = 0;
     for (int r = 1; r < dc.results().count; ++r)
         if (dc.results().records[r].logP < dc.results().records[best].logP) best = r;
     dc.Prepare1Res(best);
     const std::vector<int> predictable = PredictableGrayedSequences(dc);
-    const int held = dc.activeCount;
+    const int held = dc.family().activeCount;
     return std::count(predictable.begin(), predictable.end(), held) ? CalculatedActivity(dc, held) : mean;
 }
 
@@ -88,7 +89,7 @@ protected:
         ASSERT_GT(dc.results().count, 0);
     }
 
-    std::vector<SequenceRecord> Family() const { return {dc.seq.begin(), dc.seq.begin() + dc.seqCount}; }
+    std::vector<SequenceRecord> Family() const { return {dc.family().seq.begin(), dc.family().seq.begin() + dc.family().seqCount}; }
 };
 
 bool SameFamily(const std::vector<SequenceRecord>& a, const std::vector<SequenceRecord>& b)
@@ -132,14 +133,14 @@ TEST(PredictiveQ2, IsOneMinusPressOverTheSpreadAboutTheMean)
 
 TEST_F(NestedValidationRun, LeaveOneOutPredictsEachProteinAsASearchWithoutItDoes)
 {
-    NestedValidation validation(dc, dc.activeCount, 3, 2);
+    NestedValidation validation(dc, dc.family().activeCount, 3, 2);
     std::string text;
     while (validation.StartNext(text)) ASSERT_TRUE(validation.FinishCurrent());
     ASSERT_TRUE(validation.Conclude()) << text;
     const std::vector<double> predicted = validation.Predictions();
-    for (int i = 0; i < dc.activeCount; ++i) EXPECT_NEAR(predicted[i], LeftOutPrediction(i), 1e-12) << dc.seq[i].name;
+    for (int i = 0; i < dc.family().activeCount; ++i) EXPECT_NEAR(predicted[i], LeftOutPrediction(i), 1e-12) << dc.family().seq[i].name;
     EXPECT_DOUBLE_EQ(dc.results().nestedValidation.q2, PredictiveQ2(validation.Measured(), predicted));
-    EXPECT_EQ(dc.results().nestedValidation.folds, dc.activeCount);
+    EXPECT_EQ(dc.results().nestedValidation.folds, dc.family().activeCount);
 }
 
 TEST_F(NestedValidationRun, LeavesTheWorkspaceAsItWasAndRepeatsOnAnyThreads)
@@ -162,7 +163,7 @@ TEST_F(NestedValidationRun, LeavesTheWorkspaceAsItWasAndRepeatsOnAnyThreads)
     EXPECT_GT(lastTotal, 0u);
     EXPECT_EQ(lastDone, lastTotal);
     EXPECT_TRUE(SameFamily(Family(), family));
-    EXPECT_EQ(dc.activeCount, 8);
+    EXPECT_EQ(dc.family().activeCount, 8);
     EXPECT_EQ(std::vector<ResultRecord>(dc.results().records.begin(), dc.results().records.begin() + dc.results().count), results);
     EXPECT_EQ(dc.results().evaluatedCount, steps);
     EXPECT_EQ(dc.results().permutationTest.bestLogP, (std::vector<double>{-1.5, -2.5}));
@@ -188,14 +189,16 @@ TEST_F(NestedValidationRun, RefusesImpossibleFoldsAndACancelledRunKeepsTheSummar
     {
         NestedValidation validation(dc, 4, 9, 2);
         ASSERT_TRUE(validation.StartNext(text));
-        EXPECT_EQ(dc.activeCount, 6); // the fold's proteins are out of the search
+        EXPECT_EQ(dc.family().activeCount, 6); // the fold's proteins are out of the search
         validation.Cancel();
-        while (!validation.CurrentFinished()) std::this_thread::yield();
+        EXPECT_TRUE(validation.WaitCurrentFor(std::chrono::minutes(1)));
+        EXPECT_TRUE(validation.CurrentFinished());
         validation.FinishCurrent();
         EXPECT_FALSE(validation.Conclude());
     }
     EXPECT_EQ(dc.results().nestedValidation.folds, before.folds);
     EXPECT_EQ(dc.results().nestedValidation.q2, before.q2);
+    EXPECT_EQ(dc.results().nestedValidation.seed, before.seed); // not the seed of the run cut short
     EXPECT_TRUE(SameFamily(Family(), family));
 }
 

@@ -36,7 +36,7 @@ protected:
     std::vector<double> Activities() const
     {
         std::vector<double> a;
-        for (int i = 0; i < dc.seqCount; ++i) a.push_back(dc.seq[i].activity);
+        for (int i = 0; i < dc.family().seqCount; ++i) a.push_back(dc.family().seq[i].activity);
         return a;
     }
 };

@@ -110,14 +110,29 @@ TEST_F(AnalysisPreconditions, RefusalsInOrder)
         void (*spoil)(DataCommon&);
         int refusal;
     } cases[] = {
-        {"no family", [](DataCommon& w) { w.seqCount = w.activeCount = 0; w.PutPropertyTable({}); }, 115},
+        {"no family",
+         [](DataCommon& w) {
+             FamilyPart family = w.family();
+             family.seqCount = family.activeCount = 0;
+             w.PutFamily(family);
+             w.PutPropertyTable({});
+         },
+         115},
         {"no properties", [](DataCommon& w) { w.PutPropertyTable({}); SetMinFactors(w, 5); }, 116},
         {"equal activities, grayed one differs",
          [](DataCommon& w) {
-             for (int i = 0; i < w.activeCount; ++i) w.seq[i].activity = 2.5;
+             FamilyPart family = w.family();
+             for (int i = 0; i < family.activeCount; ++i) family.seq[i].activity = 2.5;
+             w.PutFamily(family);
          },
          92},
-        {"a single active protein", [](DataCommon& w) { w.activeCount = 1; }, 92},
+        {"a single active protein",
+         [](DataCommon& w) {
+             FamilyPart family = w.family();
+             family.activeCount = 1;
+             w.PutFamily(family);
+         },
+         92},
         {"more factors than sets", [](DataCommon& w) { SetMinFactors(w, 3); }, 84},
     };
     for (const auto& c : cases) {

@@ -25,9 +25,9 @@ namespace {
 ProteinsToPredict OwnFamily(const DataCommon& dc)
 {
     ProteinsToPredict proteins;
-    for (int i = 0; i < dc.seqCount; ++i) {
-        proteins.names.push_back(dc.seq[i].name);
-        proteins.aligned.push_back(dc.seq[i].aligned);
+    for (int i = 0; i < dc.family().seqCount; ++i) {
+        proteins.names.push_back(dc.family().seq[i].name);
+        proteins.aligned.push_back(dc.family().seq[i].aligned);
     }
     return proteins;
 }
@@ -39,14 +39,14 @@ void ExpectOwnFamilyReproduced(const DataCommon& dc)
     std::vector<Prediction> predictions;
     std::string why;
     ASSERT_TRUE(PredictProteins(dc, OwnFamily(dc), predictions, why)) << why;
-    ASSERT_EQ(static_cast<int>(predictions.size()), dc.seqCount);
+    ASSERT_EQ(static_cast<int>(predictions.size()), dc.family().seqCount);
     const std::vector<int> rows = RegressionRowSequences(dc);
     ASSERT_EQ(static_cast<int>(rows.size()), dc.rowCount);
     double leverages = 0;
     for (int row = 0; row < dc.rowCount; ++row) {
         const Prediction& p = predictions[static_cast<std::size_t>(rows[row])];
         ASSERT_TRUE(p.predicted) << p.reason;
-        EXPECT_NEAR(p.value, dc.fitted[row], 1e-9) << dc.seq[rows[row]].name;
+        EXPECT_NEAR(p.value, dc.fitted[row], 1e-9) << dc.family().seq[rows[row]].name;
         EXPECT_LT(p.lower, p.value);
         EXPECT_NEAR(p.upper - p.value, p.value - p.lower, 1e-12);
         leverages += p.leverage;
@@ -125,7 +125,7 @@ TEST_F(Prediction2Factors, InGapModeOneAGapInAFrameLeavesNoPrediction)
     ResultPredictor predictor;
     std::string why;
     ASSERT_TRUE(predictor.Setup(dc, why)) << why;
-    std::string text = dc.seq[0].aligned;
+    std::string text = dc.family().seq[0].aligned;
     const int column = dc.factorSlot[1].frameBegin;
     text[static_cast<std::size_t>(column)] = '-';
     const Prediction p = predictor.Predict(text);
@@ -139,7 +139,7 @@ TEST_F(Prediction2Factors, TheScanAgreesWithPredictingEachMutant)
     std::string why;
     ASSERT_FALSE(ScanMutations(dc, "no such protein", scan, why));
     EXPECT_NE(why.find("no protein no such protein"), std::string::npos);
-    ASSERT_TRUE(ScanMutations(dc, dc.seq[2].name, scan, why)) << why;
+    ASSERT_TRUE(ScanMutations(dc, dc.family().seq[2].name, scan, why)) << why;
     EXPECT_EQ(scan.sequence, 2);
 
     // The columns are those of the two frames, twenty amino acids each.
@@ -153,7 +153,7 @@ TEST_F(Prediction2Factors, TheScanAgreesWithPredictingEachMutant)
     // Every mutant written out as a protein of its own predicts its row of the scan.
     ProteinsToPredict mutants;
     for (const ScanRow& row : scan.rows) {
-        std::string text = dc.seq[2].aligned;
+        std::string text = dc.family().seq[2].aligned;
         EXPECT_EQ(row.residue, text[static_cast<std::size_t>(row.column)]);
         text[static_cast<std::size_t>(row.column)] = row.variant;
         mutants.names.push_back(std::string(1, row.variant));
@@ -191,10 +191,7 @@ TEST(PredictionSpatial, UsesTheStructuresSiteOfTheFit)
     WriteHelixProject(dir);
     ScriptedUserInterface ui;
     DataCommon dc{ui};
-    const std::string ownSettings = dc.configPath;
-    dc.configPath = dir.file("helix.cfg");
-    dc.OpenProjectData();
-    dc.configPath = ownSettings;
+    dc.OpenProject(dir.file("helix.cfg"));
     ASSERT_EQ(dc.structure().residueCount, 12);
     std::string text;
     ASSERT_EQ(dc.InitCalc(text), 1) << text;

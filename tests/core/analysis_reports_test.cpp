@@ -43,19 +43,21 @@ protected:
             const char* name;
             double activity;
             const char* aligned;
-        } family[] = {{"first protein", 1.5, "ACDEFGHI"}, {"a rather long protein name here", -0.25, "AC-EFGHI"},
-                      {"third", 10.0, "KLMNPQRS"},       {"fourth", 4.0, "ACDKLMNP"},
-                      {"fifth", 2.125, "TVWYACDE"},      {"grayed one", 3.0, "DEFGHIKL"}};
-        dc.seqCount = 6;
-        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-        dc.activeCount = 5;
-        dc.alignLength = 8;
+        } proteins[] = {{"first protein", 1.5, "ACDEFGHI"}, {"a rather long protein name here", -0.25, "AC-EFGHI"},
+                        {"third", 10.0, "KLMNPQRS"},       {"fourth", 4.0, "ACDKLMNP"},
+                        {"fifth", 2.125, "TVWYACDE"},      {"grayed one", 3.0, "DEFGHIKL"}};
+        FamilyPart family = dc.family();
+        family.seqCount = 6;
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.activeCount = 5;
+        family.alignLength = 8;
         for (int i = 0; i < 6; ++i) {
-            dc.seq[i].name = family[i].name;
-            dc.seq[i].activity = family[i].activity;
-            dc.seq[i].aligned = family[i].aligned;
-            dc.seq[i].group = i < 5 ? 1 : 0;
+            family.seq[i].name = proteins[i].name;
+            family.seq[i].activity = proteins[i].activity;
+            family.seq[i].aligned = proteins[i].aligned;
+            family.seq[i].group = i < 5 ? 1 : 0;
         }
+        dc.PutFamily(family);
         PropertyTablePart table = dc.properties();
         table.names = {"Hydrophobicity", "Volume"};
         table.values.resize(2);
@@ -227,12 +229,14 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
     model.caZ.assign(8, 0.0);
     model.drawOrder.assign(8, 0);
     model.viewScale = 1;
-    dc.structSeq = "MKVFGRCE";
+    FamilyPart family = dc.family();
+    family.structSeq = "MKVFGRCE";
+    dc.PutFamily(family);
     SettingsPart settings = dc.settings();
     settings.cutoffRadius = 5;
     dc.PutSettings(settings);
     dc.PutStructure(model);
-    dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
+    dc.neighbourFlags.assign(static_cast<std::size_t>(dc.family().alignLength), 0);
     dc.neighbourFlags[2] = 1; // the 3D window's own marks must survive the report
     const std::vector<int> viewMarks = dc.neighbourFlags;
 
@@ -263,7 +267,9 @@ TEST_F(Reports, SpatialSitesOfSpatialFactorsWithAStructure)
 
 TEST_F(Reports, DataIsNeverReadAsAFormat)
 {
-    dc.seq[0].name = "%s%n%d 100%";
+    FamilyPart family = dc.family();
+    family.seq[0].name = "%s%n%d 100%";
+    dc.PutFamily(family);
     PropertyTablePart table = dc.properties();
     table.names[0] = "%n%n";
     dc.PutPropertyTable(table);

@@ -34,7 +34,7 @@ protected:
         for (int j = 0; j <= dc.iCurNumberFactor; ++j) {
             const FactorSlot& s = dc.factorSlot[j];
             c.emplace_back(dc.slotSet[j], s.function, s.property, s.frameBegin, s.frameSize,
-                           dc.factorValues[j * dc.seqCount + 1]);
+                           dc.factorValues[j * dc.family().seqCount + 1]);
         }
         return c;
     }
@@ -55,7 +55,7 @@ protected:
     double Place(int column) const
     {
         static const std::string kOrder = "ACDEFGHIKLMNPQRSTVWYBZ";
-        return static_cast<double>(kOrder.find(dc.seq[1].aligned[column]) + 1);
+        return static_cast<double>(kOrder.find(dc.family().seq[1].aligned[column]) + 1);
     }
 };
 
@@ -164,7 +164,9 @@ TEST_F(AnalysisRun, AProteinWithoutAValueLeavesOnlyThatRegression)
     SettingsPart settings = dc.settings();
     settings.gapMode = 1;
     dc.PutSettings(settings);
-    dc.seq[2].aligned[1] = '-';
+    FamilyPart family = dc.family();
+    family.seq[2].aligned[1] = '-';
+    dc.PutFamily(family);
     DefineAnalysisSet(dc, 0, {{0}, {0}, 0, 1, 1});
     settings = dc.settings();
     settings.minFactors = settings.maxFactors = 1;
@@ -182,7 +184,7 @@ TEST_F(AnalysisRun, AProteinWithoutAValueLeavesOnlyThatRegression)
     for (int i = 0; i < 8; ++i) {
         if (i == 2) continue;
         x.push_back(dc.factorValues[i]);
-        y.push_back(dc.seq[i].activity);
+        y.push_back(dc.family().seq[i].activity);
     }
     for (int r = 0; r < 7; ++r) {
         EXPECT_EQ(dc.dRealAct[r], y[r]);
@@ -205,7 +207,9 @@ TEST_F(AnalysisRun, TooFewRowsAreNeverKept)
     SettingsPart settings = dc.settings();
     settings.gapMode = 1;
     dc.PutSettings(settings);
-    for (int i = 0; i < 6; ++i) dc.seq[i].aligned[0] = '-';
+    FamilyPart family = dc.family();
+    for (int i = 0; i < 6; ++i) family.seq[i].aligned[0] = '-';
+    dc.PutFamily(family);
     DefineAnalysisSet(dc, 0, {{0, 1, 2, 4}, {0, 1}, 0, 3, 3});
     settings = dc.settings();
     settings.minFactors = settings.maxFactors = 1;
@@ -249,13 +253,13 @@ TEST_F(AnalysisRun, KeepsTheBestRankedFitsInTheOrderFound)
                 RateFit(k, dc.rowCount - k - 1, dc.dFisher, rating);
                 EXPECT_EQ(rating.confidence, dc.dTrust);
                 Fit fit{rating, c, {}, std::vector<std::vector<double>>(static_cast<std::size_t>(k))};
-                for (int i = 0; i < dc.activeCount; ++i) {
+                for (int i = 0; i < dc.family().activeCount; ++i) {
                     bool present = true;
-                    for (int j = 0; j < k; ++j) present = present && dc.missing[j * dc.seqCount + i] == 0;
+                    for (int j = 0; j < k; ++j) present = present && dc.missing[j * dc.family().seqCount + i] == 0;
                     if (present) fit.proteins.push_back(i);
                 }
                 for (int j = 0; j < k; ++j)
-                    fit.columns[j].assign(dc.regX.begin() + j * dc.seqCount, dc.regX.begin() + j * dc.seqCount + dc.rowCount);
+                    fit.columns[j].assign(dc.regX.begin() + j * dc.family().seqCount, dc.regX.begin() + j * dc.family().seqCount + dc.rowCount);
                 std::sort(fit.columns.begin(), fit.columns.end());
                 fits.push_back(std::move(fit));
             }

@@ -76,6 +76,39 @@ RandomProject ThreeSetsWithTies()
     return p;
 }
 
+// The workspace's run shared by 1, 2 and 3 processes over random ranges, against the
+// step-by-step table, which must list equivalent fits.
+void ExpectPartsGiveTheStepByStepTable(DataCommon& dc, std::mt19937& rng, const std::string& name)
+{
+    const MergedTable expected = StepByStepTable(dc);
+    ASSERT_EQ(static_cast<int>(expected.records.size()), dc.settings().maxResults) << name;
+    // Averages, minima and maxima over one-column frames: the same fit under several names.
+    std::size_t equivalents = 0;
+    for (const auto& others : expected.equivalents) equivalents += others.size();
+    EXPECT_GT(equivalents, 0u) << name;
+    const std::uint64_t total = Total(dc);
+    for (int processes : {1, 2, 3}) {
+        // Ranges of random lengths, so that they start and end inside turns of the last set.
+        std::vector<std::vector<Range>> parts(static_cast<std::size_t>(processes));
+        std::uniform_int_distribution<std::uint64_t> length(1, total / 5 + 1);
+        for (std::uint64_t at = 0, k = 0; at < total; ++k) {
+            const std::uint64_t end = std::min(total, at + length(rng));
+            parts[k % parts.size()].push_back({at, end});
+            at = end;
+        }
+        std::vector<PlacedResult> fits;
+        std::uint64_t calculated = 0;
+        for (const auto& ranges : parts) {
+            const RankOutcome outcome = RunPart(dc, ranges, 2);
+            EXPECT_TRUE(outcome.complete);
+            calculated += outcome.calculated;
+            fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
+        }
+        EXPECT_EQ(calculated, total);
+        EXPECT_EQ(MergeRankFits(fits, dc.results().capacity - 1), expected) << name << ", " << processes << " processes";
+    }
+}
+
 } // namespace
 
 TEST(ClusterSharedRun, PartsMergedByPlaceGiveTheStepByStepTable)
@@ -86,32 +119,26 @@ TEST(ClusterSharedRun, PartsMergedByPlaceGiveTheStepByStepTable)
     for (unsigned seed = 1; seed <= 3; ++seed) {
         std::mt19937 rng(seed);
         MakeRandomProject(dc, rng, ThreeSetsWithTies());
-        const MergedTable expected = StepByStepTable(dc);
-        ASSERT_EQ(static_cast<int>(expected.records.size()), kDefaultMaxResults) << "seed " << seed;
-        // Averages, minima and maxima over one-column frames: the same fit under several names.
-        std::size_t equivalents = 0;
-        for (const auto& others : expected.equivalents) equivalents += others.size();
-        EXPECT_GT(equivalents, 0u) << "seed " << seed;
-        const std::uint64_t total = Total(dc);
-        for (int processes : {1, 2, 3}) {
-            // Ranges of random lengths, so that they start and end inside turns of the last set.
-            std::vector<std::vector<Range>> parts(static_cast<std::size_t>(processes));
-            std::uniform_int_distribution<std::uint64_t> length(1, total / 5 + 1);
-            for (std::uint64_t at = 0, k = 0; at < total; ++k) {
-                const std::uint64_t end = std::min(total, at + length(rng));
-                parts[k % parts.size()].push_back({at, end});
-                at = end;
-            }
-            std::vector<PlacedResult> fits;
-            std::uint64_t calculated = 0;
-            for (const auto& ranges : parts) {
-                const RankOutcome outcome = RunPart(dc, ranges, 2);
-                EXPECT_TRUE(outcome.complete);
-                calculated += outcome.calculated;
-                fits.insert(fits.end(), outcome.fits.begin(), outcome.fits.end());
-            }
-            EXPECT_EQ(calculated, total);
-            EXPECT_EQ(MergeRankFits(fits, dc.results().capacity - 1), expected) << "seed " << seed << ", " << processes << " processes";
+        ExpectPartsGiveTheStepByStepTable(dc, rng, "seed " + std::to_string(seed));
+    }
+}
+
+TEST(ClusterSharedRun, ExactFitsTiedAtTheTablesEndListTheStepByStepTwins)
+{
+    // More exact fits than the table holds, in ranges of several processes: a process whose
+    // table is full of ties turns away a twin of a fit that another process keeps.
+    TempDir dir;
+    ScriptedUserInterface ui;
+    DataCommon dc{ui};
+    for (unsigned seed = 1; seed <= 2; ++seed) {
+        std::mt19937 rng(seed);
+        MakeRandomProject(dc, rng, ThreeSetsWithTies());
+        PlantExactFactor(dc);
+        for (int maxResults : {3, 20}) {
+            SettingsPart settings = dc.settings();
+        settings.maxResults = maxResults;
+        dc.PutSettings(settings);
+            ExpectPartsGiveTheStepByStepTable(dc, rng, "seed " + std::to_string(seed) + ", " + std::to_string(maxResults) + " results");
         }
     }
 }

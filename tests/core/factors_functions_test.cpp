@@ -37,10 +37,12 @@ protected:
 
     void family(const std::vector<std::string>& rows)
     {
-        dc.seqCount = static_cast<int>(rows.size());
-        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-        dc.alignLength = static_cast<int>(rows[0].size());
-        for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i].aligned = rows[i];
+        FamilyPart family = dc.family();
+        family.seqCount = static_cast<int>(rows.size());
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.alignLength = static_cast<int>(rows[0].size());
+        for (std::size_t i = 0; i < rows.size(); ++i) family.seq[i].aligned = rows[i];
+        dc.PutFamily(family);
     }
 
     void slot(int k, int function, int property, int begin, int size)
@@ -51,7 +53,7 @@ protected:
     // Value of sequence i in the column of slot k, or none when it is missing.
     std::optional<double> value(int k, int i) const
     {
-        const std::size_t at = static_cast<std::size_t>(k * dc.seqCount + i);
+        const std::size_t at = static_cast<std::size_t>(k * dc.family().seqCount + i);
         if (dc.missing.at(at)) return std::nullopt;
         return dc.factorValues.at(at);
     }

@@ -29,10 +29,12 @@ protected:
         table.values = {ones, tens};
         table.count = 2;
         dc.PutPropertyTable(table);
-        dc.seqCount = 1;
-        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-        dc.seq[0].aligned = "ACDEFGHIKL";
-        dc.alignLength = 10;
+        FamilyPart family = dc.family();
+        family.seqCount = 1;
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.seq[0].aligned = "ACDEFGHIKL";
+        family.alignLength = 10;
+        dc.PutFamily(family);
     }
 
     // Set 3 with the given lists, site columns and frame limits, placed for the run.

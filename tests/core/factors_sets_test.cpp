@@ -20,11 +20,13 @@ protected:
 
     void SetUp() override
     {
-        dc.seqCount = 2;
-        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-        dc.seq[0].aligned = "ACDEFGHIKL";
-        dc.seq[1].aligned = "ACDEFGHIKL";
-        dc.alignLength = 10;
+        FamilyPart family = dc.family();
+        family.seqCount = 2;
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.seq[0].aligned = "ACDEFGHIKL";
+        family.seq[1].aligned = "ACDEFGHIKL";
+        family.alignLength = 10;
+        dc.PutFamily(family);
         PropertyTablePart table = dc.properties();
         table.values.assign(3, {});
         table.count = 3;
@@ -68,8 +70,18 @@ TEST_F(FactorSets, UnusableSetsAreRejectedAndCleared)
         std::function<void(DataCommon&, FactorSet&)> spoil;
     };
     const std::vector<Case> cases = {
-        {"no columns", [](DataCommon& d, FactorSet&) { d.alignLength = 0; }},
-        {"no sequences", [](DataCommon& d, FactorSet&) { d.seqCount = 0; }},
+        {"no columns",
+         [](DataCommon& d, FactorSet&) {
+             FamilyPart family = d.family();
+             family.alignLength = 0;
+             d.PutFamily(family);
+         }},
+        {"no sequences",
+         [](DataCommon& d, FactorSet&) {
+             FamilyPart family = d.family();
+             family.seqCount = 0;
+             d.PutFamily(family);
+         }},
         {"only spatial functions without a structure", [](DataCommon&, FactorSet& t) {
              t.function[0] = 10;
              t.function[1] = 14;

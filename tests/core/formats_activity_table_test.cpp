@@ -73,14 +73,14 @@ protected:
     void SetUp() override
     {
         dir.write("f.nsa", "//Kelmor data format\n\n\n\nalpha\nACDE\n1\n1\nbeta\nACDE\n2\n1\ngamma\nACDE\n3\n1\n");
-        dc.familyFile = dir.file("f.nsa");
+        dc.SetFamilyFile(dir.file("f.nsa"));
         ASSERT_EQ(dc.DoDLLLibrary(0), 1);
         dc.history.Clear(dc);
     }
     std::vector<double> Activities() const
     {
         std::vector<double> out;
-        for (int i = 0; i < dc.seqCount; ++i) out.push_back(dc.seq[i].activity);
+        for (int i = 0; i < dc.family().seqCount; ++i) out.push_back(dc.family().seq[i].activity);
         return out;
     }
 
@@ -99,7 +99,7 @@ TEST_F(ActivityImport, MatchesByNameListsTheRestAndUndoesInOneStep)
         ASSERT_TRUE(ImportActivityTable(dc, dir.file("t.tsv")));
     }
     EXPECT_EQ(Activities(), (std::vector<double>{10, 2, 30}));
-    EXPECT_EQ(dc.seq[2].group, 0);
+    EXPECT_EQ(dc.family().seq[2].group, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("2 of 3 proteins"), std::string::npos) << ui.messages[0].text;
     EXPECT_NE(ui.messages[0].text.find("No protein is named as in the table: omega (1)."), std::string::npos);
@@ -107,14 +107,16 @@ TEST_F(ActivityImport, MatchesByNameListsTheRestAndUndoesInOneStep)
 
     ASSERT_TRUE(dc.history.Undo(dc));
     EXPECT_EQ(Activities(), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(dc.seq[2].group, 1);
+    EXPECT_EQ(dc.family().seq[2].group, 1);
     EXPECT_FALSE(dc.history.CanUndo());
 }
 
 // A name the family holds twice cannot say which protein is meant: nothing is imported.
 TEST_F(ActivityImport, AmbiguousOrBrokenTablesChangeNothing)
 {
-    dc.seq[1].name = "alpha";
+    FamilyPart family = dc.family();
+    family.seq[1].name = "alpha";
+    dc.PutFamily(family);
     dir.write("t.csv", "name,activity\ngamma,30\nalpha,10\n");
     EXPECT_FALSE(ImportActivityTable(dc, dir.file("t.csv")));
     dir.write("u.csv", "name,activity\ngamma,30\nbeta,n.d.\n");

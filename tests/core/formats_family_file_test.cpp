@@ -47,14 +47,14 @@ protected:
     // Loads a family file the way the start-up does; the result of the reader.
     int Load(const std::string& path, int add = 0)
     {
-        dc.familyFile = path;
+        dc.SetFamilyFile(path);
         return dc.IsValidFile(add) && dc.FamInMem();
     }
     std::vector<Protein> Proteins() const
     {
         std::vector<Protein> out;
-        for (int i = 0; i < dc.seqCount; ++i)
-            out.push_back({dc.seq[i].name, dc.seq[i].aligned, dc.seq[i].activity, dc.seq[i].group});
+        for (int i = 0; i < dc.family().seqCount; ++i)
+            out.push_back({dc.family().seq[i].name, dc.family().seq[i].aligned, dc.family().seq[i].activity, dc.family().seq[i].group});
         return out;
     }
 
@@ -70,11 +70,11 @@ TEST_F(FamilyFileTest, ReadsRecordsAndPutsGrayedProteinsBehind)
                                                 {"delta", "SCQDE", 0.5, 1},
                                                 {"alpha", "AC-DE", 1.0, 0},
                                                 {"gamma", "A--DE", 7.123, 0}}));
-    EXPECT_EQ(dc.seqCount, 4);
-    EXPECT_EQ(dc.activeCount, 2);
-    EXPECT_EQ(dc.alignLength, 5);
-    EXPECT_EQ(dc.seq[0].fileOrder, 1);
-    EXPECT_EQ(dc.seq[3].fileOrder, 2);
+    EXPECT_EQ(dc.family().seqCount, 4);
+    EXPECT_EQ(dc.family().activeCount, 2);
+    EXPECT_EQ(dc.family().alignLength, 5);
+    EXPECT_EQ(dc.family().seq[0].fileOrder, 1);
+    EXPECT_EQ(dc.family().seq[3].fileOrder, 2);
     EXPECT_TRUE(dc.structure().file.empty());
     EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_TRUE(ui.messages.empty());
@@ -86,18 +86,20 @@ TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
     settings.sortOrder = 0; // increasing activity
     dc.PutSettings(settings);
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
-    EXPECT_EQ(dc.seq[0].name, "beta");
+    EXPECT_EQ(dc.family().seq[0].name, "beta");
     // As after the window's Open: every protein counts as active, the group flags stay as
     // read; two activities tie.
-    dc.activeCount = dc.seqCount;
-    dc.seq[1].activity = dc.seq[0].activity;
+    FamilyPart family = dc.family();
+    family.activeCount = family.seqCount;
+    family.seq[1].activity = family.seq[0].activity;
+    dc.PutFamily(family);
     settings = dc.settings();
     settings.differMode = 1;
     dc.PutSettings(settings);
     dc.SequMode(1);
     const auto before = Proteins();
     ASSERT_NE(before[1].aligned.find('.'), std::string::npos);
-    dc.familyChanged = 1;
+    dc.SetFamilyChanged(1);
 
     const std::string out = dir.file("copy.nsa");
     ASSERT_EQ(dc.SaveSequencesAs(out), 1);
@@ -106,11 +108,11 @@ TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
     expected.replace(expected.find("0.5000"), 6, "-3.2500");
     EXPECT_EQ(ReadFile(out), expected);
     EXPECT_EQ(Proteins(), before);
-    EXPECT_EQ(dc.activeCount, 4);
+    EXPECT_EQ(dc.family().activeCount, 4);
     EXPECT_EQ(dc.settings().sortOrder, 0);
     EXPECT_EQ(dc.settings().differMode, 1);
-    EXPECT_EQ(dc.familyChanged, 0);
-    EXPECT_EQ(dc.familyFile, out);
+    EXPECT_EQ(dc.family().changed, 0);
+    EXPECT_EQ(dc.family().file, out);
 }
 
 // Activities that four decimals hold are written with four, as always; any other value in
@@ -118,10 +120,12 @@ TEST_F(FamilyFileTest, SavingWritesFileOrderAndKeepsTheWorkspaceAsItWas)
 TEST_F(FamilyFileTest, RoundTripKeepsNamesRowsActivitiesExactlyAndGroups)
 {
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
-    dc.seq[0].name = std::string(79, 'n');
-    dc.seq[1].activity = -1.234567;
-    dc.seq[2].activity = 1.5e-7;
-    dc.seq[3].activity = 1.0 / 3.0;
+    FamilyPart family = dc.family();
+    family.seq[0].name = std::string(79, 'n');
+    family.seq[1].activity = -1.234567;
+    family.seq[2].activity = 1.5e-7;
+    family.seq[3].activity = 1.0 / 3.0;
+    dc.PutFamily(family);
     const auto before = Proteins();
 
     ASSERT_EQ(dc.SaveSequencesAs(dir.file("again.nsa")), 1);
@@ -140,7 +144,7 @@ TEST_F(FamilyFileTest, PadsShortRowsCutsLongOnesAndSkipsComments)
     EXPECT_EQ(Proteins(), (std::vector<Protein>{{"first", "ACDEFG", 1.5, 1},
                                                 {"third", "ACDEFG", 0.0, 1},
                                                 {"second", "AC----", 22.5, 0}}));
-    EXPECT_EQ(dc.alignLength, 6);
+    EXPECT_EQ(dc.family().alignLength, 6);
 }
 
 TEST_F(FamilyFileTest, StructureLinesAreReadAndWrittenBack)
@@ -148,8 +152,8 @@ TEST_F(FamilyFileTest, StructureLinesAreReadAndWrittenBack)
     ASSERT_EQ(Load(DataFile("structure_family.nsa")), 1);
     EXPECT_EQ(dc.structure().file, "pdb/1ABC.pdb");
     EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(dc.structSeq.size(), 75u);
-    EXPECT_EQ(dc.alignLength, 75);
+    EXPECT_EQ(dc.family().structSeq.size(), 75u);
+    EXPECT_EQ(dc.family().alignLength, 75);
     // The structure beside the family file is read with chain A only, the row kept as stored.
     EXPECT_EQ(dc.structure().residueCount, 66);
 
@@ -163,8 +167,8 @@ TEST_F(FamilyFileTest, BranchFlagsMissingFromTheLineAreZero)
     dir.write("flags.nsa", "//Kelmor data format\n1abc.pdb\n3 4\n-AC\n");
     ASSERT_EQ(Load(dir.file("flags.nsa")), 1);
     EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{3, 4, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(dc.structSeq, "-AC");
-    EXPECT_EQ(dc.seqCount, 0); // header and structure lines only: no proteins
+    EXPECT_EQ(dc.family().structSeq, "-AC");
+    EXPECT_EQ(dc.family().seqCount, 0); // header and structure lines only: no proteins
 }
 
 TEST_F(FamilyFileTest, ExportFormatFollowsTheExtension)
@@ -185,28 +189,28 @@ TEST_F(FamilyFileTest, ExportFormatFollowsTheExtension)
     for (const Case& c : cases) {
         ASSERT_EQ(dc.SaveSequencesAs(dir.file(c.name)), 1) << c.name;
         EXPECT_EQ(ReadFile(dir.file(c.name)), ReadFile(DataFile(c.expected))) << c.name;
-        EXPECT_EQ(dc.familyFile, dir.file(c.familyFile)) << c.name;
+        EXPECT_EQ(dc.family().file, dir.file(c.familyFile)) << c.name;
     }
 }
 
 TEST_F(FamilyFileTest, OnlyANativeSaveClearsTheChangeMark)
 {
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
-    dc.familyChanged = 1;
+    dc.SetFamilyChanged(1);
     ASSERT_EQ(dc.SaveSequencesAs(dir.file("x.aln")), 1);
-    EXPECT_EQ(dc.familyChanged, 1); // activities and groups are not in an alignment file
+    EXPECT_EQ(dc.family().changed, 1); // activities and groups are not in an alignment file
     ASSERT_EQ(dc.SaveSequencesAs(dir.file("x.nsa")), 1);
-    EXPECT_EQ(dc.familyChanged, 0);
+    EXPECT_EQ(dc.family().changed, 0);
 }
 
 TEST_F(FamilyFileTest, SaveSequencesAsksForTheFileWithTheFamilyFilters)
 {
     dc.dataDir = dir.path().string();
-    dc.familyFile = "old.nsa";
-    dc.familyChanged = 1;
+    dc.SetFamilyFile("old.nsa");
+    dc.SetFamilyChanged(1);
     EXPECT_EQ(dc.SaveSequences(), 1); // nothing to save
-    EXPECT_TRUE(dc.familyFile.empty());
-    EXPECT_EQ(dc.familyChanged, 0);
+    EXPECT_TRUE(dc.family().file.empty());
+    EXPECT_EQ(dc.family().changed, 0);
     EXPECT_TRUE(ui.fileRequests.empty());
 
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
@@ -238,9 +242,9 @@ TEST_F(FamilyFileTest, RefusedFilesReportWhyAndLeaveNoProteins)
     };
     for (const Case& c : cases) {
         ui.messages.clear();
-        dc.familyFile = dir.file(c.file);
+        dc.SetFamilyFile(dir.file(c.file));
         EXPECT_EQ(dc.IsValidFile(0), 0) << c.file;
-        EXPECT_EQ(dc.seqCount, 0) << c.file;
+        EXPECT_EQ(dc.family().seqCount, 0) << c.file;
         if (c.message.empty()) {
             EXPECT_TRUE(ui.messages.empty()) << c.file;
         } else {
@@ -252,9 +256,9 @@ TEST_F(FamilyFileTest, RefusedFilesReportWhyAndLeaveNoProteins)
     // Families past the sizes once refused are read whole.
     dir.write("beyond.nsa", NativeFamily(150, 6500));
     EXPECT_EQ(Load(dir.file("beyond.nsa")), 1);
-    EXPECT_EQ(dc.seqCount, 150);
-    EXPECT_EQ(dc.alignLength, 6500);
-    EXPECT_EQ(dc.seq[149].aligned, std::string(6500, 'A'));
+    EXPECT_EQ(dc.family().seqCount, 150);
+    EXPECT_EQ(dc.family().alignLength, 6500);
+    EXPECT_EQ(dc.family().seq[149].aligned, std::string(6500, 'A'));
 }
 
 TEST_F(FamilyFileTest, AddingCountsTheLoadedProteinsAndPadsThemToLongerRows)
@@ -263,15 +267,15 @@ TEST_F(FamilyFileTest, AddingCountsTheLoadedProteinsAndPadsThemToLongerRows)
     dir.write("longer.nsa", "//Kelmor data format\n\n\n\nnew\nACDEFG\n2\n1\n");
     ASSERT_EQ(Load(dir.file("short.nsa")), 1);
     ASSERT_EQ(Load(dir.file("longer.nsa"), 1), 1);
-    EXPECT_EQ(dc.seqCount, 101);
-    EXPECT_EQ(dc.alignLength, 6);
-    EXPECT_EQ(dc.seq[0].aligned, "AAAA--");
-    EXPECT_EQ(dc.seq[100].aligned, "ACDEFG");
-    EXPECT_EQ(dc.seq[100].fileOrder, 100);
+    EXPECT_EQ(dc.family().seqCount, 101);
+    EXPECT_EQ(dc.family().alignLength, 6);
+    EXPECT_EQ(dc.family().seq[0].aligned, "AAAA--");
+    EXPECT_EQ(dc.family().seq[100].aligned, "ACDEFG");
+    EXPECT_EQ(dc.family().seq[100].fileOrder, 100);
 
     ASSERT_EQ(Load(dir.file("short.nsa"), 1), 1);
-    EXPECT_EQ(dc.seqCount, 201);
-    EXPECT_EQ(dc.seq[200].aligned, "AAAA--");
+    EXPECT_EQ(dc.family().seqCount, 201);
+    EXPECT_EQ(dc.family().seq[200].aligned, "AAAA--");
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -280,13 +284,13 @@ TEST_F(FamilyFileTest, FailedSaveIsReportedAndKeepsTheName)
 {
     ASSERT_EQ(Load(DataFile("mixed_groups.nsa")), 1);
     dir.write("plain-file", "x");
-    dc.familyChanged = 1;
-    const std::string name = dc.familyFile;
+    dc.SetFamilyChanged(1);
+    const std::string name = dc.family().file;
     EXPECT_EQ(dc.SaveSequencesAs(dir.file("plain-file/family.nsa")), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("not saved"), std::string::npos);
-    EXPECT_EQ(dc.familyChanged, 1);
-    EXPECT_EQ(dc.familyFile, name);
+    EXPECT_EQ(dc.family().changed, 1);
+    EXPECT_EQ(dc.family().file, name);
 }
 
 // A write that fails half way (here: the file size limit, which binds root too) must
@@ -331,9 +335,9 @@ TEST(ProjectLoading, SampleProjectLoadsReadyForAnalysis)
     DataCommon dc(ui);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.waitCursorDepth, 0);
-    EXPECT_EQ(dc.seqCount, 647);
-    EXPECT_EQ(dc.activeCount, 647);
-    EXPECT_EQ(dc.alignLength, 15);
+    EXPECT_EQ(dc.family().seqCount, 647);
+    EXPECT_EQ(dc.family().activeCount, 647);
+    EXPECT_EQ(dc.family().alignLength, 15);
     EXPECT_EQ(dc.properties().count, 531);
     EXPECT_EQ(dc.properties().names[0], "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)");
     EXPECT_EQ(dc.properties().values[0][9], 3.8); // leucine
@@ -362,14 +366,14 @@ TEST(ProjectLoading, ClosingWritesTheSettingsOnlyAfterTheChangedFamilyWasSaved)
     ScriptedUserInterface ui;
     {
         DataCommon dc(ui);
-        ASSERT_EQ(dc.seqCount, 4);
-        dc.familyChanged = 1;
+        ASSERT_EQ(dc.family().seqCount, 4);
+        dc.SetFamilyChanged(1);
         ui.answers = {MsgAnswer::Yes}; // save, then cancel the file dialog
     }
     EXPECT_EQ(dir.read("kelmor.cfg"), settings);
     {
         DataCommon dc(ui);
-        dc.familyChanged = 1;
+        dc.SetFamilyChanged(1);
         ui.answers = {MsgAnswer::Yes};
         ui.fileAnswers = {FileDialogAnswer{dir.file("saved.nsa"), 0}};
     }

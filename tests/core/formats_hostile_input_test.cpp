@@ -46,13 +46,13 @@ struct Workspace {
 
     int open(const std::string& name)
     {
-        data.familyFile = dir.file(name);
+        data.SetFamilyFile(dir.file(name));
         return data.DoDLLLibrary(0);
     }
     std::vector<std::string> rows() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < data.seqCount; ++i) out.push_back(data.seq[i].aligned);
+        for (int i = 0; i < data.family().seqCount; ++i) out.push_back(data.family().seq[i].aligned);
         return out;
     }
 };
@@ -130,7 +130,7 @@ TEST(HostileFamily, NumbersThatAreNotFiniteOrInRangeAreRefusedWithFileLineAndVal
         Workspace w;
         w.dir.write("f.nsa", NativeFamily({"a", "ACDE", c.activity, c.group}));
         EXPECT_EQ(w.open("f.nsa"), 0) << c.value;
-        EXPECT_EQ(w.data.seqCount, 0);
+        EXPECT_EQ(w.data.family().seqCount, 0);
         EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa", "line " + std::to_string(c.line), "\"" + c.value + "\""}))
             << c.value;
     }
@@ -144,7 +144,7 @@ TEST(HostileFamily, EveryLineEndReadsAlike)
         w.dir.write("f.nsa", NativeFamily(records, end));
         ASSERT_EQ(w.open("f.nsa"), 1);
         EXPECT_EQ(w.rows(), (std::vector<std::string>{"AC-E", "ACWE"})); // '.' is a gap
-        EXPECT_DOUBLE_EQ(w.data.seq[0].activity, 1.5);
+        EXPECT_DOUBLE_EQ(w.data.family().seq[0].activity, 1.5);
     }
 }
 
@@ -176,7 +176,7 @@ TEST(HostileFamily, ShiftedRecordsAreRefusedWithTheLineAndWhatBelongsThere)
         Workspace w;
         w.dir.write("f.nsa", NativeFamily(c.lines));
         EXPECT_EQ(w.open("f.nsa"), 0) << c.what;
-        EXPECT_EQ(w.data.seqCount, 0) << c.what;
+        EXPECT_EQ(w.data.family().seqCount, 0) << c.what;
         EXPECT_TRUE(AnyMessageHas(w.ui, {"f.nsa, " + c.message})) << c.what << ": " << ::testing::PrintToString(w.ui.texts());
     }
 
@@ -186,7 +186,7 @@ TEST(HostileFamily, ShiftedRecordsAreRefusedWithTheLineAndWhatBelongsThere)
     w.dir.write("good.nsa", NativeFamily({"a", "ACDE", "1", "1", "", ""}));
     ASSERT_EQ(w.open("good.nsa"), 1);
     w.dir.write("bad.nsa", NativeFamily({"b", "ACDE", "NA", "1"}));
-    w.data.familyFile = w.dir.file("bad.nsa");
+    w.data.SetFamilyFile(w.dir.file("bad.nsa"));
     EXPECT_EQ(w.data.DoDLLLibrary(1), 0);
     EXPECT_EQ(w.rows(), std::vector<std::string>{"ACDE"});
 }
@@ -213,12 +213,14 @@ TEST(HostileFamily, NamesThatLookLikeCommentsReadBackTheSame)
     Workspace w;
     w.dir.write("f.nsa", NativeFamily({"a", "ACDE", "1", "1", "b", "ACWE", "2", "1", "c", "AWWE", "3", "1"}));
     ASSERT_EQ(w.open("f.nsa"), 1);
-    w.data.seq[1].name = "//b";
+    FamilyPart family = w.data.family();
+    family.seq[1].name = "//b";
+    w.data.PutFamily(family);
     ASSERT_EQ(w.data.SaveSequencesAs(w.dir.file("g.nsa")), 1);
     ASSERT_EQ(w.open("g.nsa"), 1);
-    ASSERT_EQ(w.data.seqCount, 3);
-    EXPECT_EQ(w.data.seq[1].name, "//b");
-    EXPECT_EQ(w.data.seq[2].name, "c");
+    ASSERT_EQ(w.data.family().seqCount, 3);
+    EXPECT_EQ(w.data.family().seq[1].name, "//b");
+    EXPECT_EQ(w.data.family().seq[2].name, "c");
     EXPECT_EQ(w.rows(), (std::vector<std::string>{"ACDE", "ACWE", "AWWE"}));
 }
 
@@ -276,8 +278,8 @@ TEST(HostileImports, PirDotsAreStoredAsGaps)
     Workspace w;
     w.dir.write("c.pir", ">P1;CYC\ncytochrome c\nKC.A.Q.C.H.T.V.EKG*\n>P1;CYD\nother\nKCWAWQWCWHWTWVWEKG*\n");
     ASSERT_EQ(w.open("c.pir"), 1);
-    ASSERT_EQ(w.data.seqCount, 2);
-    EXPECT_EQ(w.data.seq[0].aligned.substr(0, 18), "KC-A-Q-C-H-T-V-EKG");
+    ASSERT_EQ(w.data.family().seqCount, 2);
+    EXPECT_EQ(w.data.family().seq[0].aligned.substr(0, 18), "KC-A-Q-C-H-T-V-EKG");
 }
 
 TEST(HostileImports, Internal1NeedsItsActivitiesAndRefusesBadOnes)
@@ -298,7 +300,7 @@ TEST(HostileImports, Internal1NeedsItsActivitiesAndRefusesBadOnes)
         testing::internal::CaptureStderr();
         EXPECT_EQ(w.open("fam.seq"), 0);
         EXPECT_TRUE(Has(testing::internal::GetCapturedStderr(), c.message)) << c.message.back();
-        EXPECT_EQ(w.data.seqCount, 0);
+        EXPECT_EQ(w.data.family().seqCount, 0);
     }
 }
 

@@ -60,7 +60,7 @@ protected:
     {
         if (!KELMOR_OWN_OPERATOR_NEW) GTEST_SKIP() << "the sanitizers own operator new";
     }
-    ~OutOfMemory() override { dc.familyChanged = 0; }
+    ~OutOfMemory() override { dc.SetFamilyChanged(0); }
 
     TempDir dir;
     ScriptedUserInterface ui;
@@ -72,18 +72,18 @@ constexpr std::size_t kLimit = 1 << 20;
 TEST_F(OutOfMemory, AddingAFamilyTooLargeForMemoryKeepsTheLoadedOne)
 {
     dir.write("small.nsa", "//Kelmor data format\n\n\n\nfirst\nACDEF\n1.5\n1\nsecond\nGHIKL\n2\n0\n");
-    dc.familyFile = dir.file("small.nsa");
+    dc.SetFamilyFile(dir.file("small.nsa"));
     ASSERT_EQ(dc.DoDLLLibrary(0), 1);
     const auto rows = [this] {
         std::vector<std::string> out;
-        for (int i = 0; i < dc.seqCount; ++i) out.push_back(dc.seq[i].name + " " + dc.seq[i].aligned);
+        for (int i = 0; i < dc.family().seqCount; ++i) out.push_back(dc.family().seq[i].name + " " + dc.family().seq[i].aligned);
         return out;
     };
     const std::vector<std::string> before = rows();
 
     // Rows of twice the block size: the first line that long cannot be held.
     dir.write("huge.nsa", "//Kelmor data format\n\n\n\nhuge\n" + std::string(2 * kLimit, 'A') + "\n1\n1\n");
-    dc.familyFile = dir.file("huge.nsa");
+    dc.SetFamilyFile(dir.file("huge.nsa"));
     {
         RefuseLargeBlocks refuse(kLimit);
         EXPECT_EQ(dc.DoDLLLibrary(1), 0);
@@ -92,8 +92,8 @@ TEST_F(OutOfMemory, AddingAFamilyTooLargeForMemoryKeepsTheLoadedOne)
     EXPECT_EQ(ui.messages[0].text, "Memory error. Close the program and try again.");
     EXPECT_EQ(ui.messages[0].caption, "Read Family ERROR");
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(dc.alignLength, 5);
-    EXPECT_EQ(dc.activeCount, 1);
+    EXPECT_EQ(dc.family().alignLength, 5);
+    EXPECT_EQ(dc.family().activeCount, 1);
 }
 
 TEST_F(OutOfMemory, APropertyTableTooLargeForMemoryKeepsTheLoadedOne)

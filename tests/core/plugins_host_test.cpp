@@ -30,19 +30,19 @@ struct Host {
 
     int open(const std::string& path, int add = 0)
     {
-        data.familyFile = path;
+        data.SetFamilyFile(path);
         return data.DoDLLLibrary(add);
     }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < data.seqCount; ++i) out.push_back(data.seq[i].name);
+        for (int i = 0; i < data.family().seqCount; ++i) out.push_back(data.family().seq[i].name);
         return out;
     }
     std::vector<std::string> texts() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < data.seqCount; ++i) out.push_back(data.seq[i].aligned);
+        for (int i = 0; i < data.family().seqCount; ++i) out.push_back(data.family().seq[i].aligned);
         return out;
     }
 };
@@ -86,13 +86,13 @@ TEST(PluginHost, EveryFormatIsReadThroughTheTable)
         SCOPED_TRACE(c.file);
         Host host;
         ASSERT_EQ(host.open(DataFile(c.file)), 1);
-        EXPECT_EQ(host.data.alignLength, c.alignLength);
+        EXPECT_EQ(host.data.family().alignLength, c.alignLength);
         EXPECT_EQ(host.names(), c.names);
         EXPECT_EQ(host.texts(), c.texts);
-        for (int i = 0; i < host.data.seqCount; ++i) {
-            EXPECT_DOUBLE_EQ(host.data.seq[i].activity, c.activities[i]);
-            EXPECT_EQ(host.data.seq[i].group, 1);
-            EXPECT_EQ(host.data.seq[i].fileOrder, i);
+        for (int i = 0; i < host.data.family().seqCount; ++i) {
+            EXPECT_DOUBLE_EQ(host.data.family().seq[i].activity, c.activities[i]);
+            EXPECT_EQ(host.data.family().seq[i].group, 1);
+            EXPECT_EQ(host.data.family().seq[i].fileOrder, i);
         }
         EXPECT_TRUE(host.ui.messages.empty());
     }
@@ -106,31 +106,31 @@ TEST(PluginHost, AddingAppendsAndAFailedAddKeepsTheFamily)
     ASSERT_EQ(host.open(DataFile("sample.ssq")), 1);
     const auto namesBefore = host.names();
     const auto textsBefore = host.texts();
-    const int lengthBefore = host.data.alignLength;
+    const int lengthBefore = host.data.family().alignLength;
 
     // A header without a name is counted but gives an empty name: the whole add fails.
     host.dir.write("noname.pir", ">P1;A1\nfirst\nACDEFGHIKLMNPQRSTVWYACDEF*\n>P1;\nsecond\nEFG*\n");
     EXPECT_EQ(host.open(host.dir.file("noname.pir"), 1), 0);
     EXPECT_EQ(host.names(), namesBefore);
     EXPECT_EQ(host.texts(), textsBefore);
-    EXPECT_EQ(host.data.alignLength, lengthBefore);
-    EXPECT_EQ(host.data.seq[host.data.seqCount].name, "");
+    EXPECT_EQ(host.data.family().alignLength, lengthBefore);
+    EXPECT_EQ(host.data.family().seq[host.data.family().seqCount].name, "");
     EXPECT_TRUE(host.ui.messages.empty());
 
     ASSERT_EQ(host.open(DataFile("sample.aln"), 1), 1);
-    EXPECT_EQ(host.data.seqCount, 6);
-    EXPECT_EQ(host.data.alignLength, 20);
-    EXPECT_EQ(host.data.seq[1].aligned, "HKTDSFVGLM----------");
-    EXPECT_EQ(host.data.seq[5].aligned, "YGGFLRRIRPKLKWDNQ---");
-    EXPECT_EQ(host.data.seq[5].fileOrder, 5);
-    EXPECT_EQ(host.data.nEnd, 6);
+    EXPECT_EQ(host.data.family().seqCount, 6);
+    EXPECT_EQ(host.data.family().alignLength, 20);
+    EXPECT_EQ(host.data.family().seq[1].aligned, "HKTDSFVGLM----------");
+    EXPECT_EQ(host.data.family().seq[5].aligned, "YGGFLRRIRPKLKWDNQ---");
+    EXPECT_EQ(host.data.family().seq[5].fileOrder, 5);
+    EXPECT_EQ(host.data.readSize().nEnd, 6);
 
     // Replacing the family with a file that fails leaves no sequences.
     EXPECT_EQ(host.open(host.dir.file("noname.pir")), 0);
-    EXPECT_EQ(host.data.seqCount, 0);
-    EXPECT_EQ(host.data.alignLength, 0);
-    EXPECT_EQ(host.data.nLen, 0);
-    EXPECT_EQ(host.data.nNum, 0);
+    EXPECT_EQ(host.data.family().seqCount, 0);
+    EXPECT_EQ(host.data.family().alignLength, 0);
+    EXPECT_EQ(host.data.readSize().nLen, 0);
+    EXPECT_EQ(host.data.readSize().nNum, 0);
 }
 
 TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)
@@ -155,8 +155,8 @@ TEST(PluginHost, FamiliesPastTheOnceLimitsAreReadAndRefusalsLoadNothing)
     for (const Case& c : {Case{"many.ssq", 150, 4}, Case{"beyond16bits.ssq", 33000, 4}, Case{"wide.seq", 1, 6500}}) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(host.open(host.dir.file(c.file)), 1);
-        EXPECT_EQ(host.data.seqCount, c.proteins);
-        EXPECT_EQ(host.data.alignLength, c.columns);
+        EXPECT_EQ(host.data.family().seqCount, c.proteins);
+        EXPECT_EQ(host.data.family().alignLength, c.columns);
         EXPECT_TRUE(host.ui.messages.empty());
     }
     // Without a screen the modules cannot show their choice dialog: nothing is read.
@@ -193,9 +193,9 @@ TEST(PluginHost, OpenDialogRemembersTheFilterOfTheRun)
     host.data.dataDir = host.dir.path().string();
     host.ui.fileAnswers = {FileDialogAnswer{"/data/family.pir", 5}, std::nullopt};
     ASSERT_EQ(host.data.GetSeqFileName(), 1);
-    EXPECT_EQ(host.data.familyFile, "/data/family.pir");
+    EXPECT_EQ(host.data.family().file, "/data/family.pir");
     EXPECT_EQ(host.data.GetSeqFileName(), 0);
-    EXPECT_EQ(host.data.familyFile, "/data/family.pir");
+    EXPECT_EQ(host.data.family().file, "/data/family.pir");
 
     ASSERT_EQ(host.ui.fileRequests.size(), 2u);
     const auto& first = host.ui.fileRequests[0];

@@ -50,7 +50,7 @@ void expectDefaults(const DataCommon& dc)
     EXPECT_EQ(dc.settings().nameWidth, 10);
     EXPECT_EQ(dc.settings().activityWidth, 5);
     EXPECT_EQ(dc.settings().differMode, 0);
-    EXPECT_EQ(dc.familyFile, "");
+    EXPECT_EQ(dc.family().file, "");
     EXPECT_EQ(dc.settings().cutoffRadius, 5);
     EXPECT_EQ(dc.settings().showAtoms, 1);
     EXPECT_EQ(dc.settings().stereo, 0);
@@ -103,10 +103,12 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     TempDir dir;
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    dc.alignLength = 40;
+    FamilyPart family = dc.family();
+    family.alignLength = 40;
+    dc.PutFamily(family);
     dc.GetFragments("[3;10],[15;22]");
     dc.SetPropertyFile("/data/My Scales/kd.ppt");
-    dc.familyFile = "/data/Family/Peptides.Nsa";
+    dc.SetFamilyFile("/data/Family/Peptides.Nsa");
     dc.SetStatusProperty(4);
     SettingsPart settings = dc.settings();
     settings.gapMode = 1;
@@ -156,7 +158,7 @@ TEST(Settings, WrittenWorkspaceReadsBackTheSame)
     back.ReadIni(dir.file("project.cfg"));
     EXPECT_EQ(back.properties().file, dc.properties().file);
     // The path is kept exactly as it was; its extension is compared without regard to case.
-    EXPECT_EQ(back.familyFile, dc.familyFile);
+    EXPECT_EQ(back.family().file, dc.family().file);
     EXPECT_EQ(back.sites().count, 2);
     EXPECT_EQ(back.sites().list[0], (Site{3, 10}));
     EXPECT_EQ(back.sites().list[1], (Site{15, 22}));
@@ -202,7 +204,7 @@ TEST(Settings, ForeignFamilyKeepsTheLastNativeOne)
     dir.write("p.cfg", "[FAMILY]\nFamilyFile=old.nsa\n[Extra]\nKeep=1\n");
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    dc.familyFile = "/data/family.ssq";
+    dc.SetFamilyFile("/data/family.ssq");
     ASSERT_TRUE(dc.WriteIni(dir.file("p.cfg")));
     const ProfileFile written = ProfileFile::Load(dir.file("p.cfg"));
     EXPECT_EQ(written.Get("FAMILY", "FamilyFile"), "old.nsa");
@@ -216,7 +218,9 @@ TEST(Settings, LongSiteAndPropertyListsSurviveSaveAndLoad)
     TempDir dir;
     ScriptedUserInterface ui;
     DataCommon dc(ui);
-    dc.alignLength = 6499;
+    FamilyPart family = dc.family();
+    family.alignLength = 6499;
+    dc.PutFamily(family);
     SitesPart manySites = dc.sites();
     manySites.count = 10;
     for (int i = 0; i < 10; ++i) manySites.list[i] = {1000 + i, 2000 + i};
@@ -274,7 +278,9 @@ TEST(Settings, ValuesOutsideTheWorkspaceStayInside)
     EXPECT_EQ(dc.settings().style3D[3], (Style3D{dc.settings().palette[0], 3}));
     EXPECT_EQ(dc.settings().background3D, dc.settings().palette[0]);
     // A negative site begin never colours a column outside the alignment.
-    dc.alignLength = 12;
+    FamilyPart family = dc.family();
+    family.alignLength = 12;
+    dc.PutFamily(family);
     dc.PrepareToDrawFrag();
     EXPECT_EQ(dc.segments, (std::vector<Segment>{{0, kPlainColumn}, {2, kSiteColumn}, {9, kPlainColumn}, {12, kPlainColumn}}));
 }

@@ -66,7 +66,9 @@ TEST(Csv, FieldsAreQuotedOnlyWhenTheyMustBeAndNumbersReadBackExactly)
 
 TEST_F(ResultFiles, FactorMatrixHoldsEveryProteinOfTheFit)
 {
-    dc.seq[1].name = "beta, \"the second\"";
+    FamilyPart family = dc.family();
+    family.seq[1].name = "beta, \"the second\"";
+    dc.PutFamily(family);
     ASSERT_EQ(dc.Prepare1Res(0), 1);
     FactorMatrixExtras extras{{"1:1-2:Average for site:Place in table", "2:5-5:Average for site:Irregular scale"}, {}, {}};
     for (int i = 0; i < dc.rowCount; ++i) {
@@ -82,23 +84,23 @@ TEST_F(ResultFiles, FactorMatrixHoldsEveryProteinOfTheFit)
                                                     "cooks_distance", "outside_domain"}));
     const std::vector<std::string>& grayed = records.back();
     ASSERT_EQ(grayed.size(), 10u);
-    EXPECT_EQ(grayed[0], dc.seq[8].name);
+    EXPECT_EQ(grayed[0], dc.family().seq[8].name);
     EXPECT_EQ(grayed[1], "0");
     EXPECT_EQ(std::stod(grayed[5]), CalculatedActivity(dc, 8));
-    EXPECT_EQ(std::stod(grayed[6]), dc.seq[8].activity - CalculatedActivity(dc, 8));
+    EXPECT_EQ(std::stod(grayed[6]), dc.family().seq[8].activity - CalculatedActivity(dc, 8));
     EXPECT_EQ(grayed[8], "");
     EXPECT_EQ(grayed[9], std::stod(grayed[7]) > 3.0 * 3 / dc.rowCount ? "true" : "false");
     for (int row = 0; row < dc.rowCount; ++row) {
         const std::vector<std::string>& r = records[row + 1];
         ASSERT_EQ(r.size(), 10u);
         EXPECT_EQ(r[9], "false");
-        EXPECT_EQ(r[0], dc.seq[row].name);
+        EXPECT_EQ(r[0], dc.family().seq[row].name);
         EXPECT_EQ(r[1], "1");
-        EXPECT_EQ(std::stod(r[2]), dc.seq[row].activity);
+        EXPECT_EQ(std::stod(r[2]), dc.family().seq[row].activity);
         EXPECT_EQ(std::stod(r[3]), dc.factorValues[row]);
-        EXPECT_EQ(std::stod(r[4]), dc.factorValues[dc.seqCount + row]);
+        EXPECT_EQ(std::stod(r[4]), dc.factorValues[dc.family().seqCount + row]);
         EXPECT_EQ(std::stod(r[5]), dc.fitted[row]);
-        EXPECT_EQ(std::stod(r[6]), dc.seq[row].activity - dc.fitted[row]);
+        EXPECT_EQ(std::stod(r[6]), dc.family().seq[row].activity - dc.fitted[row]);
         EXPECT_EQ(std::stod(r[7]), extras.leverage[row]);
         EXPECT_EQ(std::stod(r[8]), extras.cooksDistance[row]);
     }

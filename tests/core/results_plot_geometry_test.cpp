@@ -173,7 +173,7 @@ TEST_F(ResultPlots, FactorPlotLinePassesThroughTheMeans)
             meanX += p.x / plot.points.size();
             meanY += p.y / plot.points.size();
         }
-        EXPECT_EQ(plot.points[0].x, dc.regX[slot * dc.seqCount]);
+        EXPECT_EQ(plot.points[0].x, dc.regX[slot * dc.family().seqCount]);
         // With the other factor at its mean, the least-squares line meets the mean activity.
         EXPECT_NEAR(plot.b0 + plot.b1 * meanX, meanY, 1e-9) << "slot " << slot;
         EXPECT_EQ(plot.b1, dc.coef[slot + 1]);
@@ -183,7 +183,7 @@ TEST_F(ResultPlots, FactorPlotLinePassesThroughTheMeans)
 TEST_F(ResultPlots, PointsKnowTheirProteinsAndGrayedOnesArePredicted)
 {
     // Protein 2 lacks a value in the second frame: it is not a row, and not a point.
-    dc.missing[dc.seqCount + 2] = 1;
+    dc.missing[dc.family().seqCount + 2] = 1;
     dc.BuildRegressionRows(2);
     dc.FitRegression(2);
     const std::vector<int> rows = RegressionRowSequences(dc);
@@ -197,14 +197,14 @@ TEST_F(ResultPlots, PointsKnowTheirProteinsAndGrayedOnesArePredicted)
         const PlotPoint& p = plot.points[i];
         EXPECT_EQ(p.sequence, rows[i]);
         EXPECT_FALSE(p.predicted);
-        EXPECT_EQ(p.y, dc.seq[rows[i]].activity);
-        EXPECT_EQ(p.x, dc.factorValues[dc.seqCount + rows[i]]);
+        EXPECT_EQ(p.y, dc.family().seq[rows[i]].activity);
+        EXPECT_EQ(p.x, dc.factorValues[dc.family().seqCount + rows[i]]);
         EXPECT_NEAR(p.residual, p.y - CalculatedActivity(dc, rows[i]), 1e-9);
     }
     const PlotPoint& grayed = plot.points.back();
     EXPECT_TRUE(grayed.predicted);
     EXPECT_EQ(grayed.sequence, 8);
-    EXPECT_EQ(grayed.x, dc.factorValues[dc.seqCount + 8]);
+    EXPECT_EQ(grayed.x, dc.factorValues[dc.family().seqCount + 8]);
 
     // On the measured-calculated plot the grayed protein stands at its predicted activity.
     PlotData measured = GetPerA(dc);

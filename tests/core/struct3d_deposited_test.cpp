@@ -33,7 +33,7 @@ TEST(DepositedStructures, EnsemblesGiveTheirFirstModel)
         const LoadedStructure ensemble(StructureTestData(name));
         ASSERT_EQ(ensemble.ok, 1) << ensemble.message();
         EXPECT_EQ(ensemble.dc.structure().residueLetter, kChainA);
-        EXPECT_EQ(ensemble.dc.structSeq, kChainA);
+        EXPECT_EQ(ensemble.dc.family().structSeq, kChainA);
         EXPECT_EQ(ensemble.dc.structure().subunits.size(), 1u);
         EXPECT_EQ(ensemble.dc.structureNotes.modelsLeftOut, 2);
         EXPECT_EQ(StructureNotesText(ensemble.dc.structureNotes), "first model read, 2 further models left out");
@@ -185,7 +185,7 @@ protected:
         std::filesystem::copy_file(StructureTestData("3al1-lost.pdb"), dir.file("3al1.pdb"));
         dir.write("family.nsa", "//Kelmor data format\n3al1.pdb\n1 1\n--" + kChainA +
                                     "\n" + "one\n--" + kChainA + "\n1.5\n1\n");
-        dc.familyFile = dir.file("family.nsa");
+        dc.SetFamilyFile(dir.file("family.nsa"));
     }
 };
 
@@ -195,16 +195,16 @@ TEST_F(ChangedStructure, CancelKeepsTheWorkspaceAsItWas)
     dc.SetStructureFile(StructureTestData("3al1-semet.pdb"));
     ASSERT_EQ(dc.StructInMemory(1), 1);
     const std::string keptFile = dc.structure().file;
-    dc.familyFile = dir.file("family.nsa");
+    dc.SetFamilyFile(dir.file("family.nsa"));
 
     ui.answers.push_back(MsgAnswer::Cancel);
     ASSERT_TRUE(dc.IsValidFile(0));
     EXPECT_EQ(dc.FamInMem(), 0);
-    EXPECT_EQ(dc.seqCount, 0);
+    EXPECT_EQ(dc.family().seqCount, 0);
     EXPECT_EQ(dc.structure().residueCount, 12);
     EXPECT_EQ(dc.Lock3D(), 1);
     EXPECT_EQ(dc.structure().residueLetter, "ELMKKLLEELKG");
-    EXPECT_EQ(dc.structSeq, "ELMKKLLEELKG");
+    EXPECT_EQ(dc.family().structSeq, "ELMKKLLEELKG");
     EXPECT_EQ(dc.structure().file, keptFile);
     EXPECT_EQ(dc.structure().name, "3al1-semet");
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -221,7 +221,7 @@ TEST_F(ChangedStructure, AgreeingLaysTheRowAgain)
     ASSERT_EQ(dc.FamInMem(), 1);
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(dc.structure().residueCount, 11);
-    EXPECT_EQ(dc.structSeq.substr(0, 11), "ELLKKLEELKG");
+    EXPECT_EQ(dc.family().structSeq.substr(0, 11), "ELLKKLEELKG");
 }
 
 } // namespace

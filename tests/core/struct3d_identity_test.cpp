@@ -57,9 +57,11 @@ protected:
     }
     void family(const std::vector<std::string>& rows)
     {
-        dc.seqCount = static_cast<int>(rows.size());
-        dc.seq.resize(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i].aligned = rows[i];
+        FamilyPart family = dc.family();
+        family.seqCount = static_cast<int>(rows.size());
+        family.seq.resize(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) family.seq[i].aligned = rows[i];
+        dc.PutFamily(family);
     }
 };
 

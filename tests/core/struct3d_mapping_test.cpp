@@ -22,10 +22,12 @@ protected:
 
     void family(const std::vector<std::string>& rows)
     {
-        dc.seqCount = dc.activeCount = static_cast<int>(rows.size());
-        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-        dc.alignLength = static_cast<int>(rows[0].size());
-        for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i] = SequenceRecord{Joined("p", std::to_string(i)), 1.0, rows[i], 1, static_cast<int>(i)};
+        FamilyPart family = dc.family();
+        family.seqCount = family.activeCount = static_cast<int>(rows.size());
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.alignLength = static_cast<int>(rows[0].size());
+        for (std::size_t i = 0; i < rows.size(); ++i) family.seq[i] = SequenceRecord{Joined("p", std::to_string(i)), 1.0, rows[i], 1, static_cast<int>(i)};
+        dc.PutFamily(family);
     }
     // A CA chain along x with the residues' one-letter codes; neighbours 3.8 Å apart.
     std::string chain(const std::string& letters, double spacing = 3.8)
@@ -41,16 +43,16 @@ protected:
     std::vector<std::string> rows() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < dc.seqCount; ++i) out.push_back(dc.seq[i].aligned.substr(0, dc.alignLength));
+        for (int i = 0; i < dc.family().seqCount; ++i) out.push_back(dc.family().seq[i].aligned.substr(0, dc.family().alignLength));
         return out;
     }
     // The invariant: the row's letters, read left to right, are the stored residues.
     void expectRowHoldsTheResidues()
     {
-        std::string letters = dc.structSeq;
+        std::string letters = dc.family().structSeq;
         std::erase(letters, '-');
         EXPECT_EQ(letters, dc.structure().residueLetter);
-        EXPECT_EQ(static_cast<int>(dc.structSeq.size()), dc.alignLength);
+        EXPECT_EQ(static_cast<int>(dc.family().structSeq.size()), dc.family().alignLength);
     }
 };
 
@@ -63,16 +65,16 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     dc.PutSites(sites);
     dc.SetStructureFile(chain("GAS"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
-    EXPECT_EQ(dc.structSeq, "GAS");
+    EXPECT_EQ(dc.family().structSeq, "GAS");
     EXPECT_EQ(dc.sites().count, 0);
-    EXPECT_EQ(dc.familyChanged, 1);
+    EXPECT_EQ(dc.family().changed, 1);
     EXPECT_EQ(dc.view().stale3D, 1);
     expectRowHoldsTheResidues();
 
     // A longer structure lengthens every sequence with gaps.
     dc.SetStructureFile(chain("GASKE"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
-    EXPECT_EQ(dc.alignLength, 5);
+    EXPECT_EQ(dc.family().alignLength, 5);
     EXPECT_EQ(rows(), (std::vector<std::string>{"ACD--", "A-D--"}));
     expectRowHoldsTheResidues();
 
@@ -83,16 +85,16 @@ TEST_F(StructureMapping, LoadingLaysTheRowOnTheAlignment)
     sites.list[1] = {3, 5};
     sites.current = 0;
     dc.PutSites(sites);
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
     dc.Close3DStructure();
     EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_TRUE(dc.structure().file.empty());
     EXPECT_TRUE(dc.structure().name.empty());
-    EXPECT_TRUE(dc.structSeq.empty());
-    EXPECT_EQ(dc.alignLength, 3);
+    EXPECT_TRUE(dc.family().structSeq.empty());
+    EXPECT_EQ(dc.family().alignLength, 3);
     EXPECT_EQ(rows(), (std::vector<std::string>{"ACD", "A-D"}));
     EXPECT_EQ(dc.sites().count, 1);
-    EXPECT_EQ(dc.familyChanged, 1);
+    EXPECT_EQ(dc.family().changed, 1);
 }
 
 TEST_F(StructureMapping, AShorterStructureIsPaddedAndAFailedLoadLeavesNoRow)
@@ -100,20 +102,22 @@ TEST_F(StructureMapping, AShorterStructureIsPaddedAndAFailedLoadLeavesNoRow)
     family({"ACDEKG"});
     dc.SetStructureFile(chain("GA"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
-    EXPECT_EQ(dc.structSeq, "GA----");
+    EXPECT_EQ(dc.family().structSeq, "GA----");
     expectRowHoldsTheResidues();
 
     dc.SetStructureFile(dir.file("none.pdb"));
     EXPECT_EQ(dc.Load3DStructure(), 0);
     EXPECT_EQ(dc.structure().residueCount, 0);
-    EXPECT_TRUE(dc.structSeq.empty());
-    EXPECT_EQ(dc.alignLength, 6);
+    EXPECT_TRUE(dc.family().structSeq.empty());
+    EXPECT_EQ(dc.family().alignLength, 6);
 
     // Closing without sequences leaves the (empty) family unchanged.
     family({"A"});
-    dc.seqCount = 0;
+    FamilyPart family = dc.family();
+    family.seqCount = 0;
+    dc.PutFamily(family);
     dc.Close3DStructure();
-    EXPECT_EQ(dc.familyChanged, 0);
+    EXPECT_EQ(dc.family().changed, 0);
 }
 
 TEST_F(StructureMapping, DisplayClasses)
@@ -129,7 +133,9 @@ TEST_F(StructureMapping, DisplayClasses)
     dir.write("classes.pdb", pdb.text);
     dc.SetStructureFile(dir.file("classes.pdb"));
     ASSERT_EQ(dc.Load3DStructure(), 1);
-    dc.structSeq = "AC-DEG";
+    FamilyPart family = dc.family();
+    family.structSeq = "AC-DEG";
+    dc.PutFamily(family);
     SettingsPart settings = dc.settings();
     settings.cutoffRadius = 5;
     dc.PutSettings(settings);
@@ -249,12 +255,12 @@ TEST_F(StructureMapping, AFamilyRowThatNoLongerMatchesIsRebuilt)
     };
     for (const Case& c : {Case{"G-A-S", "G-A-S"}, Case{"G-K-S", "GAS--"}, Case{"GA", "GAS--"}}) {
         dir.write("family.nsa", header + "chain.pdb\n1 \n" + c.row + "\np1\nACDEF\n1.0\n1\n");
-        dc.familyFile = dir.file("family.nsa");
+        dc.SetFamilyFile(dir.file("family.nsa"));
         dc.FreeSeqMem();
         ASSERT_EQ(dc.IsValidFile(0), 1);
         ASSERT_EQ(dc.FamInMem(), 1);
         EXPECT_EQ(dc.structure().residueCount, 3) << c.row;
-        EXPECT_EQ(dc.structSeq, c.expected) << c.row;
+        EXPECT_EQ(dc.family().structSeq, c.expected) << c.row;
         expectRowHoldsTheResidues();
     }
 }

@@ -19,7 +19,7 @@ namespace {
 // mmCIF file has author identifiers longer than the one column a PDB file holds.
 void ExpectSameModel(const DataCommon& pdbWorkspace, const DataCommon& otherWorkspace, bool sameChainNames)
 {
-    EXPECT_EQ(otherWorkspace.structSeq, pdbWorkspace.structSeq);
+    EXPECT_EQ(otherWorkspace.family().structSeq, pdbWorkspace.family().structSeq);
     const StructurePart& pdb = pdbWorkspace.structure();
     const StructurePart& other = otherWorkspace.structure();
     EXPECT_EQ(other.residueCount, pdb.residueCount);
@@ -173,7 +173,7 @@ TEST(StructureForms, FamilyFileNamingAnMmcifStructureLoadsIt)
     dir.write("family.nsa", "//Kelmor data format\n3al1.cif\n1 1\nELLKKLLEELKGELLKKLLEELKG\n");
     ScriptedUserInterface ui;
     DataCommon dc{ui};
-    dc.familyFile = dir.file("family.nsa");
+    dc.SetFamilyFile(dir.file("family.nsa"));
     ASSERT_TRUE(dc.IsValidFile(0) && dc.FamInMem());
     EXPECT_EQ(dc.structure().residueCount, 24);
     EXPECT_EQ(dc.structure().name, "3al1");

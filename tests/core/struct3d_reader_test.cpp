@@ -72,7 +72,7 @@ protected:
         EXPECT_EQ(dc.structure().residueCount, 0);
         EXPECT_EQ(dc.Lock3D(), 0);
         EXPECT_TRUE(dc.structure().file.empty());
-        EXPECT_TRUE(dc.structSeq.empty());
+        EXPECT_TRUE(dc.family().structSeq.empty());
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().text, message);
         EXPECT_EQ(ui.messages.back().caption, "Error");
@@ -113,7 +113,7 @@ TEST_F(StructureReading, RealTwoChainPeptideWithHydrogensAndAlternateAtoms)
     EXPECT_EQ(ui.subunitRequests[0].subunitCount, 2);
     EXPECT_EQ(ui.subunitRequests[0].entrySequences, (std::vector<std::string>{"ELLKKLLEELKG", "ELLKKLLEELKG"}));
     EXPECT_EQ(dc.structure().residueCount, 24);
-    EXPECT_EQ(dc.structSeq, "ELLKKLLEELKGELLKKLLEELKG");
+    EXPECT_EQ(dc.family().structSeq, "ELLKKLLEELKGELLKKLLEELKG");
     EXPECT_EQ(dc.structure().name, "3al1");
     ASSERT_EQ(dc.structure().subunits.size(), 2u);
     EXPECT_EQ(dc.structure().subunits[1].chain, 'B');
@@ -154,7 +154,7 @@ TEST_F(StructureReading, RealSevenSubunitEntryWithAChosenPair)
 
     EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{0, 0, 0, 0, 0, 1, 1, 1}));
     EXPECT_EQ(dc.structure().residueCount, 186 + 36);
-    EXPECT_EQ(dc.structSeq, entries[5] + entries[6]);
+    EXPECT_EQ(dc.family().structSeq, entries[5] + entries[6]);
     EXPECT_EQ(entries[6], "TTCASLTNKLSQHDLADFKKYIKRKFTLMTLLSINN");
     EXPECT_EQ(dc.structure().subunits[5].chain, 'A');
     EXPECT_EQ(dc.structure().subunits[5].residueCount, 186);
@@ -175,7 +175,7 @@ TEST_F(StructureReading, ResidueTypes)
     PdbText pdb;
     pdb.backbone("HID", 'A', 1, 0, 0, 0).atom(" CG ", "HID", 'A', 1, 0, -3, 0);
     ASSERT_EQ(read(pdb.text), 1);
-    EXPECT_EQ(dc.structSeq, "H");
+    EXPECT_EQ(dc.family().structSeq, "H");
     EXPECT_EQ(dc.structure().atomCount, 9);
 }
 
@@ -252,7 +252,7 @@ TEST_F(StructureReading, UnknownOrCALessResiduesAreLeftOutAndTheLinkageSpansThem
             .atom(" N  ", "ALA", 'A', 3, 2 * c.spacing, 1, 0) // no CA: left out
             .backbone("SER", 'A', 4, 2 * c.spacing, 0, 0);
         ASSERT_EQ(read(pdb.text), 1);
-        EXPECT_EQ(dc.structSeq, "GS");
+        EXPECT_EQ(dc.family().structSeq, "GS");
         EXPECT_EQ(dc.structure().linkedToPrevious[1], c.linked) << c.spacing;
         EXPECT_EQ(dc.structure().residueLabel[1], "A   4  ");
     }
@@ -271,21 +271,23 @@ TEST_F(StructureReading, SubunitChoice)
         .backbone("SER", ' ', 1, 20, 0, 0);
     ui.subunitAnswers = {{false, false, false}};
     ASSERT_EQ(read(three.text), 1);
-    EXPECT_EQ(dc.structSeq, "G");
+    EXPECT_EQ(dc.family().structSeq, "G");
     EXPECT_EQ(dc.structure().branchFlags[0], 1);
 
     ui.subunitAnswers = {{false, true, true}};
     ASSERT_EQ(read(three.text), 1);
-    EXPECT_EQ(dc.structSeq, "AS");
+    EXPECT_EQ(dc.family().structSeq, "AS");
     EXPECT_EQ(dc.structure().linkedToPrevious[1], 0);
 
     // From a family file: the stored choice and row are kept, nothing is asked.
     dc.SetSubunitChoice({1, 0, 1, 0, 0, 0, 0, 0});
-    dc.structSeq = "G--S";
+    FamilyPart family = dc.family();
+    family.structSeq = "G--S";
+    dc.PutFamily(family);
     ASSERT_EQ(read(three.text, 0), 1);
     EXPECT_EQ(ui.subunitRequests.size(), 2u);
     EXPECT_EQ(dc.structure().residueLetter, "GS");
-    EXPECT_EQ(dc.structSeq, "G--S");
+    EXPECT_EQ(dc.family().structSeq, "G--S");
     EXPECT_EQ(dc.structure().branchFlags, (std::array<int, 8>{1, 0, 1, 0, 0, 0, 0, 0}));
 }
 
@@ -321,7 +323,7 @@ TEST_F(StructureReading, NoFixedSizeLimit)
     };
     ASSERT_EQ(read(chain(9000), 1, 0), 1);
     EXPECT_EQ(dc.structure().residueCount, 9000);
-    EXPECT_EQ(dc.structSeq.size(), 9000u);
+    EXPECT_EQ(dc.family().structSeq.size(), 9000u);
     EXPECT_EQ(dc.structure().residueLabel.back(), "I 999  ");
 }
 
@@ -335,7 +337,7 @@ TEST_F(StructureReading, AResidueWithMoreThanSixtyAtomLines)
     pdb.atom(" CA ", "ALA", 'A', 2, 3.8, 0, 0);
     pdb.backbone("SER", 'A', 3, 7.6, 0, 0);
     ASSERT_EQ(read(pdb.text), 1);
-    EXPECT_EQ(dc.structSeq, "KS");
+    EXPECT_EQ(dc.family().structSeq, "KS");
     EXPECT_NEAR(atom(0, 4).y, -3, 1e-9); // the first CG line
 }
 
@@ -404,7 +406,7 @@ TEST_F(StructureReading, DamagedFiles)
             expectNoStructure("Invalid 3D Structure " + dir.file("test.pdb"));
         } else {
             ASSERT_EQ(ok, 1);
-            EXPECT_EQ(dc.structSeq, c.sequence);
+            EXPECT_EQ(dc.family().structSeq, c.sequence);
             for (double v : dc.structure().caY) EXPECT_TRUE(std::isfinite(v));
         }
     }
@@ -436,18 +438,20 @@ TEST_F(StructureReading, BinaryAndHugeFiles)
     const std::string hydrogen = "ATOM      9  HB  ALA A   2\n";
     for (int i = 0; i < 1000000; ++i) huge += (i % 2) ? hydrogen : std::string("REMARK\n");
     ASSERT_EQ(read(huge), 1);
-    EXPECT_EQ(dc.structSeq, "GA");
+    EXPECT_EQ(dc.family().structSeq, "GA");
     EXPECT_EQ(dc.structure().atomCount, 3 + 4);
 }
 
 TEST_F(StructureReading, FailureInAFamilyReadIsSilent)
 {
-    dc.structSeq = "G-A";
+    FamilyPart family = dc.family();
+    family.structSeq = "G-A";
+    dc.PutFamily(family);
     EXPECT_EQ(readFile(dir.file("gone.pdb"), 0), 0);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(dc.structure().residueCount, 0);
     EXPECT_TRUE(dc.structure().file.empty());
-    EXPECT_TRUE(dc.structSeq.empty());
+    EXPECT_TRUE(dc.family().structSeq.empty());
 }
 
 TEST_F(StructureReading, DepthOrder)

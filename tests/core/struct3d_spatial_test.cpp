@@ -28,8 +28,10 @@ protected:
     // CA positions of the residues, laid on the columns of `row` ('-' = gap).
     void structure(const std::string& row, const std::vector<Point>& cas)
     {
-        dc.structSeq = row;
-        dc.alignLength = static_cast<int>(row.size());
+        FamilyPart family = dc.family();
+        family.structSeq = row;
+        family.alignLength = static_cast<int>(row.size());
+        dc.PutFamily(family);
         StructurePart model;
         model.residueCount = static_cast<int>(cas.size());
         for (const Point& p : cas) {
@@ -72,8 +74,8 @@ protected:
     // Marked columns after clearing the marks, marking the frame and searching around it.
     std::string spatialSite(int begin, int end, int mode)
     {
-        dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
-        for (int c = begin; c < std::min(end, dc.alignLength); ++c) dc.neighbourFlags[c] = 1;
+        dc.neighbourFlags.assign(static_cast<std::size_t>(dc.family().alignLength), 0);
+        for (int c = begin; c < std::min(end, dc.family().alignLength); ++c) dc.neighbourFlags[c] = 1;
         dc.SetShowAtoms(mode);
         dc.SearchNeighbours(begin, end);
         return marks();
@@ -81,7 +83,7 @@ protected:
     std::string marks() const
     {
         std::string out;
-        for (int c = 0; c < dc.alignLength; ++c) out += dc.neighbourFlags[c] ? 'x' : '.';
+        for (int c = 0; c < dc.family().alignLength; ++c) out += dc.neighbourFlags[c] ? 'x' : '.';
         return out;
     }
 };
@@ -185,7 +187,7 @@ TEST_F(SpatialSites, EnvironmentTextOfEachSiteLeavesTheMarksAlone)
     structure("AAAAAAAAAA", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {203, 0, 0}, {204, 0, 0}, {300, 0, 0},
                              {400, 0, 0}, {500, 0, 0}, {204, 3, 0}, {600, 0, 0}});
     dc.SetShowAtoms(1);
-    dc.neighbourFlags.assign(static_cast<std::size_t>(dc.alignLength), 0);
+    dc.neighbourFlags.assign(static_cast<std::size_t>(dc.family().alignLength), 0);
     dc.neighbourFlags[0] = 1; // marks of the current site stay as they are
     EXPECT_EQ(SiteEnvironmentText(dc, Site{2, 3}), "(3-5,9,)");
     EXPECT_EQ(SiteEnvironmentText(dc, Site{6, 7}), "(7,)");
@@ -211,15 +213,17 @@ protected:
     }
     void family(const std::vector<std::string>& rows)
     {
-        dc.seqCount = static_cast<int>(rows.size());
-        dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-        for (std::size_t i = 0; i < rows.size(); ++i) dc.seq[i].aligned = rows[i];
+        FamilyPart family = dc.family();
+        family.seqCount = static_cast<int>(rows.size());
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        for (std::size_t i = 0; i < rows.size(); ++i) family.seq[i].aligned = rows[i];
+        dc.PutFamily(family);
     }
     std::optional<double> compute(int function, int begin, int size, int i)
     {
         dc.factorSlot[2] = FactorSlot{function, 0, begin, size, 0, 0};
         dc.CalcFactor(2);
-        const std::size_t at = static_cast<std::size_t>(2 * dc.seqCount + i);
+        const std::size_t at = static_cast<std::size_t>(2 * dc.family().seqCount + i);
         if (dc.missing.at(at)) return std::nullopt;
         return dc.factorValues.at(at);
     }

@@ -43,10 +43,7 @@ protected:
     {
         ScriptedUserInterface ui;
         DataCommon dc{ui};
-        const std::string ownSettings = dc.configPath;
-        dc.configPath = dir.file("helix.cfg");
-        dc.OpenProjectData();
-        dc.configPath = ownSettings;
+        dc.OpenProject(dir.file("helix.cfg"));
         EXPECT_EQ(dc.structure().residueCount, 12);
         std::string text;
         EXPECT_EQ(dc.InitCalc(text), 1) << text;
@@ -64,6 +61,10 @@ protected:
             table << head;
             for (int j = 0; j <= dc.results().records[r].lastFactor; ++j)
                 table << (j > 0 ? std::string(54, ' ') : "") << dc.FactorDescription(dc.results().records[r].slot[j]) << '\n';
+            // The same fit under other factors below it, each begun by "= ".
+            for (const ResultRecord& other : dc.results().equivalentFits[static_cast<std::size_t>(r)])
+                for (int j = 0; j <= other.lastFactor; ++j)
+                    table << std::string(54, ' ') << (j == 0 ? "= " : "  ") << dc.FactorDescription(other.slot[j]) << '\n';
         }
         return table.str();
     }
@@ -73,6 +74,7 @@ TEST_F(BatchAnalyzeStructure, SpatialFactorsEnterTheRunAndTheReports)
 {
     const std::string expected = ReferenceTable();
     ASSERT_NE(expected.find("3D:["), std::string::npos) << expected; // spatial factors were kept
+    ASSERT_NE(expected.find("= 3D:["), std::string::npos) << expected; // and the same fit under other names
 
     for (const char* threads : {" --threads 3", ""}) {
         ASSERT_EQ(RunBatch(std::string("analyze helix.cfg --details") + threads), 0) << dir.read("errors.txt");

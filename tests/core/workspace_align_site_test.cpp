@@ -68,8 +68,10 @@ protected:
         std::vector<std::string> rows = active;
         rows.push_back(grayed);
         SetFamily(rows);
-        dc->activeCount = static_cast<int>(active.size());
-        dc->seq[dc->activeCount].group = 0;
+        FamilyPart family = dc->family();
+        family.activeCount = static_cast<int>(active.size());
+        family.seq[family.activeCount].group = 0;
+        dc->PutFamily(family);
     }
     std::string LastMessage() const { return ui.messages.empty() ? "" : ui.messages.back().text; }
 
@@ -89,10 +91,10 @@ TEST_F(AlignSiteTest, ClustalAlignsAGappedSiteAndKeepsGrayedRowsInPlace)
     // The same residues everywhere: the site closes up to five columns; the tails move left and
     // the end is padded, so the splice itself never shortens the alignment.
     EXPECT_EQ(Rows(), (std::vector<std::string>{"MKACDEFGH-", "MKACDEFGH-", "MKACDEFGH-", "MKACDEFGHW"}));
-    EXPECT_EQ(dc->structSeq, "MKACDEFGH-");
-    EXPECT_EQ(dc->alignLength, 10);
+    EXPECT_EQ(dc->family().structSeq, "MKACDEFGH-");
+    EXPECT_EQ(dc->family().alignLength, 10);
     EXPECT_EQ(dc->sites().list[0], (Site{2, 7}));
-    EXPECT_EQ(dc->familyChanged, 1);
+    EXPECT_EQ(dc->family().changed, 1);
     EXPECT_EQ(dc->view().stale3D, 1);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -106,9 +108,9 @@ TEST_F(AlignSiteTest, ClustalResultKeepsEveryRowsResiduesAndCase)
 
     const int width = dc->sites().list[0].end - dc->sites().list[0].begin;
     const std::vector<std::string> given = {"WWWKLLAA", "AAKLWWW", "WWWaaa"};
-    for (int i = 0; i < dc->seqCount; ++i) {
-        const std::string& row = dc->seq[i].aligned;
-        ASSERT_EQ(static_cast<int>(row.size()), dc->alignLength);
+    for (int i = 0; i < dc->family().seqCount; ++i) {
+        const std::string& row = dc->family().seq[i].aligned;
+        ASSERT_EQ(static_cast<int>(row.size()), dc->family().alignLength);
         std::string residues;
         for (char c : row.substr(2, width))
             if (c != '-') residues += c;
@@ -142,13 +144,13 @@ TEST_F(AlignSiteTest, WiderResultShiftsActiveTailsAndAppendsGapsToGrayedRows)
 
     EXPECT_EQ(fake.seen, (std::vector<std::string>{"BCD", "B-D"}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AAB-CD-Z", "AAB--D-Z", "AA-----Z", "QRSTUV--"}));
-    EXPECT_EQ(dc->alignLength, 8);
+    EXPECT_EQ(dc->family().alignLength, 8);
     EXPECT_EQ(dc->sites().list[0], (Site{2, 7}));
 
     // One undo brings back the rows, the length and the site as they were.
     ASSERT_TRUE(dc->history.Undo(*dc));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AABCDZ", "AAB-DZ", "AA---Z", "QRSTUV"}));
-    EXPECT_EQ(dc->alignLength, 6);
+    EXPECT_EQ(dc->family().alignLength, 6);
     EXPECT_EQ(dc->sites().list[0], (Site{2, 5}));
 }
 
@@ -161,7 +163,7 @@ TEST_F(AlignSiteTest, NarrowerResultPadsTheEndAndOnlyTheGapCutShortens)
     ASSERT_EQ(AlignSite(*dc, fake.fn()), 1);
 
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ABCDE", "ABCDE"}));
-    EXPECT_EQ(dc->alignLength, 5);
+    EXPECT_EQ(dc->family().alignLength, 5);
     EXPECT_EQ(dc->sites().list[0], (Site{0, 3}));
 }
 
@@ -178,8 +180,8 @@ TEST_F(AlignSiteTest, DifferDisplayIsLiftedForTheAlignerAndComesBack)
     ASSERT_EQ(AlignSite(*dc, fake.fn()), 1);
 
     EXPECT_EQ(fake.seen, (std::vector<std::string>{"KCD", "K-D", "KCD"}));
-    EXPECT_EQ(dc->seq[1].aligned, "..-..");
-    EXPECT_EQ(dc->seq[2].aligned, "....-");
+    EXPECT_EQ(dc->family().seq[1].aligned, "..-..");
+    EXPECT_EQ(dc->family().seq[2].aligned, "....-");
 }
 
 TEST_F(AlignSiteTest, NothingHappensWithoutAWorkableSite)
@@ -214,7 +216,7 @@ TEST_F(AlignSiteTest, NothingHappensWithoutAWorkableSite)
         EXPECT_EQ(fake.calls, 0);
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_EQ(LastMessage(), c.message);
-        EXPECT_EQ(dc->familyChanged, 0);
+        EXPECT_EQ(dc->family().changed, 0);
     }
     EXPECT_EQ(ui.messages.back().caption, "Message");
 }
@@ -222,8 +224,10 @@ TEST_F(AlignSiteTest, NothingHappensWithoutAWorkableSite)
 TEST_F(AlignSiteTest, StructureRowCountsAsAnEntry)
 {
     SetFamily({"A--DE", "ABCDE"});
-    dc->activeCount = 1;
-    dc->seq[1].group = 0;
+    FamilyPart family = dc->family();
+    family.activeCount = 1;
+    family.seq[1].group = 0;
+    dc->PutFamily(family);
     SetStructureRow("AWCDE");
     SetSite(1, 3);
     fake.answer = {"WC"};
@@ -232,8 +236,10 @@ TEST_F(AlignSiteTest, StructureRowCountsAsAnEntry)
     EXPECT_EQ(LastMessage(), StringText(114));
     EXPECT_EQ(ui.messages.back().caption, "error");
 
-    dc->activeCount = 2;
-    dc->seq[1].group = 1;
+    family = dc->family();
+    family.activeCount = 2;
+    family.seq[1].group = 1;
+    dc->PutFamily(family);
     fake = FakeAligner{{"BC", "WC"}, {}, 0};
     ASSERT_EQ(AlignSite(*dc, fake.fn()), 1);
     // The protein with nothing in the site gets gaps of the new width.
@@ -266,10 +272,10 @@ TEST_F(AlignSiteTest, UnusableAlignerAnswersLeaveTheFamilyAsItWas)
 
         EXPECT_EQ(fake.calls, 1);
         EXPECT_EQ(Rows(), (std::vector<std::string>{"AB-C" + tail, "A-BC" + tail}));
-        EXPECT_EQ(dc->alignLength, 6499);
+        EXPECT_EQ(dc->family().alignLength, 6499);
         EXPECT_EQ(LastMessage(), c.message);
         EXPECT_EQ(ui.messages.back().caption, "error");
-        EXPECT_EQ(dc->familyChanged, 0);
+        EXPECT_EQ(dc->family().changed, 0);
     }
 }
 
@@ -280,7 +286,7 @@ TEST_F(AlignSiteTest, AlignmentGrowsPastTheOnceGreatestLength)
     SetSite(0, 4);
     fake = FakeAligner{{"A--B-C", "A--B-C"}, {}, 0};
     ASSERT_EQ(AlignSite(*dc, fake.fn()), 1);
-    EXPECT_EQ(dc->alignLength, 6501);
+    EXPECT_EQ(dc->family().alignLength, 6501);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"A--B-C" + tail, "A--B-C" + tail}));
 }
 

@@ -60,18 +60,21 @@ protected:
                                                "FGHIKLAC", "GHIKLACD", "HIKLACDE", "IKLACDEF"};
         const std::map<char, double> hydropathy{{'A', 1.8}, {'C', 2.5}, {'D', -3.5}, {'E', -3.5}, {'F', 2.8},
                                                 {'G', -0.4}, {'H', -3.2}, {'I', 4.5}, {'K', -3.9}, {'L', 3.8}};
-        dc.seqCount = dc.activeCount = static_cast<int>(rows.size());
-        dc.seq.resize(rows.size());
-        dc.alignLength = 8;
+        FamilyPart family = dc.family();
+        family.seqCount = family.activeCount = static_cast<int>(rows.size());
+        family.seq.resize(rows.size());
+        family.alignLength = 8;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            dc.seq[i] = SequenceRecord{"P" + std::to_string(i), 2 * hydropathy.at(rows[i][0]) + std::sin(3.0 * i),
-                                       rows[i], 1, static_cast<int>(i)};
+            family.seq[i] = SequenceRecord{"P" + std::to_string(i), 2 * hydropathy.at(rows[i][0]) + std::sin(3.0 * i),
+                                           rows[i], 1, static_cast<int>(i)};
+        dc.PutFamily(family);
         dc.SetPropertyFile(dir.file("hydropathy.ppt"));
         dc.PropertyInMemory();
-        dc.familyChanged = 0;
+        dc.SetFamilyChanged(0);
         dc.history.Clear(dc);
+        saved = FamilyAsSaved();
     }
-    ~WorkspaceConsistency() override { dc.familyChanged = 0; }
+    ~WorkspaceConsistency() override { dc.SetFamilyChanged(0); }
 
     // A CA chain of the residues, 3.8 Å apart along x.
     std::string Structure(const std::string& name, const std::string& letters)
@@ -124,13 +127,25 @@ protected:
     ResultInputs Inputs()
     {
         const TotalModeScope total(dc);
-        return {std::vector<SequenceRecord>(dc.seq.begin(), dc.seq.begin() + dc.seqCount), dc.structSeq,
+        return {std::vector<SequenceRecord>(dc.family().seq.begin(), dc.family().seq.begin() + dc.family().seqCount), dc.family().structSeq,
                 dc.structure().residueLetter, dc.properties().values, dc.settings().gapMode};
+    }
+    // The family as its file holds it: the proteins in file order, with the structure row.
+    std::vector<std::string> FamilyAsSaved()
+    {
+        const TotalModeScope total(dc);
+        std::vector<const SequenceRecord*> proteins;
+        for (int i = 0; i < dc.family().seqCount; ++i) proteins.push_back(&dc.family().seq[i]);
+        std::sort(proteins.begin(), proteins.end(), [](auto* a, auto* b) { return a->fileOrder < b->fileOrder; });
+        std::vector<std::string> lines{dc.family().structSeq};
+        for (const SequenceRecord* p : proteins)
+            lines.push_back(p->name + " " + std::to_string(p->activity) + " " + p->aligned + " " + std::to_string(p->group));
+        return lines;
     }
     std::vector<std::string> Rows() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < dc.seqCount; ++i) out.push_back(dc.seq[i].aligned);
+        for (int i = 0; i < dc.family().seqCount; ++i) out.push_back(dc.family().seq[i].aligned);
         return out;
     }
     bool Asked(const std::string& text) const
@@ -143,15 +158,29 @@ protected:
     void ExpectConsistent(const std::string& step)
     {
         SCOPED_TRACE(step);
+        if (dc.family().changed == 0) {
+            ASSERT_EQ(FamilyAsSaved(), saved) << "a family marked unchanged is the one saved";
+        }
         const TotalModeScope total(dc);
-        for (int i = 0; i < dc.seqCount; ++i) ASSERT_EQ(static_cast<int>(dc.seq[i].aligned.size()), dc.alignLength);
+        const FamilyPart& family = dc.family();
+        ASSERT_LE(family.seqCount, static_cast<int>(family.seq.size()));
+        ASSERT_GE(family.activeCount, 0);
+        ASSERT_LE(family.activeCount, family.seqCount);
+        std::vector<int> fileOrders;
+        for (int i = 0; i < family.seqCount; ++i) {
+            ASSERT_EQ(static_cast<int>(family.seq[i].aligned.size()), family.alignLength);
+            ASSERT_EQ(family.seq[i].group, i < family.activeCount ? 1 : 0) << "the active proteins first, protein " << i;
+            fileOrders.push_back(family.seq[i].fileOrder);
+        }
+        std::sort(fileOrders.begin(), fileOrders.end());
+        for (int i = 0; i < family.seqCount; ++i) ASSERT_EQ(fileOrders[i], i) << "every protein once";
         if (dc.structure().residueCount > 0) {
-            ASSERT_EQ(static_cast<int>(dc.structSeq.size()), dc.alignLength) << "structure row as long as the alignment";
-            std::string letters = dc.structSeq;
+            ASSERT_EQ(static_cast<int>(dc.family().structSeq.size()), dc.family().alignLength) << "structure row as long as the alignment";
+            std::string letters = dc.family().structSeq;
             std::erase(letters, '-');
             ASSERT_EQ(letters, dc.structure().residueLetter) << "structure row holds the structure's residues";
         } else {
-            ASSERT_TRUE(dc.structSeq.empty()) << "no structure row without a structure";
+            ASSERT_TRUE(dc.family().structSeq.empty()) << "no structure row without a structure";
         }
         ASSERT_GE(dc.sites().count, 0);
         ASSERT_LE(dc.sites().count, kMaxSites);
@@ -172,6 +201,7 @@ protected:
     TempDir dir;
     ScriptedUserInterface ui;
     DataCommon dc{ui};
+    std::vector<std::string> saved;
 };
 
 TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogether)
@@ -193,7 +223,7 @@ TEST_F(WorkspaceConsistency, UndoAcrossAStructureLoadKeepsStructureAndRowTogethe
     EXPECT_EQ(dc.sites().count, 1) << "the site the load removed is back";
     ASSERT_TRUE(dc.UndoChange());
     ExpectConsistent("typing undone");
-    EXPECT_EQ(dc.seq[0].aligned, "ACDEFGHI");
+    EXPECT_EQ(dc.family().seq[0].aligned, "ACDEFGHI");
 
     ASSERT_TRUE(dc.RedoChange());
     ASSERT_TRUE(dc.RedoChange());
@@ -246,7 +276,8 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
     const auto rows = Rows();
     const auto sets = dc.factorSets();
     const std::size_t steps = dc.history.Size();
-    dc.familyChanged = 0; // as if just saved
+    dc.SetFamilyChanged(0); // as if just saved
+    saved = FamilyAsSaved();
 
     dir.write("bad.pdb", "not a structure\n");
     EXPECT_FALSE(dc.LoadStructure(dir.file("bad.pdb")));
@@ -256,7 +287,7 @@ TEST_F(WorkspaceConsistency, FailedLoadsLeaveEverythingAsItWas)
     EXPECT_EQ(dc.factorSets(), sets);
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(dc.history.Size(), steps) << "a failed load is no step";
-    EXPECT_EQ(dc.familyChanged, 0);
+    EXPECT_EQ(dc.family().changed, 0);
     ExpectConsistent("failed structure");
 
     dir.write("bad.ppt", "Scale\nA C\n1 1e999\n2 3\n");
@@ -310,6 +341,7 @@ TEST_F(WorkspaceConsistency, EveryChangeOfTheInputsAsksBeforeTheResultsGo)
         {"closing the structure", [](DataCommon& d) { return d.CloseStructure(); }},
         {"opening a property table", [&](DataCommon& d) { return d.OpenPropertyTable(dir.file("volume.ppt")); }},
         {"closing the property table", [](DataCommon& d) { return d.ClosePropertyTable(); }},
+        {"graying a protein", [](DataCommon& d) { return d.ToggleGroup(7); }},
         {"undo", [](DataCommon& d) { return d.UndoChange(); }},
     };
     for (const Case& c : cases) {
@@ -400,10 +432,10 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
             ui.answers.clear();
             if (pick(4) == 0) ui.answers = {MsgAnswer::Cancel};
             std::string what;
-            switch (pick(12)) {
+            switch (pick(14)) {
             case 0:
                 what = "typing";
-                dc.TypeResidue("ACDEFGHIKL-"[pick(11)], pick(dc.alignLength), pick(dc.seqCount));
+                dc.TypeResidue("ACDEFGHIKL-"[pick(11)], pick(dc.family().alignLength), pick(dc.family().seqCount));
                 break;
             case 1: {
                 what = "gap";
@@ -412,15 +444,15 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
                 const EditScope edit(dc, "Gap");
                 const Site s = dc.sites().list[dc.sites().current];
                 const int column = s.begin + pick(std::max(s.end - s.begin, 1));
-                if (pick(2)) dc.InsertGap(column, pick(dc.seqCount), pick(3) == 0 ? 3 : 1);
-                else dc.DeleteGap(column, pick(dc.seqCount), pick(3) == 0 ? 3 : 1);
+                if (pick(2)) dc.InsertGap(column, pick(dc.family().seqCount), pick(3) == 0 ? 3 : 1);
+                else dc.DeleteGap(column, pick(dc.family().seqCount), pick(3) == 0 ? 3 : 1);
                 break;
             }
             case 2: {
                 what = "site";
-                if (dc.alignLength < 2) break;
-                const int begin = pick(dc.alignLength - 1);
-                MarkSite(begin, begin + 1 + pick(dc.alignLength - begin - 1));
+                if (dc.family().alignLength < 2) break;
+                const int begin = pick(dc.family().alignLength - 1);
+                MarkSite(begin, begin + 1 + pick(dc.family().alignLength - begin - 1));
                 break;
             }
             case 3: {
@@ -448,7 +480,21 @@ TEST_F(WorkspaceConsistency, RandomSequencesKeepTheInvariants)
                 if (Analyse() > 0) resultsFrom = Inputs();
                 break;
             case 10: what = "undo"; dc.UndoChange(); break;
-            default: what = "redo"; dc.RedoChange(); break;
+            case 11: what = "redo"; dc.RedoChange(); break;
+            case 12: what = "group change"; dc.ToggleGroup(pick(dc.family().seqCount)); break;
+            default: {
+                // As the activity dialog does: a new activity, then the proteins sorted by it.
+                what = "activities";
+                if (!dc.Warning()) break;
+                const EditScope edit(dc, "Activities");
+                std::vector<double> activities;
+                for (int i = 0; i < dc.family().seqCount; ++i) activities.push_back(dc.family().seq[i].activity);
+                activities[static_cast<std::size_t>(pick(dc.family().seqCount))] = pick(7) - 3.0;
+                dc.SetActivities(activities);
+                dc.SetSortOrder(pick(3));
+                dc.Sort();
+                break;
+            }
             }
             ExpectConsistent(what + " at step " + std::to_string(step));
             if (HasFatalFailure()) return;

@@ -56,7 +56,7 @@ TEST(Workspace, AnsweringNoAtCloseLeavesTheSettingsFile)
         SettingsPart settings = dc.settings();
         settings.sortOrder = 0;
         dc.PutSettings(settings);
-        dc.familyChanged = 1;
+        dc.SetFamilyChanged(1);
         ui.answers = {MsgAnswer::No};
     }
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -102,7 +102,7 @@ TEST(Workspace, OpenMeasuresTheSequenceFontAndResetsTheProject)
     EXPECT_EQ(dc.view().charWidth, 9);
     EXPECT_EQ(dc.view().charHeight, 17);
     EXPECT_EQ(dc.view().lineHeight, 21);
-    EXPECT_EQ(dc.seqCount, 0);
+    EXPECT_EQ(dc.family().seqCount, 0);
     EXPECT_EQ(dc.settings().showAtoms, 1);
     EXPECT_EQ(dc.resultFile, "missing.res");
     EXPECT_TRUE(ui.messages.empty());

@@ -18,12 +18,13 @@ protected:
         SetFamily({"ACDEFGHI", "KLMNPQRS", "ACDEFGHK"});
         SetStructureRow("ACDEFGHI");
         SetSite(1, 5);
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         dc->history.Clear(*dc);
     }
     // Everything an edit may change, for whole-state comparisons.
     struct State {
         std::vector<std::string> rows, names;
+        std::vector<double> activities;
         std::string structure;
         int alignLength, activeCount, siteCount, currentSite, sortOrder;
         std::vector<Site> sites;
@@ -32,8 +33,13 @@ protected:
     };
     State Now() const
     {
-        return {Rows(), Names(), dc->structSeq, dc->alignLength, dc->activeCount, dc->sites().count, dc->sites().current,
-                dc->settings().sortOrder, std::vector<Site>(dc->sites().list.begin(), dc->sites().list.begin() + dc->sites().count), dc->factorSets()};
+        std::vector<double> activities;
+        for (int i = 0; i < dc->family().seqCount; ++i) activities.push_back(dc->family().seq[i].activity);
+        const FamilyPart& family = dc->family();
+        const SitesPart& sites = dc->sites();
+        return {Rows(), Names(), activities, family.structSeq, family.alignLength, family.activeCount, sites.count,
+                sites.current, dc->settings().sortOrder, std::vector<Site>(sites.list.begin(), sites.list.begin() + sites.count),
+                dc->factorSets()};
     }
     void Edit(const std::string& label, const std::function<void()>& change)
     {
@@ -50,7 +56,8 @@ TEST_F(EditHistoryTest, EveryKindOfChangeUndoesAndRedoesExactly)
         {"typing", [](DataCommon& d) { d.CharToBuf('W', 3, 1); }},
         {"marking a site", [](DataCommon& d) { d.SelectSite(1); d.BeginInsertFragment(6); d.EndInsertFragment(8); }},
         {"deleting a site", [](DataCommon& d) { d.DeleteFragment(); }},
-        {"sorting", [](DataCommon& d) { d.seq[0].activity = 9; d.SetSortOrder(0); d.Sort(); }},
+        {"activities", [](DataCommon& d) { d.SetActivities({0.5, 1, -2}); }},
+        {"sorting", [](DataCommon& d) { d.SetActivities({9, 1, 2}); d.SetSortOrder(0); d.Sort(); }},
         {"factor set", [](DataCommon& d) {
              FactorSetsPart sets = d.factorSets();
              sets[0].ready = 1;
@@ -73,41 +80,41 @@ TEST_F(EditHistoryTest, EveryKindOfChangeUndoesAndRedoesExactly)
     // And all the way back to the start, one change at a time.
     while (dc->history.CanUndo()) dc->history.Undo(*dc);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ACDEFGHI", "KLMNPQRS", "ACDEFGHK"}));
-    EXPECT_EQ(dc->structSeq, "ACDEFGHI");
+    EXPECT_EQ(dc->family().structSeq, "ACDEFGHI");
     EXPECT_EQ(dc->sites().count, 1);
 }
 
 TEST_F(EditHistoryTest, ChangedStateFollowsUndoBackToTheSavedFamily)
 {
     Edit("typing", [&] { dc->CharToBuf('W', 0, 0); });
-    EXPECT_EQ(dc->familyChanged, 1);
+    EXPECT_EQ(dc->family().changed, 1);
     dc->history.Undo(*dc);
-    EXPECT_EQ(dc->familyChanged, 0) << "back at the saved family";
+    EXPECT_EQ(dc->family().changed, 0) << "back at the saved family";
     dc->history.Redo(*dc);
-    EXPECT_EQ(dc->familyChanged, 1);
+    EXPECT_EQ(dc->family().changed, 1);
 
     // Saved after the change: now the state before it is the changed one.
-    dc->familyChanged = 0;
+    dc->SetFamilyChanged(0);
     dc->history.Undo(*dc);
-    EXPECT_EQ(dc->familyChanged, 1);
+    EXPECT_EQ(dc->family().changed, 1);
     dc->history.Redo(*dc);
-    EXPECT_EQ(dc->familyChanged, 0);
+    EXPECT_EQ(dc->family().changed, 0);
 
     // A change of the sites alone leaves the family as saved, through undo and redo.
     Edit("marking", [&] { dc->SelectSite(1); dc->BeginInsertFragment(6); dc->EndInsertFragment(7); });
     EXPECT_TRUE(dc->history.SitesOrSetsChanged(*dc));
     dc->history.Undo(*dc);
-    EXPECT_EQ(dc->familyChanged, 0);
+    EXPECT_EQ(dc->family().changed, 0);
     EXPECT_FALSE(dc->history.SitesOrSetsChanged(*dc));
 }
 
 TEST_F(EditHistoryTest, ImportedFamilyStaysChangedWhateverIsUndone)
 {
-    dc->familyChanged = 1; // read from a foreign format: never saved as it is
+    dc->SetFamilyChanged(1); // read from a foreign format: never saved as it is
     dc->history.Clear(*dc);
     Edit("typing", [&] { dc->CharToBuf('W', 0, 0); });
     dc->history.Undo(*dc);
-    EXPECT_EQ(dc->familyChanged, 1);
+    EXPECT_EQ(dc->family().changed, 1);
 }
 
 TEST_F(EditHistoryTest, NewChangeDropsTheRedoBranchAndNoChangeRecordsNothing)
@@ -147,7 +154,7 @@ TEST_F(EditHistoryTest, KeepsOnlyTouchedRowsAndForgetsTheOldestBeyondItsBound)
     EXPECT_GE(kept, 4u);
     while (dc->history.CanUndo()) dc->history.Undo(*dc);
     const std::string typed(21 - kept, 'w');
-    EXPECT_EQ(dc->seq[50].aligned.substr(0, 22), typed + std::string(kept + 1, 'A'))
+    EXPECT_EQ(dc->family().seq[50].aligned.substr(0, 22), typed + std::string(kept + 1, 'A'))
         << "the newest changes undone, the oldest no longer undoable";
 }
 
@@ -164,18 +171,18 @@ TEST_F(EditHistoryTest, AFamilyBeyondItsBoundIsNeitherCopiedNorUndone)
     dc->history.SetFamilyBound(100 * 2000 / 2);
     Edit("typing", [&] {
         dc->CharToBuf('Y', 1, 50);
-        dc->familyChanged = 1;
+        dc->SetFamilyChanged(1);
     });
-    EXPECT_EQ(dc->seq[50].aligned.substr(0, 3), "wyA");
+    EXPECT_EQ(dc->family().seq[50].aligned.substr(0, 3), "wyA");
     EXPECT_FALSE(dc->history.CanUndo());
     EXPECT_EQ(dc->history.MemoryUsed(), 0u);
-    EXPECT_EQ(dc->familyChanged, 1);
+    EXPECT_EQ(dc->family().changed, 1);
 
     // Back within the bound, changes are kept again.
     dc->history.SetFamilyBound(EditHistory::kDefaultFamilyBound);
     Edit("typing", [&] { dc->CharToBuf('V', 2, 50); });
     ASSERT_TRUE(dc->history.Undo(*dc));
-    EXPECT_EQ(dc->seq[50].aligned.substr(0, 3), "wyA");
+    EXPECT_EQ(dc->family().seq[50].aligned.substr(0, 3), "wyA");
 }
 
 TEST_F(EditHistoryTest, DifferDisplayIsKeptWhileUndoingUnderIt)
@@ -184,16 +191,16 @@ TEST_F(EditHistoryTest, DifferDisplayIsKeptWhileUndoingUnderIt)
     settings.differMode = 1;
     dc->PutSettings(settings);
     dc->SequMode(1);
-    ASSERT_EQ(dc->seq[2].aligned, ".......K");
+    ASSERT_EQ(dc->family().seq[2].aligned, ".......K");
     Edit("typing", [&] {
         dc->SequMode(0);
         dc->CharToBuf('W', 0, 0);
         dc->SequMode(1);
     });
-    EXPECT_EQ(dc->seq[2].aligned, "A......K") << "row 0 changed in column 0 only";
+    EXPECT_EQ(dc->family().seq[2].aligned, "A......K") << "row 0 changed in column 0 only";
     dc->history.Undo(*dc);
-    EXPECT_EQ(dc->seq[0].aligned, "ACDEFGHI");
-    EXPECT_EQ(dc->seq[2].aligned, ".......K");
+    EXPECT_EQ(dc->family().seq[0].aligned, "ACDEFGHI");
+    EXPECT_EQ(dc->family().seq[2].aligned, ".......K");
 }
 
 TEST_F(EditHistoryTest, SaveQuestionAnswersAndWhatTheyKeep)
@@ -221,7 +228,7 @@ TEST_F(EditHistoryTest, SaveQuestionAnswersAndWhatTheyKeep)
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir.file("kelmor.cfg"));
         dc->history.Clear(*dc);
-        dc->familyChanged = c.familyChanged ? 1 : 0;
+        dc->SetFamilyChanged(c.familyChanged ? 1 : 0);
         if (c.sitesChanged) endFirstSiteAt(6);
         ui.messages.clear();
         ui.answers = {c.answer};
@@ -239,7 +246,7 @@ TEST_F(EditHistoryTest, SaveQuestionAnswersAndWhatTheyKeep)
 
 TEST_F(EditHistoryTest, DiscardedChangesAreNotWrittenWhenTheProjectCloses)
 {
-    dc->familyChanged = 1;
+    dc->SetFamilyChanged(1);
     ui.answers = {MsgAnswer::Discard};
     ASSERT_TRUE(dc->AskToSaveChanges());
     dc->CloseProjectData();
@@ -257,7 +264,7 @@ TEST_F(EditHistoryTest, SiteResiduesAsTextInTotalDisplay)
     dc->PutSettings(settings);
     dc->SequMode(1);
     EXPECT_EQ(SiteResiduesText(*dc), "P0\tCDEF\nP1\tLMNP\nP2\tCDEF\n1ABC\tCDEF\n");
-    EXPECT_EQ(dc->seq[2].aligned, ".......K") << "the display stays as it was";
+    EXPECT_EQ(dc->family().seq[2].aligned, ".......K") << "the display stays as it was";
     SitesPart sites = dc->sites();
     sites.current = 1; // none current
     dc->PutSites(sites);

@@ -43,12 +43,12 @@ TEST_F(Editing, InsertGapTakesTheSiteGapTheRowGapOrGrowsTheAlignment)
         SetFamily(c.rows);
         SetStructureRow(c.structure);
         SetSite(c.site.begin, c.site.end);
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         dc->InsertGap(c.column, c.row, c.target);
         EXPECT_EQ(Rows(), c.expectedRows);
-        EXPECT_EQ(dc->structSeq, c.expectedStructure);
-        EXPECT_EQ(dc->alignLength, static_cast<int>(c.expectedRows[0].size()));
-        EXPECT_EQ(dc->familyChanged, 1);
+        EXPECT_EQ(dc->family().structSeq, c.expectedStructure);
+        EXPECT_EQ(dc->family().alignLength, static_cast<int>(c.expectedRows[0].size()));
+        EXPECT_EQ(dc->family().changed, 1);
         EXPECT_TRUE(ui.messages.empty());
     }
 }
@@ -68,12 +68,12 @@ TEST_F(Editing, DeleteGapClosesUpTheSiteOnly)
         SetFamily(c.rows);
         SetStructureRow(c.structure);
         SetSite(c.site.begin, c.site.end);
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         dc->DeleteGap(c.column, c.row, c.target);
         EXPECT_EQ(Rows(), c.expectedRows);
-        EXPECT_EQ(dc->structSeq, c.expectedStructure);
-        EXPECT_EQ(dc->alignLength, static_cast<int>(c.expectedRows[0].size()));
-        EXPECT_EQ(dc->familyChanged, 1);
+        EXPECT_EQ(dc->family().structSeq, c.expectedStructure);
+        EXPECT_EQ(dc->family().alignLength, static_cast<int>(c.expectedRows[0].size()));
+        EXPECT_EQ(dc->family().changed, 1);
         EXPECT_TRUE(ui.messages.empty());
     }
 }
@@ -101,12 +101,12 @@ TEST_F(Editing, GapEditsOutsideASiteOrOnResiduesAreRefused)
         SitesPart sites = dc->sites();
         sites.count = r.siteCount;
         dc->PutSites(sites);
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         ui.messages.clear();
         if (r.insert) dc->InsertGap(r.column, 0, 1);
         else dc->DeleteGap(r.column, 0, 1);
         EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(dc->familyChanged, 0);
+        EXPECT_EQ(dc->family().changed, 0);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, r.message);
         EXPECT_EQ(ui.messages[0].caption, "Kelmor");
@@ -123,7 +123,7 @@ TEST_F(Editing, RefusedResultWarningStopsAGapEdit)
     ui.answers = {MsgAnswer::Cancel};
     dc->InsertGap(1, 0, 1);
     EXPECT_EQ(Rows(), std::vector<std::string>{"ACDE-FGH"});
-    EXPECT_EQ(dc->familyChanged, 0);
+    EXPECT_EQ(dc->family().changed, 0);
     EXPECT_EQ(dc->results().count, 3);
 }
 
@@ -133,7 +133,7 @@ TEST_F(Editing, GrowingPastTheOnceLongestAlignmentWorks)
     SetFamily({full, full});
     SetSite(0, 5);
     dc->InsertGap(2, 0, 1);
-    EXPECT_EQ(dc->alignLength, 6500);
+    EXPECT_EQ(dc->family().alignLength, 6500);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AA-" + full.substr(2), full + "-"}));
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -150,7 +150,7 @@ TEST_F(Editing, SiteReachingPastTheAlignmentEditsOnlyItsColumns)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"A-CDEFGH", "KLMNPQRS"}));
     dc->InsertGap(1, 1, 1);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"A-CDEFGH-", "K-LMNPQRS"}));
-    EXPECT_EQ(dc->alignLength, 9);
+    EXPECT_EQ(dc->family().alignLength, 9);
 }
 
 TEST_F(Editing, DifferModeRoundTripKeepsEveryResidue)
@@ -174,7 +174,7 @@ TEST_F(Editing, GapInsertedInDifferModeShiftsRealResiduesAndRemarks)
     dc->InsertGap(1, 2, 1);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ACDEFG-", "KLMNPQ-", ".-CDEFG"}));
     dc->SequMode(0);
-    EXPECT_EQ(dc->seq[2].aligned, "A-CDEFG");
+    EXPECT_EQ(dc->family().seq[2].aligned, "A-CDEFG");
 }
 
 TEST_F(Editing, CutGapDropsOnlyColumnsThatAreGapsEverywhere)
@@ -182,13 +182,13 @@ TEST_F(Editing, CutGapDropsOnlyColumnsThatAreGapsEverywhere)
     SetFamily({"AC--", "AD--"});
     SetStructureRow("ACD-");
     dc->CutGap();
-    EXPECT_EQ(dc->alignLength, 3);
+    EXPECT_EQ(dc->family().alignLength, 3);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AC-", "AD-"}));
-    EXPECT_EQ(dc->structSeq, "ACD");
+    EXPECT_EQ(dc->family().structSeq, "ACD");
 
     SetStructureRow("AC-");
     dc->CutGap();
-    EXPECT_EQ(dc->alignLength, 2);
+    EXPECT_EQ(dc->family().alignLength, 2);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"AC", "AD"}));
 }
 
@@ -197,21 +197,23 @@ TEST_F(Editing, CompleteSeqBringsStructureAndProteinsToOneLength)
     SetFamily({"ACDEF", "KLMNP"});
     SetStructureRow("ACD");
     dc->CompleteSeq();
-    EXPECT_EQ(dc->structSeq, "ACD--");
-    EXPECT_EQ(dc->alignLength, 5);
+    EXPECT_EQ(dc->family().structSeq, "ACD--");
+    EXPECT_EQ(dc->family().alignLength, 5);
 
     SetStructureRow("ACDEFGH--");
     dc->CompleteSeq();
-    EXPECT_EQ(dc->alignLength, 7);
+    EXPECT_EQ(dc->family().alignLength, 7);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ACDEF--", "KLMNP--"}));
-    EXPECT_EQ(dc->structSeq, "ACDEFGH");
+    EXPECT_EQ(dc->family().structSeq, "ACDEFGH");
 }
 
 TEST_F(Editing, DeleteGapFrom3DLeavesTheResiduesContiguous)
 {
-    dc->structSeq = "-AC--D-";
+    FamilyPart family = dc->family();
+    family.structSeq = "-AC--D-";
+    dc->PutFamily(family);
     dc->DeleteGapFrom3D();
-    EXPECT_EQ(dc->structSeq, "ACD");
+    EXPECT_EQ(dc->family().structSeq, "ACD");
 }
 
 TEST_F(Editing, CharToBufStoresHandTypedResiduesInLowerCase)
@@ -222,7 +224,7 @@ TEST_F(Editing, CharToBufStoresHandTypedResiduesInLowerCase)
     dc->CharToBuf('Y', 5, 0);  // beyond the alignment
     dc->CharToBuf('Y', 0, 2);  // no such protein
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ACDE-", "KwMNP"}));
-    EXPECT_EQ(dc->familyChanged, 1);
+    EXPECT_EQ(dc->family().changed, 1);
 }
 
 TEST_F(Editing, GetNumOnlyCACountsStructureResiduesLeftOfTheColumn)

@@ -17,12 +17,12 @@ namespace {
 
 class LargeData : public ::testing::Test {
 protected:
-    ~LargeData() override { dc.familyChanged = 0; }
+    ~LargeData() override { dc.SetFamilyChanged(0); }
 
     int Read(const std::string& name, const std::string& text, int add = 0)
     {
         dir.write(name, text);
-        dc.familyFile = dir.file(name);
+        dc.SetFamilyFile(dir.file(name));
         return dc.DoDLLLibrary(add);
     }
 
@@ -52,22 +52,22 @@ TEST_F(LargeData, AHundredThousandProteinsAreReadSortedAndGroupedWithoutLoss)
     settings.sortOrder = 0; // increasing activity
     dc.PutSettings(settings);
     ASSERT_EQ(Read("large.nsa", text), 1);
-    ASSERT_EQ(dc.seqCount, kProteins);
-    EXPECT_EQ(dc.activeCount, kProteins - kProteins / 10);
-    EXPECT_EQ(dc.alignLength, 10);
+    ASSERT_EQ(dc.family().seqCount, kProteins);
+    EXPECT_EQ(dc.family().activeCount, kProteins - kProteins / 10);
+    EXPECT_EQ(dc.family().alignLength, 10);
     EXPECT_TRUE(ui.messages.empty());
 
     std::vector<int> seen(kProteins, 0);
-    for (int i = 0; i < dc.seqCount; ++i) {
-        const SequenceRecord& s = dc.seq[i];
+    for (int i = 0; i < dc.family().seqCount; ++i) {
+        const SequenceRecord& s = dc.family().seq[i];
         const int order = s.fileOrder;
         ASSERT_EQ(s.name, Joined("p", std::to_string(order)));
         ++seen[order];
-        EXPECT_EQ(s.group, i < dc.activeCount ? 1 : 0) << i;
+        EXPECT_EQ(s.group, i < dc.family().activeCount ? 1 : 0) << i;
         EXPECT_EQ(s.aligned, "ACDEFGHIKL") << i;
         EXPECT_NEAR(s.activity, ScrambledActivity(order), 1e-9);
-        if (i > 0 && i != dc.activeCount) {
-            EXPECT_LE(dc.seq[i - 1].activity, s.activity) << i;
+        if (i > 0 && i != dc.family().activeCount) {
+            EXPECT_LE(dc.family().seq[i - 1].activity, s.activity) << i;
         }
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kProteins);
@@ -77,9 +77,9 @@ TEST_F(LargeData, AHundredThousandProteinsAreReadSortedAndGroupedWithoutLoss)
     settings.sortOrder = 2;
     dc.PutSettings(settings);
     dc.Sort();
-    for (int i = 1; i < dc.seqCount; ++i)
-        if (i != dc.activeCount) {
-            ASSERT_LT(dc.seq[i - 1].fileOrder, dc.seq[i].fileOrder) << i;
+    for (int i = 1; i < dc.family().seqCount; ++i)
+        if (i != dc.family().activeCount) {
+            ASSERT_LT(dc.family().seq[i - 1].fileOrder, dc.family().seq[i].fileOrder) << i;
         }
 }
 
@@ -90,9 +90,9 @@ TEST_F(LargeData, AHundredThousandColumnsAreReadEditedAndColoured)
     for (int c = 0; c < kColumns; ++c) row += "ACDEFGHIKLMNPQRSTVWY"[c % 20];
     const std::string text = "//Kelmor data format\n\n\n\nfirst\n" + row + "\n1\n1\nsecond\n" + row + "\n2\n1\n";
     ASSERT_EQ(Read("long.nsa", text), 1);
-    ASSERT_EQ(dc.alignLength, kColumns);
-    EXPECT_EQ(dc.seq[0].aligned, row);
-    EXPECT_EQ(dc.seq[1].aligned, row);
+    ASSERT_EQ(dc.family().alignLength, kColumns);
+    EXPECT_EQ(dc.family().seq[0].aligned, row);
+    EXPECT_EQ(dc.family().seq[1].aligned, row);
 
     // A site near the far end: a gap inserted where no gap can be taken grows every row.
     SitesPart sites = dc.sites();
@@ -100,13 +100,15 @@ TEST_F(LargeData, AHundredThousandColumnsAreReadEditedAndColoured)
     sites.count = 1;
     sites.current = 0;
     dc.PutSites(sites);
-    for (int i = 0; i < 2; ++i) dc.seq[i].aligned.shrink_to_fit(); // rows read without room to spare
+    FamilyPart family = dc.family();
+    for (int i = 0; i < 2; ++i) family.seq[i].aligned.shrink_to_fit(); // rows read without room to spare
+    dc.PutFamily(std::move(family));
     dc.InsertGap(kColumns - 3, 0, 1);
-    ASSERT_EQ(dc.alignLength, kColumns + 1);
-    EXPECT_EQ(dc.seq[0].aligned.substr(kColumns - 4), row.substr(kColumns - 4, 1) + "-" + row.substr(kColumns - 3));
-    EXPECT_EQ(dc.seq[1].aligned, row + "-");
+    ASSERT_EQ(dc.family().alignLength, kColumns + 1);
+    EXPECT_EQ(dc.family().seq[0].aligned.substr(kColumns - 4), row.substr(kColumns - 4, 1) + "-" + row.substr(kColumns - 3));
+    EXPECT_EQ(dc.family().seq[1].aligned, row + "-");
     // Growing by one column must not double what the rows hold.
-    for (int i = 0; i < 2; ++i) EXPECT_LT(dc.seq[i].aligned.capacity(), dc.seq[i].aligned.size() + 1000);
+    for (int i = 0; i < 2; ++i) EXPECT_LT(dc.family().seq[i].aligned.capacity(), dc.family().seq[i].aligned.size() + 1000);
 
     dc.MakeInter();
     dc.PrepareToDrawFrag();

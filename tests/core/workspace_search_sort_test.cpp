@@ -16,17 +16,19 @@ protected:
     // `active` proteins form the active range.
     void SetOrderKeys(const std::vector<double>& activities, const std::vector<int>& fileOrders, int active)
     {
+        FamilyPart family = dc->family();
         for (size_t i = 0; i < activities.size(); ++i) {
-            dc->seq[i].activity = activities[i];
-            dc->seq[i].fileOrder = fileOrders[i];
-            dc->seq[i].group = static_cast<int>(i) < active ? 1 : 0;
+            family.seq[i].activity = activities[i];
+            family.seq[i].fileOrder = fileOrders[i];
+            family.seq[i].group = static_cast<int>(i) < active ? 1 : 0;
         }
-        dc->activeCount = active;
+        family.activeCount = active;
+        dc->PutFamily(family);
     }
     std::vector<int> FileOrders() const
     {
         std::vector<int> out;
-        for (int i = 0; i < dc->seqCount; ++i) out.push_back(dc->seq[i].fileOrder);
+        for (int i = 0; i < dc->family().seqCount; ++i) out.push_back(dc->family().seq[i].fileOrder);
         return out;
     }
 };
@@ -107,7 +109,7 @@ TEST_F(SearchSort, ShiftAndChangeMoveRecords)
     EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P0", "P2", "P3"}));
     dc->Change(0, 3);
     EXPECT_EQ(Names(), (std::vector<std::string>{"P3", "P0", "P2", "P1"}));
-    EXPECT_EQ(dc->seq[0].aligned, "E");
+    EXPECT_EQ(dc->family().seq[0].aligned, "E");
 }
 
 TEST_F(SearchSort, GetPosPlacesAProteinInTheOtherRangeByFilePosition)
@@ -121,18 +123,22 @@ TEST_F(SearchSort, GetPosPlacesAProteinInTheOtherRangeByFilePosition)
     // Re-activating the protein read second puts it between the first and third.
     int p = dc->GetPos(4, 1);
     EXPECT_EQ(p, 1);
-    EXPECT_EQ(dc->seq[4].group, 1);
+    EXPECT_EQ(dc->family().seq[4].group, 1);
     dc->Shift(4, p);
-    ++dc->activeCount;
+    FamilyPart family = dc->family();
+    ++family.activeCount;
+    dc->PutFamily(family);
     EXPECT_EQ(FileOrders(), (std::vector<int>{0, 1, 2, 4, 3}));
 
     // Graying the one read fifth puts it behind the one read fourth.
     p = dc->GetPos(3, 1);
-    EXPECT_EQ(dc->seq[3].group, 0);
+    EXPECT_EQ(dc->family().seq[3].group, 0);
     dc->Shift(3, p);
-    --dc->activeCount;
+    family = dc->family();
+    --family.activeCount;
+    dc->PutFamily(family);
     EXPECT_EQ(FileOrders(), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(dc->activeCount, 3);
+    EXPECT_EQ(dc->family().activeCount, 3);
 }
 
 TEST_F(SearchSort, GetPosByActivityGoesBeforeEqualActivities)
@@ -148,7 +154,7 @@ TEST_F(SearchSort, GetPosByActivityGoesBeforeEqualActivities)
     dc->PutSettings(settings);
     SetOrderKeys({3, 2, 1, 2}, {0, 1, 2, 3}, 3);
     EXPECT_EQ(dc->GetPos(3, 0), 1);
-    EXPECT_EQ(dc->seq[3].group, 0); // toggle 0 keeps the group
+    EXPECT_EQ(dc->family().seq[3].group, 0); // toggle 0 keeps the group
 }
 
 TEST_F(SearchSort, SortingWithTiesThenAsInFileRestoresTheFileOrder)
@@ -168,16 +174,16 @@ TEST_F(SearchSort, SortingWithTiesThenAsInFileRestoresTheFileOrder)
     settings.sortOrder = 1;
     dc->PutSettings(settings);
     dc->Sort();
-    for (int i = 1; i < 4; ++i) EXPECT_GE(dc->seq[i - 1].activity, dc->seq[i].activity);
-    EXPECT_GE(dc->seq[4].activity, dc->seq[5].activity);
+    for (int i = 1; i < 4; ++i) EXPECT_GE(dc->family().seq[i - 1].activity, dc->family().seq[i].activity);
+    EXPECT_GE(dc->family().seq[4].activity, dc->family().seq[5].activity);
 
     settings = dc->settings();
     settings.sortOrder = 2;
     dc->PutSettings(settings);
     dc->Sort();
     EXPECT_EQ(Names(), fileOrder);
-    EXPECT_EQ(dc->activeCount, 4);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(dc->seq[i].group, i < 4 ? 1 : 0);
+    EXPECT_EQ(dc->family().activeCount, 4);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dc->family().seq[i].group, i < 4 ? 1 : 0);
 }
 
 TEST_F(SearchSort, SortInDifferModeKeepsEveryRowsResidues)
@@ -204,18 +210,20 @@ TEST_F(SearchSort, GroupingSeparatesAndMergesGrayedProteins)
     SettingsPart settings = dc->settings();
     settings.sortOrder = 2;
     dc->PutSettings(settings);
-    for (int i : {1, 3}) dc->seq[i].group = 0;
+    FamilyPart family = dc->family();
+    for (int i : {1, 3}) family.seq[i].group = 0;
+    dc->PutFamily(family);
     dc->SortByGroup();
-    EXPECT_EQ(dc->activeCount, 3);
+    EXPECT_EQ(dc->family().activeCount, 3);
     EXPECT_EQ(Names(), (std::vector<std::string>{"P0", "P2", "P4", "P1", "P3"}));
 
     dc->SortWithoutGroup();
-    EXPECT_EQ(dc->activeCount, 5);
+    EXPECT_EQ(dc->family().activeCount, 5);
     EXPECT_EQ(Names(), (std::vector<std::string>{"P0", "P1", "P2", "P3", "P4"}));
-    EXPECT_EQ(dc->seq[1].group, 0);
+    EXPECT_EQ(dc->family().seq[1].group, 0);
 
     dc->SortByGroup();
-    EXPECT_EQ(dc->activeCount, 3);
+    EXPECT_EQ(dc->family().activeCount, 3);
     EXPECT_EQ(Names(), (std::vector<std::string>{"P0", "P2", "P4", "P1", "P3"}));
 }
 
@@ -237,23 +245,27 @@ TEST_F(SearchSort, MergingGrayedProteinsMatchesMovingThemOneByOne)
         SettingsPart settings = dc->settings();
         settings.sortOrder = static_cast<int>(trial % 4); // 3: no order
         dc->PutSettings(settings);
-        const int active = dc->activeCount;
+        const int active = dc->family().activeCount;
 
         DataCommon reference(ui);
-        reference.seq = dc->seq;
-        reference.seqCount = count;
-        reference.activeCount = active;
+        FamilyPart family = reference.family();
+        family.seq = dc->family().seq;
+        family.seqCount = count;
+        family.activeCount = active;
+        reference.PutFamily(family);
         settings = reference.settings();
         settings.sortOrder = dc->settings().sortOrder;
         reference.PutSettings(settings);
         for (int i = active; i < count; ++i) {
             reference.Shift(i, reference.GetPos(i, 0));
-            ++reference.activeCount;
+            family = reference.family();
+            ++family.activeCount;
+            reference.PutFamily(family);
         }
         dc->SortWithoutGroup();
-        ASSERT_EQ(dc->activeCount, count);
+        ASSERT_EQ(dc->family().activeCount, count);
         for (int i = 0; i < count; ++i)
-            ASSERT_EQ(dc->seq[i].name, reference.seq[i].name) << "trial " << trial << ", place " << i;
+            ASSERT_EQ(dc->family().seq[i].name, reference.family().seq[i].name) << "trial " << trial << ", place " << i;
     }
 }
 

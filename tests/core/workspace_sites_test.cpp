@@ -11,7 +11,12 @@ struct SitesTest : ::testing::Test {
     ScriptedUserInterface ui;
     DataCommon dc{ui};
 
-    SitesTest() { dc.alignLength = 30; }
+    SitesTest()
+    {
+        FamilyPart family = dc.family();
+        family.alignLength = 30;
+        dc.PutFamily(family);
+    }
 
     void mark(int from, int to)
     {
@@ -94,7 +99,9 @@ TEST_F(SitesTest, CutFragmentsDropsSitesBeyondAShortenedAlignment)
     dc.GetFragments("[0;5],[20;30],[10;15],[29;31]");
     ASSERT_EQ(dc.sites().count, 4);
     dc.SelectSite(2);
-    dc.alignLength = 16;
+    FamilyPart family = dc.family();
+    family.alignLength = 16;
+    dc.PutFamily(family);
     dc.CutFragments();
     EXPECT_EQ(dc.sites().count, 2);
     EXPECT_EQ(dc.sites().list[0], (Site{0, 5}));
@@ -114,13 +121,17 @@ TEST_F(SitesTest, SiteTextReadsUpToTheFirstDefect)
     }
     dc.GetFragments("[3;10],[15;22]");
     EXPECT_EQ(dc.PutFragments(), "[3;10],[15;22]");
-    dc.alignLength = 0;
+    FamilyPart family = dc.family();
+    family.alignLength = 0;
+    dc.PutFamily(family);
     EXPECT_EQ(dc.PutFragments(), "");
 }
 
 TEST_F(SitesTest, ColourRunsGiveCurrentOverNeighbourOverSite)
 {
-    dc.alignLength = 12;
+    FamilyPart family = dc.family();
+    family.alignLength = 12;
+    dc.PutFamily(family);
     dc.GetFragments("[1;4],[6;9]");
     dc.SelectSite(1);
     dc.SetShowNeighbours(1);
@@ -142,7 +153,9 @@ TEST_F(SitesTest, ColourRunsGiveCurrentOverNeighbourOverSite)
 
 TEST_F(SitesTest, ManyRunsAreNeverCutShort)
 {
-    dc.alignLength = 6499;
+    FamilyPart family = dc.family();
+    family.alignLength = 6499;
+    dc.PutFamily(family);
     dc.GetFragments("[0;1]");
     dc.SelectSite(0);
     dc.SetShowNeighbours(1);

@@ -16,7 +16,7 @@ TEST(WrittenFiles, SampleProjectWritesTheSameBytesAsBefore)
     ScriptedUserInterface ui;
     DataCommon dc{ui};
     LoadSampleProject(dc, dir.path());
-    ASSERT_EQ(dc.seqCount, 149);
+    ASSERT_EQ(dc.family().seqCount, 149);
     const std::filesystem::path expected = SampleDirectory() / "written";
     for (const std::string& name : WriteProjectOutputs(dc)) {
         // The family as saved is the sample's own file, byte for byte.
@@ -25,7 +25,7 @@ TEST(WrittenFiles, SampleProjectWritesTheSameBytesAsBefore)
         ASSERT_FALSE(written.empty()) << name;
         EXPECT_TRUE(written == ReadFile(before)) << name;
     }
-    dc.familyChanged = 0;
+    dc.SetFamilyChanged(0);
 }
 
 } // namespace

@@ -120,7 +120,7 @@ int Project(const std::string& path)
         PrintRow("meansquare", &meanSquare, 1);
         for (int i = 0; i < data.rowCount; ++i) {
             std::vector<double> row = {data.dRealAct[i]};
-            for (int j = 0; j < k; ++j) row.push_back(data.regX[j * data.seqCount + i]);
+            for (int j = 0; j < k; ++j) row.push_back(data.regX[j * data.family().seqCount + i]);
             PrintRow("row", row.data(), k + 1);
         }
     }

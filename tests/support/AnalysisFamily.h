@@ -22,17 +22,19 @@ inline void LoadAnalysisFamily(DataCommon& dc)
                                            "MNPQRS", "TVWYAC", "DEFGHI", "LKMNAC"};
     static const char* const kNames[] = {"alpha", "beta", "gamma", "delta", "epsilon",
                                          "zeta", "eta", "theta", "iota (grayed)"};
-    dc.seqCount = 9;
-    dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-    dc.activeCount = 8;
-    dc.alignLength = 6;
-    for (int i = 0; i < dc.seqCount; ++i) {
-        dc.seq[i].name = kNames[i];
-        dc.seq[i].aligned = kAligned[i];
-        dc.seq[i].activity = 1.0 + 0.7 * i + 0.9 * std::sin(1.7 * i * i);
-        dc.seq[i].group = i < dc.activeCount ? 1 : 0;
-        dc.seq[i].fileOrder = i;
+    FamilyPart family = dc.family();
+    family.seqCount = 9;
+    family.seq.resize(static_cast<std::size_t>(family.seqCount));
+    family.activeCount = 8;
+    family.alignLength = 6;
+    for (int i = 0; i < family.seqCount; ++i) {
+        family.seq[i].name = kNames[i];
+        family.seq[i].aligned = kAligned[i];
+        family.seq[i].activity = 1.0 + 0.7 * i + 0.9 * std::sin(1.7 * i * i);
+        family.seq[i].group = i < family.activeCount ? 1 : 0;
+        family.seq[i].fileOrder = i;
     }
+    dc.PutFamily(family);
     // Property 0 is the residue's place in the table (A = 1 ... Z = 22); property 1 varies irregularly.
     std::array<double, kPropertyColumns> place{}, irregular{};
     for (int a = 0; a < kPropertyColumns; ++a) {

@@ -19,28 +19,32 @@ protected:
     FamilyFixture() : dc(std::make_unique<DataCommon>(ui)) {}
     ~FamilyFixture() override
     {
-        dc->familyChanged = 0; // nothing to save on the way out
+        dc->SetFamilyChanged(0); // nothing to save on the way out
     }
 
     // Rows of one length, all active; protein i is named "P<i>", read i-th, activity i.
     void SetFamily(const std::vector<std::string>& rows)
     {
-        dc->seqCount = static_cast<int>(rows.size());
-        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
-        dc->activeCount = dc->seqCount;
-        dc->alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+        FamilyPart family = dc->family();
+        family.seqCount = static_cast<int>(rows.size());
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.activeCount = family.seqCount;
+        family.alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
         for (size_t i = 0; i < rows.size(); ++i) {
-            SequenceRecord& r = dc->seq[i];
+            SequenceRecord& r = family.seq[i];
             r.name = Joined("P", std::to_string(i));
             r.aligned = rows[i];
             r.activity = static_cast<double>(i);
             r.group = 1;
             r.fileOrder = static_cast<int>(i);
         }
+        dc->PutFamily(family);
     }
     void SetStructureRow(const std::string& row)
     {
-        dc->structSeq = row;
+        FamilyPart family = dc->family();
+        family.structSeq = row;
+        dc->PutFamily(family);
         StructurePart model;
         model.residueCount = static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '-'; }));
         dc->PutStructure(model);
@@ -57,13 +61,13 @@ protected:
     std::vector<std::string> Rows() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < dc->seqCount; ++i) out.push_back(dc->seq[i].aligned);
+        for (int i = 0; i < dc->family().seqCount; ++i) out.push_back(dc->family().seq[i].aligned);
         return out;
     }
     std::vector<std::string> Names() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < dc->seqCount; ++i) out.push_back(dc->seq[i].name);
+        for (int i = 0; i < dc->family().seqCount; ++i) out.push_back(dc->family().seq[i].name);
         return out;
     }
 

@@ -108,10 +108,11 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
 
     std::string conserved;
     for (int c = 0; c < p.conservedColumns; ++c) conserved += kLetters[rng() % kLetters.size()];
-    dc.seqCount = p.sequences;
-    dc.seq.resize(static_cast<std::size_t>(dc.seqCount));
-    dc.activeCount = p.sequences - p.grayed;
-    dc.alignLength = p.columns;
+    FamilyPart family = dc.family();
+    family.seqCount = p.sequences;
+    family.seq.resize(static_cast<std::size_t>(family.seqCount));
+    family.activeCount = p.sequences - p.grayed;
+    family.alignLength = p.columns;
     SettingsPart settings = dc.settings();
     settings.gapMode = p.gapMode;
     dc.PutSettings(settings);
@@ -127,13 +128,31 @@ inline void MakeRandomProject(DataCommon& dc, std::mt19937& rng, const RandomPro
             const std::size_t a = kLetters.find(text[static_cast<std::size_t>(c)]);
             if (a != std::string::npos) linked += dc.properties().values[0][a] / 3;
         }
-        SequenceRecord& s = dc.seq[i];
+        SequenceRecord& s = family.seq[i];
         s.name = "protein " + std::to_string(i + 1);
         s.aligned = text;
         s.activity = p.link * linked + normal(rng);
-        s.group = i < dc.activeCount ? 1 : 0;
+        s.group = i < family.activeCount ? 1 : 0;
         s.fileOrder = i;
     }
+    dc.PutFamily(family);
 
     DefineRandomSets(dc, p);
+}
+
+// Makes the activities a straight line of the first factor of the run, on its proteins, so
+// that every fit with that factor is exact; returns the factor (a default one when the
+// run cannot start).
+inline FactorSlot PlantExactFactor(DataCommon& dc)
+{
+    std::string text;
+    if (dc.InitCalc(text) != 1) return {};
+    dc.BuildRegressionRows(1);
+    const FactorSlot chosen = dc.factorSlot[0];
+    FamilyPart family = dc.family();
+    for (int i = 0, row = 0; i < family.activeCount; ++i)
+        if (dc.missing[i] == 0) family.seq[i].activity = 1.0 + 3.0 * dc.regX[row++];
+    dc.PutFamily(family);
+    dc.OutFromCalc();
+    return chosen;
 }

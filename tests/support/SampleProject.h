@@ -20,9 +20,6 @@ inline void LoadSampleProject(DataCommon& common, const std::filesystem::path& d
     for (const char* name : {"peptides.nsa", "aaindex.ppt", "sample.cfg"})
         std::filesystem::copy_file(SampleDirectory() / name, directory / name,
                                    std::filesystem::copy_options::overwrite_existing);
-    const std::string ownSettings = common.configPath;
-    common.configPath = (directory / "sample.cfg").string();
-    common.OpenProjectData();
-    common.configPath = ownSettings;
+    common.OpenProject((directory / "sample.cfg").string());
     common.dataDir = directory.string();
 }

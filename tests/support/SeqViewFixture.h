@@ -37,31 +37,35 @@ public:
     ~SeqViewFixture()
     {
         view.reset();
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         dc.reset();
     }
 
     // Rows of one length; the first `active` proteins are active (all when negative).
     void setFamily(const std::vector<std::string>& rows, int active = -1)
     {
-        dc->seqCount = static_cast<int>(rows.size());
-        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
-        dc->activeCount = active < 0 ? dc->seqCount : active;
-        dc->alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+        FamilyPart family = dc->family();
+        family.seqCount = static_cast<int>(rows.size());
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.activeCount = active < 0 ? family.seqCount : active;
+        family.alignLength = rows.empty() ? 0 : static_cast<int>(rows[0].size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            SequenceRecord& r = dc->seq[i];
+            SequenceRecord& r = family.seq[i];
             r.name = "Prot" + std::to_string(i + 1);
             r.aligned = rows[i];
             r.activity = 1.5 * static_cast<double>(i);
-            r.group = static_cast<int>(i) < dc->activeCount ? 1 : 0;
+            r.group = static_cast<int>(i) < family.activeCount ? 1 : 0;
             r.fileOrder = static_cast<int>(i);
         }
+        dc->PutFamily(family);
         dc->InvalidateAll();
         view->MyBeginScr();
     }
     void setStructure(const std::string& row, const std::string& name = "1ABC")
     {
-        dc->structSeq = row;
+        FamilyPart family = dc->family();
+        family.structSeq = row;
+        dc->PutFamily(family);
         StructurePart model;
         model.name = name;
         model.residueCount = static_cast<int>(row.size());

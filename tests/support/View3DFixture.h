@@ -42,7 +42,7 @@ public:
     ~View3DFixture()
     {
         view.reset();
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         dc.reset();
     }
 
@@ -62,12 +62,14 @@ public:
         dc->SetShowAtoms(readAll ? 0 : 1);
         dc->SetSubunitChoice(kEverySubunit);
         QVERIFY(dc->StructInMemory(0) == 1);
-        dc->seqCount = dc->activeCount = 1;
-        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
-        dc->seq[0].name = "Protein";
-        dc->seq[0].aligned = dc->structSeq;
-        dc->seq[0].group = 1;
-        dc->alignLength = static_cast<int>(dc->structSeq.size());
+        FamilyPart family = dc->family();
+        family.seqCount = family.activeCount = 1;
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.seq[0].name = "Protein";
+        family.seq[0].aligned = family.structSeq;
+        family.seq[0].group = 1;
+        family.alignLength = static_cast<int>(family.structSeq.size());
+        dc->PutFamily(family);
         dc->MarkPictureStale();
         view->MyBeginScr();
         paint();

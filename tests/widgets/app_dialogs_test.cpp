@@ -135,7 +135,9 @@ private slots:
 
     void sitesAreListedDeletedAndChosen()
     {
-        common_->alignLength = 30;
+        FamilyPart family = common_->family();
+        family.alignLength = 30;
+        common_->PutFamily(family);
         SitesPart sites = common_->sites();
         sites.list[0] = {5, 8};
         sites.list[1] = {10, 20};

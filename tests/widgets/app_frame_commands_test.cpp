@@ -39,21 +39,21 @@ private slots:
     }
     void cleanup()
     {
-        common().familyChanged = 0;
+        common().SetFamilyChanged(0);
         app_.reset();
         dir_.reset();
     }
 
     void saveProjectWithChangedFamilyAndNoDoesNothing()
     {
-        common().familyChanged = 1;
+        common().SetFamilyChanged(1);
         AnswerMessageBox no(QMessageBox::No);
         PickFile pick(app_->ui(), dir_->file("project.cfg"));
         frame().Dispatch(CmSaveProject);
         QCOMPARE(no.text, QString("Family file has been changed.\n Save before closing?"));
         QCOMPARE(pick.seen(), 0);
         QVERIFY(std::filesystem::is_empty(dir_->path()));
-        QCOMPARE(common().familyChanged, 1);
+        QCOMPARE(common().family().changed, 1);
     }
 
     void saveProjectWritesTheChosenFile()
@@ -129,11 +129,11 @@ private slots:
         setFamily({"ACDE", "ACWE"});
         frame().Dispatch(CmScreenMode);
         QCOMPARE(common().settings().differMode, 1);
-        QCOMPARE(common().seq[1].aligned, std::string("..W."));
+        QCOMPARE(common().family().seq[1].aligned, std::string("..W."));
         QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t differ"));
         frame().Dispatch(CmScreenMode);
         QCOMPARE(common().settings().differMode, 0);
-        QCOMPARE(common().seq[1].aligned, std::string("ACWE"));
+        QCOMPARE(common().family().seq[1].aligned, std::string("ACWE"));
         QCOMPARE(frame().menuAction(CmScreenMode)->text(), QString("Screen &Mode  \t total"));
     }
 
@@ -151,7 +151,9 @@ private slots:
         StructurePart model;
         model.residueCount = 4;
         common().PutStructure(model);
-        common().structSeq = "ACDE";
+        FamilyPart family = common().family();
+        family.structSeq = "ACDE";
+        common().PutFamily(family);
         sites = common().sites();
         sites.current = 1; // a new site, not an existing one
         common().PutSites(sites);
@@ -215,8 +217,8 @@ private slots:
         frame().Dispatch(CmChangeActivity);
         QCOMPARE(edit.seen(), 1);
         QCOMPARE(rows(), (QStringList{"CCCC", "AAAA"}));
-        QCOMPARE(common().seq[1].activity, 5.0);
-        QCOMPARE(common().familyChanged, 1);
+        QCOMPARE(common().family().seq[1].activity, 5.0);
+        QCOMPARE(common().family().changed, 1);
     }
 
     void alignWithoutFamilySaysSo()
@@ -232,20 +234,22 @@ private:
     QStringList rows()
     {
         QStringList out;
-        for (int i = 0; i < common().seqCount; ++i) out << QString::fromStdString(common().seq[i].aligned);
+        for (int i = 0; i < common().family().seqCount; ++i) out << QString::fromStdString(common().family().seq[i].aligned);
         return out;
     }
     void setFamily(const std::vector<std::string>& rows, const std::vector<double>& activities = {})
     {
-        common().seqCount = common().activeCount = static_cast<int>(rows.size());
-        common().seq.resize(static_cast<std::size_t>(common().seqCount));
-        common().alignLength = static_cast<int>(rows[0].size());
+        FamilyPart family = common().family();
+        family.seqCount = family.activeCount = static_cast<int>(rows.size());
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.alignLength = static_cast<int>(rows[0].size());
         for (size_t i = 0; i < rows.size(); ++i) {
-            common().seq[i].aligned = rows[i];
-            common().seq[i].group = 1;
-            common().seq[i].fileOrder = static_cast<int>(i);
-            common().seq[i].activity = i < activities.size() ? activities[i] : 0.0;
+            family.seq[i].aligned = rows[i];
+            family.seq[i].group = 1;
+            family.seq[i].fileOrder = static_cast<int>(i);
+            family.seq[i].activity = i < activities.size() ? activities[i] : 0.0;
         }
+        common().PutFamily(family);
     }
 
     std::unique_ptr<TempDir> dir_;

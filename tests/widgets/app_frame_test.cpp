@@ -414,7 +414,7 @@ private slots:
         dir_->write("kelmor.cfg", "[FAMILY]\nSortOfFamily=0\n");
         app_ = std::make_unique<TMDIApp>();
         QSignalSpy ended(app_.get(), &TMDIApp::runEnded);
-        app_->common()->familyChanged = 1;
+        app_->common()->SetFamilyChanged(1);
         SettingsPart settings = app_->common()->settings();
         settings.sortOrder = 1;
         app_->common()->PutSettings(settings);
@@ -426,7 +426,7 @@ private slots:
             QCOMPARE(cancel.seen(), 1);
             QVERIFY(frame().isVisible());
             QCOMPARE(ended.count(), 0);
-            QCOMPARE(app_->common()->familyChanged, 1);
+            QCOMPARE(app_->common()->family().changed, 1);
         }
         AnswerMessageBox discard(QMessageBox::Discard);
         frame().close();

@@ -47,16 +47,18 @@ private slots:
     void recentFamilyOpensWithoutADialogButNeverAsASaveTarget()
     {
         TempDir dir;
-        const QString family = QString::fromStdString(TestDataDirectory()) + "/formats/mixed_groups.nsa";
-        const std::string original = ReadFile(family.toStdString());
-        RecentFiles::Add(RecentFiles::Kind::Family, family);
+        const QString familyPath = QString::fromStdString(TestDataDirectory()) + "/formats/mixed_groups.nsa";
+        const std::string original = ReadFile(familyPath.toStdString());
+        RecentFiles::Add(RecentFiles::Kind::Family, familyPath);
         TMDIApp app;
         DataCommon& dc = *app.common();
-        dc.seqCount = dc.activeCount = 1;
-        dc.seq.resize(1);
-        dc.alignLength = 4;
-        dc.seq[0] = SequenceRecord{"P1", 1.0, "ACDE", 1, 0};
-        dc.familyChanged = 1;
+        FamilyPart family = dc.family();
+        family.seqCount = family.activeCount = 1;
+        family.seq.resize(1);
+        family.alignLength = 4;
+        family.seq[0] = SequenceRecord{"P1", 1.0, "ACDE", 1, 0};
+        dc.PutFamily(family);
+        dc.SetFamilyChanged(1);
 
         // Save first: the save dialog is a real one (cancelled here), not the recent file.
         {
@@ -67,14 +69,14 @@ private slots:
             QCOMPARE(cancelSave.seen(), 1);
             QVERIFY(cancelSave.lastRequest.save);
         }
-        QCOMPARE(dc.seqCount, 1);
-        QCOMPARE(ReadFile(family.toStdString()), original);
+        QCOMPARE(dc.family().seqCount, 1);
+        QCOMPARE(ReadFile(familyPath.toStdString()), original);
 
         AnswerMessageBox discard(QMessageBox::Discard);
         openRecent(*app.frame(), "mixed_groups.nsa");
-        QCOMPARE(dc.seqCount, 4);
-        QCOMPARE(QString::fromStdString(dc.familyFile), family);
-        dc.familyChanged = 0;
+        QCOMPARE(dc.family().seqCount, 4);
+        QCOMPARE(QString::fromStdString(dc.family().file), familyPath);
+        dc.SetFamilyChanged(0);
     }
 
     void frameOpensAtNinetyPercentThenWhereItWasLeft()

@@ -57,13 +57,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frame()));
         DataCommon& dc = common();
         const std::vector<std::string> rows = {"ACDEFGHI", "KLMNPQRS", "ACDEFGHK"};
-        dc.seqCount = dc.activeCount = 3;
-        dc.seq.resize(3);
-        dc.alignLength = 8;
-        for (int i = 0; i < 3; ++i) {
-            dc.seq[i] = SequenceRecord{Joined("P", std::to_string(i)), 3.0 - i, rows[i], 1, i};
-        }
-        dc.structSeq = "ACDEFGHI";
+        FamilyPart family = dc.family();
+        family.seqCount = family.activeCount = 3;
+        family.seq.resize(3);
+        family.alignLength = 8;
+        for (int i = 0; i < 3; ++i)
+            family.seq[i] = SequenceRecord{Joined("P", std::to_string(i)), 3.0 - i, rows[i], 1, i};
+        family.structSeq = "ACDEFGHI";
+        dc.PutFamily(family);
         StructurePart model;
         model.name = "1ABC";
         dc.PutStructure(model);
@@ -79,7 +80,7 @@ private slots:
     }
     void cleanup()
     {
-        common().familyChanged = 0;
+        common().SetFamilyChanged(0);
         common().history.Clear(common());
         app_.reset();
         dir_.reset();
@@ -108,7 +109,9 @@ private slots:
             {"site deleted", [](T1D& w) { QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier); }},
         };
         for (const Case& c : cases) {
-            common().seq[0].aligned = c.firstRow;
+            FamilyPart family = common().family();
+            family.seq[0].aligned = c.firstRow;
+            common().PutFamily(family);
             const State before = now();
             sequences().iCaretCol = sequences().iCaretRow = 0;
             c.keys(sequences());
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(now() == sorted);
         frame().Dispatch(CmUndo);
         QVERIFY(now() == before);
-        QCOMPARE(common().familyChanged, 0);
+        QCOMPARE(common().family().changed, 0);
     }
 
     void sitesDeletedInTheListUndo()
@@ -262,11 +265,11 @@ private:
     {
         DataCommon& dc = common();
         State s;
-        for (int i = 0; i < dc.seqCount; ++i) {
-            s.rows << QString::fromStdString(dc.seq[i].aligned);
-            s.activities << dc.seq[i].activity;
+        for (int i = 0; i < dc.family().seqCount; ++i) {
+            s.rows << QString::fromStdString(dc.family().seq[i].aligned);
+            s.activities << dc.family().seq[i].activity;
         }
-        s.structure = dc.structSeq;
+        s.structure = dc.family().structSeq;
         s.siteCount = dc.sites().count;
         s.sites.assign(dc.sites().list.begin(), dc.sites().list.begin() + dc.sites().count);
         s.sets = dc.factorSets();

@@ -41,7 +41,7 @@ private slots:
     }
     void cleanup()
     {
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         drop();
     }
 
@@ -119,7 +119,9 @@ private slots:
     {
         LoadAnalysisFamily(*dc);
         // Column 0 holds one residue in every protein: its factor is constant and fits nothing.
-        for (int i = 0; i < dc->seqCount; ++i) dc->seq[i].aligned[0] = 'A';
+        FamilyPart family = dc->family();
+        for (int i = 0; i < family.seqCount; ++i) family.seq[i].aligned[0] = 'A';
+        dc->PutFamily(family);
         SitesPart sites = dc->sites();
         sites.list[0] = {0, 1};
         dc->PutSites(sites);

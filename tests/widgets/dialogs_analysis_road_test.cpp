@@ -95,14 +95,14 @@ private slots:
     {
         make();
         LoadSampleProject(*dc, dir->path());
-        QCOMPARE(dc->seqCount, 149);
+        QCOMPARE(dc->family().seqCount, 149);
         QVERIFY(dc->properties().count > 11);
         QCOMPARE(dc->sites().count, 2);
         dc->DelFactor();
     }
     void cleanup()
     {
-        dc->familyChanged = 0;
+        dc->SetFamilyChanged(0);
         drop();
     }
 
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(dc->sites().current, before + 2);
         QCOMPARE(ui->texts(), std::vector<std::string>{"Site is created"});
         QCOMPARE(ui->messages[0].caption, std::string("Kelmor"));
-        QCOMPARE(dc->familyChanged, 1);
+        QCOMPARE(dc->family().changed, 1);
         QVERIFY(ui->sequenceRedraws > 0);
         viewer.accept();
     }

@@ -120,14 +120,14 @@ private slots:
     {
         {
             std::ofstream fasta("own.fa");
-            for (int i = 0; i < dc->seqCount; ++i) fasta << '>' << dc->seq[i].name << '\n' << dc->seq[i].aligned << '\n';
+            for (int i = 0; i < dc->family().seqCount; ++i) fasta << '>' << dc->family().seq[i].name << '\n' << dc->family().seq[i].aligned << '\n';
             std::ofstream wrong("long.fa");
             wrong << ">long\nACDEFGH\n";
         }
         TPredict dialog(*dc, 0, nullptr);
         QVERIFY(dialog.Predict("own.fa"));
-        QCOMPARE(dialog.table()->topLevelItemCount(), dc->seqCount);
-        QCOMPARE(dialog.table()->topLevelItem(0)->text(0), QString::fromStdString(dc->seq[0].name));
+        QCOMPARE(dialog.table()->topLevelItemCount(), dc->family().seqCount);
+        QCOMPARE(dialog.table()->topLevelItem(0)->text(0), QString::fromStdString(dc->family().seq[0].name));
         QVERIFY(dialog.Csv().starts_with("name,predicted,lower,upper,leverage,in_domain\r\n"));
 
         QVERIFY(!dialog.Predict("long.fa"));

@@ -317,10 +317,12 @@ private slots:
         dc->SetReadResidues(1);
         dc->SetSubunitChoice(kEverySubunit);
         QCOMPARE(dc->StructInMemory(0), 1);
-        dc->seqCount = dc->activeCount = 1;
-        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
-        dc->seq[0].aligned = dc->structSeq;
-        dc->alignLength = static_cast<int>(dc->structSeq.size());
+        FamilyPart family = dc->family();
+        family.seqCount = family.activeCount = 1;
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.seq[0].aligned = family.structSeq;
+        family.alignLength = static_cast<int>(family.structSeq.size());
+        dc->PutFamily(family);
         SitesPart sites = dc->sites();
         sites.count = 1;
         sites.list[0] = {4, 6};

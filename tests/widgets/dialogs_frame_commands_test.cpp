@@ -36,11 +36,11 @@ private slots:
             std::filesystem::copy_file(SampleDirectory() / name, dir_->path() / name);
         std::filesystem::copy_file(SampleDirectory() / "sample.cfg", dir_->path() / "kelmor.cfg");
         app_ = std::make_unique<TMDIApp>();
-        QCOMPARE(common().seqCount, 149);
+        QCOMPARE(common().family().seqCount, 149);
     }
     void cleanup()
     {
-        common().familyChanged = 0;
+        common().SetFamilyChanged(0);
         app_.reset();
         dir_.reset();
     }

@@ -133,7 +133,7 @@ private slots:
         const PlotPoint& hit = view->plot().points[found];
         QCOMPARE(hit.x, p.x);
         const QString text = view->pointText(found);
-        QVERIFY(text.contains(QString::fromStdString(dc->seq[hit.sequence].name)));
+        QVERIFY(text.contains(QString::fromStdString(dc->family().seq[hit.sequence].name)));
         QVERIFY(text.contains(QString::number(hit.residual, 'g', 6)));
         QCOMPARE(view->pointAt(QPointF(1, 1)), -1);
 

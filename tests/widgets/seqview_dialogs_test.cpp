@@ -21,24 +21,26 @@ struct Workspace {
     TempDir dir;
     ScriptedQtUserInterface ui;
     std::unique_ptr<DataCommon> dc = std::make_unique<DataCommon>(ui);
-    ~Workspace() { dc->familyChanged = 0; }
+    ~Workspace() { dc->SetFamilyChanged(0); }
 
     void setActivities(const std::vector<double>& activities)
     {
-        dc->seqCount = dc->activeCount = static_cast<int>(activities.size());
-        dc->seq.resize(static_cast<std::size_t>(dc->seqCount));
-        dc->alignLength = 3;
+        FamilyPart family = dc->family();
+        family.seqCount = family.activeCount = static_cast<int>(activities.size());
+        family.seq.resize(static_cast<std::size_t>(family.seqCount));
+        family.alignLength = 3;
         for (std::size_t i = 0; i < activities.size(); ++i) {
-            dc->seq[i].name = Joined("P", std::to_string(i + 1));
-            dc->seq[i].aligned = "ACD";
-            dc->seq[i].activity = activities[i];
-            dc->seq[i].group = 1;
+            family.seq[i].name = Joined("P", std::to_string(i + 1));
+            family.seq[i].aligned = "ACD";
+            family.seq[i].activity = activities[i];
+            family.seq[i].group = 1;
         }
+        dc->PutFamily(family);
     }
     std::vector<double> activities() const
     {
         std::vector<double> out;
-        for (int i = 0; i < dc->seqCount; ++i) out.push_back(dc->seq[i].activity);
+        for (int i = 0; i < dc->family().seqCount; ++i) out.push_back(dc->family().seq[i].activity);
         return out;
     }
 };

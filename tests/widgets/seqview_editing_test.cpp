@@ -47,27 +47,27 @@ private slots:
         T1D* v = f.view.get();
         caretTo(v, 0, 3); // the last active protein
         press(v, Qt::Key_Space);
-        QCOMPARE(f.dc->activeCount, 3);
-        QCOMPARE(f.dc->seq[3].name, std::string("Prot4"));
-        QCOMPARE(f.dc->seq[3].group, 0);
-        QCOMPARE(f.dc->familyChanged, 1);
+        QCOMPARE(f.dc->family().activeCount, 3);
+        QCOMPARE(f.dc->family().seq[3].name, std::string("Prot4"));
+        QCOMPARE(f.dc->family().seq[3].group, 0);
+        QCOMPARE(f.dc->family().changed, 1);
 
         caretTo(v, 0, 0); // the first goes behind the active ones, before Prot4 (file order)
         press(v, Qt::Key_Space);
-        QCOMPARE(f.dc->activeCount, 2);
-        QCOMPARE(f.dc->seq[2].name, std::string("Prot1"));
-        QCOMPARE(f.dc->seq[2].aligned, kRows[0]);
+        QCOMPARE(f.dc->family().activeCount, 2);
+        QCOMPARE(f.dc->family().seq[2].name, std::string("Prot1"));
+        QCOMPARE(f.dc->family().seq[2].aligned, kRows[0]);
 
         caretTo(v, 0, 3); // a grayed one comes back
         press(v, Qt::Key_Space);
-        QCOMPARE(f.dc->activeCount, 3);
-        QCOMPARE(f.dc->seq[2].name, std::string("Prot4"));
-        QCOMPARE(f.dc->seq[2].group, 1);
+        QCOMPARE(f.dc->family().activeCount, 3);
+        QCOMPARE(f.dc->family().seq[2].name, std::string("Prot4"));
+        QCOMPARE(f.dc->family().seq[2].group, 1);
 
         // The structure row has no group; with results, refusing to lose them stops it.
         caretTo(v, 0, v->nRowInWin);
         press(v, Qt::Key_Space);
-        QCOMPARE(f.dc->activeCount, 3);
+        QCOMPARE(f.dc->family().activeCount, 3);
         QVERIFY(f.ui.messages.empty());
         ResultsPart table = f.dc->results();
         table.count = 2;
@@ -75,7 +75,7 @@ private slots:
         f.ui.answers = {MsgAnswer::Cancel};
         caretTo(v, 0, 0);
         press(v, Qt::Key_Space);
-        QCOMPARE(f.dc->activeCount, 3);
+        QCOMPARE(f.dc->family().activeCount, 3);
         QCOMPARE(f.dc->results().count, 2);
     }
 
@@ -88,12 +88,12 @@ private slots:
         press(v, Qt::Key_5); // a digit types nothing and asks nothing
         press(v, Qt::Key_J); // nor does a letter that names no amino acid
         QVERIFY(f.ui.messages.empty());
-        QCOMPARE(f.dc->seq[1].aligned, kRows[1]);
+        QCOMPARE(f.dc->family().seq[1].aligned, kRows[1]);
 
         f.ui.answers = {MsgAnswer::No};
         press(v, Qt::Key_W);
         QCOMPARE(f.ui.texts(), std::vector<std::string>{"You really wish to change the sequence?"});
-        QCOMPARE(f.dc->seq[1].aligned, kRows[1]);
+        QCOMPARE(f.dc->family().seq[1].aligned, kRows[1]);
         QCOMPARE(v->caretColumn(), 2);
 
         press(v, Qt::Key_Minus); // the question again, now answered Yes
@@ -102,15 +102,15 @@ private slots:
         QVERIFY(f.ui.menuChanges.back() == std::make_pair(MenuChange::RetitleChangeAllowed, 1065));
         press(v, Qt::Key_W);
         QCOMPARE(f.ui.messages.size(), std::size_t(2)); // asked once only
-        QCOMPARE(f.dc->seq[1].aligned, std::string("MK-wSAGIVG-LLAAQPAMA"));
+        QCOMPARE(f.dc->family().seq[1].aligned, std::string("MK-wSAGIVG-LLAAQPAMA"));
         QCOMPARE(v->caretColumn(), 4);
-        QCOMPARE(f.dc->familyChanged, 1);
+        QCOMPARE(f.dc->family().changed, 1);
 
         // Nothing is typed on the structure row.
         f.setStructure("MKVLAAGIVGLLLAAQPAMA");
         caretTo(v, 4, v->nRowInWin);
         press(v, Qt::Key_W);
-        QCOMPARE(f.dc->structSeq, std::string("MKVLAAGIVGLLLAAQPAMA"));
+        QCOMPARE(f.dc->family().structSeq, std::string("MKVLAAGIVGLLLAAQPAMA"));
     }
 
     void insertAndDeleteGapsInTheCurrentSite()
@@ -121,7 +121,7 @@ private slots:
         caretTo(v, 2, 0);
         press(v, Qt::Key_Insert);
         QCOMPARE(f.ui.texts(), std::vector<std::string>{"Site is not selected"});
-        QCOMPARE(f.dc->seq[0].aligned, kRows[0]);
+        QCOMPARE(f.dc->family().seq[0].aligned, kRows[0]);
 
         SitesPart sites = f.dc->sites();
         sites.list[0] = {0, 10};
@@ -129,13 +129,13 @@ private slots:
         sites.current = 0;
         f.dc->PutSites(sites);
         press(v, Qt::Key_Insert);
-        QCOMPARE(f.dc->seq[0].aligned, std::string("MK-VLAAGIVGLLLAAQPAMA"));
-        QCOMPARE(f.dc->alignLength, 21);
+        QCOMPARE(f.dc->family().seq[0].aligned, std::string("MK-VLAAGIVGLLLAAQPAMA"));
+        QCOMPARE(f.dc->family().alignLength, 21);
         QCOMPARE(f.dc->view().stale3D, 1);
         QCOMPARE(v->horizontalScrollBar()->maximum(), 21);
         // Deleting closes the site's residues up; the gap moves to the site's end.
         press(v, Qt::Key_Delete);
-        QCOMPARE(f.dc->seq[0].aligned, std::string("MKVLAAGIV-GLLLAAQPAMA"));
+        QCOMPARE(f.dc->family().seq[0].aligned, std::string("MKVLAAGIV-GLLLAAQPAMA"));
         caretTo(v, 3, 0);
         press(v, Qt::Key_Delete);
         QCOMPARE(f.ui.texts().back(), std::string("You may delete only gap"));
@@ -171,12 +171,12 @@ private slots:
         settings.differMode = 1;
         f.dc->PutSettings(settings);
         f.dc->SequMode(1);
-        QCOMPARE(f.dc->seq[1].aligned[0], '.');
+        QCOMPARE(f.dc->family().seq[1].aligned[0], '.');
         f.view->askPattern = [] { return false; };
         caretTo(f.view.get(), 5, 1);
         f.view->CMFind(0);
         QCOMPARE(f.dc->settings().differMode, 0);
-        QCOMPARE(f.dc->seq[1].aligned, kRows[1]);
+        QCOMPARE(f.dc->family().seq[1].aligned, kRows[1]);
         QCOMPARE(f.view->caretColumn(), 5);
         QVERIFY(f.ui.menuChanges.back() == std::make_pair(MenuChange::RetitleScreenMode, 1059));
     }
@@ -189,39 +189,39 @@ private slots:
         QObject::connect(f.view.get(), &T1D::familyReset, [&reset3D] { reset3D = true; });
         f.ui.fileAnswers = {FileDialogAnswer{DataFile("formats/mixed_groups.nsa"), 0}};
         f.view->CMSeqOpen();
-        QCOMPARE(f.dc->seqCount, 4);
-        QCOMPARE(f.dc->activeCount, 4); // every protein counts as active after Open
+        QCOMPARE(f.dc->family().seqCount, 4);
+        QCOMPARE(f.dc->family().activeCount, 4); // every protein counts as active after Open
         QCOMPARE(f.view->windowTitle(), QString("Aligned sequences: mixed_groups"));
-        QCOMPARE(f.dc->familyChanged, 1);
+        QCOMPARE(f.dc->family().changed, 1);
         QCOMPARE(std::filesystem::path(f.dc->resultFile).filename().string(), std::string("mixed_groups.res"));
         QVERIFY(reset3D);
 
         f.ui.fileAnswers = {FileDialogAnswer{DataFile("plugins/sample.ssq"), 0}};
         f.view->CMAddSeq();
-        QCOMPARE(f.dc->seqCount, 7);
-        QCOMPARE(f.dc->activeCount, 7);
+        QCOMPARE(f.dc->family().seqCount, 7);
+        QCOMPARE(f.dc->family().activeCount, 7);
 
         // A file no reader takes: the family stays as it was.
         f.dir.write("broken.pir", ">P1;A1\nfirst\nACD*\n>P1;\nsecond\nEFG*\n");
-        const std::vector<std::string> before = {f.dc->seq[0].aligned, f.dc->seq[6].aligned};
+        const std::vector<std::string> before = {f.dc->family().seq[0].aligned, f.dc->family().seq[6].aligned};
         f.ui.fileAnswers = {FileDialogAnswer{f.dir.file("broken.pir"), 0}};
         f.view->CMAddSeq();
-        QCOMPARE(f.dc->seqCount, 7);
-        QCOMPARE(f.dc->seq[6].aligned, before[1]);
-        QCOMPARE(f.dc->familyFile, DataFile("plugins/sample.ssq"));
+        QCOMPARE(f.dc->family().seqCount, 7);
+        QCOMPARE(f.dc->family().seq[6].aligned, before[1]);
+        QCOMPARE(f.dc->family().file, DataFile("plugins/sample.ssq"));
 
         // Closing a changed family asks first; Cancel keeps it, Discard closes without saving.
         f.ui.answers = {MsgAnswer::Cancel};
         f.ui.messages.clear();
         f.view->CMSeqClose();
-        QCOMPARE(f.dc->seqCount, 7);
-        QCOMPARE(f.dc->familyChanged, 1);
+        QCOMPARE(f.dc->family().seqCount, 7);
+        QCOMPARE(f.dc->family().changed, 1);
         f.ui.answers = {MsgAnswer::Discard};
         f.view->CMSeqClose();
         QCOMPARE(f.ui.texts(), std::vector<std::string>(2, "The family has been changed.\nSave the changes?"));
         QCOMPARE(f.ui.messages[0].buttons, MsgButtons::SaveDiscardCancel);
-        QCOMPARE(f.dc->seqCount, 0);
-        QCOMPARE(f.dc->familyChanged, 0);
+        QCOMPARE(f.dc->family().seqCount, 0);
+        QCOMPARE(f.dc->family().changed, 0);
         QCOMPARE(f.view->windowTitle(), QString("Aligned sequences: "));
     }
 };

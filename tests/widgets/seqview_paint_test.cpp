@@ -86,14 +86,16 @@ private slots:
         f.dc->PutSettings(settings);
         f.dc->displaySwitched = 1;
         const QImage held = f.render();
-        QCOMPARE(f.dc->structSeq, structure);
-        QCOMPARE(f.dc->seq[1].aligned, kRows[1]);
+        QCOMPARE(f.dc->family().structSeq, structure);
+        QCOMPARE(f.dc->family().seq[1].aligned, kRows[1]);
         QVERIFY(!SeqViewFixture::samePixels(held, total));
 
         // The same family stored in the dotted form paints the same picture.
+        FamilyPart family = f.dc->family();
         for (int i = 1; i < 4; ++i)
             for (int c = 0; c < 30; ++c)
-                if (f.dc->seq[i].aligned[c] != '-' && f.dc->seq[i].aligned[c] == kRows[0][c]) f.dc->seq[i].aligned[c] = '.';
+                if (family.seq[i].aligned[c] != '-' && family.seq[i].aligned[c] == kRows[0][c]) family.seq[i].aligned[c] = '.';
+        f.dc->PutFamily(family);
         f.dc->displaySwitched = 0;
         QVERIFY(SeqViewFixture::samePixels(f.render(), held));
 

@@ -50,7 +50,7 @@ private slots:
     }
     void cleanup()
     {
-        app_->common()->familyChanged = 0;
+        app_->common()->SetFamilyChanged(0);
         app_.reset();
         dir_.reset();
     }

@@ -145,7 +145,7 @@ private slots:
         sites.list[0] = {2, 5};
         f.dc->PutSites(sites);
         const std::string file = f.dc->structure().file;
-        const int columns = f.dc->alignLength;
+        const int columns = f.dc->family().alignLength;
         f.ui.fileAnswers = {FileDialogAnswer{StructureTestData("1tii.pdb"), 0}};
         WhenModal<TReadError> read([](TReadError* d) { d->accept(); });
         AnswerMessageBox question(QMessageBox::Cancel);
@@ -155,7 +155,7 @@ private slots:
         QVERIFY2(question.text.contains(" % identity"), qPrintable(question.text));
         QCOMPARE(f.dc->structure().file, file);
         QCOMPARE(f.dc->structure().residueCount, 24);
-        QCOMPARE(f.dc->alignLength, columns);
+        QCOMPARE(f.dc->family().alignLength, columns);
         QCOMPARE(f.dc->sites().count, 1);
     }
 };

@@ -83,7 +83,7 @@ private slots:
         View3DFixture f;
         f.load("1tii.pdb", 0);
         T3D& v = *f.view;
-        const int last = f.dc->alignLength;
+        const int last = f.dc->family().alignLength;
         QVERIFY(v.nColInWin > 10 && v.nColInWin < last);
         struct Step {
             int key;
@@ -120,7 +120,7 @@ private slots:
                                                              static_cast<int>(f.dc->structure().caY[5] - 5));
         QCOMPARE(v.caretPos, onResidue5);
         QTest::keyClick(&v, Qt::Key_End);
-        QCOMPARE(v.iCurCol, f.dc->alignLength);
+        QCOMPARE(v.iCurCol, f.dc->family().alignLength);
         QCOMPARE(v.caretPos, onResidue5);
     }
 
@@ -393,7 +393,7 @@ private slots:
 
         f.view->CM3DClose();
         QCOMPARE(f.dc->structure().residueCount, 0);
-        QVERIFY(f.dc->structSeq.empty());
+        QVERIFY(f.dc->family().structSeq.empty());
         QVERIFY(f.dc->structure().file.empty());
         QCOMPARE(f.view->windowTitle(), QString("3D structure: "));
     }
