@@ -544,46 +544,16 @@ RealData MeasureRealData(DataCommon& dc, int onlyProteins)
     return r;
 }
 
-// The shipped sample peptides with three sets over sites of 8, 7 and 9 columns (five
-// functions, eight properties, frames of one column: 320 x 280 x 360 factors), as bench_mpi
-// runs them. Gaps at the peptides' ends leave columns without values on some rows.
-constexpr char kSampleThreeSets[] = R"([COMMON]
-PropertyFile=aaindex.ppt
-Fragments=[0;8],[8;15],[3;12]
-GapMode=0
-MaxFactor=3
-MinFactor=3
-[Factor1]
-prReady=1
-Function=0,1,2,3,4
-Property=0,1,2,3,4,5,6,7
-Frame=0
-MaxFrame=1
-MinFrame=1
-[Factor2]
-prReady=1
-Function=0,1,2,3,4
-Property=0,1,2,3,4,5,6,7
-Frame=1
-MaxFrame=1
-MinFrame=1
-[Factor3]
-prReady=1
-Function=0,1,2,3,4
-Property=0,1,2,3,4,5,6,7
-Frame=2
-MaxFrame=1
-MinFrame=1
-[FAMILY]
-FamilyFile=peptides.nsa
-)";
 
 // The sample's three-set run to its end on one thread, the least processor time of three
-// turns: of the whole run (building included) and of its worker, in seconds.
+// turns: of the whole run (building included) and of its worker, in seconds. The project
+// (sample-three-sets.cfg, as bench_mpi runs it): the shipped peptides with three sets over
+// sites of 8, 7 and 9 columns (five functions, eight properties, frames of one column:
+// 320 x 280 x 360 factors); gaps at the peptides' ends leave columns without values on some rows.
 void MeasureSample(const std::filesystem::path& dir)
 {
     const std::filesystem::path config = dir / "sample3.cfg";
-    std::ofstream(config) << kSampleThreeSets;
+    std::filesystem::copy_file(KELMOR_SAMPLE_THREE_SETS, config);
     ScriptedUserInterface ui;
     DataCommon dc{ui};
     dc.inputDir = KELMOR_SAMPLES;

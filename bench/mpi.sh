@@ -16,37 +16,7 @@ rounds=${1:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$samples/peptides.nsa" "$samples/aaindex.ppt" "$work/"
-cat >"$work/bench.cfg" <<'CFG'
-[COMMON]
-PropertyFile=aaindex.ppt
-Fragments=[0;8],[8;15],[3;12]
-GapMode=0
-MaxFactor=3
-MinFactor=3
-[Factor1]
-prReady=1
-Function=0,1,2,3,4
-Property=0,1,2,3,4,5,6,7
-Frame=0
-MaxFrame=1
-MinFrame=1
-[Factor2]
-prReady=1
-Function=0,1,2,3,4
-Property=0,1,2,3,4,5,6,7
-Frame=1
-MaxFrame=1
-MinFrame=1
-[Factor3]
-prReady=1
-Function=0,1,2,3,4
-Property=0,1,2,3,4,5,6,7
-Frame=2
-MaxFrame=1
-MinFrame=1
-[FAMILY]
-FamilyFile=peptides.nsa
-CFG
+cp "${KELMOR_SAMPLE_THREE_SETS:-@KELMOR_SAMPLE_THREE_SETS@}" "$work/bench.cfg"
 cd "$work"
 
 run() { # processes (0: kelmor-batch) -> seconds
