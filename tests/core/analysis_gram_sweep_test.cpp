@@ -160,6 +160,58 @@ TEST(AnalysisGramSweep, EstimatesBracketTheStepByStepValue)
     EXPECT_GT(estimatedOnFewRows, estimated / 10);
 }
 
+struct SweepCounts {
+    int deadPrefixes = 0;
+    int leftOut = 0;
+    int fitted = 0;
+};
+
+// Every prefix of the first two sets with every column of the last, through the sweep and
+// the step-by-step fit: a prefix `dead` names is dead (and only those, when `onlyThose`); a
+// last column `leftOut` names is never taken and the solver fits none of them; every other
+// fit the solver makes is taken.
+SweepCounts CheckEveryThreeFactorFit(const FactorColumns& columns, GramSweep& sweep, bool onlyThose,
+                                     const std::function<bool(const ColumnView*)>& dead,
+                                     const std::function<bool(const ColumnView*)>& leftOut)
+{
+    const int last = 2;
+    SweepCounts counts;
+    for (std::int64_t a = 0; a < columns.FactorCount(0); ++a) {
+        for (std::int64_t b = 0; b < columns.FactorCount(1); ++b) {
+            const std::array<int, kMaxFactors> sets{0, 1};
+            const std::array<std::int64_t, kMaxFactors> factors{a, b};
+            std::array<ColumnView, kMaxFactors> views{columns.StoredColumn(0, a), columns.StoredColumn(1, b)};
+            const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), 2, last);
+            const bool deadPrefix = dead(views.data());
+            if (deadPrefix || onlyThose) {
+                EXPECT_EQ(deadPrefix, start == GramSweep::Start::kDead) << a << " " << b;
+            }
+            counts.deadPrefixes += deadPrefix;
+            if (start != GramSweep::Start::kReady) continue;
+            std::vector<GramSweep::Outcome> outcomes;
+            for (std::int64_t begin = 0; begin < columns.FactorCount(last); begin += GramSweep::kTile)
+                sweep.Sweep(begin, std::min(columns.FactorCount(last), begin + GramSweep::kTile), EntryThreshold{}, outcomes);
+            std::size_t next = 0;
+            for (std::int64_t f = 0; f < columns.FactorCount(last); ++f) {
+                views[2] = columns.StoredColumn(last, f);
+                int rows = 0;
+                const double fisher = StepByStepFisher(columns, views.data(), 3, rows);
+                const bool taken = next < outcomes.size() && outcomes[next].factor == f;
+                if (taken) ++next;
+                if (leftOut(views.data())) {
+                    ++counts.leftOut;
+                    EXPECT_FALSE(taken) << a << " " << b << " " << f;
+                    EXPECT_LE(fisher, EntryThreshold::kMinimalFisher);
+                } else if (fisher > EntryThreshold::kMinimalFisher) {
+                    ++counts.fitted;
+                    EXPECT_TRUE(taken) << "dropped a fit: " << a << " " << b << " " << f;
+                }
+            }
+        }
+    }
+    return counts;
+}
+
 TEST(AnalysisGramSweep, ColumnsTakenTwiceAreNeverFitted)
 {
     // Sets over one site share columns. A design that holds one twice is dependent, and
@@ -182,43 +234,16 @@ TEST(AnalysisGramSweep, ColumnsTakenTwiceAreNeverFitted)
     GramBlocks blocks;
     ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
     GramSweep sweep(columns, blocks);
-    const int last = 2;
-    int twice = 0, deadPrefixes = 0, fitted = 0;
-    for (std::int64_t a = 0; a < columns.FactorCount(0); ++a) {
-        for (std::int64_t b = 0; b < columns.FactorCount(1); ++b) {
-            const std::array<int, kMaxFactors> sets{0, 1};
-            const std::array<std::int64_t, kMaxFactors> factors{a, b};
-            std::array<ColumnView, kMaxFactors> views{columns.StoredColumn(0, a), columns.StoredColumn(1, b)};
-            const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), 2, last);
-            const bool prefixTwice = SameColumn(views[0], views[1], columns.Rows());
-            EXPECT_EQ(prefixTwice, start == GramSweep::Start::kDead) << a << " " << b;
-            deadPrefixes += prefixTwice;
-            if (start != GramSweep::Start::kReady) continue;
-            std::vector<GramSweep::Outcome> outcomes;
-            for (std::int64_t begin = 0; begin < columns.FactorCount(last); begin += GramSweep::kTile)
-                sweep.Sweep(begin, std::min(columns.FactorCount(last), begin + GramSweep::kTile), EntryThreshold{}, outcomes);
-            std::size_t next = 0;
-            for (std::int64_t f = 0; f < columns.FactorCount(last); ++f) {
-                views[2] = columns.StoredColumn(last, f);
-                int rows = 0;
-                const double fisher = StepByStepFisher(columns, views.data(), 3, rows);
-                const bool taken = next < outcomes.size() && outcomes[next].factor == f;
-                if (taken) ++next;
-                if (SameColumn(views[0], views[2], columns.Rows()) || SameColumn(views[1], views[2], columns.Rows())) {
-                    ++twice;
-                    EXPECT_FALSE(taken) << a << " " << b << " " << f;
-                    EXPECT_LE(fisher, EntryThreshold::kMinimalFisher);
-                } else if (fisher > EntryThreshold::kMinimalFisher) {
-                    ++fitted;
-                    EXPECT_TRUE(taken) << "dropped a fit: " << a << " " << b << " " << f;
-                }
-            }
-        }
-    }
+    const SweepCounts counts = CheckEveryThreeFactorFit(
+        columns, sweep, true,
+        [&](const ColumnView* views) { return SameColumn(views[0], views[1], columns.Rows()); },
+        [&](const ColumnView* views) {
+            return SameColumn(views[0], views[2], columns.Rows()) || SameColumn(views[1], views[2], columns.Rows());
+        });
     dc.OutFromCalc();
-    EXPECT_GT(twice, 100);
-    EXPECT_GT(deadPrefixes, 0);
-    EXPECT_GT(fitted, 1000);
+    EXPECT_GT(counts.leftOut, 100);
+    EXPECT_GT(counts.deadPrefixes, 0);
+    EXPECT_GT(counts.fitted, 1000);
 }
 
 TEST(AnalysisGramSweep, ColumnsOfOneValueOnTheRowsAreNeverFitted)
@@ -256,46 +281,15 @@ TEST(AnalysisGramSweep, ColumnsOfOneValueOnTheRowsAreNeverFitted)
     FactorColumns columns;
     GramBlocks blocks;
     ASSERT_TRUE(StoreWithBlocks(dc, columns, blocks));
-    auto oneValue = [&](const ColumnView* views, int k, const ColumnView& one) { return OneValue(columns, views, k, one); };
     GramSweep sweep(columns, blocks);
-    const int last = 2;
-    int deadPrefixes = 0, oneValuedLast = 0, fitted = 0;
-    for (std::int64_t a = 0; a < columns.FactorCount(0); ++a) {
-        for (std::int64_t b = 0; b < columns.FactorCount(1); ++b) {
-            const std::array<int, kMaxFactors> sets{0, 1};
-            const std::array<std::int64_t, kMaxFactors> factors{a, b};
-            std::array<ColumnView, kMaxFactors> views{columns.StoredColumn(0, a), columns.StoredColumn(1, b)};
-            const GramSweep::Start start = sweep.SetPrefix(views.data(), sets.data(), factors.data(), 2, last);
-            if (!views[1].stats->zero && oneValue(views.data(), 2, views[1])) {
-                ++deadPrefixes;
-                EXPECT_EQ(start, GramSweep::Start::kDead) << a << " " << b;
-            }
-            if (start != GramSweep::Start::kReady) continue;
-            std::vector<GramSweep::Outcome> outcomes;
-            for (std::int64_t begin = 0; begin < columns.FactorCount(last); begin += GramSweep::kTile)
-                sweep.Sweep(begin, std::min(columns.FactorCount(last), begin + GramSweep::kTile), EntryThreshold{}, outcomes);
-            std::size_t next = 0;
-            for (std::int64_t f = 0; f < columns.FactorCount(last); ++f) {
-                views[2] = columns.StoredColumn(last, f);
-                int rows = 0;
-                const double fisher = StepByStepFisher(columns, views.data(), 3, rows);
-                const bool taken = next < outcomes.size() && outcomes[next].factor == f;
-                if (taken) ++next;
-                if (!views[2].stats->zero && oneValue(views.data(), 3, views[2])) {
-                    ++oneValuedLast;
-                    EXPECT_FALSE(taken) << a << " " << b << " " << f;
-                    EXPECT_LE(fisher, EntryThreshold::kMinimalFisher);
-                } else if (fisher > EntryThreshold::kMinimalFisher) {
-                    ++fitted;
-                    EXPECT_TRUE(taken) << "dropped a fit: " << a << " " << b << " " << f;
-                }
-            }
-        }
-    }
+    const SweepCounts counts = CheckEveryThreeFactorFit(
+        columns, sweep, false,
+        [&](const ColumnView* views) { return !views[1].stats->zero && OneValue(columns, views, 2, views[1]); },
+        [&](const ColumnView* views) { return !views[2].stats->zero && OneValue(columns, views, 3, views[2]); });
     dc.OutFromCalc();
-    EXPECT_GT(deadPrefixes, 0);
-    EXPECT_GT(oneValuedLast, 0);
-    EXPECT_GT(fitted, 1000);
+    EXPECT_GT(counts.deadPrefixes, 0);
+    EXPECT_GT(counts.leftOut, 0);
+    EXPECT_GT(counts.fitted, 1000);
 }
 
 TEST(AnalysisGramSweep, SameTableAsTheStepByStepRun)
