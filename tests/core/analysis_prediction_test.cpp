@@ -16,6 +16,7 @@
 #include "support/HelixProject.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/TwoSetResultTest.h"
 #include "workspace/AminoAcids.h"
 #include "workspace/DataCommon.h"
 
@@ -60,18 +61,7 @@ void ExpectOwnFamilyReproduced(const DataCommon& dc)
     }
 }
 
-class Prediction2Factors : public ::testing::Test {
-protected:
-    TempDir dir;
-    ScriptedUserInterface ui;
-    DataCommon dc{ui};
-
-    void SetUp() override
-    {
-        ASSERT_GT(RunTwoSetAnalysis(dc), 0);
-        ASSERT_EQ(dc.Prepare1Res(0), 1);
-    }
-};
+class Prediction2Factors : public TwoSetResultTest {};
 
 TEST_F(Prediction2Factors, TheOwnFamilyReproducesTheFit)
 {

@@ -12,6 +12,7 @@
 #include "support/AnalysisFamily.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/TwoSetResultTest.h"
 #include "workspace/DataCommon.h"
 
 namespace {
@@ -127,18 +128,7 @@ TEST(PlotFrame, NearestPointWithinReach)
 }
 
 // Plots of a result recomputed from a real run.
-class ResultPlots : public ::testing::Test {
-protected:
-    TempDir dir;
-    ScriptedUserInterface ui;
-    DataCommon dc{ui};
-
-    void SetUp() override
-    {
-        ASSERT_GT(RunTwoSetAnalysis(dc), 0);
-        ASSERT_EQ(dc.Prepare1Res(0), 1);
-    }
-};
+class ResultPlots : public TwoSetResultTest {};
 
 TEST_F(ResultPlots, MeasuredCalculatedPlotSharesOneRange)
 {
