@@ -47,17 +47,23 @@ void WriteCsv(RunTable& table, const std::string& path)
         throw KelmorError("cannot write the table " + path + ": " + error);
 }
 
+// The factors of a fit as the CSV table names them, one string each.
+std::vector<std::string> NamesOfFactors(const DataCommon& data, const ResultRecord& record)
+{
+    std::vector<std::string> names;
+    for (int j = 0; j <= record.lastFactor; ++j) {
+        const auto slot = static_cast<std::size_t>(j);
+        names.push_back(FactorName(data, record.set[slot], record.slot[slot]));
+    }
+    return names;
+}
+
 // The factors of a result as the CSV table names them, one string each.
 std::vector<std::string> FactorNamesOf(RunTable& table, int index)
 {
     const ResultRecord& record = Record(table, index);
     InstalledTable installed(table);
-    std::vector<std::string> names;
-    for (int j = 0; j <= record.lastFactor; ++j) {
-        const auto slot = static_cast<std::size_t>(j);
-        names.push_back(FactorName(table.project->data(), record.set[slot], record.slot[slot]));
-    }
-    return names;
+    return NamesOfFactors(table.project->data(), record);
 }
 
 // The equivalent fits of a result, each as a list of its factors' names.
@@ -66,13 +72,8 @@ std::vector<std::vector<std::string>> EquivalentNamesOf(RunTable& table, int ind
     Record(table, index);
     InstalledTable installed(table);
     std::vector<std::vector<std::string>> fits;
-    for (const ResultRecord& other : table.equivalents[static_cast<std::size_t>(index)]) {
-        std::vector<std::string>& names = fits.emplace_back();
-        for (int j = 0; j <= other.lastFactor; ++j) {
-            const auto slot = static_cast<std::size_t>(j);
-            names.push_back(FactorName(table.project->data(), other.set[slot], other.slot[slot]));
-        }
-    }
+    for (const ResultRecord& other : table.equivalents[static_cast<std::size_t>(index)])
+        fits.push_back(NamesOfFactors(table.project->data(), other));
     return fits;
 }
 
