@@ -9,6 +9,7 @@
 #include "analysis/FastEngine.h"
 #include "tools/AnalyzeOptions.h"
 
+class BatchWorkspace;
 class DataCommon;
 
 class AnalysisRunner {
@@ -41,6 +42,10 @@ public:
     bool Permute(DataCommon& data, const AnalyzeOptions& options) override;
     bool CrossValidate(DataCommon& data, const AnalyzeOptions& options) override;
 };
+
+// Loads the project and the activity table the options name, and checks that it can be
+// analysed; false after the message that says why not.
+bool LoadForAnalysis(BatchWorkspace& workspace, const AnalyzeOptions& options);
 
 // analyze PROJECT.cfg [options]: loads the project, runs it through the runner, prints the
 // kept results, appends the reports and writes the table and the JSON. Returns the exit

@@ -230,6 +230,18 @@ bool LocalAnalysisRunner::CrossValidate(DataCommon& data, const AnalyzeOptions& 
     return true;
 }
 
+bool LoadForAnalysis(BatchWorkspace& workspace, const AnalyzeOptions& options)
+{
+    DataCommon& data = workspace.data();
+    if (!workspace.loadProject(workspace.path(options.project), options.settings)) return false;
+    if (!options.activities.empty() && !ImportActivityTable(data, workspace.path(options.activities))) return false;
+    if (const int refusal = AnalysisRefusal(data)) {
+        data.Message(refusal, "Kelmor", MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
 int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner, const char* program)
 {
     AnalyzeOptions parsed;
@@ -243,14 +255,7 @@ int RunAnalyzeWith(const std::vector<std::string>& args, AnalysisRunner& runner,
     if (!workspace) return runner.Loaded(false), kExitFailed;
     DataCommon& data = workspace->data();
     const std::string projectPath = workspace->path(parsed.project);
-    bool loaded = workspace->loadProject(projectPath, parsed.settings);
-    if (loaded && !parsed.activities.empty()) loaded = ImportActivityTable(data, workspace->path(parsed.activities));
-    if (loaded) {
-        if (const int refusal = AnalysisRefusal(data)) {
-            data.Message(refusal, "Kelmor", MsgIcon::Warning);
-            loaded = false;
-        }
-    }
+    bool loaded = LoadForAnalysis(*workspace, parsed);
     const AnalyzeOutputs outputs = OutputsOf(parsed, *workspace, projectPath);
     if (loaded && runner.Writes()) loaded = CheckOutputs(outputs, parsed.details, program);
     if (!runner.Loaded(loaded)) return kExitFailed;

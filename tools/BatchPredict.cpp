@@ -89,13 +89,7 @@ int RunQuery(const std::vector<std::string>& args, const std::string& subjectOpt
     auto workspace = BatchWorkspace::Create(true, kProgram);
     if (!workspace) return kExitFailed;
     DataCommon& data = workspace->data();
-    if (!workspace->loadProject(workspace->path(parsed.run.project), parsed.run.settings)) return kExitFailed;
-    if (!parsed.run.activities.empty() && !ImportActivityTable(data, workspace->path(parsed.run.activities)))
-        return kExitFailed;
-    if (const int refusal = AnalysisRefusal(data)) {
-        data.Message(refusal, "Kelmor", MsgIcon::Warning);
-        return kExitFailed;
-    }
+    if (!LoadForAnalysis(*workspace, parsed.run)) return kExitFailed;
     const std::string out = workspace->outputPath(parsed.out);
     if (!CheckOutputPath(out, OutputMode::Replace, &error)) {
         Fail("cannot write " + out + ": " + error);
