@@ -138,15 +138,11 @@ void DataCommon::CloseProjectData()
         configPath = (std::filesystem::path(programDir) / "kelmor.cfg").string();
         if (closeAnswer == CloseAnswer::DiscardSitesAndSets) {
             // Every other setting is kept; the sites and sets are written as last saved.
-            const auto sites = sites_.list;
-            const int sitesInUse = sites_.count;
-            const int current = sites_.current;
-            const auto sets = factorSets_;
+            const SitesPart sites = sites_;
+            const FactorSetsPart sets = factorSets_;
             history.PutSavedSitesAndSets(*this);
             WriteIni(configPath);
-            sites_.list = sites;
-            sites_.count = sitesInUse;
-            sites_.current = current;
+            sites_ = sites;
             factorSets_ = sets;
         } else {
             WriteIni(configPath);

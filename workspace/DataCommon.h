@@ -82,8 +82,8 @@ public:
     bool ToggleGroup(int protein);
     // The activities of the proteins in row order; the family counts as changed when one differs.
     void SetActivities(const std::vector<double>& activities);
-    // The group flags (1 active, 0 grayed) in row order; the rows stay where they are and the
-    // family counts as changed when one differs.
+    // The group flags (1 active, 0 grayed) in row order; a protein whose flag changes moves
+    // into that range as a group change does, and the family counts as changed.
     void SetGroups(const std::vector<int>& groups);
     // Appends the frames as sites, the last one current; false (nothing added) when they do not fit.
     bool AddSites(const std::vector<Site>& frames);
