@@ -223,13 +223,10 @@ bool TViewResult::WMInitDialog()
         item->setData(ConfidenceColumn, kSortRole, result.confidence);
         ResultStatistics s;
         if (StatisticsOfResult(common_, r, s)) ShowStatistics(*item, s);
-        QStringList compact;
         QStringList full;
-        for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j) {
-            compact << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.properties().names));
+        for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j)
             full << QString::fromStdString(FactorFullText(result.set[j], result.slot[j], common_.properties().names));
-        }
-        QString factors = compact.join("   ");
+        QString factors = CompactFactors(result).join("   ");
         const std::vector<ResultRecord>& equivalents = EquivalentsOf(common_, result);
         if (!equivalents.empty()) {
             factors += QString("   (+%1 equivalent)").arg(equivalents.size());
@@ -253,13 +250,16 @@ bool TViewResult::WMInitDialog()
 QStringList TViewResult::EquivalentTexts(const std::vector<ResultRecord>& equivalents) const
 {
     QStringList texts;
-    for (const ResultRecord& other : equivalents) {
-        QStringList factors;
-        for (int j = 0; j <= other.lastFactor && j < kMaxFactors; ++j)
-            factors << QString::fromStdString(FactorCompactText(other.set[j], other.slot[j], common_.properties().names));
-        texts << "  " + factors.join("   ");
-    }
+    for (const ResultRecord& other : equivalents) texts << "  " + CompactFactors(other).join("   ");
     return texts;
+}
+
+QStringList TViewResult::CompactFactors(const ResultRecord& result) const
+{
+    QStringList factors;
+    for (int j = 0; j <= result.lastFactor && j < kMaxFactors; ++j)
+        factors << QString::fromStdString(FactorCompactText(result.set[j], result.slot[j], common_.properties().names));
+    return factors;
 }
 
 void TViewResult::done(int result)

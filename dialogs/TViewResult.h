@@ -77,6 +77,8 @@ private:
     void SelectionChanged();
     // One line per equivalent fit: its factors as the table shows them.
     QStringList EquivalentTexts(const std::vector<ResultRecord>& equivalents) const;
+    // The factors of a fit as the table shows them, one text each.
+    QStringList CompactFactors(const ResultRecord& result) const;
 
     DataCommon& common_;
     QTreeWidget* table_;
